@@ -39,6 +39,10 @@ CollectEmailPageState::CollectEmailPageState(AuthService& auth, QString stateKey
 
 void CollectEmailPageState::setEmail(const QString& text)
 {
+    // The address's error answered the address it was given: a changed address clears it.
+    if (text != m_email) {
+        m_emailCheck.clear();
+    }
     setField(m_email, text);
 }
 

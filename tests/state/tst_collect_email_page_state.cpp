@@ -81,6 +81,19 @@ private Q_SLOTS:
         QVERIFY(m_env->service.requests().isEmpty());
     }
 
+    // The address's error stays until the address changes, and goes with the first change.
+    void theErrorGoesWhenTheAddressChanges()
+    {
+        CollectEmailPageState& state = makeState();
+        state.setEmail(QStringLiteral("ann@"));
+        AUTH_AWAIT(settle(state.sendOtp()));
+        QCOMPARE(state.emailCheck(), QStringLiteral("Please enter a valid email address"));
+        state.setEmail(QStringLiteral("ann@"));
+        QCOMPARE(state.emailCheck(), QStringLiteral("Please enter a valid email address"));
+        state.setEmail(QStringLiteral("ann@e"));
+        QCOMPARE(state.emailCheck(), QString());
+    }
+
     void sendCode_data()
     {
         QTest::addColumn<int>("status");

@@ -11,11 +11,14 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/zoom_scope.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 using FormControlsTest::Stage;
@@ -290,6 +293,73 @@ private Q_SLOTS:
             QCOMPARE(field->editor()->palette().color(QPalette::Text),
                      AppTheme::txtTertiary(field));
         }
+    }
+
+    // An error under a field answers the text it was shown for: the user's next edit clears it,
+    // text set from code keeps it. A field with a check keeps the error's line all along, so
+    // nothing below it moves; an error set from outside takes its line while it shows.
+    void textFieldErrorGoesWithTheEdit_data()
+    {
+        QTest::addColumn<bool>("multiline");
+        QTest::addColumn<bool>("fromValidator");
+        QTest::newRow("validator, one line") << false << true;
+        QTest::newRow("validator, several lines") << true << true;
+        QTest::newRow("error text, one line") << false << false;
+        QTest::newRow("error text, several lines") << true << false;
+    }
+    void textFieldErrorGoesWithTheEdit()
+    {
+        QFETCH(bool, multiline);
+        QFETCH(bool, fromValidator);
+        auto* field = new ElegantTextField;
+        if (multiline) {
+            field->setMinLines(3);
+            field->setMaxLines(5);
+        }
+        int plainHeight = field->sizeHint().height();
+        if (fromValidator) {
+            field->setValidator([](const QString& text) {
+                return text.trimmed().isEmpty() ? QStringLiteral("Please add body text")
+                                                : QString();
+            });
+            QVERIFY(field->sizeHint().height() > plainHeight);
+            plainHeight = field->sizeHint().height();
+            QVERIFY(!field->validate());
+            QCOMPARE(field->sizeHint().height(), plainHeight);
+        } else {
+            field->setErrorText(QStringLiteral("Please add body text"));
+            QVERIFY(field->sizeHint().height() > plainHeight);
+        }
+        field->resize(300, field->sizeHint().height());
+        Stage stage(field);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        // What is painted: the error's red (its line and the border) is there, then gone.
+        const auto paintsErrorRed = [field] {
+            const QImage image = field->grab().toImage();
+            const QColor red = AppTheme::color(AppTheme::errorRed);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (std::abs(c.red() - red.red()) < 24 &&
+                        std::abs(c.green() - red.green()) < 24 &&
+                        std::abs(c.blue() - red.blue()) < 24) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QCOMPARE(field->shownError(), QStringLiteral("Please add body text"));
+        QVERIFY(paintsErrorRed());
+        field->setText(QStringLiteral("   "));
+        QCOMPARE(field->shownError(), QStringLiteral("Please add body text"));
+
+        field->editor()->setFocus();
+        QTest::keyClicks(field->editor(), QStringLiteral("H"));
+        QCOMPARE(field->shownError(), QString());
+        QCOMPARE(field->errorText(), QString());
+        QCOMPARE(field->sizeHint().height(), plainHeight);
+        QVERIFY(!paintsErrorRed());
     }
 
     void textFieldReportsEditsAndSubmits()

@@ -126,6 +126,29 @@ private Q_SLOTS:
         }
     }
 
+    // Once "Pick at least one to continue." has shown, its line stays reserved: the first pick
+    // hides it without moving Continue up under the pointer, and un-picking shows it in place.
+    void multiSelectContinueStaysPutAsTheHintGoes()
+    {
+        Answers answers;
+        auto* card = new MultiSelectQuestion({"Which?", abc()}, answers.callback());
+        QuestionCardsStage stage(card);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        QCOMPARE(card->body()->hint(), QStringLiteral("Pick at least one to continue."));
+        const auto continueAt = [card, &stage] {
+            QTest::qWait(30);
+            stage.window.layout()->activate();
+            return submitOf(card)->mapTo(&stage.window, QPoint(0, 0));
+        };
+        const QPoint hinted = continueAt();
+        tapPill(card, QStringLiteral("multi-select-a"));
+        QCOMPARE(card->body()->hint(), QString());
+        QCOMPARE(continueAt(), hinted);
+        tapPill(card, QStringLiteral("multi-select-a"));
+        QCOMPARE(card->body()->hint(), QStringLiteral("Pick at least one to continue."));
+        QCOMPARE(continueAt(), hinted);
+    }
+
     void multiSelectReportsPickingOrder()
     {
         Answers answers;

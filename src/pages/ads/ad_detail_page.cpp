@@ -383,7 +383,8 @@ QWidget* AdDetailPage::buildBody()
     for (const auto& [value, label] : stats) {
         auto* tile = new ElegantStatTile(value, label);
         tile->setObjectName(u"adDetailStat"_s);
-        tile->setFixedWidth(140);
+        // 140 wide, wider when its figure needs it: a figure is never cut.
+        tile->setMinimumWidth(140);
         tiles->addWidget(tile);
     }
     layout->addWidget(grid);

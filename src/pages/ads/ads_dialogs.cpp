@@ -154,7 +154,7 @@ void BudgetDialog::setCadence(const QString& cadence)
 
 QString BudgetDialog::errorText() const
 {
-    return m_amount->property("adsError").toString();
+    return m_amount->errorText();
 }
 
 void BudgetDialog::save()
@@ -166,11 +166,9 @@ void BudgetDialog::save()
     if (!amount) {
         const QString text = u"Enter an amount greater than zero."_s;
         m_amount->setErrorText(text);
-        m_amount->setProperty("adsError", text);
         return;
     }
     m_amount->setErrorText({});
-    m_amount->setProperty("adsError", QString());
     m_saving = true;
     applySaving();
     if (auto missing = AdsChanges::missingAccount(m_campaign, u"update the budget"_s)) {

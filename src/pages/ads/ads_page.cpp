@@ -80,16 +80,24 @@ void pageShowMetric(StyledTextLabel* label, const AdCampaignMetrics& campaign, c
     label->setColorSource(dormant ? AdsParts::muted() : std::move(colour));
 }
 
+// A text cut to one line shows its whole text on hover: the label, which otherwise lets the
+// pointer through to the row, takes the hover (a press still reaches the row).
+void pageShowWholeOnHover(ClampedTextLabel* label, const QString& whole)
+{
+    label->setToolTip(whole);
+    if (!whole.isEmpty() && !DelayedTooltip::of(label)) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        DelayedTooltip::install(label, 500);
+    }
+}
+
 // The account of the campaign with its full text as the tooltip, or a muted dash.
 void pageShowAccount(ClampedTextLabel* label, const AdCampaignMetrics& campaign)
 {
     const QString account = AdsRules::accountText(campaign);
     label->setText(account.isEmpty() ? u"\u2014"_s : account);
     label->setColorSource(account.isEmpty() ? AdsParts::muted() : AppTheme::txtPrimary);
-    label->setToolTip(account);
-    if (!account.isEmpty() && !DelayedTooltip::of(label)) {
-        DelayedTooltip::install(label, 500);
-    }
+    pageShowWholeOnHover(label, account);
 }
 
 // The campaign cell: the name over its chips (the status, or "Locked" for a locked account,
@@ -110,6 +118,9 @@ public:
         m_chipRow->setContentsMargins(0, 0, 0, 0);
         m_chipRow->setSpacing(6);
         m_chip = new ElegantToneChip(QString());
+        // In a narrow column the chip keeps one line and cuts it with an ellipsis; its whole
+        // label shows on hover.
+        m_chip->labelWidget()->setWordWrap(false);
         m_chipRow->addWidget(m_chip);
         m_chipRow->addStretch(1);
         column->addWidget(m_chips);
@@ -119,6 +130,7 @@ public:
     void showCampaign(const AdCampaignMetrics& c)
     {
         m_name->setText(c.name.isEmpty() ? u"(untitled)"_s : c.name);
+        pageShowWholeOnHover(m_name, c.name);
         const bool locked = c.accountLocked.value_or(false);
         if (locked) {
             m_chip->setLabel(u"Locked"_s);
@@ -132,7 +144,10 @@ public:
             m_chip->setLabel(AdsRules::statusLabel(*c.status));
             m_chip->setTone(AdsParts::toneOf(AdsRules::statusTone(*c.status)));
             m_chip->setObjectName(u"adsStatusChip"_s);
-            m_chip->setToolTip(QString());
+            m_chip->setToolTip(m_chip->label());
+            if (!DelayedTooltip::of(m_chip)) {
+                DelayedTooltip::install(m_chip, 400);
+            }
         }
         const bool chips = locked || c.status;
         if (!chips) {

@@ -22,6 +22,7 @@
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
+#include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
@@ -32,6 +33,60 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The note's text while it is edited, in the body type every other text field uses, at the zoom
+// and in the colours of the theme around it. The font and colours are read again when the
+// editor is shown, moved, restyled or repainted under another theme.
+class NoteContentEdit final : public QPlainTextEdit {
+public:
+    NoteContentEdit()
+    {
+        setFrameShape(QFrame::NoFrame);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(u"QPlainTextEdit{background:transparent;}"_s);
+        connect(&ZoomScope::notifier(), &ZoomScope::factorChanged, this, [this] { restyle(); });
+        restyle();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QPlainTextEdit::showEvent(event);
+        restyle();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QPlainTextEdit::changeEvent(event);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::ParentChange) {
+            restyle();
+        }
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (qHash(AppTheme::tokens(this)) != m_styledTokens) {
+            restyle();
+        }
+        QPlainTextEdit::paintEvent(event);
+    }
+
+private:
+    void restyle()
+    {
+        m_styledTokens = qHash(AppTheme::tokens(this));
+        const QFont font = ZoomScope::font(this, TextStyles::bodyMedium);
+        if (this->font() != font) {
+            setFont(font);
+        }
+        QPalette colours = palette();
+        colours.setColor(QPalette::Text, AppTheme::txtPrimary(this));
+        colours.setColor(QPalette::PlaceholderText, AppTheme::txtTertiary(this));
+        if (colours != palette()) {
+            setPalette(colours);
+        }
+    }
+
+    size_t m_styledTokens = 0;
+};
 
 QCoro::Task<std::optional<NoteDetailPage::Details>> askNoteDetails(QWidget* context,
                                                                    NoteDetailPage::Details prefill)
@@ -283,11 +338,10 @@ void NoteDetailPage::rebuildBody()
         layout->addWidget(card);
         layout->addStretch(1);
     } else if (c.isEditing()) {
-        auto* editor = new QPlainTextEdit;
+        auto* editor = new NoteContentEdit;
         editor->setObjectName(u"noteEditor"_s);
         editor->setPlaceholderText(u"Start writing..."_s);
         editor->setAccessibleName(u"Note content"_s);
-        editor->setFrameShape(QFrame::NoFrame);
         editor->setPlainText(!typed.isEmpty() ? typed
                                               : (c.note() ? c.note()->content() : QString()));
         m_editor = editor;

@@ -502,10 +502,15 @@ void OnboardingSubjectsPage::render()
                 m_customField->editor()->setFocus();
             }
         }
-        if (!canContinue() && !m_controller->isCommitting()) {
-            m_column->addWidget(
-                hint(QString::fromUtf8(kPickHint), QStringLiteral("subjects-hint")));
-        }
+        // The hint keeps its line while hidden, so un-picking the last item does not move the
+        // buttons under the pointer.
+        StyledTextLabel* pickHint =
+            hint(QString::fromUtf8(kPickHint), QStringLiteral("subjects-hint"));
+        QSizePolicy kept = pickHint->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        pickHint->setSizePolicy(kept);
+        pickHint->setVisible(!canContinue() && !m_controller->isCommitting());
+        m_column->addWidget(pickHint);
         std::function<void()> skip;
         std::function<void()> next;
         if (!m_controller->isCommitting()) {

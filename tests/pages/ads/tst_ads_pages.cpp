@@ -20,6 +20,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant/surfaces/elegant_stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/elegant_table/elegant_table.h"
@@ -37,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 using nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -285,6 +288,69 @@ private Q_SLOTS:
         }
         QCOMPARE(QString::fromStdString(made->modules().first().envelope().json().dump()),
                  QString::fromStdString(nlohmann::ordered_json{{"campaigns", list}}.dump()));
+    }
+
+    // In a narrow window the table cuts what does not fit: a status chip stays on one line
+    // inside its cell (cut with an ellipsis, not clipped), and the campaign name, the chip and
+    // the column titles show their whole text on hover.
+    void cutCellsShowTheirWholeTextOnHover()
+    {
+        using namespace AdsPagesTest;
+        auto* page = adsPage();
+        m_host.reset(openOverlayWindow(page, QSize(900, 1000)));
+        QTRY_VERIFY(tableOf(page));
+        QTRY_VERIFY(tableOf(page)->width() < 720);
+        QCoreApplication::processEvents();
+        const auto chips = tableOf(page)->findChildren<ElegantToneChip*>(u"adsStatusChip"_s);
+        QVERIFY(!chips.isEmpty());
+        bool someCut = false;
+        for (ElegantToneChip* chip : chips) {
+            StyledTextLabel* label = chip->labelWidget();
+            QCOMPARE(chip->toolTip(), chip->label());
+            QWidget* cell = chip->parentWidget();
+            QVERIFY2(chip->geometry().right() <= cell->rect().right(), qPrintable(chip->label()));
+            QVERIFY2(label->height() <= std::ceil(label->lineHeight()) + 1,
+                     qPrintable(chip->label()));
+            someCut = someCut || label->width() < label->sizeHint().width();
+        }
+        QVERIFY(someCut);
+        // The name and the account take the hover their tooltips need (labels otherwise let the
+        // pointer through to the row).
+        bool nameSeen = false;
+        for (auto* label : tableOf(page)->findChildren<ClampedTextLabel*>()) {
+            if (label->text() == u"\u2014") {
+                continue;
+            }
+            QCOMPARE(label->toolTip(), label->text());
+            QVERIFY2(!label->testAttribute(Qt::WA_TransparentForMouseEvents),
+                     qPrintable(label->text()));
+            nameSeen = nameSeen || label->text() == u"Campaign m1";
+        }
+        QVERIFY(nameSeen);
+        for (auto* cell : tableOf(page)->headerCells()) {
+            QCOMPARE(cell->toolTip(), cell->label());
+        }
+    }
+
+    // A figure of the detail page is never cut: its tile grows past 140 to hold it.
+    void detailFiguresAreWhole()
+    {
+        using namespace AdsPagesTest;
+        AdCampaignMetrics campaign = record(u"meta"_s);
+        campaign.metrics.spend = 910.2;
+        campaign.metrics.cpm = 23.83;
+        auto* page = show(detail(u"meta"_s, u"m1"_s, campaign));
+        QCOMPARE(page->states()->phase(), PageStates::Phase::content);
+        const auto tiles = page->findChildren<ElegantStatTile*>(u"adDetailStat"_s);
+        QVERIFY(!tiles.isEmpty());
+        bool spendShown = false;
+        for (ElegantStatTile* tile : tiles) {
+            StyledTextLabel* value = tile->valueLabel();
+            QVERIFY(tile->width() >= 140);
+            QVERIFY2(value->width() >= value->sizeHint().width(), qPrintable(value->text()));
+            spendShown = spendShown || value->text() == u"$910.20";
+        }
+        QVERIFY(spendShown);
     }
 
     // The platform menu stays open while several platforms are picked: each pick filters the

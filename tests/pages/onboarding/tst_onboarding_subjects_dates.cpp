@@ -254,6 +254,34 @@ private Q_SLOTS:
                  QStringLiteral(R"({"editedOutputs":{"skipped":true}})"));
     }
 
+    // The "pick at least one" hint keeps its line while hidden: un-picking the last item and
+    // picking it again leave Continue where it was, under the pointer.
+    void subjectsContinueStaysPutAsTheHintComesAndGoes()
+    {
+        SubjectsStage<OnboardingSubjectsPage> stage;
+        stage.state(QStringLiteral("subjects"), "{'subjectProposals':[{'id':'a','label':'A'}]}");
+        stage.open();
+        QTRY_COMPARE(stage.page->view(), OnboardingChoiceStepPage::View::ready);
+        QVERIFY(stage.page->canContinue());
+        const auto continueAt = [&stage] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            QWidget* button =
+                planShownButton(stage.page.get(), QStringLiteral("subjects-continue"));
+            return button ? button->mapTo(stage.page.get(), QPoint(0, 0)) : QPoint(-1, -1);
+        };
+        const QPoint picked = continueAt();
+        QVERIFY(picked != QPoint(-1, -1));
+        stage.page->togglePick(QStringLiteral("a"));
+        QTRY_VERIFY(
+            planShows(stage.page.get(), QString::fromUtf8(OnboardingSubjectsPage::kPickHint)));
+        QCOMPARE(continueAt(), picked);
+        stage.page->togglePick(QStringLiteral("a"));
+        QTRY_VERIFY(
+            !planShows(stage.page.get(), QString::fromUtf8(OnboardingSubjectsPage::kPickHint)));
+        QCOMPARE(continueAt(), picked);
+    }
+
     void subjectsLoadFailuresAndRedirect_data()
     {
         QTest::addColumn<QString>("module");

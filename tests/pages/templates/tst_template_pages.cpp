@@ -396,6 +396,28 @@ private Q_SLOTS:
         QCOMPARE(fake.requests().size(), before);
     }
 
+    // "Please add body text" shows on submit without moving the button (the field keeps the
+    // error's line), and goes with the first character typed into the body.
+    void aBodyErrorGoesWhenTheBodyIsTyped()
+    {
+        auto* page = new WhatsAppTemplateFormPage(
+            {templatePagesForm(TemplateChannel::whatsApp, std::nullopt)});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 900)));
+        QVERIFY(host);
+        const int bodyHeight = page->bodyField()->height();
+        page->submit();
+        QCOMPARE(page->bodyField()->shownError(), u"Please add body text"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->bodyField()->height(), bodyHeight);
+        QWidget* body = page->bodyField()->editor();
+        body->setFocus();
+        QTest::keyClicks(body, u"H"_s);
+        QCOMPARE(page->bodyField()->shownError(), QString());
+        QCOMPARE(page->nameField()->shownError(), u"Please enter a name"_s);
+        QTest::keyClicks(page->nameField()->editor(), u"o"_s);
+        QCOMPARE(page->nameField()->shownError(), QString());
+    }
+
     void aSavedFormClosesAndAFailedOneStays()
     {
         FakeService& fake = m_fixture.fake();

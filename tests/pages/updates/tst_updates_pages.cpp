@@ -18,6 +18,7 @@
 #include "state/active_screen_context.h"
 #include "state/router_state.h"
 #include "state/theme_provider.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -25,10 +26,13 @@
 #include "theme/ui/update_thumbnail.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/remote_image_view.h"
+#include "theme/zoom_scope.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -370,6 +374,39 @@ private Q_SLOTS:
     }
 
     void gallery_data() { Gallery::addLookRows(); }
+    // A new note opens its editor, whose text is as large as every other text field's, and
+    // stays so at the zoom around it.
+    void theNoteEditorWritesInTheFieldsType_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("at 100 %") << 1.0;
+        QTest::newRow("zoomed to 150 %") << 1.5;
+    }
+    void theNoteEditorWritesInTheFieldsType()
+    {
+        QFETCH(double, zoom);
+        QWidget root;
+        auto* layout = new QVBoxLayout(&root);
+        RouterState state;
+        state.path = u"/notes/new"_s;
+        auto* page = new NoteDetailPage(
+            state, {.controller = std::make_unique<NoteDetailController>(u"new"_s)},
+            [] { return nullptr; });
+        auto* field = new ElegantTextField;
+        field->setText(u"Agenda"_s);
+        layout->addWidget(field);
+        layout->addWidget(page);
+        ZoomScope::setFactor(&root, zoom);
+        root.resize(900, 700);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QPlainTextEdit* editor = page->editor();
+        QVERIFY(editor);
+        QCOMPARE(QFontInfo(editor->font()).pixelSize(),
+                 QFontInfo(field->editor()->font()).pixelSize());
+        ZoomScope::clear(&root);
+    }
+
     void gallery()
     {
         using namespace UpdatesPagesTest;

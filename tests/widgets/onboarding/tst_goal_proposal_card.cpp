@@ -133,6 +133,32 @@ private Q_SLOTS:
         QCOMPARE(sent.at("accepted").get<bool>(), true);
     }
 
+    // The target value field takes a decimal number only, as the user types it: letters, signs
+    // and a second decimal point are refused where they are typed.
+    void theTargetFieldTakesANumberOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters") << QStringLiteral("abc") << QString();
+        QTest::newRow("a whole number") << QStringLiteral("240") << QStringLiteral("240");
+        QTest::newRow("a decimal point") << QStringLiteral("12.5") << QStringLiteral("12.5");
+        QTest::newRow("a second point") << QStringLiteral("1.2.3") << QStringLiteral("1.23");
+        QTest::newRow("a sign and letters among digits")
+            << QStringLiteral("-3x0") << QStringLiteral("30");
+    }
+    void theTargetFieldTakesANumberOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        GoalCardStage stage;
+        stage.build(kGoalCardConfig);
+        QVERIFY(stage.card);
+        ElegantTextField* field = stage.card->targetValueField();
+        field->setText(QString());
+        QTest::keyClicks(field->editor(), typed);
+        QCOMPARE(field->text(), shown);
+    }
+
     // Skip commits the spec in its own key order with "accepted" false, and "treeId" only for
     // a proposal with a tree; each press commits again.
     void skipAndTheTree_data()

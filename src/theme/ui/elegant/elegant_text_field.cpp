@@ -459,6 +459,7 @@ void ElegantTextField::setInputFormatters(QList<InputFormatter> formatters)
 void ElegantTextField::setValidator(Validator validator)
 {
     m_validator = std::move(validator);
+    updateGeometry();
 }
 
 bool ElegantTextField::validate()
@@ -505,6 +506,14 @@ void ElegantTextField::onUserEdit()
         return;
     }
     m_lastText = edited;
+    // An error speaks of the text it was given: the user's edit answers it, so it goes with the
+    // edit. A form that checks while typing sets it again from textEdited().
+    const bool hadError = !shownError().isEmpty();
+    m_validationError.clear();
+    m_error.clear();
+    if (hadError) {
+        updateGeometry();
+    }
     relayout();
     animateLabel();
     updateHint();
@@ -601,7 +610,10 @@ QRectF ElegantTextField::frameRect() const
 
 bool ElegantTextField::hasSubtext() const
 {
-    return !shownError().isEmpty() || !m_helper.isEmpty() || m_maxLength.has_value();
+    // A field that checks its text keeps the line its error takes, shown or not: the controls
+    // below it stay where they are when a check fails or the error goes.
+    return !shownError().isEmpty() || !m_helper.isEmpty() || m_maxLength.has_value() ||
+           static_cast<bool>(m_validator);
 }
 
 QSize ElegantTextField::sizeHint() const

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/delayed_tooltip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -56,6 +57,11 @@ ElegantTableHeaderCell::ElegantTableHeaderCell(const QString& label, int index, 
     }
     setAccessibleName(label);
     setAccessibleDescription(QStringLiteral("Column header"));
+    // A narrow column cuts its title with an ellipsis; the whole title shows on hover.
+    if (!label.isEmpty()) {
+        setToolTip(label);
+        DelayedTooltip::install(this);
+    }
     if (m_sortable) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);

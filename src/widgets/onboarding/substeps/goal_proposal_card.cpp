@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -114,6 +115,8 @@ GoalProposalCard::GoalProposalCard(SubstepDescriptor descriptor, SubstepCommit o
     m_targetValue->setObjectName(QStringLiteral("goalProposalTargetValue"));
     m_targetValue->setHintText(QStringLiteral("e.g. 168"));
     m_targetValue->setAccessibleName(QStringLiteral("Target value"));
+    m_targetValue->setKeyboardType(ElegantTextField::KeyboardType::number);
+    m_targetValue->setInputFormatters({&GoalProposalCard::keepDecimalNumber});
     m_targetValue->setText(targetValueText(spec.targetValue()));
     column->addWidget(m_targetValue);
     m_targetDescription = new ElegantTextField;
@@ -186,6 +189,12 @@ QString GoalProposalCard::targetValueText(const std::optional<double>& value)
         text += QStringLiteral(".0");
     }
     return text;
+}
+
+QString GoalProposalCard::keepDecimalNumber(const QString& before, const QString& after)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    return decimal.match(after).hasMatch() ? after : before;
 }
 
 Json GoalProposalCard::outputsFor(const GoalProposal& proposal, const GoalSpec& edited,

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] static nlohmann::ordered_json
     outputsFor(const GoalProposal& proposal, const GoalSpec& edited, const QString& name,
                const QString& targetValue, const QString& targetDescription, bool accepted);
+    // The target field's input filter: digits with at most one decimal point; an edit that
+    // brings anything else keeps the text as it was.
+    [[nodiscard]] static QString keepDecimalNumber(const QString& before, const QString& after);
     // A target value as the field shows it: 168 as "168.0", absent as empty.
     [[nodiscard]] static QString targetValueText(const std::optional<double>& value);
 

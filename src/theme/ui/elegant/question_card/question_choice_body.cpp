@@ -70,7 +70,16 @@ void QuestionChoiceBody::setPicked(const QStringList& values)
 
 void QuestionChoiceBody::setHint(const QString& hint)
 {
-    m_hint->setText(hint);
+    // Once a hint has shown, its line stays reserved (with the last text) while it is hidden:
+    // the button below does not move as picks come and go.
+    if (!hint.isEmpty()) {
+        m_hint->setText(hint);
+        for (QWidget* part : {static_cast<QWidget*>(m_hint), static_cast<QWidget*>(m_hintGap)}) {
+            QSizePolicy policy = part->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            part->setSizePolicy(policy);
+        }
+    }
     m_hint->setVisible(!hint.isEmpty());
     m_hintGap->setVisible(!hint.isEmpty());
 }
