@@ -113,11 +113,8 @@ std::optional<NetworkToast> networkToastFor(const DioException& error)
                             QStringLiteral("Unable to reach the server. Please try again later.")};
     case DioExceptionType::badResponse:
         break;
-    case DioExceptionType::cancel:
-        // Cancelled by its owner (a page that was left, a load replaced by a newer one): nothing
-        // failed that the user should hear about.
-        return std::nullopt;
     case DioExceptionType::badCertificate:
+    case DioExceptionType::cancel:
     case DioExceptionType::unknown:
         return NetworkToast{
             ToastVariant::error,

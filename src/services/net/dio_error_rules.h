@@ -31,7 +31,7 @@ struct NetworkToast {
 // The 401 of these paths is the caller's business (sign-in, refresh, sign-out, ...).
 [[nodiscard]] bool is401LeftToCaller(const QString& path);
 
-// The network toast of the failure, or nothing (skipped path, a cancelled request, 403, 429).
+// The network toast of the failure, or nothing (skipped path, 403, 429).
 [[nodiscard]] std::optional<NetworkToast> networkToastFor(const DioException& error);
 
 // True when a 401 means the session is at fault (refresh, then sign out), false when it is a
