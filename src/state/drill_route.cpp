@@ -1,5 +1,6 @@
 #include "state/drill_route.h"
 
+#include "models/home_widget.h"
 #include "utils/json_read.h"
 #include "utils/uri_components.h"
 
@@ -22,14 +23,10 @@ std::optional<QString> nestedText(const nlohmann::ordered_json& metadata, const 
     }
     return text;
 }
-} // namespace
 
-std::optional<QString> drillRouteFor(const QString& title, const nlohmann::ordered_json& metadata)
+QString drillLocation(const QString& layoutId, const QString& title,
+                      const nlohmann::ordered_json& metadata)
 {
-    const auto layoutId = nestedText(metadata, "drillTarget", "layoutId");
-    if (!layoutId) {
-        return std::nullopt;
-    }
     QStringList params;
     if (const auto subjectId = nestedText(metadata, "subject", "id")) {
         params.append(QStringLiteral("subjectId=") +
@@ -38,9 +35,28 @@ std::optional<QString> drillRouteFor(const QString& title, const nlohmann::order
     if (!title.isEmpty()) {
         params.append(QStringLiteral("title=") + UriComponents::encodeQueryComponent(title));
     }
-    QString location = QStringLiteral("/insight/") + UriComponents::encodePathComponent(*layoutId);
+    QString location = QStringLiteral("/insight/") + UriComponents::encodePathComponent(layoutId);
     if (!params.isEmpty()) {
         location += QLatin1Char('?') + params.join(QLatin1Char('&'));
     }
     return location;
+}
+} // namespace
+
+std::optional<QString> drillRouteFor(const QString& title, const nlohmann::ordered_json& metadata)
+{
+    const auto layoutId = nestedText(metadata, "drillTarget", "layoutId");
+    if (!layoutId) {
+        return std::nullopt;
+    }
+    return drillLocation(*layoutId, title, metadata);
+}
+
+std::optional<QString> drillRouteFor(const HomeWidget& card)
+{
+    const std::optional<QString> layoutId = card.drillLayoutId();
+    if (!layoutId) {
+        return std::nullopt;
+    }
+    return drillLocation(*layoutId, card.title(), card.metadata());
 }

@@ -57,6 +57,14 @@ bool MessagingThreadConversationDataSource::isOutgoing(const SocialDMMessage& me
 
 QList<ConversationMessage> MessagingThreadConversationDataSource::messages() const
 {
+    return messageList().toList();
+}
+
+ConversationMessageList MessagingThreadConversationDataSource::messageList() const
+{
+    if (m_converted) {
+        return *m_converted;
+    }
     QList<ConversationMessage> items;
     items.reserve(m_messages.size());
     for (const SocialDMMessage& message : m_messages) {
@@ -81,7 +89,8 @@ QList<ConversationMessage> MessagingThreadConversationDataSource::messages() con
         item.metadata = JsonObject(std::move(metadata));
         items.append(std::move(item));
     }
-    return items;
+    m_converted = ConversationMessageList(std::move(items));
+    return *m_converted;
 }
 
 QList<HitlInterruptCell> MessagingThreadConversationDataSource::hitlCells() const
@@ -185,6 +194,7 @@ QCoro::Task<void> MessagingThreadConversationDataSource::fetch()
         // The services send the newest first.
         std::reverse(received->begin(), received->end());
         m_messages = std::move(*received);
+        m_converted.reset();
         m_loaded = true;
     } else {
         m_error = u"Failed to load messages"_s;
@@ -208,6 +218,7 @@ void MessagingThreadConversationDataSource::appendOptimisticOutgoing(const QStri
         QDateTime::fromMSecsSinceEpoch(Clock::nowMillis()).toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
     message.from = SocialParticipant{m_pageId, u"You"_s};
     m_messages.append(std::move(message));
+    m_converted.reset();
     notify();
 }
 

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 
     [[nodiscard]] QList<ConversationMessage> messages() const override;
+    // Converted once per change of the thread: every reader until the next change shares it.
+    [[nodiscard]] ConversationMessageList messageList() const override;
     [[nodiscard]] QList<HitlInterruptCell> hitlCells() const override;
     [[nodiscard]] bool isInitialLoading() const override;
     [[nodiscard]] std::optional<QString> errorMessage() const override;
@@ -76,6 +78,8 @@ private:
     QPointer<PendingActionsForThreadService> m_pendingActions;
     QString m_platform;
     QList<SocialDMMessage> m_messages;
+    // m_messages as the view reads them; none until asked for after a change.
+    mutable std::optional<ConversationMessageList> m_converted;
     bool m_loading = false;
     bool m_loaded = false;
     std::optional<QString> m_error;

@@ -98,6 +98,15 @@ QDateTime Timestamp::toQDateTime() const
     return QDateTime::fromMSecsSinceEpoch(toMillisSinceEpoch(), m_utc ? Qt::UTC : Qt::LocalTime);
 }
 
+QDateTime Timestamp::toQDateTimeAsWritten() const
+{
+    if (!m_utc || m_writtenOffsetMinutes == 0) {
+        return toQDateTime();
+    }
+    return QDateTime::fromMSecsSinceEpoch(toMillisSinceEpoch(), Qt::OffsetFromUTC,
+                                          m_writtenOffsetMinutes * 60);
+}
+
 std::optional<Timestamp> Timestamp::parseIso8601(const QString& input)
 {
     const QStringView text(input);
@@ -186,7 +195,9 @@ std::optional<Timestamp> Timestamp::parseIso8601(const QString& input)
         const qint64 days = date.toJulianDay() - kJulianDayOfEpoch;
         const qint64 micros = days * kMicrosPerDay + secondsOfDay * kMicrosPerSecond +
                               fractionMicros - offsetMinutes * 60 * kMicrosPerSecond;
-        return Timestamp(micros, true);
+        Timestamp read(micros, true);
+        read.m_writtenOffsetMinutes = qint32(offsetMinutes);
+        return read;
     }
     const QTime wallTime(hour, minute, second);
     const QDateTime local(date, wallTime, Qt::LocalTime);

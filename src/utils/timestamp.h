@@ -44,6 +44,9 @@ public:
     [[nodiscard]] Timestamp toLocal() const { return fromMicrosSinceEpoch(m_micros, false); }
     // Millisecond precision: the microseconds within the millisecond are dropped.
     [[nodiscard]] QDateTime toQDateTime() const;
+    // As toQDateTime(), but a timestamp read from a text with an offset ("+05:30") is given at
+    // that offset, so its clock digits and date read as the text wrote them. For display only.
+    [[nodiscard]] QDateTime toQDateTimeAsWritten() const;
 
     friend bool operator==(const Timestamp& a, const Timestamp& b)
     {
@@ -63,4 +66,6 @@ private:
 
     qint64 m_micros = 0;
     bool m_utc = true;
+    // The offset of the text it was read from, in minutes east of UTC; 0 for any other.
+    qint32 m_writtenOffsetMinutes = 0;
 };

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "router_test_support.h"
+#include "models/home_widget.h"
 #include "state/drill_route.h"
 #include "state/location_router.h"
 #include "state/navigation_history.h"
@@ -219,6 +220,11 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const auto json = nlohmann::ordered_json::parse(metadata.toStdString());
         QCOMPARE(drillRouteFor(title, json).value_or(QString()), expected);
+        // A card reads the same through its drill layout id.
+        HomeWidget::Fields fields;
+        fields.title = title;
+        fields.metadata = std::make_shared<const nlohmann::ordered_json>(json);
+        QCOMPARE(drillRouteFor(HomeWidget(std::move(fields))).value_or(QString()), expected);
     }
 
     void theRouterIsAttachedAtCreation()

@@ -162,9 +162,18 @@ private Q_SLOTS:
             << "delete" << 200 << bodyOf({{"success", true}}) << "true" << QString();
         QTest::newRow("delete success status")
             << "delete" << 200 << bodyOf({{"status", "success"}}) << "true" << QString();
-        QTest::newRow("delete ok status")
-            << "delete" << 200 << bodyOf({{"status", "ok"}}) << "true" << QString();
-        QTest::newRow("delete 204") << "delete" << 204 << QByteArray() << "true" << QString();
+        QTest::newRow("delete other status")
+            << "delete" << 200 << bodyOf({{"status", "ok"}}) << "false" << QString();
+        QTest::newRow("delete failure named")
+            << "delete" << 200 << bodyOf({{"success", false}, {"message", "Template in use"}})
+            << "false" << QString();
+        QTest::newRow("delete success as text")
+            << "delete" << 200 << bodyOf({{"success", "true"}}) << "false" << QString();
+        QTest::newRow("delete empty object")
+            << "delete" << 200 << bodyOf(Json::object()) << "false" << QString();
+        QTest::newRow("delete 204") << "delete" << 204 << QByteArray() << "false" << QString();
+        QTest::newRow("delete list body")
+            << "delete" << 200 << QByteArray(R"([{"success":true}])") << "false" << QString();
         QTest::newRow("delete 500 raised")
             << "delete" << 500 << QByteArray("{}") << "raised: "
             << "[MessageTemplateService] deleteTemplate(t/1) failed: ";

@@ -106,7 +106,8 @@ private Q_SLOTS:
                                       << QByteArray() << 3 << "200 {\"ok\":true}";
         QTest::newRow("5 complete")
             << QByteArray("POST") << "/onboarding/complete" << QByteArray() << 0
-            << "~/modulesActivated/5=goal-machinery-3|/decisionsCount=6|/subjectsCount=3|"
+            << "~/modulesActivated/5=Draft the monthly investor update ready to "
+               "send|/decisionsCount=6|/subjectsCount=3|"
                "/streamsCount=3|/connectionsCount=0|/firstBriefingAt=2024-01-02T00:00:00.000Z";
         QTest::newRow("6 introduction")
             << QByteArray("PUT") << "/onboarding/step/introduction"

@@ -246,7 +246,14 @@ void TestMessagingSources::aLocalReplyShowsAtOnceAndTheServiceCopyReplacesIt()
                                                  QStringLiteral("facebook"));
     AsyncErrors::detach(source.refresh());
     QTRY_VERIFY(source.isLoaded());
+    // Every reader of one state shares one conversion; a change makes a new one.
+    const ConversationMessageList loaded = source.messageList();
+    QVERIFY(source.messageList().sharesWith(loaded));
     source.appendOptimisticOutgoing(QStringLiteral("Thanks!"));
+    const ConversationMessageList appended = source.messageList();
+    QVERIFY(!appended.sharesWith(loaded));
+    QVERIFY(source.messageList().sharesWith(appended));
+    QCOMPARE(appended.size(), 2);
     QList<ConversationMessage> items = source.messages();
     QCOMPARE(items.size(), 2);
     QVERIFY(MessagingThreadConversationDataSource::isLocalId(items.last().id));

@@ -228,6 +228,29 @@ private Q_SLOTS:
         QCOMPARE(BroadcastActivityController::ageText(card), shown);
     }
 
+    // Older than a week: the date of the text's UTC time when it has Z or an offset.
+    void broadcastAgeDateIsTheUtcDate_data()
+    {
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("utc") << u"2023-12-20T23:30:00Z"_s << u"20/12/2023"_s;
+        QTest::newRow("west offset past midnight")
+            << u"2023-12-20T23:30:00-02:00"_s << u"21/12/2023"_s;
+        QTest::newRow("east offset before midnight")
+            << u"2023-12-21T01:30:00+05:00"_s << u"20/12/2023"_s;
+        QTest::newRow("east offset same day") << u"2023-12-21T12:00:00+05:30"_s << u"21/12/2023"_s;
+        QTest::newRow("no zone") << u"2023-12-20T23:30:00"_s << u"20/12/2023"_s;
+    }
+    void broadcastAgeDateIsTheUtcDate()
+    {
+        QFETCH(QString, createdAt);
+        QFETCH(QString, shown);
+        const TestClock clock; // 2024-01-01T00:00:00Z
+        BroadcastSagaCard card;
+        card.createdAt = createdAt;
+        QCOMPARE(BroadcastActivityController::ageText(card), shown);
+    }
+
     void membersGroupByKind()
     {
         QList<ProjectMember> members;

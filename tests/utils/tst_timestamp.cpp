@@ -8,6 +8,8 @@
 
 #include <ctime>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 // Central European rules without tzdata: UTC+1 in winter, UTC+2 from the last Sunday of March
 // (02:00) to the last Sunday of October (03:00).
@@ -227,6 +229,31 @@ private Q_SLOTS:
         const Timestamp back = Timestamp::fromQDateTime(dateTime);
         QCOMPARE(back.isUtc(), utc);
         QCOMPARE(back.toMicrosSinceEpoch(), kMay1st102030Utc + 1000);
+    }
+
+    // The clock digits and date of the text, at its own offset; the instant stays the same.
+    void showsTheTimeAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("offset east") << u"2024-05-01T10:20:30+05:30"_s << u"2024-05-01 10:20"_s;
+        QTest::newRow("offset west over midnight")
+            << u"2024-05-01T23:10:00-04:00"_s << u"2024-05-01 23:10"_s;
+        QTest::newRow("compact offset") << u"2024-05-01T10:20:00+0200"_s << u"2024-05-01 10:20"_s;
+        QTest::newRow("zero offset") << u"2024-05-01T10:20:00+00:00"_s << u"2024-05-01 10:20"_s;
+        QTest::newRow("utc") << u"2024-05-01T10:20:00Z"_s << u"2024-05-01 10:20"_s;
+        QTest::newRow("no zone") << u"2024-05-01T10:20:00"_s << u"2024-05-01 10:20"_s;
+    }
+    void showsTheTimeAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const std::optional<Timestamp> time = Timestamp::parseIso8601(text);
+        QVERIFY(time);
+        const QDateTime written = time->toQDateTimeAsWritten();
+        QCOMPARE(written.toString(u"yyyy-MM-dd HH:mm"_s), shown);
+        QCOMPARE(written.toMSecsSinceEpoch(), time->toMillisSinceEpoch());
+        QCOMPARE(time->toUtc().toQDateTimeAsWritten().timeSpec(), Qt::UTC);
     }
 
 private:

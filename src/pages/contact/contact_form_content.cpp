@@ -5,6 +5,8 @@
 #include "theme/app_theme.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -13,6 +15,7 @@
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRegularExpression>
@@ -35,6 +38,24 @@ protected:
         p.setBrush(AppTheme::withOpacity(AppTheme::color(AppTheme::errorRed), 0.1));
         const double r = ZoomScope::px(this, 8);
         p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+};
+
+// The thin line either side of the "SEND VIA" caption.
+class DividerLine final : public QWidget {
+public:
+    DividerLine()
+    {
+        setObjectName(QStringLiteral("contactDividerLine"));
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), AppTheme::dividerClr(this));
     }
 };
 
@@ -94,6 +115,12 @@ ContactFormContent::ContactFormContent(Environment environment, std::function<vo
     auto* errorRow = new QHBoxLayout(m_errorBox);
     errorRow->setContentsMargins(ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 10),
                                  ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 10));
+    errorRow->setSpacing(ZoomScope::pxi(this, 8));
+    auto* errorIcon = new LineIconView(AppIcons::circleExclamationPoint, 18, [](const QWidget*) {
+        return AppTheme::color(AppTheme::errorRed);
+    });
+    errorIcon->setObjectName(QStringLiteral("contactErrorIcon"));
+    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
     m_errorLabel = new StyledTextLabel({}, AppTheme::labelMedium, [](const QWidget*) {
         return AppTheme::color(AppTheme::errorRed);
     });
@@ -101,24 +128,40 @@ ContactFormContent::ContactFormContent(Environment environment, std::function<vo
     m_errorBox->hide();
     column->addWidget(m_errorBox);
 
-    column->addWidget(
-        new StyledTextLabel(QStringLiteral("SEND VIA"), AppTheme::overline,
-                            [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
-        0, Qt::AlignHCenter);
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ZoomScope::pxi(this, 12));
+    auto* divider = new QHBoxLayout;
+    divider->setSpacing(ZoomScope::pxi(this, 12));
+    divider->addWidget(new DividerLine, 1, Qt::AlignVCenter);
+    auto* sendVia = new StyledTextLabel(QStringLiteral("SEND VIA"), AppTheme::overline,
+                                        [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    sendVia->setObjectName(QStringLiteral("contactSendVia"));
+    divider->addWidget(sendVia, 0, Qt::AlignVCenter);
+    divider->addWidget(new DividerLine, 1, Qt::AlignVCenter);
+    column->addLayout(divider);
+    m_buttons = new QWidget;
+    m_buttonRow = new QBoxLayout(QBoxLayout::LeftToRight, m_buttons);
+    m_buttonRow->setContentsMargins(0, 0, 0, 0);
+    m_buttonRow->setSpacing(ZoomScope::pxi(this, 12));
     m_whatsApp = new CleanButton(QStringLiteral("WhatsApp"), CleanButtonVariant::outline);
+    m_whatsApp->setAssetIcon(QStringLiteral("assets/icons/whatsapp.svg"));
     m_whatsApp->setAccessibleName(QStringLiteral("Send via WhatsApp"));
+    m_whatsApp->setFixedHeight(ZoomScope::pxi(this, 48));
+    // Half the row side by side, the whole width when stacked, as Submit.
+    m_whatsApp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_submit = new PrimaryButton(QStringLiteral("Submit"));
     m_submit->setAppIcon(AppIcons::send);
     m_submit->setHeight(48);
     m_submit->setWidth(PrimaryButton::kFill);
     m_submit->setAccessibleName(QStringLiteral("Submit"));
-    row->addWidget(m_whatsApp, 1);
-    row->addWidget(m_submit, 1);
-    column->addWidget(buttons);
+    // While a submission runs the button shows this in place of its label.
+    m_submitting = new IndeterminateSpinner(18, 2, m_submit);
+    m_submitting->setObjectName(QStringLiteral("contactSubmitting"));
+    m_submitting->setAccessibleName(QStringLiteral("Submitting"));
+    // Drawn over the disabled button's muted fill.
+    m_submitting->setColorSource([](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    m_submitting->hide();
+    m_buttonRow->addWidget(m_whatsApp, 1);
+    m_buttonRow->addWidget(m_submit, 1);
+    column->addWidget(m_buttons);
     connect(m_controller.get(), &ContactFormController::changed, this,
             &ContactFormContent::refreshButtons);
     connect(m_controller.get(), &ContactFormController::submitted, this, [this] {
@@ -145,7 +188,38 @@ void ContactFormContent::refreshButtons()
         m_submit->setOnPressed({});
         m_whatsApp->setOnPressed({});
     }
-    m_submit->setText(submitting ? QStringLiteral("Submitting") : QStringLiteral("Submit"));
+    m_submit->setText(submitting ? QString() : QStringLiteral("Submit"));
+    m_submit->setAppIcon(submitting ? std::nullopt : std::optional<AppIcon>(AppIcons::send));
+    m_submit->setAccessibleName(submitting ? QStringLiteral("Submitting")
+                                           : QStringLiteral("Submit"));
+    m_submitting->setVisible(submitting);
+    placeSubmitting();
+}
+
+void ContactFormContent::placeSubmitting()
+{
+    const QSize size = m_submitting->sizeHint();
+    m_submitting->setGeometry(QRect(
+        QPoint((m_submit->width() - size.width()) / 2, (m_submit->height() - size.height()) / 2),
+        size));
+}
+
+bool ContactFormContent::buttonsStacked() const
+{
+    return m_buttonRow->direction() == QBoxLayout::TopToBottom;
+}
+
+void ContactFormContent::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Under 340 logical pixels the two buttons stand one above the other, each the full width.
+    const bool narrow = width() < ZoomScope::px(this, 340);
+    const QBoxLayout::Direction direction =
+        narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_buttonRow->direction() != direction) {
+        m_buttonRow->setDirection(direction);
+    }
+    placeSubmitting();
 }
 
 void ContactFormContent::setError(const QString& text)

@@ -13,6 +13,8 @@
 #include <optional>
 
 class CleanButton;
+class IndeterminateSpinner;
+class QBoxLayout;
 class ElegantTextField;
 class PrimaryButton;
 class StyledTextLabel;
@@ -49,9 +51,15 @@ public:
     [[nodiscard]] CleanButton* whatsAppButton() const { return m_whatsApp; }
     // Empty while there is no error.
     [[nodiscard]] QString errorText() const { return m_errorText; }
+    // WhatsApp above Submit, as on a form narrower than 340 logical pixels.
+    [[nodiscard]] bool buttonsStacked() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshButtons();
+    void placeSubmitting();
     void setError(const QString& text);
     void submit();
     void sendWhatsApp();
@@ -65,7 +73,10 @@ private:
     ElegantTextField* m_message = nullptr;
     QWidget* m_errorBox = nullptr;
     StyledTextLabel* m_errorLabel = nullptr;
+    QWidget* m_buttons = nullptr;
+    QBoxLayout* m_buttonRow = nullptr;
     PrimaryButton* m_submit = nullptr;
+    IndeterminateSpinner* m_submitting = nullptr;
     CleanButton* m_whatsApp = nullptr;
     QString m_errorText;
 };

@@ -303,7 +303,7 @@ QWidget* DecisionDetailPage::buildContent()
     DecisionScopeSection::Inputs scope;
     scope.tags = rule->boundTo();
     scope.canEdit = m_env.canManage;
-    scope.saving = false;
+    scope.saving = c->isSavingScope();
     scope.save = [c](QStringList tags) { return c->saveBoundTo(std::move(tags)); };
     scope.loadSubjects = m_env.loadSubjects;
     scope.toastContext = this;
@@ -567,7 +567,7 @@ QWidget* DecisionDetailPage::buildExecutionsSection()
                                                  : execution.summary(),
                                              TextStyles::cardText));
         const QString when =
-            DecisionRuleText::relativeTime(execution.createdAt().toQDateTime(), now);
+            DecisionRuleText::relativeTime(execution.createdAt().toQDateTimeAsWritten(), now);
         auto* meta = new StyledTextLabel(
             execution.status().isEmpty() ? when : execution.status() + QStringLiteral(" · ") + when,
             TextStyles::caption, detailTertiary);
@@ -591,9 +591,9 @@ QWidget* DecisionDetailPage::buildProvenanceFooter()
                                           TextStyles::labelEmphasis, detailSecondary));
     auto* added = new StyledTextLabel(
         QStringLiteral("Added ") +
-            DecisionRuleText::formatDateTime(rule.createdAt().toQDateTime(), now) +
+            DecisionRuleText::formatDateTime(rule.createdAt().toQDateTimeAsWritten(), now) +
             QStringLiteral(" · Updated ") +
-            DecisionRuleText::formatDateTime(rule.updatedAt().toQDateTime(), now),
+            DecisionRuleText::formatDateTime(rule.updatedAt().toQDateTimeAsWritten(), now),
         TextStyles::caption, detailTertiary);
     added->setObjectName(QStringLiteral("ruleProvenance"));
     column->addWidget(added);

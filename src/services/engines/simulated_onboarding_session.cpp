@@ -770,7 +770,8 @@ SimulatedOnboardingSession::Json SimulatedOnboardingSession::completeJson() cons
     int picked = 0;
     for (const auto& goal : d->goals) {
         if (goal.picked) {
-            modules.push_back(goal.goalId);
+            // The completion page lists these to the user: the goal's title, not its id.
+            modules.push_back(goal.title.empty() ? goal.goalId : goal.title);
             ++picked;
         }
     }

@@ -100,8 +100,10 @@ Json RepositoryConventions::unwrappedPayload(const Json& body)
 RepositoryConventions::Query RepositoryConventions::pageQuery(const PaginationParams& request,
                                                               const std::optional<QString>& search)
 {
-    Query query{{QStringLiteral("page"), QString::number(request.page)},
-                {QStringLiteral("limit"), QString::number(request.limit)}};
+    Query query;
+    for (const auto& [key, value] : request.toQueryParams().queryItems(QUrl::FullyDecoded)) {
+        query.append({key, value});
+    }
     if (search && !search->isEmpty()) {
         query.append({QStringLiteral("search"), *search});
     }

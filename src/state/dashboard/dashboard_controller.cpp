@@ -970,7 +970,7 @@ QCoro::Task<void> DashboardController::hideShape(QString shapeId)
 
 std::optional<QString> DashboardController::tap(const HomeWidget& card)
 {
-    std::optional<QString> route = drillRouteFor(card.title(), card.metadata());
+    std::optional<QString> route = drillRouteFor(card);
     if (!route) {
         route = card.actionRoute();
     }

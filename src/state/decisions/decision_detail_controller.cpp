@@ -207,23 +207,24 @@ QCoro::Task<void> DecisionDetailController::setAlertsOperator(bool alerts)
 
 QCoro::Task<bool> DecisionDetailController::saveBoundTo(QStringList tags)
 {
-    if (!m_rule) {
+    if (!m_rule || m_scope.isPending()) {
         co_return false;
     }
     DecisionRepository::DecisionChanges changes;
     changes.boundTo = std::move(tags);
     auto running =
         m_scope.run([this, changes] { return m_repository.updateDecision(m_id, changes); });
+    Q_EMIT changed();
     auto outcome = co_await std::move(running);
     if (outcome.dropped()) {
         co_return false;
     }
-    if (outcome.succeeded() && outcome.value()) {
+    const bool saved = outcome.succeeded() && outcome.value();
+    if (saved) {
         adopt(*outcome.value());
-        Q_EMIT changed();
-        co_return true;
     }
-    co_return false;
+    Q_EMIT changed();
+    co_return saved;
 }
 
 QCoro::Task<bool> DecisionDetailController::deleteRule()

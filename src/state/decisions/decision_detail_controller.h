@@ -51,6 +51,7 @@ public:
     [[nodiscard]] bool isLoadingExecutions() const { return m_executionsRequest.isPending(); }
     [[nodiscard]] bool isToggling() const { return m_toggle.isPending(); }
     [[nodiscard]] bool isSavingCondition() const { return m_condition.isPending(); }
+    [[nodiscard]] bool isSavingScope() const { return m_scope.isPending(); }
     [[nodiscard]] bool isDeleting() const { return m_delete.isPending(); }
 
     // Pauses an active rule, turns any other on.
@@ -59,7 +60,8 @@ public:
     QCoro::Task<bool> saveCondition(QString text);
     QCoro::Task<void> setPriority(DecisionPriority priority);
     QCoro::Task<void> setAlertsOperator(bool alerts);
-    // Answers whether a rule came back; the scope section shows the feedback.
+    // Answers whether a rule came back; the scope section shows the feedback. One at a time: a
+    // save asked for while one runs is refused (answers false) and sends nothing.
     QCoro::Task<bool> saveBoundTo(QStringList tags);
     // Answers whether the rule was deleted.
     QCoro::Task<bool> deleteRule();

@@ -120,6 +120,13 @@ QCoro::Task<void> BrandKitController::runUpload(QString path)
         Q_EMIT failed(QString::fromUtf8(kNotAnImage));
         co_return;
     }
+    if (OnboardingHttpOverride::isActive()) {
+        // A demonstration sends no file and writes no kit: the chosen image is taken as the
+        // logo on this machine alone, with no file id behind it.
+        m_logoFileId = QString();
+        Q_EMIT changed();
+        co_return;
+    }
     const std::shared_ptr<BrandKitRepository> repo = m_repo;
     QCoro::Task<RequestOutcome<QString>> uploading =
         m_upload.run([repo, path, name, mime] { return repo->uploadFile(path, name, mime); });

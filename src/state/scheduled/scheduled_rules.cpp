@@ -130,7 +130,8 @@ QString broadcastAge(const QString& iso, qint64 nowMillis)
     if (seconds < 7 * 86400) {
         return QString::number(seconds / 86400) + u"d ago"_s;
     }
-    const QDate date = time->date();
+    // A text with Z or an offset gives its UTC date; one without a zone, the date it names.
+    const QDate date = time->timeSpec() == Qt::LocalTime ? time->date() : time->toUTC().date();
     return QString::number(date.day()) + u'/' + QString::number(date.month()) + u'/' +
            QString::number(date.year());
 }

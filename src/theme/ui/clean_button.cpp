@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/keld_palette.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_ripple.h"
 #include "theme/ui/rounded_path.h"
@@ -105,6 +106,15 @@ void CleanButton::setLoading(bool loading)
 void CleanButton::setAppIcon(std::optional<AppIcon> icon)
 {
     m_icon = icon;
+    m_asset.clear();
+    updateGeometry();
+    update();
+}
+
+void CleanButton::setAssetIcon(const QString& asset)
+{
+    m_asset = asset;
+    m_icon.reset();
     updateGeometry();
     update();
 }
@@ -207,12 +217,13 @@ QSize CleanButton::sizeHint() const
 {
     const QFontMetricsF metrics(ZoomScope::font(this, TextStyles::buttonLabel));
     double content = metrics.horizontalAdvance(text());
-    if (m_icon) {
+    if (hasIcon()) {
         content += ZoomScope::px(this, kCleanButtonIconSize) +
                    (text().isEmpty() ? 0 : ZoomScope::px(this, kIconGap));
     }
-    const double contentHeight = std::max(TextStyles::buttonLabel.lineHeight(ZoomScope::of(this)),
-                                          m_icon ? ZoomScope::px(this, kCleanButtonIconSize) : 0.0);
+    const double contentHeight =
+        std::max(TextStyles::buttonLabel.lineHeight(ZoomScope::of(this)),
+                 hasIcon() ? ZoomScope::px(this, kCleanButtonIconSize) : 0.0);
     const double w =
         ZoomScope::px(this, m_padding.left()) + content + ZoomScope::px(this, m_padding.right());
     const double h = ZoomScope::px(this, m_padding.top()) + contentHeight +
@@ -255,18 +266,19 @@ void CleanButton::paintEvent(QPaintEvent*)
         const QColor colour = contentColor();
         const QFont font = ZoomScope::font(this, TextStyles::buttonLabel);
         const QFontMetricsF metrics(font);
-        const double iconSize = m_icon ? ZoomScope::px(this, kCleanButtonIconSize) : 0;
-        const double gap = m_icon && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;
+        const double iconSize = hasIcon() ? ZoomScope::px(this, kCleanButtonIconSize) : 0;
+        const double gap = hasIcon() && !text().isEmpty() ? ZoomScope::px(this, kIconGap) : 0;
         const double total = iconSize + gap + metrics.horizontalAdvance(text());
         const QRectF inner = box.adjusted(ZoomScope::px(this, m_padding.left()), 0,
                                           -ZoomScope::px(this, m_padding.right()), 0);
         double x = total > inner.width() ? inner.left() : inner.center().x() - total / 2.0;
+        const QRectF iconBox(x, box.center().y() - iconSize / 2.0, iconSize, iconSize);
         if (m_icon) {
-            AppIcons::paint(painter,
-                            QRectF(x, box.center().y() - iconSize / 2.0, iconSize, iconSize),
-                            *m_icon, colour);
-            x += iconSize + gap;
+            AppIcons::paint(painter, iconBox, *m_icon, colour);
+        } else if (!m_asset.isEmpty()) {
+            AssetIconView::paintTinted(painter, iconBox, m_asset, colour);
         }
+        x += iconSize + gap;
         painter.setFont(font);
         painter.setPen(colour);
         const QString shown =

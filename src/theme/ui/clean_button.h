@@ -52,6 +52,10 @@ public:
     void setLoading(bool loading);
     [[nodiscard]] bool isLoading() const { return m_loading; }
     void setAppIcon(std::optional<AppIcon> icon);
+    // A vector asset ("assets/icons/<name>.svg", a logo) in the icon's place, in the content
+    // colour; an empty text removes it. Takes the place of an AppIcon.
+    void setAssetIcon(const QString& asset);
+    [[nodiscard]] const QString& assetIcon() const { return m_asset; }
     void setPadding(const QMarginsF& padding);
     [[nodiscard]] QMarginsF padding() const { return m_padding; }
 
@@ -82,11 +86,13 @@ protected:
 private:
     void refreshEnabled();
     void placeSpinner();
+    [[nodiscard]] bool hasIcon() const { return m_icon || !m_asset.isEmpty(); }
     [[nodiscard]] BoxDecoration scaledDecoration() const;
 
     CleanButtonVariant m_variant;
     bool m_loading = false;
     std::optional<AppIcon> m_icon;
+    QString m_asset;
     QMarginsF m_padding = kDefaultPadding;
     double m_opacity = kDisabledOpacity;
     double m_fromOpacity = kDisabledOpacity;

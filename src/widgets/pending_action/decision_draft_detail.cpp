@@ -265,7 +265,9 @@ QWidget* DecisionDraftDetail::buildDraftedView()
     if (!draft.channel.isEmpty()) {
         chips.append(chip({draft.channel.toUpper(), PendingActionTexts::Tone::neutral}, false));
     }
-    if (!draft.artifactKind.isEmpty()) {
+    // A kind that only names the channel again ("email" beside "EMAIL") adds nothing.
+    if (!draft.artifactKind.isEmpty() &&
+        draft.artifactKind.compare(draft.channel, Qt::CaseInsensitive) != 0) {
         chips.append(chip({draft.artifactKind, PendingActionTexts::Tone::neutral}, false));
     }
     if (!chips.isEmpty()) {

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -229,7 +230,9 @@ VideoPlayerDialog::VideoPlayerDialog(QString url, QWidget* parent)
     m_seek = new VideoSeekBar(m_controls);
     connect(m_seek, &VideoSeekBar::seekRequested, this, [this](qint64 ms) {
         if (m_player) {
+            m_seekTarget = ms;
             m_player->seek(ms);
+            sync();
         }
     });
     controls->addWidget(m_seek);
@@ -322,6 +325,7 @@ void VideoPlayerDialog::togglePlayback()
     } else {
         m_player->play();
     }
+    m_seekTarget.reset();
     sync();
 }
 
@@ -356,7 +360,15 @@ void VideoPlayerDialog::sync()
         return;
     }
     const qint64 duration = m_player->durationMs();
-    const qint64 position = m_player->positionMs();
+    qint64 position = m_player->positionMs();
+    if (m_seekTarget) {
+        // Within a second of the place asked for, the player's own position is the truth again.
+        if (std::abs(position - *m_seekTarget) < 1000) {
+            m_seekTarget.reset();
+        } else {
+            position = *m_seekTarget;
+        }
+    }
     m_seek->setTimes(position, m_player->bufferedMs(), duration);
     m_position->setText(videoClock(position));
     m_duration->setText(videoClock(duration));

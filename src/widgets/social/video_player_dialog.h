@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class MediaPreviewPlayer;
 class QLabel;
@@ -60,6 +61,9 @@ private:
     StyledTextLabel* m_duration = nullptr;
     QPushButton* m_playPause = nullptr;
     QPointer<QWidget> m_surface;
+    // The place last asked for, shown until the player reports being there: a paused player
+    // settles a seek late, and the bar and the time must not jump back meanwhile.
+    std::optional<qint64> m_seekTarget;
 };
 
 // The seek bar of the video player: the played part in the accent colour over the buffered part

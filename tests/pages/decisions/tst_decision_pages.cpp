@@ -15,6 +15,7 @@
 #include "state/active_screen_context.h"
 #include "state/decisions/decision_detail_controller.h"
 #include "state/decisions/decisions_list_controller.h"
+#include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_accordion.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
@@ -22,6 +23,7 @@
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -350,6 +352,49 @@ private Q_SLOTS:
         QVERIFY(shownToastTitles().contains(u"Saved everything else"_s));
     }
 
+    // The footer and the execution rows read the clock digits and date their text gives.
+    void detailTimesReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<QString>("updatedAt");
+        QTest::addColumn<QString>("executedAt");
+        QTest::addColumn<QString>("provenance");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("offsets") << u"2025-04-10T11:30:00+05:30"_s << u"2025-04-11T16:00:00+05:00"_s
+                                 << u"2025-04-03T23:00:00-05:00"_s
+                                 << u"Added yesterday at 11:30 · Updated today at 16:00"_s
+                                 << u"3/4/2025"_s;
+        QTest::newRow("utc") << u"2025-04-10T06:00:00Z"_s << u"2025-04-11T11:00:00Z"_s
+                             << u"2025-04-04T04:00:00Z"_s
+                             << u"Added yesterday at 06:00 · Updated today at 11:00"_s
+                             << u"4/4/2025"_s;
+    }
+    void detailTimesReadAsWritten()
+    {
+        QFETCH(QString, createdAt);
+        QFETCH(QString, updatedAt);
+        QFETCH(QString, executedAt);
+        QFETCH(QString, provenance);
+        QFETCH(QString, when);
+        m_fixture.clock().set(kNowMicros);
+        FakeService& fake = m_fixture.fake();
+        Json shown = rule("r1", "A supplier emails me");
+        shown["createdAt"] = createdAt.toStdString();
+        shown["updatedAt"] = updatedAt.toStdString();
+        fake.on("GET", u"/decisions/r1"_s, Reply::json(envelope(shown)));
+        fake.on("GET", u"/decisions/r1/executions"_s,
+                Reply::json(envelope(
+                    Json{{"items", Json::array({{{"type", "DRAFT"},
+                                                 {"summary", "Drafted"},
+                                                 {"createdAt", executedAt.toStdString()}}})}})));
+        auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(detail, QSize(1000, 1200)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(labelTexts(detail, u"executionWhen"_s), QStringList{when}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!labelTexts(detail, u"ruleProvenance"_s).isEmpty(), 3000);
+        QCOMPARE(labelTexts(detail, u"ruleProvenance"_s).first(), provenance);
+    }
+
     void thePickerOpensOnTheScopeAndSavesWhatChanged()
     {
         int saves = 0;
@@ -398,6 +443,81 @@ private Q_SLOTS:
         picker->submit();
         TestAwait::awaitTask(std::move(unchanged));
         QCOMPARE(saves, 1);
+    }
+
+    // While a scope save waits for its reply, Edit shows a spinner and opens nothing, a second
+    // save is refused, and the one save then reads "Saved" with the rule's new scope.
+    void aScopeSaveHoldsTheSectionUntilItsReply()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/decisions/r1"_s,
+                Reply::json(envelope(rule("r1", "A supplier emails me", "ACTIVE",
+                                          Json::array({"pipeline:messaging"})))));
+        fake.on("GET", u"/decisions/r1/executions"_s,
+                Reply::json(envelope(Json{{"items", Json::array()}})));
+        fake.on("PUT", u"/decisions/r1"_s,
+                Reply::json(envelope(rule("r1", "A supplier emails me", "ACTIVE",
+                                          Json::array({"news.layer3"}))))
+                    .withDelay(std::chrono::milliseconds(800)));
+        auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(detail, QSize(1000, 1200)));
+        QVERIFY(host);
+        auto section = [detail]() -> DecisionScopeSection* {
+            return detail->findChild<DecisionScopeSection*>();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(section(), 5000);
+        auto first = section()->applyPickerResult(QStringList{u"news.layer3"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(section() && section()->findChild<IndeterminateSpinner*>(), 500);
+        auto* edit = section()->findChild<TextActionButton*>(u"scopeEdit"_s);
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(!host->findChild<DecisionScopePickerForm*>());
+        TestAwait::awaitTask(section()->applyPickerResult(QStringList{u"pipeline:engagement"_s}));
+        QVERIFY(!TestAwait::awaitTask(
+            detail->controller().saveBoundTo(QStringList{u"pipeline:engagement"_s})));
+        QCOMPARE(fake.count("PUT", u"/decisions/r1"_s), 1);
+        QVERIFY(!shownToastTitles().contains(u"Couldn't save"_s));
+
+        TestAwait::awaitTask(std::move(first));
+        QVERIFY(shownToastTitles().contains(u"Saved"_s));
+        QVERIFY(!shownToastTitles().contains(u"Couldn't save"_s));
+        QCOMPARE(fake.count("PUT", u"/decisions/r1"_s), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(section() && !section()->findChild<IndeterminateSpinner*>() &&
+                                     section()->chipTexts() == QStringList{u"News"_s},
+                                 2000);
+    }
+
+    // The chosen mode's mark is a disc in the accent colour holding a check in the colour on it.
+    void theChosenModeMarkIsFilled()
+    {
+        auto* form = new DecisionScopePickerForm(QStringList{u"pipeline:messaging"_s},
+                                                 []() -> QCoro::Task<QList<DecisionSubjectChoice>> {
+                                                     co_return QList<DecisionSubjectChoice>();
+                                                 });
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(form, QSize(600, 900)));
+        QVERIFY(host);
+        const QList<QWidget*> marks = form->findChildren<QWidget*>(u"scopeChosenMark"_s);
+        QCOMPARE(marks.size(), 1);
+        QWidget* mark = marks.first();
+        QTRY_VERIFY(mark->width() > 8);
+        const QImage painted = mark->grab().toImage();
+        const QColor accent = QColor::fromRgba(AppTheme::accent);
+        const QColor on = AppTheme::tokens(mark).onAccent;
+        auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 &&
+                   qAbs(a.blue() - b.blue()) < 24;
+        };
+        // Above the check, inside the disc.
+        const qreal ratio = painted.devicePixelRatio();
+        QVERIFY(near(painted.pixelColor(int(painted.width() / 2), int(5 * ratio)), accent));
+        int onPixels = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                onPixels += near(painted.pixelColor(x, y), on) ? 1 : 0;
+            }
+        }
+        QVERIFY(onPixels > 4);
     }
 
     void gallery_data()

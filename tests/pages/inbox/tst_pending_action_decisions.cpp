@@ -18,10 +18,13 @@
 
 #include <QTest>
 
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::ordered_json;
 using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -256,6 +259,44 @@ private Q_SLOTS:
         QVERIFY(TestAwait::repliesRead(m_fixture.fake()));
         QCOMPARE(m_fixture.fake().count("GET", kDecisionsLoadPath), 2);
         QCOMPARE(m_fixture.fake().count("POST", QStringLiteral("/pending-actions/x/compose")), 1);
+    }
+
+    // The drafted card's chips: the channel in capitals, and the kind only when it says more.
+    void draftedChipsNameTheChannelOnce_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("kind is the channel") << "email"
+                                             << "email" << QStringList{"EMAIL"};
+        QTest::newRow("kind is the channel in capitals") << "email"
+                                                         << "EMAIL" << QStringList{"EMAIL"};
+        QTest::newRow("another kind") << "whatsapp"
+                                      << "template" << QStringList{"WHATSAPP", "template"};
+        QTest::newRow("kind alone") << ""
+                                    << "email" << QStringList{"email"};
+    }
+    void draftedChipsNameTheChannelOnce()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, chips);
+        m_fixture.fake().on("GET", kDecisionsLoadPath,
+                            decisionsRecordReply(decisionsDraftRecord(
+                                {{"phase", "drafted"},
+                                 {"channel", channel.toStdString()},
+                                 {"artifactKind", kind.toStdString()},
+                                 {"draftBody", "Hello Tom, a reminder about invoice 14."},
+                                 {"decisionId", "d-1"}})));
+        PendingActionDetailPage* page = open();
+        QWidget* drafted = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((drafted = page->findChild<QWidget*>(u"decisionDraftDrafted"_s)),
+                                 3000);
+        QStringList shown;
+        for (const ElegantToneChip* c : drafted->findChildren<ElegantToneChip*>()) {
+            shown.append(c->label());
+        }
+        QCOMPARE(shown, chips);
     }
 
     void approveWaitsForTheAmbiguityAndSendsTheChoice()

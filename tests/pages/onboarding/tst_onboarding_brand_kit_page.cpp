@@ -109,10 +109,21 @@ private Q_SLOTS:
     {
         BrandKitStage stage;
         SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true, 6);
+        QTemporaryDir dir;
+        QFile logo(dir.filePath(QStringLiteral("logo.png")));
+        QVERIFY(logo.open(QIODevice::WriteOnly));
+        logo.write(QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(40, 'x'));
+        logo.close();
+        stage.picked = logo.fileName();
         stage.open();
         QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::form);
         QVERIFY(!stage.page->kitId());
         QCOMPARE(stage.page->field(Field::name)->text(), QString());
+        // The logo is taken on this machine: nothing is sent and no failure shows.
+        stage.page->pickLogo();
+        QTRY_VERIFY(planShows(stage.page.get(), QStringLiteral("Logo uploaded")));
+        QVERIFY(!stage.page->isUploading());
+        QCOMPARE(planToasts(), QString());
         stage.page->field(Field::name)->setText(QStringLiteral("Tracewell"));
         stage.page->save();
         QTRY_COMPARE(stage.page->view(), OnboardingBrandKitPage::View::done);

@@ -7,11 +7,14 @@
 #include "support/test_registry.h"
 
 #include "pages/onboarding/onboarding_connect_page.h"
+#include "services/engines/simulated_onboarding_routes.h"
+#include "services/net/onboarding_http_override.h"
 #include "services/platform/web_authenticator.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/toast_log.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -199,6 +202,22 @@ private Q_SLOTS:
         QTRY_COMPARE(planToasts(), message);
         QVERIFY(planShownButton(stage.page.get(), QStringLiteral("connect-action"))->isEnabled());
         QCOMPARE(stage.host.fake.count("POST", "/onboarding/scrape/trigger"), 0);
+    }
+
+    // During a demonstration Connect sends nothing anywhere: it fails as the demonstration's
+    // unlisted requests do, the user reads the connect failure, and the consent page never opens.
+    void demonstrationConnectSendsNothing()
+    {
+        ConnectStage<OnboardingConnectPage> stage;
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true, 1);
+        const auto ended = qScopeGuard([] { OnboardingHttpOverride::clear(); });
+        stage.open();
+        QTRY_COMPARE(stage.page->view(), OnboardingConnectPage::View::ready);
+        stage.auth->answerWith(QUrlQuery(QStringLiteral("status=success&provider=twitter")));
+        stage.page->handleConnect(QStringLiteral("twitter"));
+        QTRY_VERIFY(!stage.page->connectingProvider());
+        QTRY_COMPARE(planToasts(), QStringLiteral("Couldn't connect. Try again."));
+        QVERIFY(stage.host.fake.requests().isEmpty());
     }
 
     void connectSkipBackAndEmpty()

@@ -154,6 +154,25 @@ private Q_SLOTS:
         OnboardingHttpOverride::clear();
     }
 
+    // A demonstration walked to its end completes in the demonstration alone, and what the
+    // completion page lists are the picked goals' names, not their ids.
+    void aFinishedDemonstrationCompletesWithGoalNames()
+    {
+        WalkerStage stage;
+        SimulatedOnboardingDemo::start(QStringLiteral("FOUNDER"), true, 99);
+        stage.open();
+        QTRY_COMPARE(stage.finished.size(), 1);
+        QVERIFY(stage.finished.first());
+        const QStringList modules = stage.finished.first()->modulesActivated;
+        QVERIFY(
+            modules.contains(QStringLiteral("Draft the monthly investor update ready to send")));
+        for (const QString& module : modules) {
+            QVERIFY2(!module.startsWith(QStringLiteral("goal-")), qPrintable(module));
+        }
+        QVERIFY(stage.host.fake.requests().isEmpty());
+        OnboardingHttpOverride::clear();
+    }
+
     void unknownAnswerTypeShowsTheBannerAndSkips()
     {
         WalkerStage stage;

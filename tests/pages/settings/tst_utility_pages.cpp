@@ -6,6 +6,7 @@
 #include "support/gallery_support.h"
 
 #include "pages/auth/contact_us_page.h"
+#include "pages/contact/contact_form_content.h"
 #include "pages/dev/fcm_debug_page.h"
 #include "pages/dev/strategy_card_gallery_page.h"
 #include "pages/home/team_switching_page.h"
@@ -17,6 +18,7 @@
 #include "services/rest/auth/auth_service.h"
 #include "services/stores/preferences_store.h"
 #include "theme/app_fonts.h"
+#include "theme/ui/clean_button.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/tinted_choice_chip.h"
@@ -28,6 +30,7 @@
 
 #include <QListWidget>
 #include <QTest>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <qcorosignal.h>
@@ -181,6 +184,126 @@ private Q_SLOTS:
         QCOMPARE(automation->title(), u"Automation"_s);
         QVERIFY(automation->icon().has_value());
         QVERIFY(utilityTexts(automation.get()).contains(u"Automation"_s));
+    }
+
+    // Both buttons of the contact form stay off until the address is likely an address.
+    void contactButtonsFollowTheAddress_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("no dot after the at sign") << u"ana@example"_s << false;
+        QTest::newRow("dot only before the at sign") << u"ana.b@example"_s << false;
+        QTest::newRow("nothing after the dot") << u"ana@example."_s << false;
+        QTest::newRow("no at sign") << u"ana.example.com"_s << false;
+        QTest::newRow("blank inside") << u"ana b@example.com"_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("likely") << u"ana@example.com"_s << true;
+        QTest::newRow("surrounding blanks") << u"  ana@example.com "_s << true;
+    }
+    void contactButtonsFollowTheAddress()
+    {
+        QFETCH(QString, email);
+        QFETCH(bool, enabled);
+        ContactFormContent form;
+        QTest::keyClicks(form.emailField()->editor(), email);
+        QCOMPARE(form.submitButton()->isEnabled(), enabled);
+        QCOMPARE(form.whatsAppButton()->isEnabled(), enabled);
+    }
+
+    // The text handed to WhatsApp: its lines joined by a blank line, "Email: " and the address
+    // alone when only that is filled. Nothing is sent to the service.
+    void contactWhatsAppText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("address only") << QString() << QString() << u"Email: ana@example.com"_s;
+        QTest::newRow("all three")
+            << u" Ana "_s << u" Call me\nafter six "_s
+            << u"From: Ana\n\nEmail: ana@example.com\n\nCall me\nafter six"_s;
+        QTest::newRow("with a message")
+            << QString() << u"Hello"_s << u"Email: ana@example.com\n\nHello"_s;
+    }
+    void contactWhatsAppText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QList<QUrl> opened;
+        ContactFormContent::Environment env;
+        env.openExternal = [&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        };
+        ContactFormContent form(std::move(env));
+        QTest::keyClicks(form.emailField()->editor(), u" ana@example.com "_s);
+        form.nameField()->setText(name);
+        form.messageField()->setText(message);
+        QTest::mouseClick(form.whatsAppButton(), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().host(), u"wa.me"_s);
+        QCOMPARE(QUrlQuery(opened.first()).queryItemValue(u"text"_s, QUrl::FullyDecoded), text);
+        QCOMPARE(m_env->service.count("POST", u"/lead/submit"_s), 0);
+    }
+
+    // A signed-in user fills the fields; a form under 340 pixels stacks its buttons (WhatsApp
+    // above, both the full width), a wider one sets them side by side in equal halves; while
+    // the lead is on its way Submit shows its spinner and both buttons are off; success thanks
+    // the user and closes the form.
+    void contactFormLayoutAndSubmission()
+    {
+        FakeService& fake = m_env->service;
+        fake.on("POST", u"/lead/submit"_s,
+                FakeService::Reply::json({{"status", "success"}})
+                    .withDelay(std::chrono::milliseconds(600)));
+        int sent = 0;
+        ContactFormContent::Environment env;
+        env.user = User::fromJson(
+            {{"id", "u1"}, {"email", "ana@example.com"}, {"name", "Ana"}, {"phone", "+4410"}});
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* form = new ContactFormContent(std::move(env), [&sent] { ++sent; });
+        column->addWidget(form);
+        column->addStretch(1);
+        host.resize(320, 900);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(form->emailField()->text(), u"ana@example.com"_s);
+        QCOMPARE(form->nameField()->text(), u"Ana"_s);
+        QCOMPARE(form->phoneField()->text(), u"+4410"_s);
+        QWidget* whatsApp = form->whatsAppButton();
+        QWidget* submit = form->submitButton();
+        QTRY_VERIFY(form->buttonsStacked());
+        QTRY_VERIFY(whatsApp->geometry().bottom() < submit->geometry().top());
+        QCOMPARE(whatsApp->width(), submit->width());
+        QCOMPARE(whatsApp->width(), whatsApp->parentWidget()->width());
+        QCOMPARE(submit->geometry().top() - whatsApp->geometry().bottom() - 1, 12);
+        for (const bool dark : {false, true}) {
+            Gallery::applyLook(&host, dark, 1.0);
+            QVERIFY(!Gallery::save(&host, u"contact_form_narrow_"_s + Gallery::tag(dark, 1.0),
+                                   host.size())
+                         .isEmpty());
+        }
+        Gallery::applyLook(&host, false, 1.0);
+        host.resize(600, 900);
+        QTRY_VERIFY(!form->buttonsStacked());
+        QTRY_COMPARE(whatsApp->geometry().top(), submit->geometry().top());
+        QVERIFY(qAbs(whatsApp->width() - submit->width()) <= 1);
+        QVERIFY(whatsApp->geometry().right() < submit->geometry().left());
+
+        QTest::mouseClick(submit, Qt::LeftButton);
+        auto* spinner = form->findChild<QWidget*>(u"contactSubmitting"_s);
+        QVERIFY(spinner);
+        QTRY_VERIFY(spinner->isVisible());
+        QCOMPARE(spinner->accessibleName(), u"Submitting"_s);
+        QVERIFY(!submit->isEnabled());
+        QVERIFY(!whatsApp->isEnabled());
+        QVERIFY(!Gallery::save(&host, u"contact_form_submitting_"_s + Gallery::tag(false, 1.0),
+                               host.size())
+                     .isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(sent, 1, 3000);
+        QCOMPARE(fake.count("POST", u"/lead/submit"_s), 1);
+        QVERIFY(!spinner->isVisible());
     }
 
     // The push diagnostics page: the opening lines reach the log; a record shows its lines;

@@ -45,6 +45,37 @@ using namespace Qt::StringLiterals;
 
 namespace SocialPagesTest {
 
+// A player that settles a seek only when told to, as a paused player on a busy machine does.
+class LateSeekPlayer final : public MediaPreviewPlayer {
+public:
+    bool isReady() const override { return true; }
+    bool isPlaying() const override { return m_playing; }
+    qint64 positionMs() const override { return m_position; }
+    qint64 durationMs() const override { return 75000; }
+    void play() override { m_playing = true; }
+    void pause() override { m_playing = false; }
+    void seek(qint64 ms) override { m_asked = ms; }
+    void setSpeed(double) override {}
+    void setVolume(double) override {}
+    void setClip(qint64, qint64) override {}
+
+    void settle()
+    {
+        m_position = m_asked;
+        Q_EMIT stateChanged();
+    }
+    void moveTo(qint64 ms)
+    {
+        m_position = ms;
+        Q_EMIT stateChanged();
+    }
+
+private:
+    bool m_playing = false;
+    qint64 m_position = 0;
+    qint64 m_asked = 0;
+};
+
 ordered_json socialAccounts()
 {
     return {{"data",
@@ -399,6 +430,43 @@ private Q_SLOTS:
             QCOMPARE(player->geometry(), m_host->rect());
         }
         QVERIFY(!m_host->findChild<MediaViewer*>());
+    }
+
+    // A key seek on a paused player shows its place at once, in the time and on the bar, and
+    // keeps it while the player still reports the old place.
+    void aPausedKeySeekShowsItsPlaceAtOnce()
+    {
+        QPointer<SocialPagesTest::LateSeekPlayer> scripted;
+        MediaPreviewPlayer::setFactory([&scripted](MediaPreviewPlayer::Kind, const QString&) {
+            auto player = std::make_unique<SocialPagesTest::LateSeekPlayer>();
+            scripted = player.get();
+            return std::unique_ptr<MediaPreviewPlayer>(std::move(player));
+        });
+        auto restore = qScopeGuard([] { MediaPreviewPlayer::setFactory({}); });
+        QWidget window;
+        window.resize(700, 600);
+        window.show();
+        QPointer<VideoPlayerDialog> player =
+            VideoPlayerDialog::open(&window, u"https://cdn.example.com/reel.mp4"_s);
+        QVERIFY(player && scripted);
+        QCOMPARE(player->phase(), VideoPlayerDialog::Phase::playing);
+        player->togglePlayback();
+        QVERIFY(!scripted->isPlaying());
+        auto* seek = player->findChild<VideoSeekBar*>();
+        QVERIFY(seek);
+        QCOMPARE(player->positionText(), u"00:00"_s);
+        QTest::keyClick(seek, Qt::Key_Right);
+        QCOMPARE(player->positionText(), u"00:05"_s);
+        scripted->moveTo(0);
+        QCOMPARE(player->positionText(), u"00:05"_s);
+        QCOMPARE(seek->positionMs(), 5000);
+        QTest::keyClick(seek, Qt::Key_Right);
+        QCOMPARE(player->positionText(), u"00:10"_s);
+        scripted->settle();
+        QCOMPARE(player->positionText(), u"00:10"_s);
+        scripted->moveTo(11000);
+        QCOMPARE(player->positionText(), u"00:11"_s);
+        player->close();
     }
 
     // The player plays a clip served over loopback: the spinner, then the picture with its

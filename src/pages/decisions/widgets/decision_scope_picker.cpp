@@ -70,6 +70,30 @@ private:
     bool m_selected;
 };
 
+// The chosen mode row's mark: a disc in the accent colour holding a check in the colour on it.
+class ScopeChosenMark final : public QWidget {
+public:
+    ScopeChosenMark()
+    {
+        setObjectName(QStringLiteral("scopeChosenMark"));
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(3, 3, 3, 3);
+        layout->addWidget(new LineIconView(
+            AppIcons::check, 14, [](const QWidget* w) { return AppTheme::tokens(w).onAccent; }));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(scopeAccent(this));
+        const qreal side = qMin(width(), height());
+        painter.drawEllipse(QRectF((width() - side) / 2, (height() - side) / 2, side, side));
+    }
+};
+
 QWidget* scopeFramed(QWidget* child, bool selected)
 {
     auto* frame = new ScopeOptionFrame(selected);
@@ -258,9 +282,13 @@ QWidget* DecisionScopePickerForm::buildModeRow(Mode mode, const QString& title,
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
-    auto* mark = new LineIconView(
-        selected ? AppIcons::circleCheck : AppIcons::circle, 20,
-        selected ? scopeAccent : [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    QWidget* mark = nullptr;
+    if (selected) {
+        mark = new ScopeChosenMark;
+    } else {
+        mark = new LineIconView(AppIcons::circle, 20,
+                                [](const QWidget* w) { return AppTheme::txtTertiary(w); });
+    }
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -487,7 +515,7 @@ QCoro::Task<void> DecisionScopeSection::openPicker()
 
 QCoro::Task<void> DecisionScopeSection::applyPickerResult(QStringList tags)
 {
-    if (!m_inputs.save) {
+    if (!m_inputs.save || m_inputs.saving) {
         co_return;
     }
     // The host rebuilds this section as the save runs: the toast goes through the host.

@@ -147,8 +147,7 @@ ConversationService::getConversations(PaginationParams params, std::optional<QSt
                                 (search ? *search : QStringLiteral("-")));
     try {
         HttpRequest request = HttpRequest::get(QStringLiteral("/conversations"));
-        request.query.append({QStringLiteral("page"), QString::number(params.page)});
-        request.query.append({QStringLiteral("limit"), QString::number(params.limit)});
+        request.query = RepositoryConventions::pageQuery(params);
         if (source) {
             request.query.append({QStringLiteral("source"), *source});
         }

@@ -208,7 +208,11 @@ QCoro::Task<QMap<QString, QString>> OAuthConnectionService::connect(QString prov
     if (product) {
         body["product"] = product->toStdString();
     }
-    const HttpResponse response = co_await DioClient::instance().request(
+    // A running onboarding demonstration answers no connection of its own: the request fails
+    // there as every request its table does not list, and never reaches the service.
+    DioClient& client = OnboardingHttpOverride::clientOrShared();
+    const std::shared_ptr<DioClient> held = OnboardingHttpOverride::shareOf(client);
+    const HttpResponse response = co_await client.request(
         HttpRequest::post(authUrl(QStringLiteral("/oauth/initiate-connection")), std::move(body)));
 
     const Json& reply = response.data();

@@ -278,8 +278,9 @@ QCoro::Task<std::optional<MessageTemplate>> MessageTemplateService::updateVoiceT
 
 QCoro::Task<bool> MessageTemplateService::deleteTemplate(QString templateId) const
 {
-    return RestCall::send(
+    // A 2xx reply alone confirms nothing: only a body that says so counts as removed.
+    return RestCall::json(
         kMessageTemplateService.failed("deleteTemplate", templateId),
         [templateId] { return HttpRequest::del(messageTemplatePath(templateId)); },
-        [] { return true; });
+        [](const Json& body) { return DomainReply::isSuccess(body); });
 }
