@@ -1,11 +1,11 @@
 #include "models/calendar_event_texts.h"
 
+#include "utils/calendar_days.h"
+
 #include <QDateTime>
 #include <QTime>
 
 namespace {
-
-constexpr qint64 kMicrosPerDay = qint64(24) * 60 * 60 * 1000 * 1000;
 
 struct PromptParts {
     const char* opening;
@@ -112,8 +112,7 @@ QString CalendarEventTexts::typeIconAsset(EventType type)
 
 QString CalendarEventTexts::timeDisplay(const TrackedEvent& event, const Timestamp& now)
 {
-    const qint64 days =
-        (event.date().toMicrosSinceEpoch() - now.toMicrosSinceEpoch()) / kMicrosPerDay;
+    const qint64 days = calendarDaysBetween(now, event.date());
     if (days == 0) {
         const QTime time = event.date().toLocal().toQDateTime().time();
         if (time.hour() == 0 && time.minute() == 0) {

@@ -14,9 +14,9 @@ public:
     // "assets/icons/<name>.svg"; social events use the website drawing.
     [[nodiscard]] static QString typeIconAsset(EventType type);
 
-    // Whole days from `now` to the event, truncated toward zero (within 24 hours either way is
-    // 0): 0 gives "Today" for an event at exactly midnight, else its local "HH:mm"; 1
-    // "Tomorrow"; -1 "Yesterday"; 2 to 7 "<n>d"; anything else the event's formattedDate().
+    // Calendar days from `now` to the event in local time (calendarDaysBetween): 0 gives
+    // "Today" for an event at exactly midnight, else its local "HH:mm"; 1 "Tomorrow"; -1
+    // "Yesterday"; 2 to 7 "<n>d"; anything else the event's formattedDate().
     [[nodiscard]] static QString timeDisplay(const TrackedEvent& event, const Timestamp& now);
 
     // The prompt of one content action ("Tweet", "Facebook Post", "Video", "Poster"; compared

@@ -1,5 +1,6 @@
 #include "models/digest.h"
 
+#include "utils/calendar_days.h"
 #include "utils/json_read.h"
 
 #include <QDateTime>
@@ -61,14 +62,14 @@ QString Digest::timeOfDay() const
 
 QString Digest::formattedDate() const
 {
-    const QDate today = Timestamp::now().toQDateTime().date();
-    const QDate date = m_f.createdAt.toQDateTime().date();
-    if (date == today) {
+    const qint64 days = calendarDaysBetween(m_f.createdAt, Timestamp::now());
+    if (days == 0) {
         return QStringLiteral("Today");
     }
-    if (date == today.addDays(-1)) {
+    if (days == 1) {
         return QStringLiteral("Yesterday");
     }
+    const QDate date = m_f.createdAt.toQDateTime().toLocalTime().date();
     return QLatin1String(kDigestMonths[date.month() - 1]) + QLatin1Char(' ') +
            QString::number(date.day());
 }

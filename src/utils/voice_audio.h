@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 // How the voice conversation and dictation capture the microphone: 16-bit signed little-endian
 // PCM, 16 kHz, mono, 128 kbit/s, from the default input device, with gain, echo and noise
@@ -31,6 +32,9 @@ class PcmRecorder : public QObject {
 public:
     ~PcmRecorder() override = default;
 
+    // False when the system offers no microphone at all; asked before the permission, so that
+    // a machine without one is not told that it was refused.
+    [[nodiscard]] virtual bool hasInputDevice() const { return true; }
     // False when no microphone may be used. On Linux a present default input counts as granted.
     [[nodiscard]] virtual QCoro::Task<bool> hasPermission() = 0;
     // Starts capturing; throws std::runtime_error when it cannot.
@@ -74,6 +78,15 @@ protected:
 struct VoiceAudioFactory {
     std::function<std::unique_ptr<PcmRecorder>()> recorder;
     std::function<std::unique_ptr<AudioFilePlayer>()> player;
+};
+
+// What the voice features tell the user when the machine has no microphone.
+inline constexpr char kNoMicrophoneText[] = "No microphone found. Connect one and try again.";
+
+// A microphone that cannot be used; what() is in words for the user.
+class VoiceInputUnavailable final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The RMS of 16-bit little-endian samples (each over 32768), over the complete pairs of bytes;

@@ -237,7 +237,15 @@ QSizeF addWidgetChatWindowSize(const QSizeF& window)
 QCoro::Task<void> showAddWidgetChatModal(QWidget* context, std::function<void()> onAdded)
 {
     auto* surface = new AddWidgetChatSurface(std::move(onAdded));
-    ElegantRoute* route = ElegantRoute::open(context, surface, {.dismissible = false});
+    // A tap on the barrier leaves the window open; Escape closes it as its × does.
+    const QPointer<AddWidgetChatSurface> guard(surface);
+    ElegantRoute::Options options{.dismissible = false};
+    options.onEscape = [guard] {
+        if (guard) {
+            guard->closeWindow();
+        }
+    };
+    ElegantRoute* route = ElegantRoute::open(context, surface, std::move(options));
     if (!route) {
         co_return;
     }

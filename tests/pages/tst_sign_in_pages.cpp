@@ -155,6 +155,16 @@ private Q_SLOTS:
         QVERIFY(!page->errorBox()->isVisible());
     }
 
+    // The page opens ready to type the e-mail address, not on the frame's theme action.
+    void loginFocusStartsInTheEmailField()
+    {
+        auto page = showLogin();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), page->emailField()->editor());
+        QTest::keyClicks(QApplication::focusWidget(), kEmail);
+        QCOMPARE(page->emailField()->text(), kEmail);
+    }
+
     void loginKeyboardAndNames()
     {
         auto page = showLogin();

@@ -98,8 +98,11 @@ private Q_SLOTS:
                                                       << "Recognizer crashed";
         QTest::newRow("no token") << "noToken"
                                   << "No auth token available";
-        QTest::newRow("no microphone") << "noPermission"
-                                       << "Microphone permission denied";
+        QTest::newRow("microphone refused") << "noPermission"
+                                            << "Microphone permission denied";
+        QTest::newRow("no microphone on this machine")
+            << "noDevice"
+            << "No microphone found. Connect one and try again.";
     }
     void failures()
     {
@@ -114,16 +117,19 @@ private Q_SLOTS:
         int errorNotices = 0;
         connect(&voice, &VoiceDictationController::changed, &voice,
                 [&] { errorNotices += voice.state() == TranscriptionState::error ? 1 : 0; });
-        if (script == u"noPermission") {
-            dictationService().setRecorderFactory([] {
+        if (script == u"noPermission" || script == u"noDevice") {
+            // A machine without a microphone grants nothing either.
+            const bool device = script == u"noPermission";
+            dictationService().setRecorderFactory([device] {
                 auto mic = std::make_unique<ScriptedPcmRecorder>();
+                mic->device = device;
                 mic->permission = false;
                 return mic;
             });
         }
         voice.toggle();
         FakeWebSocketPeer* peer = nullptr;
-        if (script != u"noToken" && script != u"noPermission") {
+        if (script != u"noToken" && script != u"noPermission" && script != u"noDevice") {
             peer = host.waitPeer(kDictationPath);
             QVERIFY(peer);
         }

@@ -185,10 +185,13 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("ageSeconds");
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("formatted");
-        // Now is 2025-04-11T12:00:00Z.
+        // Now is 2025-04-11T12:00 local time.
         QTest::newRow("seconds") << qint64(30) << u"just now"_s << u"today at 11:59"_s;
         QTest::newRow("90 minutes") << qint64(90 * 60) << u"1h ago"_s << u"today at 10:30"_s;
         QTest::newRow("30 hours") << qint64(30 * 3600) << u"1d ago"_s << u"yesterday at 06:00"_s;
+        // Elapsed time for the age, calendar days for the day.
+        QTest::newRow("13 hours, last evening")
+            << qint64(13 * 3600) << u"13h ago"_s << u"yesterday at 23:00"_s;
         QTest::newRow("3 days") << qint64(3 * 86400) << u"3d ago"_s << u"3 days ago"_s;
         QTest::newRow("8 days") << qint64(8 * 86400) << u"3/4/2025"_s << u"3/4/2025"_s;
     }
@@ -197,7 +200,7 @@ private Q_SLOTS:
         QFETCH(qint64, ageSeconds);
         QFETCH(QString, relative);
         QFETCH(QString, formatted);
-        const QDateTime now(QDate(2025, 4, 11), QTime(12, 0), QTimeZone::utc());
+        const QDateTime now(QDate(2025, 4, 11), QTime(12, 0), Qt::LocalTime);
         const QDateTime then = now.addSecs(-ageSeconds);
         QCOMPARE(DecisionRuleText::relativeTime(then, now), relative);
         QCOMPARE(DecisionRuleText::formatDateTime(then, now), formatted);

@@ -125,10 +125,16 @@ private Q_SLOTS:
     // The horizon from the days sent, else from the date against the clock.
     void horizonLabel()
     {
-        TestClock clock;
+        // 10 January, 10:00 local time; the days are calendar days.
+        TestClock clock(
+            QDateTime(QDate(2024, 1, 10), QTime(10, 0), Qt::LocalTime).toMSecsSinceEpoch() * 1000);
         GoalProgressItem item;
         item.horizonEnd =
             QDateTime::fromMSecsSinceEpoch(Clock::nowMillis() + 36LL * 3600 * 1000, Qt::UTC)
+                .toString(Qt::ISODate);
+        QCOMPARE(ReportRules::daysToHorizonLabel(item), std::optional(u"1d to go"_qs));
+        item.horizonEnd =
+            QDateTime::fromMSecsSinceEpoch(Clock::nowMillis() + 20LL * 3600 * 1000, Qt::UTC)
                 .toString(Qt::ISODate);
         QCOMPARE(ReportRules::daysToHorizonLabel(item), std::optional(u"1d to go"_qs));
         item.horizonEnd =

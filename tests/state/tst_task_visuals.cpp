@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qint64 kHour = qint64(3600) * 1000 * 1000;
-
 // 2024-03-05 10:00 local time.
 Timestamp localNoonish()
 {
@@ -84,25 +82,40 @@ private Q_SLOTS:
 
     void timeDisplay_data()
     {
-        QTest::addColumn<qint64>("offset"); // micros from now
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("20 hours ahead: clock time") << 20 * kHour << "06:00";
-        QTest::newRow("five past nine") << -(55 * kHour / 60) << "09:05";
-        QTest::newRow("30 hours ahead") << 30 * kHour << "Tomorrow";
-        QTest::newRow("30 hours ago") << -30 * kHour << "Yesterday";
-        QTest::newRow("3 days") << 72 * kHour + kHour << "3d";
-        QTest::newRow("7 days") << 7 * 24 * kHour + kHour << "7d";
-        QTest::newRow("9 days ahead: the date") << 9 * 24 * kHour << "14 Mar";
-        QTest::newRow("midnight of the day") << -10 * kHour << "Today";
+        const auto at = [](int month, int day, int hour, int minute = 0) {
+            return QDateTime(QDate(2024, month, day), QTime(hour, minute), Qt::LocalTime);
+        };
+        const QDateTime now = at(3, 5, 10);
+        QTest::newRow("later today: clock time") << now << at(3, 5, 16) << "16:00";
+        QTest::newRow("five past nine") << now << at(3, 5, 9, 5) << "09:05";
+        QTest::newRow("midnight of the day") << now << at(3, 5, 0) << "Today";
+        // Calendar days, not 24-hour periods.
+        QTest::newRow("20 hours ahead is tomorrow") << now << at(3, 6, 6) << "Tomorrow";
+        QTest::newRow("an hour ahead across midnight")
+            << at(3, 5, 23, 30) << at(3, 6, 0, 30) << "Tomorrow";
+        QTest::newRow("two hours back across midnight")
+            << at(3, 6, 1) << at(3, 5, 23) << "Yesterday";
+        QTest::newRow("30 hours ahead of 10:00 is tomorrow") << now << at(3, 6, 16) << "Tomorrow";
+        QTest::newRow("30 hours ahead of 23:00 is two days")
+            << at(12, 29, 23) << at(12, 31, 5) << "2d";
+        QTest::newRow("29 Dec to 31 Dec at noon") << at(12, 29, 13) << at(12, 31, 12) << "2d";
+        QTest::newRow("30 hours ago") << now << at(3, 4, 4) << "Yesterday";
+        QTest::newRow("3 days") << now << at(3, 8, 11) << "3d";
+        QTest::newRow("7 days") << now << at(3, 12, 11) << "7d";
+        QTest::newRow("8 days ahead: the date") << now << at(3, 13, 9) << "13 Mar";
+        QTest::newRow("9 days ahead: the date") << now << at(3, 14, 10) << "14 Mar";
     }
     void timeDisplay()
     {
-        QFETCH(qint64, offset);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, when);
         QFETCH(QString, expected);
-        const Timestamp now = localNoonish();
-        const Timestamp when =
-            Timestamp::fromMicrosSinceEpoch(now.toMicrosSinceEpoch() + offset, false);
-        QCOMPARE(CalendarEventTexts::timeDisplay(eventAt(when), now), expected);
+        QCOMPARE(CalendarEventTexts::timeDisplay(eventAt(Timestamp::fromQDateTime(when)),
+                                                 Timestamp::fromQDateTime(now)),
+                 expected);
     }
 
     void prompts_data()

@@ -16,6 +16,7 @@
 // A microphone that a test feeds by hand: feed() hands one chunk to the listener.
 class ScriptedPcmRecorder final : public PcmRecorder {
 public:
+    bool device = true;
     bool permission = true;
     bool failStart = false;
     bool capturing = false;
@@ -23,6 +24,7 @@ public:
     int stops = 0;
     std::optional<PcmCaptureFormat> format;
 
+    bool hasInputDevice() const override { return device; }
     QCoro::Task<bool> hasPermission() override { co_return permission; }
     void start(const PcmCaptureFormat& f) override
     {

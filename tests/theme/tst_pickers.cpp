@@ -3,6 +3,7 @@
 #include "support/await_task.h"
 #include "support/test_clock.h"
 #include "support/test_metatypes.h"
+#include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_picker.h"
@@ -227,6 +228,66 @@ private Q_SLOTS:
         QCOMPARE(TestAwait::awaitTask(std::move(task)), expected);
         QCOMPARE(clearRan, cleared);
         QCOMPARE(ModalPresence::instance().count(), before);
+    }
+
+    void datePickerKeyboard_data()
+    {
+        QTest::addColumn<QDate>("initial");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QDate>("expected");
+        using K = Qt::Key;
+        const QDate initial(2026, 3, 20);
+        QTest::newRow("Enter picks the day the focus starts on")
+            << initial << QList<int>{} << QDate(2026, 3, 20);
+        QTest::newRow("Return picks too")
+            << initial << QList<int>{K::Key_Right} << QDate(2026, 3, 21);
+        QTest::newRow("right and left move a day")
+            << initial << QList<int>{K::Key_Right, K::Key_Right, K::Key_Left} << QDate(2026, 3, 21);
+        QTest::newRow("down moves a week, into the next month")
+            << initial << QList<int>{K::Key_Down, K::Key_Down} << QDate(2026, 4, 3);
+        QTest::newRow("up moves a week, into the month before")
+            << initial << QList<int>{K::Key_Up, K::Key_Up, K::Key_Up} << QDate(2026, 2, 27);
+        QTest::newRow("left from the first is the last of the month before")
+            << QDate(2026, 3, 1) << QList<int>{K::Key_Left} << QDate(2026, 2, 28);
+        QTest::newRow("page down keeps the day")
+            << initial << QList<int>{K::Key_PageDown} << QDate(2026, 4, 20);
+        QTest::newRow("page up keeps the day")
+            << initial << QList<int>{K::Key_PageUp, K::Key_PageUp} << QDate(2026, 1, 20);
+        QTest::newRow("page down from 31 January ends on the last of February")
+            << QDate(2026, 1, 31) << QList<int>{K::Key_PageDown} << QDate(2026, 2, 28);
+        QTest::newRow("the first day of the range stops the arrows")
+            << QDate(2025, 3, 15) << QList<int>{K::Key_Left, K::Key_Up, K::Key_PageUp}
+            << QDate(2025, 3, 15);
+    }
+
+    void datePickerKeyboard()
+    {
+        QFETCH(QDate, initial);
+        QFETCH(QList<int>, keys);
+        QFETCH(QDate, expected);
+        TestClock clock(kNow.toMSecsSinceEpoch() * 1000);
+        Window w;
+        QVERIFY(w.waitActive());
+        auto task = showElegantDatePicker(w.host, kNow.addDays(-365), kNow.addDays(1825),
+                                          QDateTime(initial, QTime(18, 45)), {});
+        auto* panel =
+            qobject_cast<ElegantDatePickerPanel*>(w.top<ElegantPickerSurface>()->content());
+        QVERIFY(panel);
+        ElegantCalendarWidget* calendar = panel->calendar();
+        // The keyboard starts on the day grid, on the highlighted day, with its ring.
+        QTRY_COMPARE(QApplication::focusWidget(), calendar->dayCell(initial.day()));
+        QVERIFY(static_cast<ElegantPressable*>(QApplication::focusWidget())->showsFocusRing());
+        for (int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        }
+        QCOMPARE(calendar->currentMonth(), QDate(expected.year(), expected.month(), 1));
+        QCOMPARE(QApplication::focusWidget(), calendar->dayCell(expected.day()));
+        QTest::keyClick(QApplication::focusWidget(),
+                        QTest::currentDataTag() == QByteArrayLiteral("Return picks too")
+                            ? Qt::Key_Return
+                            : Qt::Key_Enter);
+        QCOMPARE(TestAwait::awaitTask(std::move(task)),
+                 std::optional<QDateTime>(QDateTime(expected, QTime(0, 0))));
     }
 
     void tappedDayIsReturned()

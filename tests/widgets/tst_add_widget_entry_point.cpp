@@ -7,6 +7,7 @@
 #include "widgets/add_widget_entry_point.h"
 #include "widgets/chat/chat_widget.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -65,6 +66,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::newRow("close without sending") << "Close";
         QTest::newRow("done") << "Done";
+        QTest::newRow("escape") << "Escape";
     }
     void closing()
     {
@@ -90,6 +92,17 @@ private Q_SLOTS:
         QVERIFY(!route->isFinished());
         QCOMPARE(reloads, 0);
 
+        if (button == QLatin1String("Escape")) {
+            // From where the keyboard is: the window's input, once it has settled.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QApplication::focusWidget() &&
+                    route->surface()->isAncestorOf(QApplication::focusWidget()),
+                2000);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_COMPARE_WITH_TIMEOUT(reloads, 1, 2000);
+            QVERIFY(!route || route->isFinished());
+            return;
+        }
         QWidget* target = nullptr;
         if (button == QLatin1String("Done")) {
             target = route->surface()->findChild<PrimaryButton*>();

@@ -10,6 +10,7 @@
 #include "widgets/dashboard/briefing_rules.h"
 #include "widgets/dashboard/briefing_view.h"
 
+#include <QDateTime>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -163,15 +164,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("offsetSeconds");
         QTest::addColumn<QString>("label");
-        QTest::newRow("+20 h is today") << qint64(20 * 3600) << "today";
+        // From 10:00 local time, by calendar days.
+        QTest::newRow("+10 h is today") << qint64(10 * 3600) << "today";
+        QTest::newRow("+20 h is tomorrow, one day to go") << qint64(20 * 3600) << "1d to go";
         QTest::newRow("+30 h is one day to go") << qint64(30 * 3600) << "1d to go";
+        QTest::newRow("+40 h is two days to go") << qint64(40 * 3600) << "2d to go";
+        QTest::newRow("-11 h, late yesterday, is one day overdue")
+            << qint64(-11 * 3600) << "overdue 1d";
         QTest::newRow("-30 h is one day overdue") << qint64(-30 * 3600) << "overdue 1d";
     }
     void goalHorizon()
     {
         QFETCH(qint64, offsetSeconds);
         QFETCH(QString, label);
-        TestClock clock;
+        TestClock clock(
+            QDateTime(QDate(2024, 1, 10), QTime(10, 0), Qt::LocalTime).toMSecsSinceEpoch() * 1000);
         const HomeWidgetPreviewItem item = HomeWidgetPreviewItem::fromJson(
             {{"id", "g1"},
              {"title", "Goal"},

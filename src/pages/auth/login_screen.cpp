@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -209,6 +210,16 @@ void LoginScreen::refreshNotice()
         QPalette rulePalette = rule->palette();
         rulePalette.setColor(QPalette::Window, AppTheme::bdrLight(this));
         rule->setPalette(rulePalette);
+    }
+}
+
+void LoginScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window that comes back (restored, raised) keeps the focus it had; a page shown anew
+    // starts in the e-mail field.
+    if (!event->spontaneous() && !m_forgotScreen) {
+        m_email->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -62,6 +62,10 @@ public:
     // The forgot-password screen while it is shown, else null.
     [[nodiscard]] ForgotPasswordScreen* forgotPasswordScreen() const;
 
+protected:
+    // Opens with the keyboard in the e-mail field, not on the frame's top-bar actions.
+    void showEvent(QShowEvent* event) override;
+
 private:
     [[nodiscard]] QWidget* buildForm();
     [[nodiscard]] QWidget* buildFooter();

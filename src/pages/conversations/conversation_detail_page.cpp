@@ -15,6 +15,7 @@
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "utils/calendar_days.h"
 #include "widgets/chat/chat_widget.h"
 
 #include <QDateTime>
@@ -203,8 +204,7 @@ QString ConversationDetailPage::creationText(const std::optional<Timestamp>& the
         return u"Unknown"_s;
     }
     const QDateTime local = then->toQDateTime().toLocalTime();
-    const qint64 days =
-        (now.toMicrosSinceEpoch() - then->toMicrosSinceEpoch()) / (qint64(86400) * 1000 * 1000);
+    const qint64 days = calendarDaysBetween(*then, now);
     const QString clock = QString::number(local.time().hour()) + u':' +
                           QStringLiteral("%1").arg(local.time().minute(), 2, 10, QLatin1Char('0'));
     if (days <= 0) {

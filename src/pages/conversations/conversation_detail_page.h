@@ -78,7 +78,7 @@ public:
     // The title cut to its first 25 characters and "..." when longer.
     [[nodiscard]] static QString shortTitle(const QString& title);
     // "Today at 9:05", "Yesterday at 14:30", "3 days ago", else "3/7/2025"; "Unknown" without
-    // a time. Whole days between `then` and `now`, truncated.
+    // a time. Calendar days from `then` to `now`, in local time.
     [[nodiscard]] static QString creationText(const std::optional<Timestamp>& then,
                                               const Timestamp& now);
     // "/notifications" when the page was opened from a notification, else "/content".

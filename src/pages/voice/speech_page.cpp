@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -178,10 +180,8 @@ SpeechPage::SpeechPage(Environment environment, QWidget* parent)
     if (m_controller) {
         connect(m_controller.get(), &SpeechPageController::changed, this, &SpeechPage::render);
         connect(m_controller.get(), &SpeechPageController::errorRaised, this,
-                [this](const QString& message) {
-                    if (isVisible()) {
-                        showToast(this, message, {}, ToastVariant::error, std::chrono::seconds(2));
-                    }
+                [this](const QString& message, const QString& detail) {
+                    showToast(this, message, detail, ToastVariant::error, std::chrono::seconds(2));
                 });
         connect(m_controller.get(), &SpeechPageController::closeRequested, this, [this] {
             Q_EMIT closed();
@@ -189,6 +189,20 @@ SpeechPage::SpeechPage(Environment environment, QWidget* parent)
                 route->pop();
             }
         });
+    }
+    render();
+}
+
+void SpeechPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_opened || !m_controller) {
+        return;
+    }
+    m_opened = true;
+    // Opened once the page is on screen in its sheet, from the event loop: a failure may be
+    // raised at once, and its toast and the sheet's pop need the page in place.
+    QTimer::singleShot(0, this, [this] {
         AsyncErrors::detach([](QPointer<SpeechPage> page) -> QCoro::Task<void> {
             if (!page) {
                 co_return;
@@ -196,8 +210,7 @@ SpeechPage::SpeechPage(Environment environment, QWidget* parent)
             auto opening = page->m_controller->open();
             co_await std::move(opening);
         }(this));
-    }
-    render();
+    });
 }
 
 SpeechPage::~SpeechPage()

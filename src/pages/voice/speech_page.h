@@ -47,6 +47,7 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,4 +67,5 @@ private:
     QAbstractButton* m_close = nullptr;
     Composer* m_composer = nullptr;
     bool m_lastBusy = false;
+    bool m_opened = false;
 };

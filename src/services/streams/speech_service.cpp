@@ -277,13 +277,16 @@ QCoro::Task<void> SpeechService::initialize()
 {
     try {
         PcmRecorder* mic = recorder();
+        if (mic && !mic->hasInputDevice()) {
+            throw VoiceInputUnavailable(kNoMicrophoneText);
+        }
         bool granted = false;
         if (mic) {
             auto asking = mic->hasPermission();
             granted = co_await std::move(asking);
         }
         if (!granted) {
-            throw std::runtime_error("Microphone permission required");
+            throw VoiceInputUnavailable("Microphone permission required");
         }
     } catch (const std::exception& e) {
         speechLog(QStringLiteral("Failed to initialize: ") + QString::fromUtf8(e.what()));

@@ -58,8 +58,8 @@ public:
     void setReplyFolder(PrivateTempFolder folder);
     void setTimings(Timings timings) { m_timings = timings; }
 
-    // Fails with "Microphone permission required" when no microphone may be used; every
-    // failure is printed and passed on.
+    // Fails with VoiceInputUnavailable: kNoMicrophoneText without a microphone, "Microphone
+    // permission required" when none may be used; every failure is printed and passed on.
     [[nodiscard]] QCoro::Task<void> initialize();
     // Stops a running conversation first, then opens a new one. True once the socket is open
     // and "start_session" is sent.

@@ -238,6 +238,10 @@ QCoro::Task<void> TranscriptionService::start(const QObject* owner)
 
     try {
         m_recorder = m_recorderFactory ? m_recorderFactory() : nullptr;
+        if (m_recorder && !m_recorder->hasInputDevice()) {
+            fail(QStringLiteral("no_microphone"), QString::fromLatin1(kNoMicrophoneText));
+            co_return;
+        }
         bool granted = false;
         if (m_recorder) {
             PcmRecorder* recorder = m_recorder.get();

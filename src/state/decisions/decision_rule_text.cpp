@@ -1,6 +1,7 @@
 #include "state/decisions/decision_rule_text.h"
 
 #include "repositories/decision_repository.h"
+#include "utils/calendar_days.h"
 
 #include <QDateTime>
 
@@ -114,12 +115,12 @@ QString relativeTime(const QDateTime& created, const QDateTime& now)
 
 QString formatDateTime(const QDateTime& when, const QDateTime& now)
 {
-    const qint64 days = when.secsTo(now) / 86400;
+    const qint64 days = calendarDaysBetween(when, now);
     if (days <= 0) {
-        return QStringLiteral("today at ") + ruleTextClock(when);
+        return QStringLiteral("today at ") + ruleTextClock(when.toLocalTime());
     }
     if (days == 1) {
-        return QStringLiteral("yesterday at ") + ruleTextClock(when);
+        return QStringLiteral("yesterday at ") + ruleTextClock(when.toLocalTime());
     }
     if (days < 7) {
         return QStringLiteral("%1 days ago").arg(days);

@@ -23,8 +23,8 @@ namespace DecisionRuleText {
 
 // "just now", "5m ago", "1h ago", "3d ago", else "d/m/yyyy"; elapsed from `created` to `now`.
 [[nodiscard]] QString relativeTime(const QDateTime& created, const QDateTime& now);
-// "today at 09:05" (under 24 hours), "yesterday at 09:05", "3 days ago", else "d/m/yyyy". The
-// clock digits are those of `when` as given.
+// "today at 09:05", "yesterday at 09:05", "3 days ago" by calendar days, else "d/m/yyyy"; the
+// days and the clock in local time.
 [[nodiscard]] QString formatDateTime(const QDateTime& when, const QDateTime& now);
 
 // Copies in the same order, sortOrder set to each one's position.

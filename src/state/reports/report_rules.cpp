@@ -1,6 +1,7 @@
 #include "state/reports/report_rules.h"
 
 #include "utils/clock.h"
+#include "utils/calendar_days.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -260,8 +261,7 @@ std::optional<QString> daysToHorizonLabel(const GoalProgressItem& goal)
             end = QDateTime::fromString(*goal.horizonEnd, Qt::ISODate);
         }
         if (end.isValid()) {
-            const qint64 ms = end.toMSecsSinceEpoch() - Clock::nowMillis();
-            days = ms / (24LL * 3600 * 1000);
+            days = calendarDaysBetween(QDateTime::fromMSecsSinceEpoch(Clock::nowMillis()), end);
         }
     }
     if (!days) {

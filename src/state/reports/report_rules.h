@@ -65,6 +65,8 @@ enum class Section { whatImSeeing, whereYouStand, whatMoved, whoElseMoved, whatI
 [[nodiscard]] QList<Section> shownSections(const SubjectReport& report);
 [[nodiscard]] QString formatNumber(double value);
 [[nodiscard]] QString metricLine(const GoalProgressItem& goal);
+// "3d to go", "today", "overdue 2d": the days sent, else calendar days from now to the
+// "horizonEnd" date; none without either.
 [[nodiscard]] std::optional<QString> daysToHorizonLabel(const GoalProgressItem& goal);
 [[nodiscard]] Tone goalStatusTone(const QString& status);
 [[nodiscard]] std::optional<QString> countersLine(const WhatMoved& moved);

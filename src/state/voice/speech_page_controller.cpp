@@ -81,6 +81,11 @@ QCoro::Task<void> SpeechPageController::open()
     try {
         auto initializing = m_service.initialize();
         co_await std::move(initializing);
+    } catch (const VoiceInputUnavailable& e) {
+        if (self) {
+            raise(QStringLiteral("Unable to start voice service"), QString::fromUtf8(e.what()));
+        }
+        co_return;
     } catch (const std::exception&) {
         if (self) {
             raise(QStringLiteral("Unable to start voice service"));
@@ -103,13 +108,13 @@ void SpeechPageController::onServiceChanged()
     }
 }
 
-void SpeechPageController::raise(const QString& message)
+void SpeechPageController::raise(const QString& message, const QString& detail)
 {
     if (m_errorRaised || m_closing) {
         return;
     }
     m_errorRaised = true;
-    Q_EMIT errorRaised(message);
+    Q_EMIT errorRaised(message, detail);
     close();
 }
 

@@ -43,7 +43,8 @@ public:
     // The status line, instruction and waveform of one state.
     [[nodiscard]] static View viewOf(SpeechState state, const QString& appName);
 
-    // Prepares the service; a failure raises "Unable to start voice service".
+    // Prepares the service; a failure raises "Unable to start voice service", with the reason
+    // when it is the microphone's (none on this machine, or refused).
     [[nodiscard]] QCoro::Task<void> open();
     // A tap anywhere: starts a conversation when idle, interrupts the agent while it thinks or
     // speaks, does nothing otherwise.
@@ -59,15 +60,16 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // Shown as an error toast; the page closes after it.
-    void errorRaised(const QString& message);
+    // Shown as an error toast (`detail` its second line, may be empty); the page closes after
+    // it.
+    void errorRaised(const QString& message, const QString& detail);
     void closeRequested();
 
 private:
     [[nodiscard]] QCoro::Task<bool> startConversation();
     [[nodiscard]] QCoro::Task<void> sendTextAsync(QString text);
     [[nodiscard]] QCoro::Task<void> closeAsync();
-    void raise(const QString& message);
+    void raise(const QString& message, const QString& detail = {});
     void onServiceChanged();
 
     SpeechService& m_service;

@@ -717,6 +717,7 @@ void ElegantCalendarWidget::paintDayCell(QPainter& painter, QWidget* widget, int
         number = AppTheme::withOpacity(AppTheme::txtSecondary(cell), kFadedOpacity);
     }
     cell->paintWash(painter, r, kDayRadius);
+    cell->paintFocusRing(painter, r, kDayRadius);
 
     const QList<TrackedEvent> events = eventsForDate(date);
     const TextStyle numberStyle = TextStyles::bodyMedium.withSize(14).withWeight(weight);
@@ -856,13 +857,97 @@ void ElegantCalendarWidget::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void ElegantCalendarWidget::focusSelectedDay()
+{
+    QWidget* target = m_view == View::days && firstOfMonth(m_selectedDate.date()) == m_currentMonth
+                          ? m_dayCells.at(m_selectedDate.date().day() - 1)
+                          : nullptr;
+    if (!target || target->focusPolicy() == Qt::NoFocus) {
+        const QList<QWidget*>& cells = m_view == View::days ? m_dayCells : m_pickCells;
+        const int count = m_view == View::days ? m_currentMonth.daysInMonth() : kPickCount;
+        target = nullptr;
+        for (int i = 0; i < count && !target; ++i) {
+            if (cells.at(i)->focusPolicy() != Qt::NoFocus) {
+                target = cells.at(i);
+            }
+        }
+    }
+    (target ? target : m_next)->setFocus(Qt::TabFocusReason);
+}
+
+void ElegantCalendarWidget::moveFocusTo(const QDate& day)
+{
+    if (!day.isValid() || isOutOfRange(day)) {
+        return;
+    }
+    const QDate month = firstOfMonth(day);
+    const bool monthMoved = month != m_currentMonth;
+    if (monthMoved) {
+        m_currentMonth = month;
+        buildEventsCache();
+        refreshCells();
+    }
+    m_dayCells.at(day.day() - 1)->setFocus(Qt::TabFocusReason);
+    if (monthMoved) {
+        // Last: a receiver may rebuild or delete the calendar.
+        Q_EMIT monthChanged(localMidnight(month));
+    }
+}
+
+bool ElegantCalendarWidget::handleDayKey(QWidget* cell, const QKeyEvent* key)
+{
+    const int index = int(m_dayCells.indexOf(cell));
+    if (index < 0 || index >= m_currentMonth.daysInMonth()) {
+        return false;
+    }
+    const QDate day(m_currentMonth.year(), m_currentMonth.month(), index + 1);
+    switch (key->key()) {
+    case Qt::Key_Left:
+        moveFocusTo(day.addDays(-1));
+        return true;
+    case Qt::Key_Right:
+        moveFocusTo(day.addDays(1));
+        return true;
+    case Qt::Key_Up:
+        moveFocusTo(day.addDays(-7));
+        return true;
+    case Qt::Key_Down:
+        moveFocusTo(day.addDays(7));
+        return true;
+    case Qt::Key_PageUp:
+        moveFocusTo(day.addMonths(-1));
+        return true;
+    case Qt::Key_PageDown:
+        moveFocusTo(day.addMonths(1));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (key->isAutoRepeat() || isOutOfRange(day)) {
+            return true;
+        }
+        const QPointer<ElegantCalendarWidget> self(this);
+        pickDay(index + 1);
+        if (self) {
+            Q_EMIT dayActivated(localMidnight(day));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool ElegantCalendarWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }
-    // Arrow keys move the focus through the cells of the grid shown, skipping faded ones.
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (m_view == View::days) {
+        return handleDayKey(static_cast<QWidget*>(watched), key) ||
+               QWidget::eventFilter(watched, event);
+    }
+    // Arrow keys move the focus through the cells of the grid shown, skipping faded ones.
     int step = 0;
     const int columns = m_view == View::days ? 7 : kPickColumns;
     switch (key->key()) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+class QKeyEvent;
 class QPainter;
 
 // The month calendar: a card with a navigation header over one of three views, the days of a
@@ -23,6 +24,11 @@ class QPainter;
 // month shown after next/previous in the days and months views, a month cell or "Today" (not a
 // year cell, a years page turn or a caller's setSelectedDate()). Navigation is never limited by
 // the range; only day, month and year cells outside it are faded and take no taps.
+//
+// Keyboard, in the days view: the arrows move the focused day (into the month before or after,
+// reported by monthChanged()), Page Up and Page Down move it a month; Space picks the focused day
+// as a tap does, and Enter or Return picks it and reports dayActivated(). Days outside the range
+// are never reached. In the months and years views the arrows move the focus through the cells.
 //
 // Event markers are read from a cache of the three months around the month shown, rebuilt on a
 // new events list and whenever the shown month moves.
@@ -37,6 +43,9 @@ public:
 
     // A caller's update: moves the selection (and the month shown) without reporting it.
     void setSelectedDate(const QDateTime& selectedDate);
+    // Puts the keyboard focus on the selected day's cell (the days view), else on the first
+    // cell that takes it; the focus ring shows.
+    void focusSelectedDay();
     void setEvents(QList<TrackedEvent> events);
     // Compared by calendar day; absent means unbounded.
     void setFirstDate(std::optional<QDate> firstDate);
@@ -82,6 +91,8 @@ public:
 Q_SIGNALS:
     void dateSelected(const QDateTime& date);
     void monthChanged(const QDateTime& firstOfMonth);
+    // Enter or Return on a day: that day, already reported by dateSelected().
+    void dayActivated(const QDateTime& date);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,6 +113,10 @@ private:
     void cycleView();
     void goToToday();
     void pickDay(int day);
+    // The keyboard's move to `day`: shows its month and focuses its cell. Nothing for a day
+    // outside the range.
+    void moveFocusTo(const QDate& day);
+    [[nodiscard]] bool handleDayKey(QWidget* cell, const QKeyEvent* key);
     void paintDayCell(QPainter& painter, QWidget* cell, int index) const;
     void paintPickCell(QPainter& painter, QWidget* cell, int index) const;
     void pickCellTapped(int index);

@@ -49,6 +49,9 @@ ElegantDatePickerPanel::ElegantDatePickerPanel(const QDate& firstDate, const QDa
     calendarLayout->addWidget(m_calendar);
     connect(m_calendar, &ElegantCalendarWidget::dateSelected, this,
             [this](const QDateTime& date) { m_highlighted = date; });
+    // Enter on a day is "Done" with that day.
+    connect(m_calendar, &ElegantCalendarWidget::dayActivated, this,
+            [this] { Q_EMIT doneRequested(); });
     m_layout->addWidget(m_calendarBox);
     m_layout->addWidget(new PickerDivider(this));
 

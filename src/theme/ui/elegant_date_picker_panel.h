@@ -11,7 +11,8 @@ class QVBoxLayout;
 // events, limited to the range) in 12 of vertical padding, a hairline and the buttons "Clear due
 // date" (only with `offerClear`), "Cancel" and "Done". The highlighted day starts as
 // `initialDate` and follows the calendar's picks (a day, or "Today" with its time of day).
-// The panel only reports the buttons; the picker decides what they do.
+// Enter on a day of the calendar reports doneRequested() with that day highlighted. The panel
+// only reports the buttons; the picker decides what they do.
 class ElegantDatePickerPanel final : public QWidget {
     Q_OBJECT
 public:

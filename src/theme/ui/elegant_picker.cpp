@@ -1,6 +1,7 @@
 #include "theme/ui/elegant_picker.h"
 
 #include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/elegant_calendar_widget.h"
 #include "theme/ui/elegant_date_picker_panel.h"
 #include "theme/ui/elegant_picker_list.h"
 #include "theme/ui/elegant_picker_surface.h"
@@ -72,6 +73,8 @@ QCoro::Task<std::optional<QDateTime>> showElegantDatePicker(QWidget* context, QD
     if (!route) {
         co_return std::nullopt;
     }
+    // After the push, as for the list: the keyboard starts on the day grid.
+    panel->calendar()->focusSelectedDay();
     const std::optional<QVariant> value = co_await route->result();
     co_return elegantRouteValue<QDateTime>(value);
 }

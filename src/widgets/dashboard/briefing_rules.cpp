@@ -5,6 +5,7 @@
 #include "models/widget_tile_size.h"
 #include "state/dashboard_widget_ordering.h"
 #include "theme/strip_palette.h"
+#include "utils/calendar_days.h"
 #include "utils/json_read.h"
 
 #include <QSet>
@@ -355,9 +356,7 @@ std::optional<QString> daysToHorizonLabel(const HomeWidgetPreviewItem& item, con
     if (!end) {
         return std::nullopt;
     }
-    // Whole days, truncated toward zero.
-    const qint64 days =
-        (end->toMicrosSinceEpoch() - now.toMicrosSinceEpoch()) / (86400LL * 1000000);
+    const qint64 days = calendarDaysBetween(now, *end);
     if (days > 0) {
         return QString::number(days) + QStringLiteral("d to go");
     }

@@ -84,7 +84,8 @@ struct RailBand {
 [[nodiscard]] QString goalStatusOf(const HomeWidgetPreviewItem& item);
 // "On track", "Behind pace"...; none for an unknown status.
 [[nodiscard]] std::optional<QString> goalStatusLabel(const QString& status);
-// "3d to go", "today", "overdue 2d" from the meta's "horizonEnd"; none without a readable one.
+// "3d to go", "today", "overdue 2d" from the meta's "horizonEnd", in calendar days from `now`;
+// none without a readable one.
 [[nodiscard]] std::optional<QString> daysToHorizonLabel(const HomeWidgetPreviewItem& item,
                                                         const Timestamp& now);
 // The meta's "anchorSubjectId" when it is a non-empty text.

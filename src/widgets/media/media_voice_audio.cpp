@@ -20,6 +20,11 @@ MediaPcmRecorder::~MediaPcmRecorder()
     stop();
 }
 
+bool MediaPcmRecorder::hasInputDevice() const
+{
+    return !QMediaDevices::defaultAudioInput().isNull();
+}
+
 QCoro::Task<bool> MediaPcmRecorder::hasPermission()
 {
     co_return !QMediaDevices::defaultAudioInput().isNull();

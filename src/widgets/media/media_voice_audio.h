@@ -18,6 +18,8 @@ public:
     MediaPcmRecorder();
     ~MediaPcmRecorder() override;
 
+    // A default input is offered (PulseAudio, or the ALSA default, has a source).
+    [[nodiscard]] bool hasInputDevice() const override;
     // Linux has no microphone permission: a present default input counts as granted.
     [[nodiscard]] QCoro::Task<bool> hasPermission() override;
     void start(const PcmCaptureFormat& format) override;

@@ -537,6 +537,10 @@ private Q_SLOTS:
         QCOMPARE(MobileHomeRules::createdText(QDateTime(QDate(2025, 3, 9), QTime(9, 5)), now),
                  QStringLiteral("Yesterday at 9:05"));
         QCOMPARE(MobileHomeRules::createdText(now.addDays(-3), now), QStringLiteral("3 days ago"));
+        // Calendar days: late last evening is yesterday, though under 24 hours ago.
+        QCOMPARE(MobileHomeRules::createdText(QDateTime(QDate(2025, 3, 9), QTime(23, 0)),
+                                              QDateTime(QDate(2025, 3, 10), QTime(8, 0))),
+                 QStringLiteral("Yesterday at 23:00"));
         QCOMPARE(MobileHomeRules::createdText(QDateTime(QDate(2025, 2, 4), QTime(8, 0)), now),
                  QStringLiteral("4/2/2025"));
         QCOMPARE(MobileHomeRules::createdText(std::nullopt, now), QStringLiteral("Unknown"));

@@ -276,8 +276,12 @@ void TestConversationScreens::creationTexts_data()
 {
     QTest::addColumn<qint64>("hoursAgo");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("23 hours is today") << qint64(23) << QStringLiteral("Today at ");
-    QTest::newRow("a day") << qint64(30) << QStringLiteral("Yesterday at ");
+    // From 12:00 local time, by calendar days.
+    QTest::newRow("an hour ago is today") << qint64(1) << QStringLiteral("Today at 11:00");
+    QTest::newRow("13 hours, last evening, is yesterday")
+        << qint64(13) << QStringLiteral("Yesterday at 23:00");
+    QTest::newRow("a day") << qint64(30) << QStringLiteral("Yesterday at 6:00");
+    QTest::newRow("37 hours is two days") << qint64(37) << QStringLiteral("2 days ago");
     QTest::newRow("three days") << qint64(75) << QStringLiteral("3 days ago");
     QTest::newRow("a week") << qint64(24 * 8) << QString();
 }
@@ -286,7 +290,8 @@ void TestConversationScreens::creationTexts()
 {
     QFETCH(qint64, hoursAgo);
     QFETCH(QString, prefix);
-    const Timestamp now = Timestamp::now();
+    const Timestamp now =
+        Timestamp::fromQDateTime(QDateTime(QDate(2025, 1, 15), QTime(12, 0), Qt::LocalTime));
     const Timestamp then = Timestamp::fromMicrosSinceEpoch(
         now.toMicrosSinceEpoch() - hoursAgo * 3600 * 1000000, false);
     const QString text = ConversationDetailPage::creationText(then, now);

@@ -1,10 +1,13 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
+#include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/voice_test_host.h"
 
 #include "pages/voice/speech_page.h"
 #include "state/voice/speech_page_controller.h"
+#include "theme/ui/elegant/elegant_route.h"
+#include "theme/ui/toast_log.h"
 #include "widgets/composer/composer.h"
 #include "widgets/elegant_waveform.h"
 
@@ -146,6 +149,46 @@ private Q_SLOTS:
         QTRY_VERIFY(!peer->isOpen());
         QCOMPARE(peer->textTypes().last(), QStringLiteral("end_session"));
         QVERIFY(!host.speechMic->capturing);
+    }
+
+    // A microphone that cannot start shows why and leaves the page, opened as the calendar
+    // opens it; a machine without one is told so, not that permission was refused.
+    void microphoneFailureShowsAndLeaves_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("no microphone on this machine")
+            << false << QStringLiteral("No microphone found. Connect one and try again.");
+        QTest::newRow("microphone refused")
+            << true << QStringLiteral("Microphone permission required");
+    }
+    void microphoneFailureShowsAndLeaves()
+    {
+        QFETCH(bool, device);
+        QFETCH(QString, detail);
+        VoiceTestHost host(VoiceTestHost::quickDictation(), speechGalleryWaits());
+        SpeechService::instance().setAudioFactory({[device] {
+                                                       auto mic =
+                                                           std::make_unique<ScriptedPcmRecorder>();
+                                                       mic->device = device;
+                                                       mic->permission = false;
+                                                       return mic;
+                                                   },
+                                                   {}});
+        ToastLog::clear();
+        auto* below = new QWidget;
+        std::unique_ptr<OverlayHost> window(openOverlayWindow(below, QSize(900, 700)));
+        QVERIFY(window);
+        SpeechPage::open(below, speechGalleryController());
+        QPointer<SpeechPage> page = window->findChild<SpeechPage*>();
+        QVERIFY(page);
+        QTRY_VERIFY(!page || !page->isVisible());
+        QTRY_VERIFY(!page);
+        const QList<ToastRecord> toasts = ToastLog::entries();
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().title, QStringLiteral("Unable to start voice service"));
+        QCOMPARE(toasts.first().message, detail);
+        QVERIFY(toasts.first().variant == ToastVariant::error);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "pages/landing/leader/mobile_home_rules.h"
 
+#include "utils/calendar_days.h"
+
 #include <algorithm>
 
 std::optional<QString> MobileHomeRules::swipeDestination(double velocity, bool expanded)
@@ -68,7 +70,7 @@ QString MobileHomeRules::createdText(const std::optional<QDateTime>& created, co
         return QStringLiteral("Unknown");
     }
     const QDateTime local = created->toLocalTime();
-    const qint64 days = local.secsTo(now.toLocalTime()) / 86400;
+    const qint64 days = calendarDaysBetween(local, now);
     const QString time = QString::number(local.time().hour()) + QLatin1Char(':') +
                          QStringLiteral("%1").arg(local.time().minute(), 2, 10, QLatin1Char('0'));
     if (days < 1) {

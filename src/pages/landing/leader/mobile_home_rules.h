@@ -32,7 +32,8 @@ public:
 
     // The top bar's form of a conversation title: its first 25 characters and "..." when longer.
     [[nodiscard]] static QString barTitle(const QString& title);
-    // "Today at 9:05", "Yesterday at 17:40", "3 days ago", "4/2/2025"; "Unknown" without a time.
+    // "Today at 9:05", "Yesterday at 17:40", "3 days ago", "4/2/2025" by calendar days in local
+    // time; "Unknown" without a time.
     [[nodiscard]] static QString createdText(const std::optional<QDateTime>& created,
                                              const QDateTime& now);
     // The last dot-separated part of a source name ("ConversationSource.others" → "others").

@@ -173,6 +173,12 @@ bool ElegantRoute::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     // A route that refuses Escape still swallows it: nothing beneath a modal closes instead.
-    requestDismiss();
+    if (m_options.onEscape) {
+        // A copy: the surface may close, and delete this route, inside the call.
+        const std::function<void()> onEscape = m_options.onEscape;
+        onEscape();
+    } else {
+        requestDismiss();
+    }
     return true;
 }

@@ -29,6 +29,9 @@ public:
         bool dismissible = true;
         // Raise ModalPresence before the surface shows and lower it when the route ends.
         bool countsAsModal = true;
+        // What Escape does instead of requestDismiss(), for a surface that closes itself (with
+        // its own exit) on Escape while a tap on its barrier does nothing. Empty: dismiss.
+        std::function<void()> onEscape;
     };
 
     // Pushes `surface` into the sheet layer of the host around `context` and takes it over; the
