@@ -116,11 +116,13 @@ QString relativeTime(const QDateTime& created, const QDateTime& now)
 QString formatDateTime(const QDateTime& when, const QDateTime& now)
 {
     const qint64 days = calendarDaysBetween(when, now);
+    // A time written with an offset reads at that offset; any other in local time.
+    const QDateTime shown = when.timeSpec() == Qt::OffsetFromUTC ? when : when.toLocalTime();
     if (days <= 0) {
-        return QStringLiteral("today at ") + ruleTextClock(when.toLocalTime());
+        return QStringLiteral("today at ") + ruleTextClock(shown);
     }
     if (days == 1) {
-        return QStringLiteral("yesterday at ") + ruleTextClock(when.toLocalTime());
+        return QStringLiteral("yesterday at ") + ruleTextClock(shown);
     }
     if (days < 7) {
         return QStringLiteral("%1 days ago").arg(days);
