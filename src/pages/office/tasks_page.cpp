@@ -108,6 +108,10 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
                 m_contentLayout = new QVBoxLayout(content);
                 m_contentLayout->setContentsMargins(0, 0, 0, 0);
                 m_content = content;
+                // The views of the content before (a refresh's loading phase took it) go with it,
+                // though it may not be deleted yet.
+                m_board = nullptr;
+                m_list = nullptr;
                 return content;
             },
     });

@@ -567,6 +567,32 @@ private Q_SLOTS:
         }
     }
 
+    // A pull on the page loads the tasks again and shows the board or the list again, though
+    // the views of the content before are still on their way out.
+    void pagePullShowsTheViewAgain_data() { pageViewByWidth_data(); }
+    void pagePullShowsTheViewAgain()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, grid);
+        serveTasks();
+        auto page = makePage(width);
+        page->resize(width, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QWidget* view = grid ? static_cast<QWidget*>(page->board()) : page->list();
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        const int before = m_fixture.fake().count("GET", u"/tasks"_s);
+        QWidget* under = grid ? page->board()->columnViews().first()->viewport()
+                              : static_cast<QWidget*>(page->list());
+        WheelPull::stepsUp(WheelPull::widgetUnder(under), 4);
+        QTRY_VERIFY(m_fixture.fake().count("GET", u"/tasks"_s) > before);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QTRY_VERIFY(grid ? page->board() && page->board()->isVisible()
+                         : page->list() && page->list()->isVisible());
+    }
+
     // The summary strip and the filtered empty state; "Clear filters" keeps the sort; a page
     // filtered to nothing publishes "tasks.empty".
     void pageFiltersAndEmptyStates()
