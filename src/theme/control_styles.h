@@ -235,6 +235,8 @@ namespace SkeletonStyles {
 inline constexpr SkeletonStyle card{&KeldTokens::borderLight};
 // Placeholder bars of settings pages: the neutral border at 30 %, with the zoom.
 inline constexpr SkeletonStyle settingsBar{&KeldTokens::borderNeutral, 0.3, 0.3, true};
+// Placeholders in the theme's shimmer colour (the scheduled-work and broadcast pages).
+inline constexpr SkeletonStyle shimmer{&KeldTokens::shimmerBase};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {

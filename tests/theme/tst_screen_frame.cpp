@@ -13,11 +13,13 @@
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -323,6 +325,48 @@ private Q_SLOTS:
         host->refresh();
         QCOMPARE(gate.started, 2);
         gate.release();
+    }
+
+    // In a frame whose body scrolls as a whole, a wheel step upward scrolls the body back up
+    // while it is below its top, and pulls only at the top.
+    void scrollableBodyPullsOnlyAtItsTop()
+    {
+        int started = 0;
+        QWidget page;
+        ScreenFrame* frame =
+            ScreenFrame::install(&page, {.title = QStringLiteral("Member"),
+                                         .scrollable = true,
+                                         .states = {.content =
+                                                        [] {
+                                                            auto* tall =
+                                                                new QLabel(QStringLiteral("Tall"));
+                                                            tall->setMinimumHeight(3000);
+                                                            return tall;
+                                                        }},
+                                         .onRefresh = [&started]() -> QCoro::Task<void> {
+                                             ++started;
+                                             co_return;
+                                         }});
+        frame->states()->showContent();
+        page.resize(500, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QAbstractScrollArea* body = nullptr;
+        for (QWidget* up = frame->listHost()->parentWidget(); up && !body;
+             up = up->parentWidget()) {
+            body = qobject_cast<QAbstractScrollArea*>(up);
+        }
+        QVERIFY(body);
+        QScrollBar* bar = body->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 1000);
+        bar->setValue(900);
+        auto* label = frame->states()->current();
+        wheelUp(label, 4);
+        QCOMPARE(started, 0);
+        QVERIFY(bar->value() < 900);
+        bar->setValue(0);
+        wheelUp(label, 4);
+        QCOMPARE(started, 1);
     }
 
     void refreshActionFollowsTheRefresh()

@@ -14,6 +14,7 @@
 #include "widgets/dashboard/dashboard_card_grid.h"
 #include "widgets/dashboard/dashboard_page_parts.h"
 #include "widgets/home_v2/tile_parts.h"
+#include "widgets/onboarding/legacy/onboarding_progress.h"
 #include "widgets/onboarding/onboarding_flavor_strip.h"
 #include "widgets/onboarding/onboarding_progress_strip.h"
 #include "widgets/onboarding/onboarding_tile_surface.h"
@@ -76,6 +77,38 @@ HomeWidget card(const QString& id)
     fields.metadata = std::make_shared<const nlohmann::ordered_json>(
         nlohmann::ordered_json::object({{"previewItems", nlohmann::ordered_json::array()}}));
     return HomeWidget(std::move(fields));
+}
+
+// The step-list header over two steps, "a" current.
+OnboardingProgress::Data stepListData(const QString& current, double progress)
+{
+    OnboardingProgress::Data data;
+    for (const char* id : {"a", "b"}) {
+        OnboardingStep step;
+        step.id = QString::fromLatin1(id);
+        step.title = QStringLiteral("Step ") + step.id;
+        data.steps.append(step);
+    }
+    data.progress = progress;
+    data.currentStepId = current;
+    return data;
+}
+
+// The opacity the newest chip of `title` is drawn at (1 without an effect); the chips of the
+// strip before the change are on their way out.
+double chipOpacity(const QWidget* header, const QString& title)
+{
+    const QWidget* newest = nullptr;
+    for (const QWidget* chip : header->findChildren<QWidget*>()) {
+        if (chip->accessibleName().endsWith(QStringLiteral(": ") + title)) {
+            newest = chip;
+        }
+    }
+    if (!newest) {
+        return -1;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(newest->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
 }
 
 Probe probe(const QString& control)
@@ -172,6 +205,20 @@ Probe probe(const QString& control)
             return effect ? effect->opacity() : 1.0;
         };
         p.ms = 200;
+    } else if (control == u"step-list bar") {
+        auto* header = new OnboardingProgress(stepListData(QStringLiteral("a"), 0));
+        hosted(host, header);
+        p.start = [header] { header->setData(stepListData(QStringLiteral("a"), 0.5)); };
+        p.read = [header] { return header->shownFraction(); };
+        p.to = 0.5;
+        p.ms = 300;
+    } else if (control == u"step-list chip") {
+        // The step that becomes current changes its look over 150 ms.
+        auto* header = new OnboardingProgress(stepListData(QStringLiteral("a"), 0));
+        hosted(host, header);
+        p.start = [header] { header->setData(stepListData(QStringLiteral("b"), 0)); };
+        p.read = [header] { return chipOpacity(header, QStringLiteral("Step b")); };
+        p.ms = OnboardingProgress::kChipChangeMs;
     } else if (control == u"flavour line") {
         const PersonaRole* role = findRoleById(u"founder");
         auto* strip = new OnboardingFlavorStrip(role);
@@ -221,9 +268,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("reduced");
-        for (const char* control : {"drop border", "deck zone", "onboarding tile", "progress fill",
-                                    "panel slot", "wizard pager", "disclosure chevron",
-                                    "answer chip", "appearing detail", "flavour line"}) {
+        for (const char* control :
+             {"drop border", "deck zone", "onboarding tile", "progress fill", "panel slot",
+              "wizard pager", "disclosure chevron", "answer chip", "appearing detail",
+              "flavour line", "step-list bar", "step-list chip"}) {
             QTest::newRow(control) << QString::fromLatin1(control) << false;
             QTest::newRow(
                 qPrintable(QString::fromLatin1(control) + QStringLiteral(", less motion")))

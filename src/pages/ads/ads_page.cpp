@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/delayed_tooltip.h"
@@ -35,6 +36,7 @@
 #include "widgets/ads/rejection_indicator.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
@@ -535,13 +537,35 @@ QWidget* AdsPage::buildCampaigns()
     } else {
         content = buildTable(rows);
     }
-    if (m_controller->isRefreshing()) {
+    // While refreshing the table or card is drawn at 55 %, and goes there and back over 180 ms
+    // when a refresh starts and ends (a rebuild during one keeps it where it is).
+    const bool refreshing = m_controller->isRefreshing();
+    if (refreshing || m_contentDimmed) {
         auto* dim = new QGraphicsOpacityEffect(content);
-        dim->setOpacity(0.55);
         content->setGraphicsEffect(dim);
+        const double from =
+            refreshing == m_contentDimmed ? (refreshing ? 0.55 : 1.0) : (refreshing ? 1.0 : 0.55);
+        const double to = refreshing ? 0.55 : 1.0;
+        dim->setOpacity(from);
+        if (from != to) {
+            auto* fade = new QVariantAnimation(dim);
+            connect(fade, &QVariantAnimation::valueChanged, dim,
+                    [dim](const QVariant& value) { dim->setOpacity(value.toDouble()); });
+            if (!refreshing) {
+                // Back at full strength: the effect goes, so the table draws without a buffer.
+                connect(fade, &QVariantAnimation::finished, content,
+                        [content] { content->setGraphicsEffect(nullptr); });
+            }
+            Motion::run(fade, from, to, kRefreshDimMs, QEasingCurve::Linear);
+        } else if (!refreshing) {
+            content->setGraphicsEffect(nullptr);
+        }
+    }
+    if (refreshing) {
         content->setAttribute(Qt::WA_TransparentForMouseEvents);
         content->setEnabled(false);
     }
+    m_contentDimmed = refreshing;
     layout->addWidget(content);
     return section;
 }

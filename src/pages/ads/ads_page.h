@@ -27,6 +27,9 @@ class TopBarIconButton;
 class AdsPage final : public QWidget {
     Q_OBJECT
 public:
+    // How long the campaigns part takes to dim for a refresh and to come back.
+    static constexpr int kRefreshDimMs = 180;
+
     struct Environment {
         // Taken over.
         std::unique_ptr<AdsPageController> controller;
@@ -112,4 +115,6 @@ private:
     // the same).
     QList<AdCampaignMetrics> m_snapshotOf;
     bool m_opened = false;
+    // The campaigns part was last built dimmed for a refresh.
+    bool m_contentDimmed = false;
 };

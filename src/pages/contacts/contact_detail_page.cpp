@@ -18,6 +18,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -277,7 +278,7 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     setObjectName(u"ContactDetailPage"_s);
     Q_ASSERT(m_controller);
     const QPointer<ContactDetailPage> self(this);
-    m_states = new PageStates({
+    auto* body = new ListHost({
         .loading = [this] { return buildSkeleton(); },
         .empty = {},
         .error =
@@ -308,9 +309,17 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
             return m_controller->contact() ? buildDetails(*m_controller->contact()) : new QWidget;
         },
     });
+    m_states = body->states();
+    // A pull loads the contact again, over the details and over the error card.
+    body->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->m_controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     AppScaffold::Params params;
     params.title = u"Contact"_s;
-    params.body = m_states;
+    params.body = body;
     params.showBack = true;
     params.scrollable = true;
     params.actions = {[self](QWidget* parent) -> QWidget* {

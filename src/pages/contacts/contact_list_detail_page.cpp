@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/page_states.h"
@@ -60,7 +61,7 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
     setFocusPolicy(Qt::StrongFocus);
     Q_ASSERT(m_controller);
     const QPointer<ContactListDetailPage> self(this);
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading = {},
         .empty = {},
         .error =
@@ -88,13 +89,27 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
             },
         .content = [this] { return buildContent(); },
     });
+    m_states = pullHost->states();
+    // A pull loads the shown page of members again; over the error view (nothing loaded) it
+    // loads the page as the top bar's reload does.
+    pullHost->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (!self) {
+            co_return;
+        }
+        ContactListDetailController* c = self->m_controller.get();
+        if (c->error()) {
+            co_await c->load();
+        } else {
+            co_await c->loadMembers(c->page());
+        }
+    });
     ContactListDetailController* controller = m_controller.get();
     connect(m_searchText.get(), &TextController::textChanged, controller,
             &ContactListDetailController::setSearchText);
 
     AppScaffold::Params params;
     params.title = u"List"_s;
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     params.scrollable = true;
     params.actions = {[self](QWidget* parent) -> QWidget* {

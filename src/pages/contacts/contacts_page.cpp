@@ -9,6 +9,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/page_states.h"
@@ -42,6 +43,7 @@ constexpr int kContactsTrailing = 56;
 // One tab's body: its phases, the table with its footer built once and kept while the skeleton
 // or the empty state shows; a load fills the rows in place.
 struct ContactsPage::TabView {
+    ListHost* host = nullptr;
     PageStates* states = nullptr;
     QString emptyTitle;
     QString emptyMessage;
@@ -93,7 +95,7 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
     m_lists = std::make_unique<TabView>();
     for (Tab tab : {Tab::people, Tab::lists}) {
         TabView& view = viewOf(tab);
-        view.states = new PageStates({
+        view.host = new ListHost({
             .loading = [this, tab] { return buildSkeleton(tab); },
             .empty =
                 [&view, tab] {
@@ -106,6 +108,14 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
                 },
             .content = [&view] { return view.tableHost; },
             .keepContent = true,
+        });
+        view.states = view.host->states();
+        // A pull on either tab reloads both at the pages they show.
+        view.host->setOnRefresh([self]() -> QCoro::Task<void> {
+            if (self) {
+                return self->m_controller->refresh();
+            }
+            return []() -> QCoro::Task<void> { co_return; }();
         });
         view.tableHost = new QWidget(view.states);
         view.tableHost->hide();
@@ -144,7 +154,7 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
         view.footerSlot = new QVBoxLayout;
         view.footerSlot->setContentsMargins(0, 0, 0, 0);
         tableColumn->addLayout(view.footerSlot);
-        m_stack->addWidget(view.states);
+        m_stack->addWidget(view.host);
     }
     column->addWidget(stackHost, 1);
 

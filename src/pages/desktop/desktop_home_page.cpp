@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/design_button.h"
@@ -42,9 +43,6 @@ public:
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
-        m_hover->setDuration(kDesktopTileHoverMillis);
-        m_hover->setStartValue(0.0);
-        m_hover->setEndValue(1.0);
         QObject::connect(m_hover, &QVariantAnimation::valueChanged, this, [this] { update(); });
     }
 
@@ -76,9 +74,7 @@ protected:
                                     ? m_hover->currentValue().toDouble()
                                     : 1.0 - target;
             m_hover->stop();
-            m_hover->setStartValue(from);
-            m_hover->setEndValue(target);
-            m_hover->start();
+            Motion::run(m_hover, from, target, kDesktopTileHoverMillis, QEasingCurve::Linear);
         }
         update();
     }

@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/keld_palette.h"
+#include "theme/motion.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
@@ -20,11 +21,23 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Moves the log to its end over 300 ms with an ease-out curve (at once with less motion).
+void scrollLogToEnd(QListWidget* log)
+{
+    QScrollBar* bar = log->verticalScrollBar();
+    auto* slide = new QVariantAnimation(bar);
+    QObject::connect(slide, &QVariantAnimation::valueChanged, bar,
+                     [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+    QObject::connect(slide, &QVariantAnimation::finished, slide, &QObject::deleteLater);
+    Motion::run(slide, bar->value(), bar->maximum(), 300, QEasingCurve::OutCubic);
+}
 
 // A card of the page: the card surface, a hairline, rounded corners; `tint` for a record.
 class FcmCard final : public QWidget {
@@ -200,7 +213,7 @@ FCMDebugPage::FCMDebugPage(Environment environment, QWidget* parent)
 
     connect(&controller, &PushDiagnosticsController::changed, this, &FCMDebugPage::refresh);
     connect(&controller, &PushDiagnosticsController::scrollToEnd, this,
-            [this] { QTimer::singleShot(100, m_log, [log = m_log] { log->scrollToBottom(); }); });
+            [this] { QTimer::singleShot(100, m_log, [log = m_log] { scrollLogToEnd(log); }); });
     refresh();
     controller.open();
 }

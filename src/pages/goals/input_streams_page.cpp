@@ -13,6 +13,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -119,11 +120,19 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
     };
     builders.empty = [self]() -> QWidget* { return self ? self->buildEmpty() : nullptr; };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : nullptr; };
-    m_states = new PageStates(std::move(builders));
+    // The list pulls by its own gesture; the empty and error cards by the host's.
+    auto* host = new ListHost(std::move(builders));
+    m_states = host->states();
+    host->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->m_env.controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
 
     AppScaffold::Params frame;
     frame.title = c->title();
-    frame.body = m_states;
+    frame.body = host;
     frame.showBack = true;
     frame.fullWidth = true;
     auto* layout = new QVBoxLayout(this);

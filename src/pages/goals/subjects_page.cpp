@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -62,8 +63,16 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
     };
     builders.empty = [self]() -> QWidget* { return self ? self->buildEmpty() : nullptr; };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : nullptr; };
-    m_states = new PageStates(std::move(builders));
-    m_context = new ContextualListView(m_env.screenContext, {}, m_states);
+    // Every phase pulls: the list by its own gesture, the empty and error cards by the host's.
+    auto* host = new ListHost(std::move(builders));
+    m_states = host->states();
+    host->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->m_env.controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
+    m_context = new ContextualListView(m_env.screenContext, {}, host);
 
     AppScaffold::Params frame;
     frame.title = QStringLiteral("Things I’m watching");
@@ -143,12 +152,6 @@ QWidget* SubjectsPage::buildContent()
     list->setBandRule(GoalsPageParts::bandWidth);
     list->setRowBuilder(
         [self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
-    list->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_env.controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
     list->resetRows(int(m_env.controller->subjects().size()));
     m_list = list;
     return list;

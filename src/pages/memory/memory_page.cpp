@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -229,7 +230,7 @@ MemoryPage::MemoryPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"MemoryPage"_s);
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading =
             [] {
                 QBoxLayout* layout = nullptr;
@@ -259,18 +260,20 @@ MemoryPage::MemoryPage(Environment environment, QWidget* parent)
             },
         .content = [this] { return buildContent(); },
     });
+    m_states = pullHost->states();
+    // A pull loads again with the search field's text (a search takes effect at the next load).
+    pullHost->setOnRefresh([page = QPointer<MemoryPage>(this)]() -> QCoro::Task<void> {
+        if (page) {
+            return page->m_controller->load(page->m_search ? page->m_search->text()
+                                                           : page->m_typed);
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     AppScaffold::Params params;
     params.title = u"Memory"_s;
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     params.fullWidth = true;
-    // The desktop's form of pulling the page down: it loads with the search field's text.
-    QPointer<MemoryPage> self(this);
-    params.actions = {ReportParts::refreshAction(u"memoryRefresh"_s, [self] {
-        if (self) {
-            self->reload();
-        }
-    })};
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold(std::move(params)));

@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/text_styles.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -24,7 +25,7 @@ CalendarPage::CalendarPage(Environment environment, QWidget* parent)
     setObjectName(u"CalendarPage"_s);
     Q_ASSERT(m_controller);
     const QPointer<CalendarPage> self(this);
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading = [] { return OfficePages::loadingIndicator(); },
         .empty = {},
         .error = [this](const QString& message,
@@ -41,9 +42,17 @@ CalendarPage::CalendarPage(Environment environment, QWidget* parent)
                 return section;
             },
     });
+    m_states = pullHost->states();
+    // A pull loads the events again.
+    pullHost->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->m_controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     AppScaffold::Params params;
     params.title = u"Calendar"_s;
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     params.fullWidth = true;
     params.scrollable = true;

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/picker_divider.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -173,7 +174,7 @@ TaskDetailPageV2::TaskDetailPageV2(Environment environment, QWidget* parent)
     if (!m_env.pickFile) {
         m_env.pickFile = taskDetailDefaultFile;
     }
-    m_states = new PageStates({
+    auto* body = new ListHost({
         .loading = {},
         .empty = {},
         .error = {},
@@ -186,10 +187,18 @@ TaskDetailPageV2::TaskDetailPageV2(Environment environment, QWidget* parent)
                 return host;
             },
     });
+    m_states = body->states();
     const QPointer<TaskDetailPageV2> self(this);
+    // A pull loads the task again (a teammate's change shows without reopening it).
+    body->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->m_controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     AppScaffold::Params params;
     params.title = u"Tasks"_s;
-    params.body = m_states;
+    params.body = body;
     params.showBack = true;
     params.fullWidth = true;
     params.maxContentWidth = AppScaffold::kNoWidthLimit;

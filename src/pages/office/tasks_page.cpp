@@ -5,6 +5,7 @@
 #include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -97,7 +98,7 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
 {
     setObjectName(u"TasksPage"_s);
     Q_ASSERT(m_controller);
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading = [this] { return buildSkeleton(); },
         .empty = {},
         .error = {},
@@ -107,13 +108,26 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
                 m_contentLayout = new QVBoxLayout(content);
                 m_contentLayout->setContentsMargins(0, 0, 0, 0);
                 m_content = content;
+                // The views of the content before (a refresh's loading phase took it) go with it,
+                // though it may not be deleted yet.
+                m_board = nullptr;
+                m_list = nullptr;
                 return content;
             },
     });
+    m_states = pullHost->states();
+    // A pull loads the tasks again, over the list, the board and the empty card.
+    pullHost->setOnRefresh(
+        [controller = QPointer<TasksController>(m_controller.get())]() -> QCoro::Task<void> {
+            if (controller) {
+                return controller->refresh();
+            }
+            return []() -> QCoro::Task<void> { co_return; }();
+        });
     const QPointer<TasksPage> self(this);
     AppScaffold::Params params;
     params.title = u"Tasks"_s;
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     params.fullWidth = true;
     params.maxContentWidth = AppScaffold::kNoWidthLimit;
@@ -407,10 +421,11 @@ void TasksPage::showContent()
             return;
         }
         TaskGridView::Inputs inputs;
-        inputs.refresh = [controller] {
+        inputs.refresh = [controller]() -> QCoro::Task<void> {
             if (controller) {
-                AsyncErrors::detach(controller->refresh());
+                return controller->refresh();
             }
+            return []() -> QCoro::Task<void> { co_return; }();
         };
         inputs.open = open;
         inputs.changed = changed;

@@ -8,6 +8,8 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -74,12 +76,21 @@ TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* par
 {
     setObjectName(u"TeamMemberDetailPage"_s);
     Q_ASSERT(m_controller);
-    m_states = new PageStates({
-        .loading = {},
+    m_host = new ListHost({
+        .loading = [] { return buildSkeleton(); },
         .empty = {},
         .error = [this](const QString& message,
                         std::function<void()> retry) { return buildError(message, retry); },
         .content = [this] { return buildContent(); },
+    });
+    m_states = m_host->states();
+    // A pull reloads the member (the editor's changes show this way: closing it reloads nothing).
+    const QPointer<TeamMemberDetailController> loader = m_controller.get();
+    m_host->setOnRefresh([loader]() -> QCoro::Task<void> {
+        if (loader) {
+            return loader->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
     });
     m_frameColumn = new QVBoxLayout(this);
     m_frameColumn->setContentsMargins(0, 0, 0, 0);
@@ -160,13 +171,13 @@ void TeamMemberDetailPage::rebuildFrame()
     m_frameEdit = wantedEdit;
     // The phases outlive the frame they sit in: a new title or action builds a new frame.
     if (m_scaffold) {
-        m_states->setParent(nullptr);
+        m_host->setParent(nullptr);
         delete m_scaffold;
     }
     const QPointer<TeamMemberDetailPage> self(this);
     AppScaffold::Params params;
     params.title = wantedTitle;
-    params.body = m_states;
+    params.body = m_host;
     params.showBack = true;
     params.scrollable = true;
     if (wantedEdit) {
@@ -189,6 +200,37 @@ void TeamMemberDetailPage::rebuildFrame()
     }
     m_scaffold = new AppScaffold(std::move(params));
     m_frameColumn->addWidget(m_scaffold);
+}
+
+QWidget* TeamMemberDetailPage::buildSkeleton()
+{
+    const SkeletonStyle& style = SkeletonStyles::card;
+    auto* box = new QWidget;
+    box->setObjectName(u"teamMemberSkeleton"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 8, 16, 24);
+    column->setSpacing(20);
+    // The header card: the round avatar beside the name, e-mail and tag bars.
+    column->addWidget(new ElegantCard(new SkeletonBlock(
+        {SkeletonShape::circle({0, 0, 64, 64}), SkeletonShape::bar({80, 6, 160, 18}),
+         SkeletonShape::bar({80, 32, 200, 12}, 4, true),
+         SkeletonShape::bar({80, 50, 120, 12}, 4, true)},
+        style, 64)));
+    column->addWidget(new SkeletonLine(140, 18, style));
+    auto* permissions = new QGridLayout;
+    permissions->setSpacing(12);
+    for (int i = 0; i < 6; ++i) {
+        permissions->addWidget(new SkeletonLine(0, 44, style), i / 3, i % 3);
+    }
+    column->addLayout(permissions);
+    auto* stats = new QHBoxLayout;
+    stats->setSpacing(12);
+    for (int i = 0; i < 4; ++i) {
+        stats->addWidget(new SkeletonLine(0, 72, style));
+    }
+    column->addLayout(stats);
+    column->addStretch(1);
+    return box;
 }
 
 QWidget* TeamMemberDetailPage::buildError(const QString& message, std::function<void()> retry)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AppScaffold;
+class ListHost;
 class PageStates;
 class SingleEntityScreenContext;
 class QVBoxLayout;
@@ -49,12 +50,14 @@ public:
 private:
     void refresh();
     void rebuildFrame();
+    [[nodiscard]] static QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildError(const QString& message, std::function<void()> retry);
     [[nodiscard]] int windowWidth() const;
 
     std::unique_ptr<TeamMemberDetailController> m_controller;
     Environment m_env;
+    ListHost* m_host = nullptr;
     PageStates* m_states = nullptr;
     QVBoxLayout* m_frameColumn = nullptr;
     QPointer<AppScaffold> m_scaffold;

@@ -102,6 +102,14 @@ TeamPage::TeamPage(Environment environment, QWidget* parent)
                                           StateCardStyles::pageError);
                  },
              .content = [this] { return buildContent(); },
+         },
+         // A pull loads the team again from its first page.
+         .onRefresh = [controller = QPointer<TeamListController>(
+                           m_controller.get())]() -> QCoro::Task<void> {
+             if (controller) {
+                 return controller->load();
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
          }});
     m_states = m_frame->states();
     PhaseSource phases = phasesOf(m_controller.get());

@@ -7,6 +7,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -72,7 +73,7 @@ PipelinePage::PipelinePage(Environment environment, QWidget* parent)
     Q_ASSERT(m_controller);
     const QPointer<PipelinePage> self(this);
     PipelineController* controller = m_controller.get();
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading = [this] { return buildSkeleton(); },
         .empty =
             [] {
@@ -103,9 +104,17 @@ PipelinePage::PipelinePage(Environment environment, QWidget* parent)
             },
         .content = [this] { return buildList(); },
     });
+    m_states = pullHost->states();
+    // A pull loads the prospects again.
+    pullHost->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->m_controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     AppScaffold::Params params;
     params.title = u"Pipeline"_s;
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     params.scrollable = true;
     params.maxContentWidth = 1280;

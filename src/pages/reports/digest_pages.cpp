@@ -10,6 +10,7 @@
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -52,7 +53,7 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
     , m_open(std::move(environment.open))
 {
     setObjectName(u"DigestsListPage"_s);
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading =
             [] {
                 QBoxLayout* layout = nullptr;
@@ -92,17 +93,19 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
                 return list;
             },
     });
+    m_states = pullHost->states();
+    // A pull loads the first page again, replacing the list (the skeleton shows until it is back).
+    pullHost->setOnRefresh([page = QPointer<DigestsListPage>(this)]() -> QCoro::Task<void> {
+        if (page) {
+            return page->m_controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     AppScaffold::Params params;
     params.title = u"Your Digests"_s;
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     params.fullWidth = true;
-    QPointer<DigestsListPage> self(this);
-    params.actions = {ReportParts::refreshAction(u"digestsRefresh"_s, [self] {
-        if (self) {
-            AsyncErrors::detach(self->m_controller->load());
-        }
-    })};
     params.intro = PageIntroCard::Params{
         .pageId = u"digests"_s,
         .title = u"Digests"_s,

@@ -12,6 +12,8 @@
 #include "theme/ui/elegant/list_controls_dropdown.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -181,6 +183,43 @@ QWidget* broadcastMediaPlaceholder(const AppIcon& icon, int iconSize)
 
 // ---- Activity
 
+namespace {
+
+// Five placeholder cards in the centred list: a 40-px circle beside a bar across the width and
+// a 120-px bar, and a 200-px bar below.
+QWidget* broadcastSkeleton()
+{
+    auto* box = new QWidget;
+    box->setObjectName(u"scheduledSkeleton"_s);
+    box->setAccessibleName(u"Loading"_s);
+    auto* layout = ScheduledParts::column(box, 12);
+    layout->setContentsMargins(16, 16, 16, 16);
+    const SkeletonStyle& style = SkeletonStyles::shimmer;
+    for (int i = 0; i < 5; ++i) {
+        auto* inner = new QWidget;
+        auto* column = ScheduledParts::column(inner, 12);
+        auto* top = new QHBoxLayout;
+        top->setContentsMargins(0, 0, 0, 0);
+        top->setSpacing(12);
+        auto* avatar = new SkeletonBlock({SkeletonShape::circle({0, 0, 40, 40})}, style, 40);
+        avatar->setFixedWidth(40);
+        top->addWidget(avatar);
+        auto* bars = ScheduledParts::column(new QWidget, 8);
+        bars->addWidget(new SkeletonLine(0, 14, style));
+        bars->addWidget(new SkeletonLine(120, 12, style, true));
+        top->addWidget(bars->parentWidget(), 1);
+        column->addLayout(top);
+        column->addWidget(new SkeletonLine(200, 12, style, true));
+        auto* card = new ElegantCard(inner);
+        card->setMaximumWidth(1280);
+        layout->addWidget(card);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+} // namespace
+
 BroadcastActivityPage::BroadcastActivityPage(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_env(std::move(environment))
@@ -193,7 +232,7 @@ BroadcastActivityPage::BroadcastActivityPage(Environment environment, QWidget* p
     m_controls->setObjectName(u"broadcastControls"_s);
     column->addWidget(m_controls);
     PageStates::Builders builders;
-    builders.loading = [] { return ScheduledParts::skeleton(5, 3); };
+    builders.loading = [] { return broadcastSkeleton(); };
     builders.error = [self](const QString& message, std::function<void()>) {
         return broadcastErrorState(message, [self] {
             if (self) {
@@ -216,9 +255,17 @@ BroadcastActivityPage::BroadcastActivityPage(Environment environment, QWidget* p
         return box;
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildList() : new QWidget; };
-    m_states = new PageStates(std::move(builders));
+    // The list pulls by its own gesture; the empty and error states by the host's.
+    auto* host = new ListHost(std::move(builders));
+    m_states = host->states();
     m_states->setObjectName(u"scheduledStates"_s);
-    column->addWidget(m_states, 1);
+    host->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->controller().load(true);
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
+    column->addWidget(host, 1);
 
     AppScaffold::Params frame;
     frame.title = u"My Broadcasts"_s;

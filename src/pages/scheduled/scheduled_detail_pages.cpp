@@ -9,6 +9,8 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -80,6 +82,25 @@ QWidget* detailIconRow(const AppIcon& icon, const QString& text, const QString& 
     return new ElegantCard(content);
 }
 
+// `count` placeholder bars of `height` across the width, 8 apart, in a column with `margin` around.
+QWidget* projectPlaceholders(int count, double height, int margin)
+{
+    auto* box = new QWidget;
+    box->setObjectName(u"scheduledSkeleton"_s);
+    box->setAccessibleName(u"Loading"_s);
+    auto* layout = ScheduledParts::column(box, 8);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    for (int i = 0; i < count; ++i) {
+        auto* bar = new SkeletonLine(0, height, SkeletonStyles::shimmer);
+        bar->setMaximumWidth(1280);
+        layout->addWidget(bar);
+    }
+    if (margin > 0) {
+        layout->addStretch(1);
+    }
+    return box;
+}
+
 AppIcon detailKindIcon(const QString& kind)
 {
     if (kind == u"note"_s) {
@@ -120,9 +141,16 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
         });
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
-    m_states = new PageStates(std::move(builders));
+    auto* host = new ListHost(std::move(builders));
+    m_states = host->states();
     m_states->setObjectName(u"scheduledStates"_s);
-    m_frame = detailFrame(this, controller().title(), m_states);
+    host->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            return self->controller().load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
+    m_frame = detailFrame(this, controller().title(), host);
     FollowUpPlanDetailController* c = m_env.controller.get();
     connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
     detailToasts(this, c);
@@ -306,7 +334,7 @@ ProjectDetailPage::ProjectDetailPage(Environment environment, QWidget* parent)
     setObjectName(u"ProjectDetailPage"_s);
     QPointer<ProjectDetailPage> self(this);
     PageStates::Builders builders;
-    builders.loading = [] { return ScheduledParts::skeleton(3, 1, 40); };
+    builders.loading = [] { return projectPlaceholders(3, 72, 16); };
     builders.error = [self](const QString& message, std::function<void()>) {
         return ScheduledParts::errorCard(u"I couldn't load this project"_s, message, [self] {
             if (self) {
@@ -315,9 +343,17 @@ ProjectDetailPage::ProjectDetailPage(Environment environment, QWidget* parent)
         });
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
-    m_states = new PageStates(std::move(builders));
+    auto* host = new ListHost(std::move(builders));
+    m_states = host->states();
     m_states->setObjectName(u"scheduledStates"_s);
-    m_frame = detailFrame(this, controller().title(), m_states);
+    // The three loads start side by side; the skeleton shows until the project has come.
+    host->setOnRefresh([self]() -> QCoro::Task<void> {
+        if (self) {
+            self->controller().load();
+        }
+        co_return;
+    });
+    m_frame = detailFrame(this, controller().title(), host);
     connect(m_env.controller.get(), &ScheduledScreen::changed, this, [this] { refresh(); });
     refresh();
     m_env.controller->load();
@@ -383,7 +419,7 @@ QWidget* ProjectDetailPage::buildContent()
     }
     column->addWidget(new ElegantSectionLabel(u"Linked items"_s));
     if (c.areMembersLoading()) {
-        column->addWidget(ScheduledParts::skeleton(3, 1, 20));
+        column->addWidget(projectPlaceholders(3, 44, 0));
     } else if (c.membersFailed()) {
         auto* failed = new QWidget;
         failed->setObjectName(u"projectMembersError"_s);
@@ -429,7 +465,7 @@ QWidget* ProjectDetailPage::buildContent()
         column->addSpacing(8);
         column->addWidget(new ElegantSectionLabel(u"Files"_s));
         if (contextLoading) {
-            column->addWidget(ScheduledParts::skeleton(1, 1, 20));
+            column->addWidget(projectPlaceholders(1, 44, 0));
         }
         for (const ProjectContextFile& file : files) {
             if (!contextLoading) {

@@ -85,6 +85,18 @@ QWidget* listBody(Page* page, const QString& emptyLine, int count, std::function
     return ScheduledParts::list(count, std::move(row), 12);
 }
 
+// A pull over any phase loads the list again.
+template <typename Controller> PullToRefresh::Action listRefresh(Controller* c)
+{
+    const QPointer<Controller> controller(c);
+    return [controller]() -> QCoro::Task<void> {
+        if (controller) {
+            return controller->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    };
+}
+
 // The shell's phases follow the controller; the search controls show over rows only.
 template <typename Controller> void bindList(ScheduledListShell* shell, Controller* c)
 {
@@ -135,6 +147,7 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
             u"Browse the check-in library"_s, openLibrary);
     };
     params.builders.content = [this] { return buildContent(); };
+    params.onRefresh = listRefresh(m_env.controller.get());
     m_shell = new ScheduledListShell(std::move(params));
     ScheduledParts::column(this, 0)->addWidget(m_shell);
     RoutinesController* c = m_env.controller.get();
@@ -275,6 +288,7 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
             u"Browse the plan library"_s, openLibrary);
     };
     params.builders.content = [this] { return buildContent(); };
+    params.onRefresh = listRefresh(m_env.controller.get());
     m_shell = new ScheduledListShell(std::move(params));
     ScheduledParts::column(this, 0)->addWidget(m_shell);
     FollowUpPlansController* c = m_env.controller.get();
@@ -406,6 +420,7 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
                                          u"work you want to track to completion."_s);
     };
     params.builders.content = [this] { return buildContent(); };
+    params.onRefresh = listRefresh(m_env.controller.get());
     m_shell = new ScheduledListShell(std::move(params));
     ScheduledParts::column(this, 0)->addWidget(m_shell);
     ProjectsController* c = m_env.controller.get();

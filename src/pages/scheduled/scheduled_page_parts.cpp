@@ -361,7 +361,8 @@ ScheduledListShell::ScheduledListShell(Params params, QWidget* parent)
                                           .showBack = true,
                                           .fullWidth = true,
                                           .header = header,
-                                          .states = std::move(params.builders)});
+                                          .states = std::move(params.builders),
+                                          .onRefresh = std::move(params.onRefresh)});
     m_states = m_frame->states();
     m_states->setObjectName(QStringLiteral("scheduledStates"));
 }

@@ -4,6 +4,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 #include "theme/ui/shell/page_intro_card.h"
 
 #include <QColor>
@@ -72,6 +73,8 @@ public:
         QString extraLabel;
         std::function<void()> onExtra;
         PageStates::Builders builders;
+        // Pull to refresh over every phase; none for a page without one.
+        PullToRefresh::Action onRefresh;
     };
 
     explicit ScheduledListShell(Params params, QWidget* parent = nullptr);

@@ -10,6 +10,7 @@
 #include "theme/social_colours.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "utils/async_errors.h"
@@ -393,7 +394,17 @@ AnalyticsPage::AnalyticsPage(Environment environment, QWidget* parent)
     m_sectionSlot = new QWidget;
     new QVBoxLayout(m_sectionSlot);
     m_sectionSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_sectionSlot, 1);
+    // The social section pulls to refresh, whatever it shows (skeleton, content, empty, error).
+    auto* section = new ListHost({.content = [slot = m_sectionSlot] { return slot; }});
+    section->states()->showContent();
+    section->setOnRefresh(
+        [model = QPointer<AnalyticsViewModel>(m_model.get())]() -> QCoro::Task<void> {
+            if (model) {
+                return model->refresh();
+            }
+            return []() -> QCoro::Task<void> { co_return; }();
+        });
+    layout->addWidget(section, 1);
     AppScaffold::Params params;
     params.title = u"SM Account Analytics"_s;
     params.body = column;

@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/list_controls_dropdown.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -164,7 +165,7 @@ YourActivityPage::YourActivityPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"YourActivityPage"_s);
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading = [this] { return buildSkeleton(); },
         .empty =
             [] {
@@ -175,10 +176,19 @@ YourActivityPage::YourActivityPage(Environment environment, QWidget* parent)
                         std::function<void()>) { return buildError(message); },
         .content = [this] { return buildContent(); },
     });
-    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_states = pullHost->states();
+    pullHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The list pulls by its own gesture; the empty and error cards by the host's.
+    pullHost->setOnRefresh(
+        [controller = QPointer<YourActivityController>(m_controller.get())]() -> QCoro::Task<void> {
+            if (controller) {
+                return controller->load(true);
+            }
+            return []() -> QCoro::Task<void> { co_return; }();
+        });
     AppScaffold::Params params;
     params.title = u"Your Activity"_s;
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     params.maxContentWidth = AppScaffold::kNoWidthLimit;
     params.intro = PageIntroCard::Params{

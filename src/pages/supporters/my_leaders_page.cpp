@@ -5,6 +5,9 @@
 #include "theme/app_theme.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/toasts.h"
@@ -22,8 +25,8 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
     Q_ASSERT(m_controller);
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MyLeadersPage"));
-    m_states = new PageStates({
-        .loading = [this] { return buildSkeleton(); },
+    auto* body = new ListHost({
+        .loading = [] { return buildSkeleton(); },
         .empty = [this] { return buildEmpty(); },
         .error =
             [this](const QString& message, std::function<void()>) {
@@ -33,10 +36,19 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
             },
         .content = [this] { return buildList(); },
     });
-    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_states = body->states();
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A pull loads the leaders again (a level changed elsewhere shows without a new visit).
+    const QPointer<MyLeadersController> loader = m_controller;
+    body->setOnRefresh([loader]() -> QCoro::Task<void> {
+        if (loader) {
+            return loader->load();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
+    });
     AppScaffold::Params params;
     params.title = QStringLiteral("My Leaders");
-    params.body = m_states;
+    params.body = body;
     params.intro = PageIntroCard::Params{
         .pageId = QStringLiteral("my-leaders"),
         .title = QStringLiteral("Support"),
@@ -94,8 +106,14 @@ QWidget* MyLeadersPage::buildSkeleton()
     auto* body = new QWidget;
     auto* column = SupporterParts::column(body, 16);
     column->setContentsMargins(16, 16, 16, 16);
+    // Three cards, each a round avatar beside two bars.
     for (int i = 0; i < 3; ++i) {
-        column->addWidget(SupporterParts::placeholderBlock(132, 16));
+        auto* card = new ElegantCard(new SkeletonBlock(
+            {SkeletonShape::circle({0, 0, 48, 48}), SkeletonShape::bar({64, 8, 160, 14}),
+             SkeletonShape::bar({64, 30, 100, 12}, 4, true)},
+            SkeletonStyles::card, 48));
+        card->setObjectName(QStringLiteral("myLeadersPlaceholder"));
+        column->addWidget(card);
     }
     column->addStretch(1);
     return body;

@@ -36,7 +36,7 @@ public:
 
 private:
     void refresh();
-    [[nodiscard]] QWidget* buildSkeleton();
+    [[nodiscard]] static QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildList();
 

@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -68,7 +69,7 @@ MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> c
     Q_ASSERT(m_controller);
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MySupportersPageV2"));
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading =
             [] {
                 auto* box = new QWidget;
@@ -88,10 +89,19 @@ MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> c
             },
         .content = [this] { return buildContent(); },
     });
+    m_states = pullHost->states();
+    // A pull loads the supporters again from the first page.
+    pullHost->setOnRefresh(
+        [controller = QPointer<MySupportersController>(m_controller)]() -> QCoro::Task<void> {
+            if (controller) {
+                return controller->load();
+            }
+            return []() -> QCoro::Task<void> { co_return; }();
+        });
     m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     AppScaffold::Params params;
     params.title = QStringLiteral("My Supporters");
-    params.body = m_states;
+    params.body = pullHost;
     params.showBack = true;
     QPointer<MySupportersPageV2> self(this);
     // Shown while the search field has the focus; takes it away.

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant_picker.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -54,11 +55,19 @@ UpdatesPage::UpdatesPage(Environment environment, QWidget* parent)
     if (!m_env.pickDay) {
         m_env.pickDay = pickUpdatesDay;
     }
-    m_states = new PageStates({
+    auto* pullHost = new ListHost({
         .loading = [] { return PageStates::defaultLoading(); },
         .empty = [this] { return buildEmpty(); },
         .error = {},
         .content = [this] { return buildContent(); },
+    });
+    m_states = pullHost->states();
+    // A pull loads the feed again from its start, over the list and the empty card.
+    pullHost->setOnRefresh([page = QPointer<UpdatesPage>(this)]() -> QCoro::Task<void> {
+        if (page) {
+            return page->m_controller->freshLoad();
+        }
+        return []() -> QCoro::Task<void> { co_return; }();
     });
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -69,7 +78,7 @@ UpdatesPage::UpdatesPage(Environment environment, QWidget* parent)
     new WrapLayout(m_chipBar, 8, 8);
     m_chipBar->layout()->setContentsMargins(24, 8, 24, 8);
     column->addWidget(m_chipBar);
-    column->addWidget(m_states, 1);
+    column->addWidget(pullHost, 1);
     m_context = new ContextualListView(m_env.screenContext, contextInputs(), body);
 
     AppScaffold::Params params;

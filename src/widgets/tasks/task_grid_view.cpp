@@ -22,6 +22,7 @@
 #include "widgets/tasks/task_pickers.h"
 
 #include <QHBoxLayout>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -91,6 +92,8 @@ TaskGridView::TaskGridView(QList<Task> tasks, QList<User> members, Inputs inputs
     , m_inputs(std::move(inputs))
 {
     setObjectName(u"TaskGridView"_s);
+    m_pull = new PullToRefresh(this);
+    m_pull->setAction(m_inputs.refresh);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 0);
     auto* switcher = new QHBoxLayout;
@@ -113,6 +116,16 @@ TaskGridView::TaskGridView(QList<Task> tasks, QList<User> members, Inputs inputs
     rebuild();
     // After the first paint: a stored dimension redraws the board once.
     QTimer::singleShot(0, this, &TaskGridView::loadDimension);
+}
+
+void TaskGridView::wheelEvent(QWheelEvent* event)
+{
+    // A step no column took: an empty column or board, or a list of cards that cannot scroll.
+    if (m_pull->pull(event)) {
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
 }
 
 void TaskGridView::loadDimension()
@@ -179,6 +192,7 @@ void TaskGridView::fillVisibleColumns()
 void TaskGridView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_pull->place();
     fillVisibleColumns();
     const bool wide = width() >= kWideMinWidth;
     if (wide != m_wide) {
@@ -334,6 +348,9 @@ QWidget* TaskGridView::buildColumn(int index, int width)
     });
     if (!m_row) {
         list->setRowCount(int(tasks.size()));
+    }
+    if (m_inputs.refresh) {
+        list->setOnRefresh(m_inputs.refresh);
     }
     m_columnLists[index] = list;
     layout->addWidget(list, 1);

@@ -3,6 +3,7 @@
 #include "models/task.h"
 #include "models/user.h"
 #include "state/office/task_sort_options.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,7 +32,9 @@ public:
     static constexpr int kColumnGap = 20;
 
     struct Inputs {
-        std::function<void()> refresh;
+        // Pull to refresh over the board: each column's list by its own gesture, an empty column
+        // or board by a wheel step upward that nothing took. None: nothing pulls.
+        PullToRefresh::Action refresh;
         std::function<void(const Task&)> open;
         std::function<void(const Task&)> changed;
         std::function<std::optional<QString>()> readDimension;
@@ -56,6 +59,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void loadDimension();
@@ -76,6 +80,7 @@ private:
     QPointer<QWidget> m_content;
     QPointer<QScrollArea> m_row;
     QList<QPointer<LazyListView>> m_columnLists;
+    PullToRefresh* m_pull = nullptr;
     int m_narrowIndex = 0;
     bool m_wide = false;
 };

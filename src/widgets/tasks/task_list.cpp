@@ -4,6 +4,7 @@
 #include "state/task_state_provider.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -146,7 +147,17 @@ QList<TaskCard*> TaskList::cards() const
 
 void TaskList::toggleSection(bool completedSection)
 {
-    (completedSection ? m_completedOpen : m_cancelledOpen) ^= true;
+    bool& open = completedSection ? m_completedOpen : m_cancelledOpen;
+    open = !open;
+    m_fadingGroup = -1;
+    if (open) {
+        for (int g = 0; g < m_groups.size(); ++g) {
+            if (completedSection ? m_groups[g].completed : m_groups[g].cancelled) {
+                m_fadingGroup = g;
+            }
+        }
+        m_fadingSince.start();
+    }
     rebuild();
 }
 
@@ -228,15 +239,24 @@ QWidget* TaskList::buildRow(int index)
         return nullptr;
     }
     const Row& row = m_rows[index];
+    QWidget* built = nullptr;
     switch (row.kind) {
     case Row::Kind::header:
         return buildHeader(m_groups.value(row.group), row.open);
     case Row::Kind::placeholder:
-        return buildPlaceholder(row.depth);
+        built = buildPlaceholder(row.depth);
+        break;
     case Row::Kind::card:
-        return buildCard(row);
+        built = buildCard(row);
+        break;
     }
-    return nullptr;
+    // The rows of a section that has just opened come in over 150 ms; rows built later, as the
+    // list scrolls, appear at once.
+    if (built && row.group == m_fadingGroup && m_fadingSince.isValid() &&
+        m_fadingSince.elapsed() < kSectionFadeMs) {
+        Motion::fadeIn(built, kSectionFadeMs, QEasingCurve::InOutQuad);
+    }
+    return built;
 }
 
 QWidget* TaskList::buildHeader(const TaskGroup& group, bool open)

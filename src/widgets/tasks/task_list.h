@@ -5,6 +5,7 @@
 #include "state/office/task_sort_options.h"
 #include "widgets/tasks/task_card.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +26,9 @@ class TaskStateProvider;
 class TaskList final : public QWidget {
     Q_OBJECT
 public:
+    // How long the rows of a folding section take to come in when it opens.
+    static constexpr int kSectionFadeMs = 150;
+
     struct Actions {
         std::function<void(const Task&)> open;
         std::function<void(const Task&)> changed;
@@ -83,5 +87,8 @@ private:
     LazyListView* m_view = nullptr;
     int m_placeholders = 0;
     bool m_completedOpen = false;
+    // The folding section just opened, whose rows come in over kSectionFadeMs; -1 for none.
+    int m_fadingGroup = -1;
+    QElapsedTimer m_fadingSince;
     bool m_cancelledOpen = false;
 };

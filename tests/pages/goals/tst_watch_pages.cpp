@@ -3,6 +3,7 @@
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "support/wheel_pull.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -173,6 +174,39 @@ private Q_SLOTS:
         const std::optional<ScreenSnapshot> snapshot = page->contextView()->buildSnapshot();
         QVERIFY(snapshot);
         QCOMPARE(snapshot->modules().first().summary().value_or(QString()), u"3 subjects"_s);
+    }
+
+    // Every body pulls: the empty card and the error card load again as the list does.
+    void subjectsPullOverEveryBody_data()
+    {
+        QTest::addColumn<bool>("failFirst");
+        QTest::newRow("over the error card") << true;
+        QTest::newRow("over the empty card") << false;
+    }
+    void subjectsPullOverEveryBody()
+    {
+        QFETCH(bool, failFirst);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/subjects"_s,
+                QList<Reply>{
+                    failFirst ? Reply::json(Json{{"message", "down"}}, 500)
+                              : Reply::json(watchSubjects(Json::array())),
+                    Reply::json(watchSubjects(Json::array({{{"id", "s1"}, {"name", "Acme"}}})))});
+        if (failFirst) {
+            fake.on("GET", u"/user/operates-subjects"_s,
+                    Reply::json(Json{{"message", "down"}}, 500));
+        }
+        auto* page = new SubjectsPage(subjectsEnvironment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
+        QVERIFY(host);
+        const PageStates::Phase first =
+            failFirst ? PageStates::Phase::error : PageStates::Phase::empty;
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), first, 5000);
+        WheelPull::pullDown(page->states());
+        QTRY_COMPARE(fake.count("GET", u"/subjects"_s), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::content, 5000);
+        page->list()->layoutNow();
+        QVERIFY(page->list()->rowWidget(0));
     }
 
     // A user who may not manage subjects gets no way to stop or start watching.

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <qcorosignal.h>
+
 #include <nlohmann/json.hpp>
 
 using namespace Qt::Literals::StringLiterals;
@@ -127,6 +129,25 @@ private Q_SLOTS:
         QTRY_COMPARE(detailPage.states()->phase(), PageStates::Phase::content);
         QVERIFY(!Gallery::save(&detailPage, u"team_member_detail_"_s + tag, QSize(1100, 1000))
                      .isEmpty());
+
+        // Before the reply (which never comes): the skeleton in the shapes of the header,
+        // permissions and stats.
+        QObject never;
+        TeamMemberDetailPage::Environment loading;
+        loading.controller =
+            std::make_unique<TeamMemberDetailController>(TeamMemberDetailController::Inputs{
+                .userId = u"u2"_s,
+                .fetchDetails = [&never](QString) -> QCoro::Task<std::optional<JsonObject>> {
+                    co_await qCoro(&never, &QObject::objectNameChanged);
+                    co_return std::nullopt;
+                },
+                .access = {}});
+        TeamMemberDetailPage loadingPage(std::move(loading));
+        Gallery::applyLook(&loadingPage, dark, zoom);
+        QCOMPARE(loadingPage.states()->phase(), PageStates::Phase::loading);
+        QVERIFY(
+            !Gallery::save(&loadingPage, u"team_member_detail_loading_"_s + tag, QSize(1100, 700))
+                 .isEmpty());
 
         for (const int width : {1200, 700}) {
             TeamMemberEditController::Inputs inputs;

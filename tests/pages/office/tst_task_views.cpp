@@ -4,6 +4,7 @@
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "support/wheel_pull.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -468,6 +469,52 @@ private Q_SLOTS:
         QCOMPARE(board.columnViews().last()->rowWidget(0)->accessibleName(), u"Task b9"_s);
     }
 
+    // The board refreshes from itself: a pull over a column's cards (by the list's gesture),
+    // over an empty column and over the empty board each runs the refresh once.
+    void boardPullsToRefresh_data()
+    {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<int>("width");
+        QTest::newRow("a column's cards, wide") << "cards" << 1000;
+        QTest::newRow("a column's cards, narrow") << "cards" << 600;
+        QTest::newRow("an empty column") << "empty column" << 1000;
+        QTest::newRow("the empty board") << "empty board" << 1000;
+    }
+    void boardPullsToRefresh()
+    {
+        QFETCH(QString, over);
+        QFETCH(int, width);
+        int refreshes = 0;
+        TaskGridView::Inputs inputs;
+        inputs.refresh = [&refreshes]() -> QCoro::Task<void> {
+            ++refreshes;
+            co_return;
+        };
+        QList<Task> tasks;
+        if (over != u"empty board"_s) {
+            tasks.append(viewsTask("a", "PENDING"));
+        }
+        TaskGridView board(tasks, {}, inputs);
+        board.resize(width, 600);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QWidget* under = nullptr;
+        if (over == u"cards"_s) {
+            QTRY_VERIFY(!board.columnViews().isEmpty());
+            under = board.columnViews().first()->viewport();
+        } else {
+            for (StyledTextLabel* label : board.findChildren<StyledTextLabel*>()) {
+                if (label->isVisible() && (label->text() == u"Nothing here yet."_s ||
+                                           label->text() == u"No tasks to show"_s)) {
+                    under = label;
+                }
+            }
+        }
+        QVERIFY(under);
+        WheelPull::stepsUp(under, 4);
+        QTRY_COMPARE(refreshes, 1);
+    }
+
     // The stored dimension is read after the first paint: a known one redraws the board, any
     // other text keeps it by status.
     void boardReadsTheStoredDimension_data()
@@ -616,6 +663,32 @@ private Q_SLOTS:
             QCOMPARE(m_stored.value(u"tasks_view_mode"_s), u"list"_s);
             QVERIFY(page->list());
         }
+    }
+
+    // A pull on the page loads the tasks again and shows the board or the list again, though
+    // the views of the content before are still on their way out.
+    void pagePullShowsTheViewAgain_data() { pageViewByWidth_data(); }
+    void pagePullShowsTheViewAgain()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, grid);
+        serveTasks();
+        auto page = makePage(width);
+        page->resize(width, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QWidget* view = grid ? static_cast<QWidget*>(page->board()) : page->list();
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        const int before = m_fixture.fake().count("GET", u"/tasks"_s);
+        QWidget* under = grid ? page->board()->columnViews().first()->viewport()
+                              : static_cast<QWidget*>(page->list());
+        WheelPull::stepsUp(WheelPull::widgetUnder(under), 4);
+        QTRY_VERIFY(m_fixture.fake().count("GET", u"/tasks"_s) > before);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QTRY_VERIFY(grid ? page->board() && page->board()->isVisible()
+                         : page->list() && page->list()->isVisible());
     }
 
     // The summary strip and the filtered empty state; "Clear filters" keeps the sort; a page

@@ -2,6 +2,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "support/wheel_pull.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -280,6 +281,55 @@ private Q_SLOTS:
         const QStringList texts = teamPagesTexts(page->states());
         QVERIFY(texts.contains(u"Other"_s));
         QVERIFY(texts.contains(u"Task Summary"_s));
+    }
+
+    // The editor's save shows on the member page by a pull (closing the editor reloads
+    // nothing): the wheel past the top, over the content or over the error panel, asks the
+    // service again and shows what it gives now.
+    void pullReloadsTheMember_data()
+    {
+        QTest::addColumn<bool>("firstFails");
+        QTest::newRow("over the content") << false;
+        QTest::newRow("over the error panel") << true;
+    }
+    void pullReloadsTheMember()
+    {
+        QFETCH(bool, firstFails);
+        const auto member = [](const char* role) {
+            return FakeService::Reply::json(
+                {{"status", "success"}, {"data", {{"name", "Ann Kerr"}, {"role", role}}}});
+        };
+        m_fixture.fake().on(
+            "GET", u"/teams/members/*"_s,
+            QList<FakeService::Reply>{firstFails ? FakeService::Reply::json({{"status", "error"}})
+                                                 : member("ADMIN"),
+                                      member("VIEWER")});
+        TeamMemberDetailPage::Environment environment;
+        environment.controller =
+            std::make_unique<TeamMemberDetailController>(TeamMemberDetailController::Inputs{
+                .userId = u"u1"_s,
+                .fetchDetails = [](QString id) { return TeamService::getTeamMemberDetails(id); },
+                .access = kTeamPagesOwner});
+        auto page = std::make_unique<TeamMemberDetailPage>(std::move(environment));
+        page->resize(1000, 800);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        const PageStates::Phase first =
+            firstFails ? PageStates::Phase::error : PageStates::Phase::content;
+        QTRY_COMPARE(page->states()->phase(), first);
+        const auto tags = [&page] {
+            QStringList shown;
+            for (const TeamTag* tag : page->states()->findChildren<TeamTag*>()) {
+                shown.append(tag->text());
+            }
+            return shown;
+        };
+        QCOMPARE(tags().contains(u"Administrator"_s), !firstFails);
+        WheelPull::pullDown(page->states());
+        QTRY_COMPARE(m_fixture.fake().count("GET", u"/teams/members/u1"_s), 2);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY2(tags().contains(u"Viewer"_s), qPrintable(tags().join(u" | "_s)));
+        QVERIFY(!tags().contains(u"Administrator"_s));
     }
 
     // VIEWER defaults read "23 of 55 granted"; "Keep current" changes only the role.

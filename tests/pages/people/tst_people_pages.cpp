@@ -1,6 +1,7 @@
 #include "support/dialog_wait.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
+#include "support/wheel_pull.h"
 
 #include "people_page_rig.h"
 
@@ -207,6 +208,65 @@ private Q_SLOTS:
                 QCOMPARE(button->isSelected(), button->label() == QString::number(shown));
             }
         }
+    }
+
+    // Coming back from the form reloads nothing: a contact created there shows after a pull on
+    // either table, which asks for both tabs again at the pages they show.
+    void pullShowsACreatedContact_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("over the people table") << int(ContactsController::Tab::people);
+        QTest::newRow("over the lists table") << int(ContactsController::Tab::lists);
+    }
+    void pullShowsACreatedContact()
+    {
+        QFETCH(int, tab);
+        auto contactReads = std::make_shared<int>(0);
+        auto listReads = std::make_shared<int>(0);
+        ContactsController::Fetch<ContactsController::ContactsPage> contacts =
+            [contactReads](PaginationParams,
+                           std::optional<QString>) -> QCoro::Task<PaginatedResponse<Contact>> {
+            QList<Contact> items{Contact::fromJson(
+                nlohmann::ordered_json{{"id", "c1"}, {"name", "Ada"}, {"type", "PUBLIC"}})};
+            if (++*contactReads > 1) {
+                items.append(Contact::fromJson(
+                    nlohmann::ordered_json{{"id", "c2"}, {"name", "Bea"}, {"type", "PUBLIC"}}));
+            }
+            co_return PeopleFixtures::pageOf(std::move(items));
+        };
+        ContactsController::Fetch<ContactsController::ListsPage> lists =
+            [listReads](PaginationParams,
+                        std::optional<QString>) -> QCoro::Task<PaginatedResponse<ContactList>> {
+            ++*listReads;
+            co_return PeopleFixtures::pageOf(QList<ContactList>{PeopleFixtures::list()});
+        };
+        ContactsController::Inputs inputs;
+        inputs.combinedContacts = contacts;
+        inputs.publicContacts = contacts;
+        inputs.myContacts = contacts;
+        inputs.combinedLists = lists;
+        inputs.publicLists = lists;
+        inputs.myLists = lists;
+        ContactsPage::Environment environment;
+        environment.controller = std::make_unique<ContactsController>(std::move(inputs));
+        environment.push = [](const QString&) {};
+        ContactsPage page(std::move(environment));
+        page.resize(1200, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* people = page.findChild<PeopleTableView*>(u"contactsTable"_s);
+        QVERIFY(people);
+        QTRY_COMPARE(shownNames(people), QStringList{u"Ada|"_s});
+        QTRY_COMPARE(*listReads, 1);
+        page.setCurrentTab(ContactsController::Tab(tab));
+        auto* table = page.findChild<PeopleTableView*>(
+            tab == int(ContactsController::Tab::people) ? u"contactsTable"_s : u"listsTable"_s);
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible());
+        WheelPull::pullDown(table->viewport());
+        QTRY_COMPARE(*contactReads, 2);
+        QTRY_COMPARE(*listReads, 2);
+        QTRY_COMPARE(shownNames(people), (QStringList{u"Ada|"_s, u"Bea|"_s}));
     }
 
     // Two members of one contact give one row; a member without its contact shows its id.

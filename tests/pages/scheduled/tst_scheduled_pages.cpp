@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 #include "support/dialog_wait.h"
 #include "support/toast_titles.h"
+#include "support/wheel_pull.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -18,6 +19,7 @@
 #include "state/scheduled/scheduled_list_controllers.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/centered_list_view.h"
+#include "theme/ui/clamped_text_label.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/template_library_scaffold.h"
@@ -285,6 +287,111 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(fake.count("GET", u"/broadcast/activity"_s), 3);
         QCOMPARE(page->list()->rowCount(), 60);
+    }
+
+    // A pull past the top, over the rows or over the empty card, asks the service again and
+    // shows what it gives now; a new "Last run" or a new record shows without a new visit.
+    void pullLoadsTheListAgain_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("emptyFirst");
+        for (const char* page :
+             {"check-ins", "follow-up plans", "projects", "project detail", "plan detail"}) {
+            QTest::addRow("%s, over the rows", page) << QString::fromLatin1(page) << false;
+        }
+        for (const char* page : {"check-ins", "follow-up plans", "projects"}) {
+            QTest::addRow("%s, over the empty card", page) << QString::fromLatin1(page) << true;
+        }
+    }
+    void pullLoadsTheListAgain()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, emptyFirst);
+        FakeService& fake = m_fixture.fake();
+        const auto listOf = [emptyFirst](const char* first, const char* second, bool later) {
+            Json items = Json::array();
+            if (!emptyFirst) {
+                items.push_back({{"id", "a1"}, {"name", first}, {"status", "active"}});
+            }
+            if (later) {
+                items.push_back({{"id", "a2"}, {"name", second}, {"status", "active"}});
+            }
+            return Reply::json({{"data", items}});
+        };
+        QString path;
+        QWidget* shown = nullptr;
+        if (page == u"check-ins"_s) {
+            path = u"/routines"_s;
+            fake.on("GET", path,
+                    QList<Reply>{listOf("Morning numbers", "Fresh one", false),
+                                 listOf("Morning numbers", "Fresh one", true)});
+            shown = new RoutinesPage(
+                {std::make_unique<RoutinesController>(RoutinesController::Inputs{}), {}});
+        } else if (page == u"follow-up plans"_s) {
+            path = u"/sequences"_s;
+            fake.on("GET", path,
+                    QList<Reply>{listOf("Prospects", "Fresh one", false),
+                                 listOf("Prospects", "Fresh one", true)});
+            FollowUpPlansPage::Environment environment;
+            environment.controller =
+                std::make_unique<FollowUpPlansController>(FollowUpPlansController::Inputs{});
+            shown = new FollowUpPlansPage(std::move(environment));
+        } else if (page == u"projects"_s) {
+            path = u"/projects"_s;
+            fake.on("GET", path,
+                    QList<Reply>{listOf("Launch", "Fresh one", false),
+                                 listOf("Launch", "Fresh one", true)});
+            ProjectsPage::Environment environment;
+            environment.controller =
+                std::make_unique<ProjectsController>(ProjectsController::Inputs{});
+            shown = new ProjectsPage(std::move(environment));
+        } else if (page == u"project detail"_s) {
+            path = u"/projects/p1"_s;
+            fake.on("GET", path,
+                    QList<Reply>{Reply::json({{"data", {{"id", "p1"}, {"name", "Launch"}}}}),
+                                 Reply::json({{"data", {{"id", "p1"}, {"name", "Fresh one"}}}})});
+            fake.on("GET", u"/projects/p1/members"_s, Reply::json({{"data", Json::array()}}));
+            fake.on("GET", u"/projects/p1/context"_s, Reply::json({{"data", Json::object()}}));
+            shown = new ProjectDetailPage({std::make_unique<ProjectDetailController>(
+                ProjectDetailController::Inputs{.id = u"p1"_s})});
+        } else {
+            path = u"/sequences/s1"_s;
+            const auto plan = [](const char* description) {
+                return Reply::json({{"data",
+                                     {{"id", "s1"},
+                                      {"name", "Prospects"},
+                                      {"description", description},
+                                      {"status", "active"}}}});
+            };
+            fake.on("GET", path, QList<Reply>{plan("Nudge them weekly"), plan("Fresh one")});
+            fake.on("GET", u"/sequences/s1/enrollments"_s, Reply::json({{"data", Json::array()}}));
+            FollowUpPlanDetailPage::Environment environment;
+            environment.controller = std::make_unique<FollowUpPlanDetailController>(
+                FollowUpPlanDetailController::Inputs{.id = u"s1"_s});
+            shown = new FollowUpPlanDetailPage(std::move(environment));
+        }
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(shown, QSize(1000, 700)));
+        QVERIFY(host);
+        auto* states = shown->findChild<PageStates*>(u"scheduledStates"_s);
+        QVERIFY(states);
+        const PageStates::Phase first =
+            emptyFirst ? PageStates::Phase::empty : PageStates::Phase::content;
+        QTRY_COMPARE_WITH_TIMEOUT(states->phase(), first, 5000);
+        QCOMPARE(fake.count("GET", path), 1);
+        const auto texts = [shown] {
+            QStringList out = shownTexts(shown, {});
+            for (const ClampedTextLabel* label : shown->findChildren<ClampedTextLabel*>()) {
+                if (label->isVisibleTo(shown)) {
+                    out.append(label->text());
+                }
+            }
+            return out;
+        };
+        QVERIFY(!texts().contains(u"Fresh one"_s));
+        WheelPull::pullDown(states);
+        QTRY_COMPARE(fake.count("GET", path), 2);
+        QTRY_COMPARE(states->phase(), PageStates::Phase::content);
+        QTRY_VERIFY2(texts().contains(u"Fresh one"_s), qPrintable(texts().join(u" | "_s)));
     }
 
     void projectsOpenTheStudioAndShowAFailedMembersLoad()

@@ -103,6 +103,11 @@ private Q_SLOTS:
             auto* page = new MyLeadersPage({.controller = std::make_unique<MyLeadersController>()});
             std::unique_ptr<QWidget> owner(page);
             Gallery::applyLook(page, dark, zoom);
+            // Before the reply: three cards, each a round avatar beside two bars.
+            QCOMPARE(page->states()->phase(), PageStates::Phase::loading);
+            QVERIFY(
+                !Gallery::save(page, QStringLiteral("my_leaders_loading_") + tag, QSize(1100, 600))
+                     .isEmpty());
             page->show();
             QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
             QVERIFY(!Gallery::save(page, QStringLiteral("my_leaders_") + tag, QSize(1100, 800))

@@ -91,11 +91,26 @@ bool ListHost::isRefreshing() const
     return m_running > 0;
 }
 
+bool ListHost::enclosingAtTop() const
+{
+    for (const QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up)) {
+            const QScrollBar* bar = area->verticalScrollBar();
+            if (bar->value() > bar->minimum()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void ListHost::wheelEvent(QWheelEvent* event)
 {
     // A step no phase took: the phase does not scroll. A list of rows pulls by its own gesture
-    // (or, made not to scroll, not at all).
-    if (!qobject_cast<LazyListView*>(m_states->current()) && m_pull->pull(event)) {
+    // (or, made not to scroll, not at all). In a page body that scrolls, the host pulls only
+    // while that body is at its top: further down the step scrolls the body back up.
+    if (!qobject_cast<LazyListView*>(m_states->current()) && enclosingAtTop() &&
+        m_pull->pull(event)) {
         event->accept();
         return;
     }

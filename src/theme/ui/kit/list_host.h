@@ -12,7 +12,8 @@ class QAbstractScrollArea;
 // refresh over every phase. A phase built as a LazyListView (the list, or a list of placeholder
 // rows) pulls by the list's own gesture and spinner; over any other phase (an empty or error
 // card, a list of another kind at its top) a wheel step upward that nothing took pulls the
-// host's. refresh() runs the same action, for a refresh button in the top bar.
+// host's. In a body that scrolls as a whole (a scrollable frame), that step pulls only while
+// the body is at its top. refresh() runs the same action, for a refresh button in the top bar.
 //
 // Without an action the host only holds the states: nothing pulls and it draws nothing itself.
 class ListHost final : public QWidget {
@@ -42,6 +43,8 @@ protected:
 
 private:
     void adopt(QWidget* phase);
+    // Every scroll area the host sits in shows its top.
+    [[nodiscard]] bool enclosingAtTop() const;
     [[nodiscard]] PullToRefresh::Action trackedAction() const;
 
     PageStates* m_states;

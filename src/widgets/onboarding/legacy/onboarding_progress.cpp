@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -23,11 +24,11 @@ using namespace StepListPalette;
 // The track and its gradient fill; a change of fraction animates over 300 ms.
 class StepListProgressBar final : public QWidget {
 public:
+    static constexpr int kBarMs = 300;
+
     StepListProgressBar()
     {
         setFixedHeight(ZoomScope::pxi(this, 6));
-        m_animation.setDuration(300);
-        m_animation.setEasingCurve(QEasingCurve::OutCubic);
         connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             m_shown = v.toDouble();
             update();
@@ -42,10 +43,10 @@ public:
             update();
             return;
         }
-        m_animation.setStartValue(m_shown);
-        m_animation.setEndValue(fraction);
-        m_animation.start();
+        Motion::run(&m_animation, m_shown, fraction, kBarMs, QEasingCurve::OutCubic);
     }
+
+    [[nodiscard]] double shown() const { return m_shown; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -134,6 +135,13 @@ QWidget* chipIndicator(const OnboardingProgress::Chip& chip, const Source& color
         return new LineIconView(AppIcons::close, 14, steady(QColor::fromRgb(kFailure)));
     }
     return new StepListNumberRing(chip.number, color, chip.isCurrent);
+}
+
+bool sameLook(const OnboardingProgress::Chip& a, const OnboardingProgress::Chip& b)
+{
+    return a.title == b.title && a.number == b.number && a.isCurrent == b.isCurrent &&
+           a.isCompleted == b.isCompleted && a.isSkipped == b.isSkipped &&
+           a.isFailed == b.isFailed && a.isInProgress == b.isInProgress;
 }
 
 QWidget* stepChip(const OnboardingProgress::Chip& chip)
@@ -252,6 +260,11 @@ QString OnboardingProgress::shownPercent() const
     return m_percent->text();
 }
 
+double OnboardingProgress::shownFraction() const
+{
+    return m_bar->shown();
+}
+
 void OnboardingProgress::rebuildChips()
 {
     while (QLayoutItem* item = m_strip->takeAt(0)) {
@@ -261,9 +274,15 @@ void OnboardingProgress::rebuildChips()
         }
         delete item;
     }
+    const QList<Chip> before = m_chips;
     m_chips = chipsFor(m_data);
-    for (const Chip& chip : m_chips) {
-        m_strip->addWidget(stepChip(chip));
+    for (int i = 0; i < m_chips.size(); ++i) {
+        QWidget* box = stepChip(m_chips[i]);
+        m_strip->addWidget(box);
+        // A chip whose state changed comes in over 150 ms in its new look.
+        if (i < before.size() && !sameLook(before[i], m_chips[i])) {
+            Motion::fadeIn(box, kChipChangeMs, QEasingCurve::InOutQuad);
+        }
     }
     m_strip->addStretch(1);
 }

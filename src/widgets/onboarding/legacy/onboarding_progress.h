@@ -38,6 +38,9 @@ public:
         bool isInProgress = false;
     };
 
+    // How long a chip takes to change its look.
+    static constexpr int kChipChangeMs = 150;
+
     explicit OnboardingProgress(Data data, QWidget* parent = nullptr);
 
     void setData(Data data);
@@ -47,6 +50,8 @@ public:
     [[nodiscard]] static QList<Chip> chipsFor(const Data& data);
 
     [[nodiscard]] QString shownPercent() const;
+    // The fraction the bar draws now (it moves to a new one over 300 ms).
+    [[nodiscard]] double shownFraction() const;
     [[nodiscard]] const QList<Chip>& chips() const { return m_chips; }
 
 private:
