@@ -193,6 +193,11 @@ void benchSettle()
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        // What was deleted later goes now, as the program's event loop deletes it on its next
+        // turn. No event loop runs here, so without this it was never deleted: a page's dropped
+        // rows piled up under it (10,000 widgets after 200 frames) and every later frame walked
+        // them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

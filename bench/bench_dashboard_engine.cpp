@@ -5,10 +5,10 @@
 // - applying a 52-module stream burst onto the cards of the cache already shown: from
 //   getAllWidgets() until the stream has ended with every module stored in memory and on disk
 //   (and, apart, until the listeners are told of it at the engine's next notification frame);
-//   floor: the same work without the engine: the same body fetched with the shared client, its
-//   events split and each parsed as JSON, and the 52 entries written to a SQLite file kept as the
-//   card cache keeps its box (WAL, opened before the run as the engine's box is; one prepared
-//   statement, one transaction).
+//   floor: the same work without the engine: the same body fetched with a plain network access
+//   manager, its events split and each parsed as JSON, and the 52 entries written to a SQLite file
+//   kept as the card cache keeps its box (WAL, opened before the run as the engine's box is; one
+//   prepared statement, one transaction).
 // Prints "RESULT <figure>=<median ms>" lines for bench/run.
 
 #include "bench_service.h"
@@ -16,9 +16,6 @@
 #include "services/stores/hive_bootstrap.h"
 #include "services/stores/key_value_box.h"
 #include "services/app_wide/service_locator.h"
-#include "services/net/dio_client.h"
-#include "services/net/http_request.h"
-#include "services/net/http_response.h"
 #include "services/stores/widget_cache_service.h"
 #include "state/dashboard/widget_orchestrator.h"
 #include "state/generic_list_widget_provider.h"
@@ -29,6 +26,8 @@
 #include <QEventLoop>
 #include <QDir>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -245,16 +244,19 @@ private:
     bool m_ok = false;
 };
 
-double benchBurstFloor(BenchFloorStore& store)
+double benchBurstFloor(BenchFloorStore& store, QNetworkAccessManager& network,
+                       const QString& baseUrl)
 {
     QElapsedTimer timer;
     timer.start();
-    HttpRequest request = HttpRequest::get(QStringLiteral("/bench/plain-burst"));
-    request.rawResponse = true;
-    request.maxReplyBytes = 64 * 1024 * 1024;
-    const HttpResponse response = QCoro::waitFor(DioClient::instance().request(request));
+    QNetworkReply* reply =
+        network.get(QNetworkRequest(QUrl(baseUrl + QStringLiteral("/bench/plain-burst"))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
     // Each event's "data:" line parsed; the module's entry is its data, as the cache keeps it.
-    const QByteArray bytes = response.bytes();
+    const QByteArray bytes = reply->readAll();
+    reply->deleteLater();
     // The moment of the write, as the cache stamps its entries: with a fixed one every run after
     // the first would store the same bytes again, which SQLite leaves unwritten.
     const std::string cachedAt = Timestamp::now().toIso8601().toStdString();
@@ -326,11 +328,12 @@ int main(int argc, char** argv)
     std::vector<double> burst;
     std::vector<double> burstTold;
     std::vector<double> burstFloor;
+    QNetworkAccessManager network;
     for (int run = 0; run < kBenchRuns; ++run) {
         {
             // Opened for the run and closed after it, as each run's engine opens its box.
             BenchFloorStore floorStore;
-            burstFloor.push_back(benchBurstFloor(floorStore));
+            burstFloor.push_back(benchBurstFloor(floorStore, network, service.baseUrl()));
         }
         const BenchBurstTimes times = benchBurst();
         burst.push_back(times.applied);

@@ -3,8 +3,8 @@
 // its first loaded frame (first page of goals and every strategy placed under its goals), and
 // scrolling through all 200 loaded goal cards, 96 pixels a step, each step painted; beside them,
 // what the open spends on the strategies alone (fetched, read and placed under their goals). The
-// floor is the same four replies fetched with the shared client and left unread, plus a plain list
-// view of the same 200 goal names, opened and painted.
+// floor is the same four replies fetched with a plain network access manager and read, plus a
+// plain list view of the same 200 goal names, opened and painted.
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean real time>" line per case and, for
 // the scrolling case, "RESULT <case>_p99_ms=<99th percentile frame>".
@@ -17,10 +17,6 @@
 #include "bench_result_reporter.h"
 #include "bench_service.h"
 
-#include "services/net/dio_client.h"
-#include "services/net/http_request.h"
-#include "services/net/http_response.h"
-
 #include "pages/goals/goals_page.h"
 #include "state/goals/goals_list_controller.h"
 #include "state/strategies/strategy_session_launcher.h"
@@ -32,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStringListModel>
 
 #include <benchmark/benchmark.h>
@@ -229,44 +227,44 @@ void BM_GoalsStrategiesLoaded(benchmark::State& state)
 }
 BENCHMARK(BM_GoalsStrategiesLoaded)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
-// The floor's fetch: the four replies the open waits for (the first page of goals and the three
-// strategy lists), asked for together with the shared client and left unread.
-QCoro::Task<void> goalsBenchFetchRaw(bool* done)
+// The fake service's address, for the floor's plain requests.
+QString& goalsBenchBaseUrl()
 {
-    const auto raw = [](const QString& path, QList<std::pair<QString, QString>> query) {
-        HttpRequest request = HttpRequest::get(path);
-        request.query = std::move(query);
-        request.rawResponse = true;
-        request.maxReplyBytes = 64 * 1024 * 1024;
-        return DioClient::instance().request(request);
-    };
-    const QString limit = QStringLiteral("500");
-    auto goals = raw(QStringLiteral("/goals"),
-                     {{QStringLiteral("page"), QStringLiteral("1")},
-                      {QStringLiteral("limit"), QString::number(GoalsListController::kPageSize)}});
-    auto active =
-        raw(QStringLiteral("/strategies"), {{QStringLiteral("status"), QStringLiteral("ACTIVE")},
-                                            {QStringLiteral("limit"), limit}});
-    auto paused =
-        raw(QStringLiteral("/strategies"), {{QStringLiteral("status"), QStringLiteral("PAUSED")},
-                                            {QStringLiteral("limit"), limit}});
-    auto pending =
-        raw(QStringLiteral("/strategies"), {{QStringLiteral("status"), QStringLiteral("PENDING")},
-                                            {QStringLiteral("limit"), limit}});
-    const HttpResponse a = co_await std::move(goals);
-    const HttpResponse b = co_await std::move(active);
-    const HttpResponse c = co_await std::move(paused);
-    const HttpResponse d = co_await std::move(pending);
-    *done = !a.bytes().isEmpty() && !b.bytes().isEmpty() && !c.bytes().isEmpty() &&
-            !d.bytes().isEmpty();
+    static QString url;
+    return url;
 }
 
+// The floor's fetch: the four replies the open waits for (the first page of goals and the three
+// strategy lists), asked for together with a plain network access manager and read whole.
 void BM_GoalsFloorFetch(benchmark::State& state)
 {
+    QNetworkAccessManager network;
+    const auto get = [&network](const QString& path, const QString& query) {
+        QUrl url(goalsBenchBaseUrl() + path);
+        url.setQuery(query);
+        return network.get(QNetworkRequest(url));
+    };
+    const QString goalsQuery =
+        QStringLiteral("page=1&limit=%1").arg(GoalsListController::kPageSize);
     for (auto _ : state) {
-        bool done = false;
-        auto fetching = goalsBenchFetchRaw(&done);
-        if (!benchWaitUntil([&done] { return done; }, 10000)) {
+        const QList<QNetworkReply*> replies{
+            get(QStringLiteral("/goals"), goalsQuery),
+            get(QStringLiteral("/strategies"), QStringLiteral("status=ACTIVE&limit=500")),
+            get(QStringLiteral("/strategies"), QStringLiteral("status=PAUSED&limit=500")),
+            get(QStringLiteral("/strategies"), QStringLiteral("status=PENDING&limit=500"))};
+        const bool finished = benchWaitUntil(
+            [&replies] {
+                return std::all_of(replies.begin(), replies.end(),
+                                   [](const QNetworkReply* reply) { return reply->isFinished(); });
+            },
+            10000);
+        bool whole = finished;
+        for (QNetworkReply* reply : replies) {
+            whole =
+                whole && reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
+            reply->deleteLater();
+        }
+        if (!whole) {
             state.SkipWithError("the replies did not come");
             return;
         }
@@ -307,6 +305,7 @@ int main(int argc, char** argv)
         std::fputs("bench_goals_page: the fake service did not start\n", stderr);
         return 1;
     }
+    goalsBenchBaseUrl() = service.baseUrl();
     // Written once: the service's own writing is not what is measured.
     const auto written = [](const Json& body) {
         return FakeService::Reply::bytes(QByteArray::fromStdString(body.dump()), 200,

@@ -9,8 +9,8 @@
 // - the audit report while it is being generated: one poll (the report read again, applied and
 //   painted); floor: the same read through the audit service, no page;
 // - the digest page over a 12,000-character digest, opened until its markdown is painted;
-//   floor: the same read through the repository and the text set as markdown on a plain text
-//   view of the same width, painted.
+//   floor: the same reply fetched with a plain network access manager and parsed, and its text
+//   set as markdown on a plain text view of the same width, painted.
 //
 // Prints "RESULT reports.<figure>_ms=<median>" and "..._longest_ms" lines; an argument runs only
 // the figures whose key holds it.
@@ -40,9 +40,14 @@
 #include "theme/ui/page_states.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLayout>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -446,21 +451,36 @@ std::vector<double> benchDigestOpen()
     return times;
 }
 
-// The floor: the same read, the content set as markdown on a plain text view 900 wide, painted.
+// The fake service's address, for the floors' plain requests.
+QString& benchBaseUrl()
+{
+    static QString url;
+    return url;
+}
+
+// The floor: the same reply fetched with a plain network access manager and parsed, its content
+// set as markdown on a plain text view 900 wide, painted.
 std::vector<double> benchDigestOpenFloor()
 {
     std::vector<double> times;
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QNetworkAccessManager network;
     QElapsedTimer timer;
     for (int i = 0; i < kOpens; ++i) {
         timer.start();
-        auto reading = DigestRepository().getDigest(QStringLiteral("dg-long"));
-        const std::optional<Digest> digest = QCoro::waitFor(std::move(reading));
-        if (!digest) {
+        QNetworkReply* reply =
+            network.get(QNetworkRequest(QUrl(benchBaseUrl() + QStringLiteral("/digest/dg-long"))));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        const QString content = body.value(u"data").toObject().value(u"content").toString();
+        if (content.isEmpty()) {
             return {};
         }
         QTextBrowser view;
-        view.setMarkdown(digest->content());
+        view.setMarkdown(content);
         view.resize(900, kHeight);
         view.show();
         benchSettle();
@@ -482,6 +502,7 @@ int main(int argc, char** argv)
         std::fputs("bench_report_pages: the fake service did not start\n", stderr);
         return 1;
     }
+    benchBaseUrl() = service.baseUrl();
     const Json index = reportsIndex();
     const Json audit = processingAudit();
     const Json longDigest = [] {
