@@ -4,6 +4,7 @@
 #include "theme/app_fonts.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/overlay_host.h"
+#include "theme/ui/shell/focus_keeper.h"
 #include "theme/ui/window_frame_pacer.h"
 
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@ MainWindow::MainWindow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_host = new OverlayHost(this);
     layout->addWidget(m_host);
+    FocusKeeper::install(m_host);
     ThemeAnimator::instance().attach(this);
     // Streaming replies, fades and the theme change all repaint near 60 Hz: paint them together.
     WindowFramePacer::install(this);
