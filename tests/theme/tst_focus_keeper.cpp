@@ -91,8 +91,7 @@ private Q_SLOTS:
         // Deleted: Qt drops the focus altogether.
         QTest::newRow("part deleted, a new one in its place") << "delete" << false << "NewField";
         // Hidden: Qt walks the focus chain on, to the caption buttons when the part was last.
-        QTest::newRow("part hidden as the last of the page")
-            << "hide" << false << "NewField";
+        QTest::newRow("part hidden as the last of the page") << "hide" << false << "NewField";
         QTest::newRow("part hidden with a control after it") << "hide" << true << "NewField";
         QTest::newRow("part deleted with a control after it") << "delete" << true << "NewField";
         // The router putting a new page in place of the old one.
@@ -112,12 +111,11 @@ private Q_SLOTS:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QStringList captionFocused;
-        connect(qApp, &QApplication::focusChanged, &window,
-                [&](QWidget*, QWidget* now) {
-                    if (window.captionButtons().contains(now)) {
-                        captionFocused.append(now->accessibleName());
-                    }
-                });
+        connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) {
+            if (window.captionButtons().contains(now)) {
+                captionFocused.append(now->accessibleName());
+            }
+        });
 
         auto* oldButton = window.findChild<QPushButton*>(QStringLiteral("OldButton"));
         QVERIFY(oldButton);

@@ -50,7 +50,10 @@ FocusKeeper::FocusKeeper(OverlayHost* host)
         // its layout queues while it is built, after the focus has already moved.
         QMetaObject::invokeMethod(
             this,
-            [this] { QMetaObject::invokeMethod(this, [this] { check(); }, Qt::QueuedConnection); },
+            [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { check(); }, Qt::QueuedConnection);
+            },
             Qt::QueuedConnection);
     });
 }
@@ -73,8 +76,7 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == m_host->window()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        m_lastMoveWasChainWalk =
-            reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        m_lastMoveWasChainWalk = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     }
     return QObject::eventFilter(watched, event);
 }
