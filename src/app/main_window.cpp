@@ -5,6 +5,7 @@
 #include "theme/theme_animator.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/focus_keeper.h"
+#include "theme/ui/tooltip_look.h"
 #include "theme/ui/window_frame_pacer.h"
 
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent)
 {
     AppFonts::ensureLoaded();
+    ToolTipLook::install();
     setWindowTitle(BrandConfig::appName());
     setAccessibleName(BrandConfig::appName());
     setMinimumSize(480, 400);
