@@ -29,6 +29,7 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -103,7 +104,12 @@ DesktopShellV2::DesktopShellV2(QWidget* page, QWidget* composer, QWidget* parent
     rebuild();
 }
 
-DesktopShellV2::~DesktopShellV2() = default;
+DesktopShellV2::~DesktopShellV2()
+{
+    if (m_keyWindow) {
+        m_keyWindow->removeEventFilter(this);
+    }
+}
 
 void DesktopShellV2::setComposer(QWidget* composer)
 {
@@ -371,9 +377,30 @@ void DesktopShellV2::resizeEvent(QResizeEvent* event)
     onWidthChanged();
 }
 
+bool DesktopShellV2::eventFilter(QObject* watched, QEvent* event)
+{
+    // With no focused control (after a click on a control that takes no focus, or before the
+    // first Tab) the window itself gets the key press, which never passes through the shell.
+    if (watched == m_keyWindow && event->type() == QEvent::KeyPress && isVisible() &&
+        !QApplication::focusWidget() && handleShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DesktopShellV2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (window() != m_keyWindow) {
+        if (m_keyWindow) {
+            m_keyWindow->removeEventFilter(this);
+        }
+        m_keyWindow = window();
+        if (m_keyWindow != this) {
+            m_keyWindow->installEventFilter(this);
+        }
+    }
     rebuild();
 }
 
