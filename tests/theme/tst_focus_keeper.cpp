@@ -96,6 +96,10 @@ private Q_SLOTS:
         QTest::newRow("part deleted with a control after it") << "delete" << true << "NewField";
         // The router putting a new page in place of the old one.
         QTest::newRow("whole page replaced") << "page" << false << "NewField";
+        // As the part goes, the focus is thrown to a control elsewhere in the window (a list
+        // that scrolls to its end): it still goes to the part built in its place.
+        QTest::newRow("focus thrown out of the part as it goes")
+            << "delete-and-throw" << true << "NewField";
         // The new part focused a control of its own: that stays.
         QTest::newRow("the replacement focused its editor")
             << "delete-and-focus" << false << "NewButton";
@@ -137,6 +141,10 @@ private Q_SLOTS:
             old->deleteLater();
         } else {
             delete old;
+            if (rebuild == QStringLiteral("delete-and-throw")) {
+                window.findChild<QPushButton*>(QStringLiteral("Footer"))
+                    ->setFocus(Qt::OtherFocusReason);
+            }
             QWidget* part = makePart(QStringLiteral("New"));
             window.slot->addWidget(part);
             if (rebuild == QStringLiteral("delete-and-focus")) {

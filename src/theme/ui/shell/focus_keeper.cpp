@@ -39,7 +39,7 @@ FocusKeeper::FocusKeeper(OverlayHost* host)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // Remember the control at once: it may go before the queued look runs. A move Qt made
         // because the tracked control went is not remembered; the look below decides.
-        if (onPage(now) && now->isVisible() && (!trackedIsGone() || !m_lastMoveWasChainWalk)) {
+        if (onPage(now) && now->isVisible() && (!trackedIsGone() || landedOnPurpose(now))) {
             track(now);
         }
         if (m_checkQueued) {
@@ -120,7 +120,7 @@ void FocusKeeper::check()
         return;
     }
     // The focused control went. A control focused on purpose since keeps it.
-    if (currentOnPage && !m_lastMoveWasChainWalk) {
+    if (currentOnPage && landedOnPurpose(current)) {
         track(current);
         return;
     }
@@ -136,6 +136,25 @@ void FocusKeeper::check()
     }
     m_tracking = false;
     m_chain.clear();
+}
+
+QWidget* FocusKeeper::survivor() const
+{
+    for (qsizetype i = 1; i < m_chain.size(); ++i) {
+        QWidget* ancestor = m_chain.at(i).widget;
+        if (ancestor && ancestor->isVisible()) {
+            return ancestor;
+        }
+    }
+    return nullptr;
+}
+
+bool FocusKeeper::landedOnPurpose(const QWidget* widget) const
+{
+    // Not Qt walking the chain, and inside what is left of the part that held the focus (an
+    // editor built in its place); a control elsewhere (a list scrolled to its end) is Qt's pick.
+    const QWidget* left = survivor();
+    return !m_lastMoveWasChainWalk && left && (left == widget || left->isAncestorOf(widget));
 }
 
 QWidget* FocusKeeper::replacement() const

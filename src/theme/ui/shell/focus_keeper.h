@@ -15,8 +15,9 @@ class QWidget;
 // a new page in place of the old one), Qt either clears the focus or hands it to the next
 // control of the window's focus chain, which may sit anywhere. The keeper waits until the event
 // loop has shown the replacement, then:
-// - leaves the focus alone when the app put it somewhere on purpose (an opened editor that took
-//   it, a dialog or popup that holds it now; when that dialog goes, the keeper looks again);
+// - leaves the focus alone when the app put it somewhere on purpose inside what is left of the
+//   old part (an opened editor that took it), or a dialog or popup holds it now (when that
+//   dialog goes, the keeper looks again);
 // - otherwise moves it to the first control of the part built in the old one's place: the first
 //   focusable control, in focus-chain order, of the nearest ancestor still on screen that lies
 //   where the old part was; failing that, that ancestor's control nearest to that place.
@@ -47,6 +48,9 @@ private:
     void track(QWidget* widget);
     void check();
     [[nodiscard]] QWidget* replacement() const;
+    // The nearest ancestor of the tracked control still on screen.
+    [[nodiscard]] QWidget* survivor() const;
+    [[nodiscard]] bool landedOnPurpose(const QWidget* widget) const;
 
     OverlayHost* m_host;
     QList<Link> m_chain;
