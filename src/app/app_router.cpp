@@ -284,7 +284,13 @@ void AppRouter::onWidthChanged()
             return;
         }
         if (now.fullPattern == QStringLiteral("/unified-home")) {
-            go(now.location, now.extra);
+            // The narrow home: the expanded layout's home is another location ("/" picks it);
+            // a conversation shown there is shown again in the expanded layout's page.
+            if (wide && !now.query(QStringLiteral("conversationId"))) {
+                go(QStringLiteral("/"));
+            } else {
+                go(now.location, now.extra);
+            }
         } else {
             refresh();
         }

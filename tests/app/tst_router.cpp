@@ -200,20 +200,25 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(router->location(), QStringLiteral("/dashboard"), 1000);
     }
 
-    // The home is a page of the layout: widening a narrow window builds the page the user is
-    // on again for the expanded layout, in place; another page keeps its widgets.
+    // The home is a page of the layout: widening a narrow window shows the expanded layout's
+    // home, or builds the conversation shown there again; another page keeps its widgets.
     void aPageOfTheLayoutIsBuiltAgainAcrossTheBreakpoint_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("rebuilt");
-        QTest::newRow("the home") << "/unified-home" << true;
-        QTest::newRow("tasks") << "/tasks" << false;
+        QTest::addColumn<QString>("widened");
+        // The narrow home gives way to the expanded layout's home.
+        QTest::newRow("the home") << "/unified-home" << true << "/dashboard";
+        QTest::newRow("a conversation of the home")
+            << "/unified-home?conversationId=c1" << true << "/unified-home?conversationId=c1";
+        QTest::newRow("tasks") << "/tasks" << false << "/tasks";
     }
 
     void aPageOfTheLayoutIsBuiltAgainAcrossTheBreakpoint()
     {
         QFETCH(QString, location);
         QFETCH(bool, rebuilt);
+        QFETCH(QString, widened);
         m_env->joinTeam(*m_holders, kAllowed);
         authState().setAuthenticated(true);
         auto router = makeRouter(m_holders.get(), 800, location);
@@ -229,7 +234,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             QCOMPARE(router->currentPage(), narrow.data());
         }
-        QCOMPARE(router->location(), location);
+        QCOMPARE(router->location(), widened);
     }
 
     void postAuthNavigationKeepsTheSignInPage()
