@@ -88,21 +88,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rebuild");
         QTest::addColumn<bool>("withFooter");
         QTest::addColumn<QString>("expected");
+        // The control built where the focused one was takes the focus.
         // Deleted: Qt drops the focus altogether.
-        QTest::newRow("part deleted, a new one in its place") << "delete" << false << "NewField";
-        // Hidden: Qt walks the focus chain on, to the caption buttons when the part was last.
+        QTest::newRow("part deleted, a new one in its place") << "delete" << false << "NewButton";
+        // Hidden behind the new part of a stack: the stack hands the focus to the new part's first
+        // control, and that stays (without it, the caption buttons when the part was last).
         QTest::newRow("part hidden as the last of the page") << "hide" << false << "NewField";
         QTest::newRow("part hidden with a control after it") << "hide" << true << "NewField";
-        QTest::newRow("part deleted with a control after it") << "delete" << true << "NewField";
-        // The router putting a new page in place of the old one.
-        QTest::newRow("whole page replaced") << "page" << false << "NewField";
+        QTest::newRow("part deleted with a control after it") << "delete" << true << "NewButton";
         // As the part goes, the focus is thrown to a control elsewhere in the window (a list
         // that scrolls to its end): it still goes to the part built in its place.
         QTest::newRow("focus thrown out of the part as it goes")
-            << "delete-and-throw" << true << "NewField";
+            << "delete-and-throw" << true << "NewButton";
+        // Nothing where the focused control was: the first control of the new part.
+        QTest::newRow("an editor alone in the part's place") << "editor" << false << "NewField";
+        // The router putting a new page in place of the old one.
+        QTest::newRow("whole page replaced") << "page" << false << "NewButton";
         // The new part focused a control of its own: that stays.
         QTest::newRow("the replacement focused its editor")
-            << "delete-and-focus" << false << "NewButton";
+            << "delete-and-focus" << false << "NewField";
     }
 
     void aRebuiltPartHandsTheFocusToItsReplacement()
@@ -148,7 +152,13 @@ private Q_SLOTS:
             QWidget* part = makePart(QStringLiteral("New"));
             window.slot->addWidget(part);
             if (rebuild == QStringLiteral("delete-and-focus")) {
-                part->findChild<QPushButton*>()->setFocus(Qt::OtherFocusReason);
+                part->findChild<QLineEdit*>()->setFocus(Qt::OtherFocusReason);
+            }
+            if (rebuild == QStringLiteral("editor")) {
+                // Only the field, at the top of the part, far from where the button was.
+                delete part->findChild<QPushButton*>();
+                part->setFixedHeight(300);
+                static_cast<QVBoxLayout*>(part->layout())->addStretch(1);
             }
         }
 

@@ -15,8 +15,10 @@ QList<QWidget*> focusablesIn(QWidget* root)
 {
     QList<QWidget*> list;
     for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        // A scrolled region takes the focus for its arrow keys; it is no control to land on.
         if (root->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus) && w->width() > 0 && w->height() > 0) {
+            (w->focusPolicy() & Qt::TabFocus) && w->width() > 0 && w->height() > 0 &&
+            !w->inherits("QAbstractScrollArea")) {
             list.append(w);
         }
     }
@@ -100,7 +102,8 @@ void FocusKeeper::track(QWidget* widget)
 {
     m_chain.clear();
     for (QWidget* w = widget; w; w = w->parentWidget()) {
-        m_chain.append(Link{w, w->geometry()});
+        m_chain.append(
+            Link{w, w->geometry(), QRect(widget->mapTo(w, QPoint(0, 0)), widget->size())});
         if (w == m_host) {
             break;
         }
@@ -164,7 +167,9 @@ QWidget* FocusKeeper::replacement() const
         if (!ancestor || !ancestor->isVisible()) {
             continue;
         }
-        // Where the part that held the focus was, in the ancestor's coordinates.
+        // Where the control and the part that held the focus were, in the ancestor's
+        // coordinates: an editor opened in the control's place comes first.
+        const QRect controlPlace = m_chain.at(i).control;
         const QRect place = m_chain.at(i - 1).geometry;
         QList<QWidget*> candidates;
         for (QWidget* w : focusablesIn(ancestor)) {
@@ -175,14 +180,21 @@ QWidget* FocusKeeper::replacement() const
         if (candidates.isEmpty()) {
             continue;
         }
+        const auto at = [ancestor](QWidget* w) {
+            return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
+        };
+        for (QWidget* w : candidates) {
+            if (at(w).intersects(controlPlace)) {
+                return w;
+            }
+        }
         QWidget* nearest = nullptr;
         qint64 best = std::numeric_limits<qint64>::max();
         for (QWidget* w : candidates) {
-            const QRect at(w->mapTo(ancestor, QPoint(0, 0)), w->size());
-            if (at.intersects(place)) {
+            if (at(w).intersects(place)) {
                 return w;
             }
-            if (const qint64 d = distance(at, place); d < best) {
+            if (const qint64 d = distance(at(w), place); d < best) {
                 best = d;
                 nearest = w;
             }

@@ -18,9 +18,10 @@ class QWidget;
 // - leaves the focus alone when the app put it somewhere on purpose inside what is left of the
 //   old part (an opened editor that took it), or a dialog or popup holds it now (when that
 //   dialog goes, the keeper looks again);
-// - otherwise moves it to the first control of the part built in the old one's place: the first
-//   focusable control, in focus-chain order, of the nearest ancestor still on screen that lies
-//   where the old part was; failing that, that ancestor's control nearest to that place.
+// - otherwise moves it to the first control of the part built in the old one's place: of the
+//   nearest ancestor still on screen, the first focusable control in focus-chain order that lies
+//   where the old control was (an editor opened in its place), else where the old part was,
+//   else the one nearest to that place. Scrolled regions are passed over.
 // The window's caption buttons take no focus, so neither Tab nor a rebuild lands there.
 class FocusKeeper final : public QObject {
     Q_OBJECT
@@ -36,11 +37,12 @@ protected:
 private:
     explicit FocusKeeper(OverlayHost* host);
 
-    // One ancestor of the tracked control (the control itself first) and its geometry in its
-    // parent, as last seen.
+    // One ancestor of the tracked control (the control itself first), its geometry in its
+    // parent and the control's rectangle in it, as last seen.
     struct Link {
         QPointer<QWidget> widget;
         QRect geometry;
+        QRect control;
     };
 
     [[nodiscard]] bool onPage(const QWidget* widget) const;
