@@ -106,9 +106,7 @@ DesktopShellV2::DesktopShellV2(QWidget* page, QWidget* composer, QWidget* parent
 
 DesktopShellV2::~DesktopShellV2()
 {
-    if (m_keyWindow) {
-        m_keyWindow->removeEventFilter(this);
-    }
+    qApp->removeEventFilter(this);
 }
 
 void DesktopShellV2::setComposer(QWidget* composer)
@@ -381,7 +379,7 @@ bool DesktopShellV2::eventFilter(QObject* watched, QEvent* event)
 {
     // With no focused control (after a click on a control that takes no focus, or before the
     // first Tab) the window itself gets the key press, which never passes through the shell.
-    if (watched == m_keyWindow && event->type() == QEvent::KeyPress && isVisible() &&
+    if (event->type() == QEvent::KeyPress && watched == window() && isVisible() &&
         !QApplication::focusWidget() && handleShortcut(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
@@ -392,14 +390,11 @@ bool DesktopShellV2::eventFilter(QObject* watched, QEvent* event)
 void DesktopShellV2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (window() != m_keyWindow) {
-        if (m_keyWindow) {
-            m_keyWindow->removeEventFilter(this);
-        }
-        m_keyWindow = window();
-        if (m_keyWindow != this) {
-            m_keyWindow->installEventFilter(this);
-        }
+    // The window the shell ends up in may not be the one it was first shown in: the key
+    // presses of every window pass here, and only those of the shell's own window count.
+    if (!m_keysWatched) {
+        m_keysWatched = true;
+        qApp->installEventFilter(this);
     }
     rebuild();
 }

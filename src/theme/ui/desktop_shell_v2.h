@@ -101,8 +101,8 @@ private:
     [[nodiscard]] bool handleShortcut(const QKeyEvent& event);
 
     QPointer<LocationRouter> m_router;
-    // The window whose key presses with no focused control the shortcuts see.
-    QPointer<QWidget> m_keyWindow;
+    // Whether the shortcuts see the key presses that reach the window with no focused control.
+    bool m_keysWatched = false;
     RootStateHolders* m_holders = nullptr;
     DesktopMainPaneTopBar* m_topBar;
     QWidget* m_body;
