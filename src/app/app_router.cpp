@@ -28,6 +28,7 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 #include "utils/page_transitions.h"
+#include "utils/responsive_utils.h"
 #include "utils/uri_components.h"
 #include "widgets/artifact_panel/artifact_panel_view.h"
 #include "widgets/artifact_panel/formats/saga_review_grid_view.h"
@@ -236,14 +237,18 @@ AppRouter::AppRouter(RouteTree tree, RootStateHolders* holders)
     m_emptyState.router = this;
     connect(m_root, &RouterNavigator::stackChanged, this, [this] { onStackChanged(); });
     connect(&authState(), &AuthState::changed, this, [this] { refresh(); });
+    // Watches the width too: a page chosen by the layout follows it (see eventFilter).
+    m_root->installEventFilter(this);
 }
 
 bool AppRouter::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_root && event->type() == QEvent::Resize) {
+        onWidthChanged();
+    }
     if (watched == m_root && event->type() == QEvent::Show && m_initialRedo) {
         const InitialRedo redo = *m_initialRedo;
         m_initialRedo.reset();
-        m_root->removeEventFilter(this);
         // Only while nobody has navigated since.
         if (location() == redo.reached && redo.reached != redo.initial) {
             QTimer::singleShot(0, this, [this, redo] {
@@ -254,6 +259,42 @@ bool AppRouter::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return LocationRouter::eventFilter(watched, event);
+}
+
+void AppRouter::onWidthChanged()
+{
+    const RouterState current = currentState();
+    if (current.location.isEmpty() || m_navigating) {
+        return;
+    }
+    const bool expanded = ResponsiveUtils::isExpandedWidth(WidgetResponsive::windowWidth(m_root));
+    if (ResponsiveUtils::isExpandedWidth(current.context.windowWidth) == expanded) {
+        return;
+    }
+    // The home is a different page in the narrow and the expanded layouts: the one the user is
+    // on is built again for the layout now shown, after the resize has been laid out. Every
+    // other page keeps its widgets; the redirects that read the width run again.
+    QTimer::singleShot(0, this, [this, location = current.location] {
+        const RouterState now = currentState();
+        if (now.location != location) {
+            return;
+        }
+        const bool wide = ResponsiveUtils::isExpandedWidth(WidgetResponsive::windowWidth(m_root));
+        if (ResponsiveUtils::isExpandedWidth(now.context.windowWidth) == wide) {
+            return;
+        }
+        if (now.fullPattern == QStringLiteral("/unified-home")) {
+            // The narrow home: the expanded layout's home is another location ("/" picks it);
+            // a conversation shown there is shown again in the expanded layout's page.
+            if (wide && !now.query(QStringLiteral("conversationId"))) {
+                go(QStringLiteral("/"));
+            } else {
+                go(now.location, now.extra);
+            }
+        } else {
+            refresh();
+        }
+    });
 }
 
 AppRouter::~AppRouter()

@@ -108,6 +108,7 @@ private:
     void releaseShell();
     void remember(QWidget* page, RouterState state);
     void onStackChanged();
+    void onWidthChanged();
 
     RouteTree m_tree;
     RootStateHolders* m_holders = nullptr;

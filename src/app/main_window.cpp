@@ -4,6 +4,8 @@
 #include "theme/app_fonts.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/overlay_host.h"
+#include "theme/ui/shell/focus_keeper.h"
+#include "theme/ui/tooltip_look.h"
 #include "theme/ui/window_frame_pacer.h"
 
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent)
 {
     AppFonts::ensureLoaded();
+    ToolTipLook::install();
     setWindowTitle(BrandConfig::appName());
     setAccessibleName(BrandConfig::appName());
     setMinimumSize(480, 400);
@@ -20,6 +23,7 @@ MainWindow::MainWindow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_host = new OverlayHost(this);
     layout->addWidget(m_host);
+    FocusKeeper::install(m_host);
     ThemeAnimator::instance().attach(this);
     // Streaming replies, fades and the theme change all repaint near 60 Hz: paint them together.
     WindowFramePacer::install(this);

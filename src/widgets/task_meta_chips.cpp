@@ -8,7 +8,7 @@
 
 #include <QBoxLayout>
 
-TaskMetaIconLabel::TaskMetaIconLabel(const AppIcon& icon, const QString& label, QColor color,
+TaskMetaIconLabel::TaskMetaIconLabel(const AppIcon& icon, const QString& label, Colour color,
                                      bool emphasized, QWidget* parent)
     : QWidget(parent)
     , m_emphasized(emphasized)
@@ -18,11 +18,10 @@ TaskMetaIconLabel::TaskMetaIconLabel(const AppIcon& icon, const QString& label, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new LineIconView(icon, 12, [color](const QWidget*) { return color; }), 0,
-                   Qt::AlignVCenter);
+    row->addWidget(new LineIconView(icon, 12, color), 0, Qt::AlignVCenter);
     row->addWidget(new ScaledGap(0, 4));
     m_label = new StyledTextLabel(label, TextStyles::labelSmall.withWeight(emphasized ? 600 : 400),
-                                  [color](const QWidget*) { return color; });
+                                  std::move(color));
     m_label->setWordWrap(false);
     row->addWidget(m_label, 0, Qt::AlignVCenter);
     setAccessibleName(label);

@@ -5,14 +5,19 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
+
 class StyledTextLabel;
 
 // One piece of a task's metadata ("Due 05 Mar", "No deadline"): an icon of 12 and the label at
-// 12 in one colour, bold when emphasized. Takes no input.
+// 12 in one colour, bold when emphasized; the colour is read at paint time, so it follows the
+// theme. Takes no input.
 class TaskMetaIconLabel final : public QWidget {
     Q_OBJECT
 public:
-    TaskMetaIconLabel(const AppIcon& icon, const QString& label, QColor color, bool emphasized,
+    using Colour = std::function<QColor(const QWidget*)>;
+
+    TaskMetaIconLabel(const AppIcon& icon, const QString& label, Colour color, bool emphasized,
                       QWidget* parent = nullptr);
 
     [[nodiscard]] QString label() const;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -197,6 +198,43 @@ private Q_SLOTS:
         router->widget()->resize(1000, 700);
         router->widget()->show();
         QTRY_COMPARE_WITH_TIMEOUT(router->location(), QStringLiteral("/dashboard"), 1000);
+    }
+
+    // The home is a page of the layout: widening a narrow window shows the expanded layout's
+    // home, or builds the conversation shown there again; another page keeps its widgets.
+    void aPageOfTheLayoutIsBuiltAgainAcrossTheBreakpoint_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::addColumn<QString>("widened");
+        // The narrow home gives way to the expanded layout's home.
+        QTest::newRow("the home") << "/unified-home" << true << "/dashboard";
+        QTest::newRow("a conversation of the home")
+            << "/unified-home?conversationId=c1" << true << "/unified-home?conversationId=c1";
+        QTest::newRow("tasks") << "/tasks" << false << "/tasks";
+    }
+
+    void aPageOfTheLayoutIsBuiltAgainAcrossTheBreakpoint()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, rebuilt);
+        QFETCH(QString, widened);
+        m_env->joinTeam(*m_holders, kAllowed);
+        authState().setAuthenticated(true);
+        auto router = makeRouter(m_holders.get(), 800, location);
+        QVERIFY(QTest::qWaitForWindowExposed(router->widget()));
+        QTRY_COMPARE(router->location(), location);
+        const QPointer<QWidget> narrow = router->currentPage();
+        QVERIFY(narrow);
+        router->widget()->resize(1200, 700);
+        if (rebuilt) {
+            QTRY_VERIFY(router->currentPage() != narrow.data());
+            QVERIFY(currentProbe(*router));
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(router->currentPage(), narrow.data());
+        }
+        QCOMPARE(router->location(), widened);
     }
 
     void postAuthNavigationKeepsTheSignInPage()

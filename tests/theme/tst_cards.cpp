@@ -144,6 +144,23 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<ShadowUnderlay*>(), 500);
     }
 
+    // A card hidden before its page is first shown (a floating card that waits for its moment)
+    // shows no shadow of its own when the page shows.
+    void aCardHiddenBeforeThePageShowsCastsNoShadow()
+    {
+        CardsPage page(false);
+        auto* card = new ElegantCard(nullptr, &page);
+        card->hide();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* underlay = page.findChild<ShadowUnderlay*>();
+        QVERIFY(underlay);
+        QVERIFY(!underlay->isVisible());
+        card->setGeometry(40, 40, 200, 100);
+        card->show();
+        QVERIFY(underlay->isVisible());
+    }
+
     void untappableCardLetsPressesThrough()
     {
         CardsPage page(false);

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void zoomLaysPaneOutSmaller();
     void composerRoom();
     void shortcuts();
+    void shortcutsWithNoFocusedControl();
     void consoleKeepsItsHeight();
     void consoleMount_data();
     void consoleMount();
@@ -326,6 +328,28 @@ void TestDesktopShell::composerRoom()
     stage.router.goTo(QStringLiteral("/settings/theme"));
     QCOMPARE(pane->bottomPadding(), 0.0);
     QVERIFY(!pane->dropsEnabled());
+}
+
+// A click on a control that takes no focus (a rail icon, a card) leaves no focused control: the
+// window itself gets the key press, and the shortcuts still work.
+void TestDesktopShell::shortcutsWithNoFocusedControl()
+{
+    DesktopShellStage stage(m_holders.get(), QSize(1200, 800), QStringLiteral("/dashboard"));
+    stage.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+
+    const auto before = m_holders->theme().themeMode();
+    QTest::keyClick(&stage.window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(m_holders->theme().themeMode() != before);
+    QTest::keyClick(&stage.window, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(stage.router.location(), QStringLiteral("/settings/accounts"));
+    // Keys that are no shortcut go on as before.
+    QTest::keyClick(&stage.window, Qt::Key_X);
+    QCOMPARE(stage.window.keys, 1);
 }
 
 void TestDesktopShell::shortcuts()

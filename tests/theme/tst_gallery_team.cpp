@@ -183,11 +183,13 @@ private Q_SLOTS:
         tags->addWidget(tagRow);
         auto* meta = new QHBoxLayout;
         meta->setSpacing(6);
-        meta->addWidget(new TaskMetaIconLabel(AppIcons::calendar, QStringLiteral("Due 05 Mar"),
-                                              AppTheme::color(0xFFE53E3E), true));
+        meta->addWidget(new TaskMetaIconLabel(
+            AppIcons::calendar, QStringLiteral("Due 05 Mar"),
+            [](const QWidget*) { return AppTheme::color(0xFFE53E3E); }, true));
         meta->addWidget(new TaskMetaSeparator);
-        meta->addWidget(new TaskMetaIconLabel(AppIcons::clock, QStringLiteral("No deadline"),
-                                              AppTheme::txtTertiary(page.get()), false));
+        meta->addWidget(new TaskMetaIconLabel(
+            AppIcons::clock, QStringLiteral("No deadline"),
+            [](const QWidget* w) { return AppTheme::txtTertiary(w); }, false));
         tags->addLayout(meta);
         tags->addStretch(1);
 

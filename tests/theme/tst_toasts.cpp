@@ -166,6 +166,53 @@ private Q_SLOTS:
         }
     }
 
+    // Toasts stand clear of the composer's buttons: above a composer reaching into their band,
+    // where they always are beside one that does not.
+    void standsClearOfTheComposer_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QRect>("composer");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<bool>("toastFirst");
+        QTest::newRow("wide, composer under the column")
+            << 1200 << QRect(300, 500, 880, 80) << 500 - 8 << false;
+        QTest::newRow("wide, composer left of the column")
+            << 1200 << QRect(16, 500, 400, 80) << 600 - 16 << false;
+        QTest::newRow("narrow, composer across the bottom")
+            << 500 << QRect(0, 520, 500, 80) << 520 - 8 << false;
+        // A toast of the sign-in is up before the home builds its composer.
+        QTest::newRow("toast up before the composer shows")
+            << 1200 << QRect(300, 500, 880, 80) << 500 - 8 << true;
+    }
+    void standsClearOfTheComposer()
+    {
+        QFETCH(int, width);
+        QFETCH(QRect, composer);
+        QFETCH(int, bottom);
+        QFETCH(bool, toastFirst);
+        m_host->resize(width, 600);
+        const auto toast = [this] {
+            showToast(m_host, QStringLiteral("Saved"), QStringLiteral("Your note is stored."),
+                      ToastVariant::success, kStays);
+        };
+        if (toastFirst) {
+            toast();
+        }
+        auto* bar = new QWidget(m_field);
+        bar->setGeometry(composer);
+        ToastStack::standClearOf(bar);
+        bar->show();
+        if (!toastFirst) {
+            toast();
+        }
+        ToastView* view = viewsOf(m_host).value(0);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(allIn(m_host), 2000);
+        QTRY_COMPARE(inHost(view, m_host).bottom() + 1, bottom);
+        const QRect rest = inHost(view, m_host);
+        QVERIFY(!rest.intersects(QRect(bar->mapTo(m_host, QPoint()), bar->size())));
+    }
+
     void followsTheWindowAcrossTheBreakpoint()
     {
         showToast(m_host, QStringLiteral("Saved"), {}, ToastVariant::success, kStays);

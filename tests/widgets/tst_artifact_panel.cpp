@@ -408,6 +408,71 @@ private Q_SLOTS:
         controller.close();
     }
 
+    // Ctrl+S saves the open document from wherever the focus is in the window, as the Save
+    // control would; with nothing to save it sends nothing.
+    void ctrlSSavesTheOpenDocument_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("focusInPage");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("edited, focus in a field of the page") << true << true << 1;
+        QTest::newRow("edited, focus in the panel") << true << false << 1;
+        QTest::newRow("nothing to save") << false << true << 0;
+    }
+
+    void ctrlSSavesTheOpenDocument()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, focusInPage);
+        QFETCH(int, saves);
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        service.fake.on("GET", u"/files/brief.md"_s, Reply::bytes("# Brief"));
+        service.fake.on(
+            "POST", u"/documents/d1/write-lease"_s,
+            Reply::json({{"data", {{"leaseToken", "t1"}, {"expiresAt", "2030-01-01T01:00:00Z"}}}}));
+        service.fake.on("DELETE", u"/documents/d1/write-lease"_s, Reply::empty(204));
+        service.fake.on("PUT", u"/documents/d1/content"_s, Reply::empty(409));
+        auto* page = new QWidget;
+        auto* field = new QLineEdit(page);
+        field->setGeometry(540, 20, 200, 30);
+        ArtifactPanelController controller;
+        auto* view = new ArtifactPanelView(&controller, page);
+        view->resize(520, 600);
+        const std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 700)));
+        QVERIFY(host);
+        host->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host->window()));
+        ArtifactOpenOptions options;
+        options.backendArtifactId = u"d1"_s;
+        options.saveUrl = u"/documents/d1/content"_s;
+        options.contentHash = u"h0"_s;
+        AsyncErrors::detach(
+            controller.openFromUrl(service.fake.url(u"/files/brief.md"_s).toString(), u"brief.md"_s,
+                                   DocumentFormat::markdown, options));
+        QTRY_VERIFY(controller.editSession() && controller.editSession()->isHeld());
+        auto markdown =
+            std::dynamic_pointer_cast<MarkdownBuffer>(controller.openRecord()->artifact);
+        if (edited) {
+            markdown->textController().setText(u"# Brief, edited"_s);
+            QTRY_VERIFY(panelButton(view, u"Save"_s) &&
+                        panelButton(view, u"Save"_s)->isActionable());
+        }
+        QWidget* target = focusInPage ? static_cast<QWidget*>(field) : panelButton(view, u"Copy"_s);
+        QVERIFY(target);
+        target->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        if (saves > 0) {
+            QTRY_COMPARE(service.fake.requestsTo("PUT", u"/documents/d1/content"_s).size(),
+                         qsizetype(saves));
+        } else {
+            QTest::qWait(100);
+            QVERIFY(service.fake.requestsTo("PUT", u"/documents/d1/content"_s).isEmpty());
+        }
+        controller.close();
+    }
+
     void theViewModeIsChosenOncePerDocument_data()
     {
         QTest::addColumn<QString>("text");

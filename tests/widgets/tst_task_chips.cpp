@@ -151,7 +151,9 @@ private Q_SLOTS:
 
     void metaLabel()
     {
-        TaskMetaIconLabel due(AppIcons::calendar, QStringLiteral("No deadline"), Qt::red, true);
+        TaskMetaIconLabel due(
+            AppIcons::calendar, QStringLiteral("No deadline"),
+            [](const QWidget*) { return QColor(Qt::red); }, true);
         QCOMPARE(due.label(), QStringLiteral("No deadline"));
         QVERIFY(due.isEmphasized());
     }

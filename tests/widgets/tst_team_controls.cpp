@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QAccessible>
+#include <QHBoxLayout>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -188,6 +190,35 @@ private Q_SLOTS:
         team.setAvailableTeams(teams(2));
         QVERIFY(!pill.isEmpty());
         QVERIFY(pill.showsChevron());
+    }
+
+    // An empty pill is nothing to a screen reader (no nameless button of no size in the top
+    // bar); once it has teams it is a named button there.
+    void anEmptyPillIsNoButtonToAScreenReader()
+    {
+        m_session.reset();
+        TeamContextViewModel team;
+        QWidget bar;
+        auto* row = new QHBoxLayout(&bar);
+        auto* pill = new TeamPill(
+            &team, [] {}, {}, nullptr, [] { return std::optional<SessionContext>(); });
+        row->addWidget(pill);
+        bar.resize(600, 52);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pill);
+        QVERIFY(iface);
+        QVERIFY(pill->isEmpty());
+        QVERIFY(iface->state().invisible);
+        QVERIFY(!iface->state().focusable);
+
+        team.setAvailableTeams(teams(2));
+        QVERIFY(!pill->isEmpty());
+        QTRY_VERIFY(!iface->state().invisible);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+        QVERIFY(iface->state().focusable);
+        QVERIFY(pill->width() > 0);
     }
 
     void pillTapAndHover_data()

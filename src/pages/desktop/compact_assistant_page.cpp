@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -255,6 +256,14 @@ QWidget* CompactAssistantPage::buildStrip()
         },
         strip);
     m_expand->setObjectName(QStringLiteral("CompactExpandButton"));
+    // The key that made the window compact brings the full window back, wherever the focus is.
+    auto* expandKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), strip);
+    expandKey->setContext(Qt::WindowShortcut);
+    connect(expandKey, &QShortcut::activated, this, [this] {
+        if (m_controller) {
+            m_controller->expand();
+        }
+    });
     m_close = new CompactStripButton(
         AppIcons::close, tr("Close %1").arg(BrandConfig::appName()),
         [this] {

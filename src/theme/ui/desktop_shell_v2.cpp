@@ -29,6 +29,7 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -103,7 +104,10 @@ DesktopShellV2::DesktopShellV2(QWidget* page, QWidget* composer, QWidget* parent
     rebuild();
 }
 
-DesktopShellV2::~DesktopShellV2() = default;
+DesktopShellV2::~DesktopShellV2()
+{
+    qApp->removeEventFilter(this);
+}
 
 void DesktopShellV2::setComposer(QWidget* composer)
 {
@@ -371,9 +375,27 @@ void DesktopShellV2::resizeEvent(QResizeEvent* event)
     onWidthChanged();
 }
 
+bool DesktopShellV2::eventFilter(QObject* watched, QEvent* event)
+{
+    // With no focused control (after a click on a control that takes no focus, or before the
+    // first Tab) the window itself gets the key press, which never passes through the shell.
+    if (event->type() == QEvent::KeyPress && watched == window() && isVisible() &&
+        !QApplication::focusWidget() && handleShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DesktopShellV2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The window the shell ends up in may not be the one it was first shown in: the key
+    // presses of every window pass here, and only those of the shell's own window count.
+    if (!m_keysWatched) {
+        m_keysWatched = true;
+        qApp->installEventFilter(this);
+    }
     rebuild();
 }
 

@@ -88,6 +88,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onLocationChanged();
@@ -100,6 +101,8 @@ private:
     [[nodiscard]] bool handleShortcut(const QKeyEvent& event);
 
     QPointer<LocationRouter> m_router;
+    // Whether the shortcuts see the key presses that reach the window with no focused control.
+    bool m_keysWatched = false;
     RootStateHolders* m_holders = nullptr;
     DesktopMainPaneTopBar* m_topBar;
     QWidget* m_body;

@@ -76,6 +76,10 @@ bool ShadowUnderlay::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Show:
         case QEvent::Hide:
+        // Hidden or shown before its parent was on screen: no Hide or Show comes then, and a
+        // card hidden in its constructor would leave its shadow on screen alone.
+        case QEvent::HideToParent:
+        case QEvent::ShowToParent:
         case QEvent::ParentChange:
         case QEvent::ZOrderChange:
             sync();

@@ -4,6 +4,7 @@
 #include "theme/ui/toast_view.h"
 #include "theme/zoom_scope.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QSet>
 
@@ -18,6 +19,71 @@ ToastStack::ToastStack(OverlayHost* host, Items items, Dismiss dismiss)
     setObjectName(QStringLiteral("toastStack"));
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(tr("Notifications"));
+}
+
+namespace {
+QList<QPointer<QWidget>>& standClearWidgets()
+{
+    static QList<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+// Moves the toasts of a window when a control they stand clear of shows, hides, moves or
+// changes its size: toasts already up (one shown while the page was still being built) go
+// above it too.
+class StandClearWatcher final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (OverlayHost* host = OverlayHost::of(static_cast<QWidget*>(watched))) {
+                if (OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::toast)) {
+                    entry->reposition();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+} // namespace
+
+void ToastStack::standClearOf(QWidget* widget)
+{
+    auto& widgets = standClearWidgets();
+    widgets.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+    if (widget && !widgets.contains(widget)) {
+        widgets.append(widget);
+        widget->installEventFilter(new StandClearWatcher(widget));
+    }
+}
+
+int ToastStack::clearBottom(int bottom, int left, int right) const
+{
+    if (!m_host) {
+        return bottom;
+    }
+    const int spacing = ZoomScope::pxi(this, kSpacing);
+    for (const QPointer<QWidget>& widget : standClearWidgets()) {
+        if (!widget || !widget->isVisible() || widget->window() != m_host->window() ||
+            !m_host->isAncestorOf(widget)) {
+            continue;
+        }
+        const QRect at(widget->mapTo(m_host, QPoint(0, 0)), widget->size());
+        if (at.right() >= left && at.left() <= right && at.top() < bottom) {
+            bottom = std::min(bottom, at.top() - spacing);
+        }
+    }
+    return bottom;
 }
 
 void ToastStack::rebuild()
@@ -78,7 +144,9 @@ QRect ToastStack::placementFor(const QSize& hostSize)
 
     m_homes.clear();
     QRect column;
-    int bottom = hostSize.height() - px(kBottomGap);
+    const int bandLeft =
+        m_wide ? hostSize.width() - side - std::min(available, px(kMaxWideWidth)) : side;
+    int bottom = clearBottom(hostSize.height() - px(kBottomGap), bandLeft, hostSize.width() - side);
     for (auto it = m_views.crbegin(); it != m_views.crend(); ++it) {
         ToastView* view = *it;
         view->setWide(m_wide);

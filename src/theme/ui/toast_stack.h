@@ -18,6 +18,10 @@ struct ToastItem;
 // window width and more the column hugs the right edge (16 px) and each card is 280 to 380 px
 // wide; below it the cards span the window 12 px from each side.
 //
+// A control the toasts must never cover (the composer's send and microphone buttons) registers
+// with standClearOf(): while it shows in the host's window and reaches into the column's band,
+// the column starts 8 px above its top edge instead.
+//
 // The entry covers only the column and the room its shadows need, and it is masked to the
 // cards (with that room), so the page stays usable between and around the toasts. Nothing in
 // it takes the focus.
@@ -48,6 +52,10 @@ public:
     // for removed items; a kept view keeps its animation and timer. Then lays out again.
     void rebuild();
 
+    // Keeps the toasts of its window clear of `widget` while it shows; forgotten when the widget
+    // is destroyed.
+    static void standClearOf(QWidget* widget);
+
     // The entry's rectangle in the host for a host of `hostSize` (lays the column out).
     [[nodiscard]] QRect placementFor(const QSize& hostSize);
 
@@ -56,6 +64,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The lowest bottom edge the column may have in the host, given its horizontal band.
+    [[nodiscard]] int clearBottom(int bottom, int left, int right) const;
+
+protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:

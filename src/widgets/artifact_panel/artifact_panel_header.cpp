@@ -48,6 +48,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QToolTip>
 
 #include <variant>
@@ -287,6 +288,16 @@ ArtifactPanelHeader::ArtifactPanelHeader(ArtifactPanelController* controller,
     }
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
             qOverload<>(&QWidget::update));
+    // Ctrl+S from anywhere in the window while the panel shows: what the Save control does,
+    // when it would take a click.
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    saveKey->setContext(Qt::WindowShortcut);
+    connect(saveKey, &QShortcut::activated, this, [this] {
+        const auto& open = m_controller ? m_controller->openRecord() : std::nullopt;
+        if (open && headerIsEditable(*open) && open->buffer->isDirty() && canSave(*m_controller)) {
+            save();
+        }
+    });
     refresh();
 }
 

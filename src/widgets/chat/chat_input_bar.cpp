@@ -5,6 +5,7 @@
 #include "state/attachment_staging_controller.h"
 #include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
+#include "theme/ui/toast_stack.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -75,6 +76,8 @@ ChatInputBar::ChatInputBar(Variant variant, const ComposerInputs& inputs, const 
     , m_inputs(inputs)
     , m_variant(variant)
 {
+    // Toasts never cover the send and microphone buttons.
+    ToastStack::standClearOf(this);
     const bool homeStyle = variant == Variant::homeStyle;
     auto* outer = new QVBoxLayout(this);
     const double pad = homeStyle ? 0 : inputs.horizontalPadding;

@@ -219,12 +219,16 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     if (completed) {
         m_dateText = u"Completed "_s + formatCompletedAt(m_task.updatedAt());
         meta->addWidget(new TaskMetaIconLabel(
-            AppIcons::check, m_dateText, AppTheme::accentText(this, kTaskCardGreen), false, this));
+            AppIcons::check, m_dateText,
+            [](const QWidget* w) { return AppTheme::accentText(w, kTaskCardGreen); }, false, this));
     } else if (m_task.dueDate()) {
         m_dateText = formatTaskDueDate(m_task.dueDate()).value_or(QString());
-        meta->addWidget(new TaskMetaIconLabel(AppIcons::calendar, m_dateText,
-                                              overdue ? kTaskCardRed : AppTheme::txtSecondary(this),
-                                              overdue, this));
+        meta->addWidget(new TaskMetaIconLabel(
+            AppIcons::calendar, m_dateText,
+            [overdue](const QWidget* w) {
+                return overdue ? QColor(kTaskCardRed) : AppTheme::txtSecondary(w);
+            },
+            overdue, this));
     } else if (status != "CANCELLED"_L1) {
         m_dateText = u"No deadline"_s;
         auto* pick = taskCardAction(

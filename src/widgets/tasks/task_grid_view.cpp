@@ -271,7 +271,10 @@ QWidget* TaskGridView::buildCard(const Task& task)
     if (task.dueDate()) {
         meta->addWidget(new TaskMetaIconLabel(
             AppIcons::calendar, formatTaskDueDate(task.dueDate()).value_or(QString()),
-            overdue ? kBoardRed : AppTheme::txtSecondary(this), overdue, card));
+            [overdue](const QWidget* w) {
+                return overdue ? QColor(kBoardRed) : AppTheme::txtSecondary(w);
+            },
+            overdue, card));
     } else if (status != "COMPLETED"_L1 && status != "CANCELLED"_L1) {
         auto* pick = taskBoardAction(
             u"No deadline"_s, u"Set a due date"_s,
@@ -319,14 +322,16 @@ QWidget* TaskGridView::buildColumn(int index, int width)
     layout->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(4, 0, 4, 0);
-    const QColor tone = taskBoardTone(column, this);
+    // Read at paint time, so the count follows a theme change.
+    const auto tone = [heading = BoardColumn{column.title, column.tone, {}}](const QWidget* w) {
+        return taskBoardTone(heading, w);
+    };
     auto* heading = new StyledTextLabel(column.title, TextStyles::labelStrong,
                                         [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     heading->setWordWrap(false);
     header->addWidget(heading, 1);
     auto* count =
-        new TintedBadge(QString::number(column.tasks.size()), TextStyles::labelSmallStrong,
-                        [tone](const QWidget*) { return tone; });
+        new TintedBadge(QString::number(column.tasks.size()), TextStyles::labelSmallStrong, tone);
     count->setObjectName(u"TaskBoardCount"_s);
     header->addWidget(count);
     layout->addLayout(header);

@@ -262,21 +262,26 @@ QWidget* TaskList::buildRow(int index)
 QWidget* TaskList::buildHeader(const TaskGroup& group, bool open)
 {
     const bool folding = group.completed || group.cancelled;
-    QColor colour = AppTheme::txtSecondary(this);
-    // The section tones are lightened in dark, as the accents are, to keep their contrast.
-    if (group.blocked) {
-        colour = AppTheme::accentText(this, QColor(KeldPalette::red500));
-    } else if (group.completed) {
-        colour = AppTheme::accentText(this, QColor(KeldPalette::green700));
-    } else if (group.cancelled) {
-        colour = AppTheme::txtTertiary(this);
-    }
+    // The section tones are lightened in dark, as the accents are, to keep their contrast. Read
+    // at paint time, so the header follows a theme change.
+    const auto tone = [blocked = group.blocked, completed = group.completed,
+                       cancelled = group.cancelled](const QWidget* w) {
+        if (blocked) {
+            return AppTheme::accentText(w, QColor(KeldPalette::red500));
+        }
+        if (completed) {
+            return AppTheme::accentText(w, QColor(KeldPalette::green700));
+        }
+        if (cancelled) {
+            return AppTheme::txtTertiary(w);
+        }
+        return AppTheme::txtSecondary(w);
+    };
     auto* header = new QWidget;
     header->setObjectName(u"TaskListHeader"_s);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 16, 4, 8);
     row->setSpacing(8);
-    const auto tone = [colour](const QWidget*) { return colour; };
     auto* badge =
         new TintedBadge(QString::number(group.tasks.size()), TextStyles::labelSmallStrong, tone);
     badge->setObjectName(u"TaskListCount"_s);

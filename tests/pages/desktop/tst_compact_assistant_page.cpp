@@ -13,6 +13,7 @@
 #include "widgets/composer/composer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -240,6 +241,20 @@ private Q_SLOTS:
         m_page->expandButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(m_page->expandButton(), Qt::Key_Space);
         QCOMPARE(m_expands, 2);
+    }
+
+    // Ctrl+Shift+M, which made the window compact, brings the full window back from the
+    // composer too, where the focus starts.
+    void theCompactKeyExpandsFromTheComposer()
+    {
+        QVERIFY(open(false));
+        m_root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_root.get()));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QVERIFY(m_page->composer()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_expands, 1);
     }
 
     void gallery_data()

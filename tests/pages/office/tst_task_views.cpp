@@ -13,6 +13,8 @@
 #include "services/rest/office/team_service.h"
 #include "services/stores/data_cache.h"
 #include "state/task_state_provider.h"
+#include "theme/app_theme.h"
+#include "theme/theme_animator.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -432,6 +434,72 @@ private Q_SLOTS:
         QCOMPARE(list.cards().last()->task().id(), u"t1299"_s);
         QVERIFY(list.cards().size() < 30);
         QVERIFY(!list.cards().contains(first));
+    }
+
+    // A list or board built in dark and switched to light paints as one built in light: no
+    // colour of the dark theme stays in a header, count or date.
+    void themeSwitchRepaintsTheBuiltTasks_data()
+    {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("list: section headers, counts, dates") << false;
+        QTest::newRow("board: column counts, dates") << true;
+    }
+
+    void themeSwitchRepaintsTheBuiltTasks()
+    {
+        QFETCH(bool, board);
+        TaskStateProvider tree;
+        const QList<Task> tasks{
+            viewsTask("a", "BLOCKED", {{"dueDate", "2031-03-05T12:00:00Z"}}),
+            viewsTask("b", "IN_PROGRESS", {{"dueDate", "2031-04-05T12:00:00Z"}}),
+            viewsTask("c", "PENDING", {{"dueDate", "2031-05-05T12:00:00Z"}}),
+            viewsTask("d", "COMPLETED"),
+        };
+        const auto build = [&]() -> std::unique_ptr<QWidget> {
+            std::unique_ptr<QWidget> view;
+            if (board) {
+                TaskGridView::Inputs inputs;
+                inputs.readDimension = [] { return std::optional<QString>(); };
+                view = std::make_unique<TaskGridView>(tasks, QList<User>{}, inputs);
+            } else {
+                view = std::make_unique<TaskList>(tasks, QList<User>{}, &tree, TaskList::Actions{});
+            }
+            view->resize(1100, 800);
+            view->show();
+            return view;
+        };
+        const auto painted = [](QWidget* view) {
+            QTest::qWait(50);
+            return view->grab().toImage();
+        };
+        const auto cardsOf = [board](QWidget* view) {
+            if (board) {
+                const auto columns = qobject_cast<TaskGridView*>(view)->columnViews();
+                return columns.isEmpty() || !columns.first()->rowWidget(0) ? 0 : 1;
+            }
+            return int(qobject_cast<TaskList*>(view)->cards().size());
+        };
+
+        ThemeAnimator::instance().setTheme(AppTheme::darkTheme());
+        std::unique_ptr<QWidget> switched = build();
+        QVERIFY(QTest::qWaitForWindowExposed(switched.get()));
+        QTRY_VERIFY(cardsOf(switched.get()) > 0);
+        ThemeAnimator::instance().setTheme(AppTheme::lightTheme());
+        const QImage afterSwitch = painted(switched.get());
+        switched.reset();
+
+        std::unique_ptr<QWidget> fresh = build();
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+        QTRY_VERIFY(cardsOf(fresh.get()) > 0);
+        const QImage builtLight = painted(fresh.get());
+        QCOMPARE(afterSwitch.size(), builtLight.size());
+        int differing = 0;
+        for (int y = 0; y < builtLight.height(); ++y) {
+            for (int x = 0; x < builtLight.width(); ++x) {
+                differing += afterSwitch.pixel(x, y) != builtLight.pixel(x, y) ? 1 : 0;
+            }
+        }
+        QCOMPARE(differing, 0);
     }
 
     // The wide board fills the columns near the visible part of its row; the others get their

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_style.h"
 #include "theme/text_styles.h"
+#include "theme/ui/tooltip_look.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -13,10 +14,11 @@
 #include <cmath>
 
 namespace {
-constexpr double kRadius = 4;
-constexpr double kPadX = 8;
-constexpr double kPadY = 4;
-constexpr double kFillOpacity = 0.92;
+// The one tooltip look, which the platform's tooltips get too.
+constexpr double kRadius = ToolTipLook::kRadius;
+constexpr double kPadX = ToolTipLook::kPadX;
+constexpr double kPadY = ToolTipLook::kPadY;
+constexpr double kFillOpacity = ToolTipLook::kFillOpacity;
 
 // The label: primary-text fill with the message in the background colour.
 class TooltipLabel final : public QWidget {

@@ -202,8 +202,21 @@ void TeamPill::rebuild()
         setMaximumSize(0, 0);
         m_hovered = false;
         m_hoverT = 0;
+        // Not there at all, so a screen reader finds no nameless button of no size.
+        m_hiddenWhileEmpty =
+            m_hiddenWhileEmpty || !isHidden() || !testAttribute(Qt::WA_WState_ExplicitShowHide);
+        hide();
     } else {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (m_hiddenWhileEmpty) {
+            m_hiddenWhileEmpty = false;
+            if (parentWidget()) {
+                show();
+            } else {
+                // Shown with the parent it gets, not as a window of its own.
+                setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+            }
+        }
     }
     setAccessibleName(m_empty ? QString() : QStringLiteral("Working for: ") + m_name->text());
     applyMetrics();

@@ -104,6 +104,8 @@ private:
 
     QString m_letter;
     bool m_empty = true;
+    // Whether the pill hid itself for being empty (and shows again when it is not).
+    bool m_hiddenWhileEmpty = false;
     bool m_hovered = false;
     double m_hoverT = 0;
     bool m_pressed = false;

@@ -18,6 +18,9 @@ CaptionButton::CaptionButton(ShellGlyph glyph, const QString& name, bool isClose
     , m_isClose(isClose)
 {
     setObjectName(isClose ? QStringLiteral("CaptionClose") : QStringLiteral("CaptionButton"));
+    // Pointer only: Tab, and the focus moving on when a focused control goes, never land here,
+    // where Enter would minimise or close the window.
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
     setGlyph(glyph, name);
     setPressedCallback(std::move(onPressed));
