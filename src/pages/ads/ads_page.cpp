@@ -787,8 +787,9 @@ QCoro::Task<void> AdsPage::runActionAsync(AdCampaignMetrics campaign, QString ac
         co_return;
     }
     if (action == u"delete") {
-        auto asking = showElegantConfirm(this, u"Delete this campaign?"_s, u"Delete"_s,
-                                         {.body = AdsRules::deleteConfirmText(campaign)});
+        auto asking = showElegantConfirm(
+            this, u"Delete this campaign?"_s, u"Delete"_s,
+            {.body = AdsRules::deleteConfirmText(campaign), .destructive = true});
         const auto confirmed = co_await std::move(asking);
         if (!self || confirmed != std::optional<bool>(true)) {
             co_return;

@@ -10,12 +10,14 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,7 +33,8 @@ QCoro::Task<bool> confirmRuleForget(QWidget* context)
 {
     auto asking = showElegantConfirm(
         context, u"Forget this rule?"_s, u"Forget it"_s,
-        {.body = u"I'll stop following it. You can add it again later if you change your mind."_s});
+        {.body = u"I'll stop following it. You can add it again later if you change your mind."_s,
+         .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer == std::optional(true);
 }
@@ -108,9 +111,21 @@ void MemoryHistorySheet::sync()
         card->layout()->addWidget(
             ReportParts::text(entry.content(), TextStyles::bodyMedium, ReportParts::primary()));
         const QString span = NoteRules::spanText(entry);
-        card->layout()->addWidget(ReportParts::text(
-            entry.current() ? u"Current  ·  "_s + span : span, TextStyles::caption,
-            entry.current() ? memoryAccent() : ReportParts::secondary(), "historySpan"));
+        auto* spanRow = new QWidget;
+        auto* row = new QHBoxLayout(spanRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (entry.current()) {
+            auto* chip = new ElegantToneChip(u"Current"_s, ElegantTone::neutral, true);
+            chip->setObjectName(u"historyCurrent"_s);
+            row->addWidget(chip);
+        }
+        row->addWidget(
+            ReportParts::text(
+                span, entry.current() ? TextStyles::caption.withWeight(600) : TextStyles::caption,
+                entry.current() ? memoryAccent() : ReportParts::secondary(), "historySpan"),
+            1);
+        card->layout()->addWidget(spanRow);
         m_layout->addWidget(card);
     }
 }
