@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/strip_palette.h"
 #include "theme/text_styles.h"
+#include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
@@ -189,18 +190,28 @@ QWidget* ReportsPage::buildCompileButton()
     auto* button = new PrimaryButton(u"Compile mine now"_s);
     button->setObjectName(u"reportsCompile"_s);
     button->setAccessibleName(u"Compile mine now"_s);
-    if (!m_controller->isCompiling()) {
-        button->setOnPressed([this, button] { pickPeriodAndCompile(button); });
-    } else {
-        button->setOnPressed({});
-    }
-    connect(m_controller.get(), &ReportsIndexController::changed, button, [this, button] {
-        if (m_controller->isCompiling()) {
+    // While a compile runs the button is disabled and a 16-pixel white ring takes the label's
+    // place; the button keeps the width it has with its label.
+    button->setMinimumWidth(button->sizeHint().width());
+    auto* ring = new CircularLoader(16, 2, AppTheme::tokens(button).onMedia, 1000);
+    ring->setObjectName(u"reportsCompileRing"_s);
+    ring->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).onMedia; });
+    auto* centre = new QHBoxLayout(button);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(ring, 0, Qt::AlignCenter);
+    const auto follow = [this, button, ring] {
+        const bool compiling = m_controller->isCompiling();
+        button->setText(compiling ? QString() : u"Compile mine now"_s);
+        button->setAccessibleName(u"Compile mine now"_s);
+        if (compiling) {
             button->setOnPressed({});
         } else {
             button->setOnPressed([this, button] { pickPeriodAndCompile(button); });
         }
-    });
+        ring->setVisible(compiling);
+    };
+    follow();
+    connect(m_controller.get(), &ReportsIndexController::changed, button, follow);
     return button;
 }
 

@@ -15,6 +15,7 @@
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -27,6 +28,7 @@
 #include "widgets/unified_markdown_widget.h"
 
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -65,6 +67,38 @@ TextActionButton* updateToggle(const QString& label, std::function<void()> onPre
         new TextActionButton(label, TextStyles::labelStrong, updateAccent(), std::move(onPressed));
     button->setAccessibleName(label);
     return button;
+}
+
+// A toggle that opens and closes more text: its label and a chevron, down while closed and up
+// while open, both in the accent colour. setUpdateExpander() shows the other state.
+TextActionButton* updateExpander(const QString& label)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* text = new StyledTextLabel(label, TextStyles::labelStrong, updateAccent());
+    text->setObjectName(u"expanderLabel"_s);
+    row->addWidget(text);
+    auto* chevron = new LineIconView(AppIcons::chevronDown, 16, updateAccent());
+    chevron->setObjectName(u"expanderChevron"_s);
+    row->addWidget(chevron);
+    auto* button = new TextActionButton(content);
+    button->setText(label);
+    button->setAccessibleName(label);
+    return button;
+}
+
+void setUpdateExpander(TextActionButton* button, const QString& label, bool expanded)
+{
+    button->setText(label);
+    button->setAccessibleName(label);
+    if (auto* text = button->findChild<StyledTextLabel*>(u"expanderLabel"_s)) {
+        text->setText(label);
+    }
+    if (auto* chevron = button->findChild<LineIconView*>(u"expanderChevron"_s)) {
+        chevron->setIcon(expanded ? AppIcons::chevronUp : AppIcons::chevronDown, updateAccent());
+    }
 }
 
 } // namespace
@@ -272,9 +306,9 @@ QWidget* UpdateDetailPage::buildBody()
         }
     }
     if (m_update.imageUrl() && !m_update.imageUrl()->isEmpty()) {
-        auto* picture = new UpdateThumbnail(*m_update.imageUrl(), UpdateRules::isVideo(m_update));
+        auto* picture = new UpdateThumbnail(*m_update.imageUrl(), false, nullptr,
+                                            UpdateThumbnail::Look::picture);
         picture->setObjectName(u"updatePicture"_s);
-        picture->setFixedHeight(240);
         layout->addWidget(picture);
     }
     if (m_update.hasQuotedContext()) {
@@ -318,8 +352,15 @@ QWidget* UpdateDetailPage::buildSeeing()
     if (personal && brief) {
         QWidget* more = updateMarkdown(*brief);
         more->setVisible(false);
-        TextActionButton* button = updateToggle(u"More on this"_s, {});
-        button->setOnPressed([more] { more->setVisible(!more->isVisible()); });
+        TextActionButton* button = updateExpander(u"More on this"_s);
+        button->setObjectName(u"updateMoreOnThis"_s);
+        QPointer<TextActionButton> guard(button);
+        button->setOnPressed([more, guard] {
+            more->setVisible(!more->isVisible());
+            if (guard) {
+                setUpdateExpander(guard, u"More on this"_s, more->isVisible());
+            }
+        });
         card->layout()->addWidget(button);
         card->layout()->addWidget(more);
     }
@@ -410,7 +451,7 @@ QWidget* UpdateDetailPage::buildSaid()
     lead->setObjectName(u"updateLead"_s);
     QWidget* whole = updateMarkdown(story);
     whole->setVisible(false);
-    TextActionButton* button = updateToggle(u"Read the full post"_s, {});
+    TextActionButton* button = updateExpander(u"Read the full post"_s);
     button->setObjectName(u"updateReadAll"_s);
     QPointer<TextActionButton> guard(button);
     button->setOnPressed([lead, whole, guard] {
@@ -418,7 +459,7 @@ QWidget* UpdateDetailPage::buildSaid()
         whole->setVisible(expand);
         lead->setVisible(!expand);
         if (guard) {
-            guard->setAccessibleName(expand ? u"Show less"_s : u"Read the full post"_s);
+            setUpdateExpander(guard, expand ? u"Show less"_s : u"Read the full post"_s, expand);
         }
     });
     card->layout()->addWidget(lead);
