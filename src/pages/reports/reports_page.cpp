@@ -192,15 +192,17 @@ QWidget* ReportsPage::buildCompileButton()
     button->setAccessibleName(u"Compile mine now"_s);
     // While a compile runs the button is disabled and a 16-pixel white ring takes the label's
     // place; the button keeps the width it has with its label.
-    button->setMinimumWidth(button->sizeHint().width());
+    // (Measured before the button is placed, so at zoom 1: a logical width.)
+    const double labelWidth = button->sizeHint().width();
     auto* ring = new CircularLoader(16, 2, AppTheme::tokens(button).onMedia, 1000);
     ring->setObjectName(u"reportsCompileRing"_s);
     ring->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).onMedia; });
     auto* centre = new QHBoxLayout(button);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(ring, 0, Qt::AlignCenter);
-    const auto follow = [this, button, ring] {
+    const auto follow = [this, button, ring, labelWidth] {
         const bool compiling = m_controller->isCompiling();
+        button->setWidth(compiling ? std::optional<double>(labelWidth) : std::nullopt);
         button->setText(compiling ? QString() : u"Compile mine now"_s);
         button->setAccessibleName(u"Compile mine now"_s);
         if (compiling) {

@@ -344,6 +344,7 @@ private Q_SLOTS:
         QCOMPARE(ring->size(), QSize(16, 16));
         QCOMPARE(ring->geometry().center(), button->rect().center());
         QVERIFY(qobject_cast<QAbstractButton*>(button)->text().isEmpty());
+        QVERIFY(button->width() > 100);
         for (const bool dark : {false, true}) {
             Gallery::applyLook(m_host.get(), dark, 1.0);
             QVERIFY(!Gallery::save(m_host.get(), u"reports_compiling_"_s + Gallery::tag(dark, 1.0),
