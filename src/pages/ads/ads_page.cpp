@@ -493,6 +493,8 @@ ElegantListControls* AdsPage::buildFilter()
 {
     auto* controls = new ElegantListControls({.filters = {filterDropdown()}});
     controls->setObjectName(u"adsFilter"_s);
+    // The table below spans the column: so does the card.
+    controls->setCardGutters(false);
     return controls;
 }
 

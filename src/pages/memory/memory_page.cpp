@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -179,6 +180,8 @@ PlaybookRuleSheet::PlaybookRuleSheet(Environment environment, QWidget* parent)
     auto* saveButton = new PrimaryButton(u"Save"_s, [this] { save(); });
     saveButton->setObjectName(u"ruleSave"_s);
     m_saveButton = saveButton;
+    // While busy a 16-pixel white ring takes the label's place.
+    m_saveBusy = new ButtonBusyRing(saveButton, u"Save"_s);
     actions->addWidget(forget);
     actions->addStretch(1);
     actions->addWidget(saveButton);
@@ -201,7 +204,7 @@ void PlaybookRuleSheet::sync()
     m_error->setVisible(error.has_value());
     m_saveButton->setEnabled(!c.isBusy());
     m_forgetButton->setEnabled(!c.isBusy());
-    static_cast<PrimaryButton*>(m_saveButton)->setText(c.isBusy() ? u"…"_s : u"Save"_s);
+    m_saveBusy->setBusy(c.isBusy());
 }
 
 void PlaybookRuleSheet::save()

@@ -6,7 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/strip_palette.h"
 #include "theme/text_styles.h"
-#include "theme/ui/circular_loader.h"
+#include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
@@ -191,26 +191,17 @@ QWidget* ReportsPage::buildCompileButton()
     button->setObjectName(u"reportsCompile"_s);
     button->setAccessibleName(u"Compile mine now"_s);
     // While a compile runs the button is disabled and a 16-pixel white ring takes the label's
-    // place; the button keeps the width it has with its label.
-    // (Measured before the button is placed, so at zoom 1: a logical width.)
-    const double labelWidth = button->sizeHint().width();
-    auto* ring = new CircularLoader(16, 2, AppTheme::tokens(button).onMedia, 1000);
-    ring->setObjectName(u"reportsCompileRing"_s);
-    ring->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).onMedia; });
-    auto* centre = new QHBoxLayout(button);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(ring, 0, Qt::AlignCenter);
-    const auto follow = [this, button, ring, labelWidth] {
+    // place.
+    auto* busy = new ButtonBusyRing(button, u"Compile mine now"_s);
+    busy->ring()->setObjectName(u"reportsCompileRing"_s);
+    const auto follow = [this, button, busy] {
         const bool compiling = m_controller->isCompiling();
-        button->setWidth(compiling ? std::optional<double>(labelWidth) : std::nullopt);
-        button->setText(compiling ? QString() : u"Compile mine now"_s);
-        button->setAccessibleName(u"Compile mine now"_s);
+        busy->setBusy(compiling);
         if (compiling) {
             button->setOnPressed({});
         } else {
             button->setOnPressed([this, button] { pickPeriodAndCompile(button); });
         }
-        ring->setVisible(compiling);
     };
     follow();
     connect(m_controller.get(), &ReportsIndexController::changed, button, follow);

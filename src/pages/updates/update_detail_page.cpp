@@ -13,6 +13,7 @@
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/line_icon_view.h"
@@ -69,14 +70,19 @@ TextActionButton* updateToggle(const QString& label, std::function<void()> onPre
     return button;
 }
 
-// A toggle that opens and closes more text: its label and a chevron, down while closed and up
-// while open, both in the accent colour. setUpdateExpander() shows the other state.
-TextActionButton* updateExpander(const QString& label)
+// A toggle that opens and closes more text: an optional leading glyph, its label and a chevron,
+// down while closed and up while open, all in the accent colour. setUpdateExpander() shows the
+// other state.
+TextActionButton* updateExpander(const QString& label, std::optional<AppIcon> leading = {})
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
+    if (leading) {
+        row->addWidget(new LineIconView(*leading, 16, updateAccent()));
+        row->addSpacing(2);
+    }
     auto* text = new StyledTextLabel(label, TextStyles::labelStrong, updateAccent());
     text->setObjectName(u"expanderLabel"_s);
     row->addWidget(text);
@@ -352,16 +358,21 @@ QWidget* UpdateDetailPage::buildSeeing()
     if (personal && brief) {
         QWidget* more = updateMarkdown(*brief);
         more->setVisible(false);
+        auto* divider = new ElegantDivider;
+        divider->setVisible(false);
         TextActionButton* button = updateExpander(u"More on this"_s);
         button->setObjectName(u"updateMoreOnThis"_s);
         QPointer<TextActionButton> guard(button);
-        button->setOnPressed([more, guard] {
-            more->setVisible(!more->isVisible());
+        button->setOnPressed([more, divider, guard] {
+            const bool expand = !more->isVisible();
+            more->setVisible(expand);
+            divider->setVisible(expand);
             if (guard) {
-                setUpdateExpander(guard, u"More on this"_s, more->isVisible());
+                setUpdateExpander(guard, u"More on this"_s, expand);
             }
         });
         card->layout()->addWidget(button);
+        card->layout()->addWidget(divider);
         card->layout()->addWidget(more);
     }
     return card;
@@ -392,9 +403,22 @@ QWidget* UpdateDetailPage::buildQuoted()
                   TextStyles::bodyMedium, ReportParts::tertiary())
             : ReportParts::text(quoted, TextStyles::bodyMedium, ReportParts::primary());
     body->setVisible(false);
-    TextActionButton* header = updateToggle(u"❝ "_s + UpdateRules::quotingLine(m_update), {});
-    header->setOnPressed([body] { body->setVisible(!body->isVisible()); });
+    auto* divider = new ElegantDivider;
+    divider->setVisible(false);
+    const QString line = UpdateRules::quotingLine(m_update);
+    TextActionButton* header = updateExpander(line, AppIcons::messageSquareText);
+    header->setObjectName(u"updateQuotedToggle"_s);
+    QPointer<TextActionButton> guard(header);
+    header->setOnPressed([body, divider, guard, line] {
+        const bool expand = !body->isVisible();
+        body->setVisible(expand);
+        divider->setVisible(expand);
+        if (guard) {
+            setUpdateExpander(guard, line, expand);
+        }
+    });
     card->layout()->addWidget(header);
+    card->layout()->addWidget(divider);
     card->layout()->addWidget(body);
     return card;
 }

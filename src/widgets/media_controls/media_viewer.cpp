@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -247,6 +248,16 @@ void MediaViewer::placeCornerControls()
     }
 }
 
+void MediaViewer::closeEvent(QCloseEvent* event)
+{
+    // Before the viewer hides: else the focus moves on to the next control of the window, which
+    // may be a caption button.
+    if (m_returnFocus && m_returnFocus != this) {
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget::closeEvent(event);
+}
+
 void MediaViewer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -286,6 +297,8 @@ MediaViewer* MediaViewer::open(QWidget* context, const QList<MediaAsset>& assets
 {
     QWidget* window = context ? context->window() : nullptr;
     auto* viewer = new MediaViewer(assets, startIndex, window, style);
+    QWidget* focused = QApplication::focusWidget();
+    viewer->m_returnFocus = focused && focused->window() == window ? focused : context;
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     if (window) {
         viewer->setGeometry(window->rect());

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -72,6 +73,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +88,9 @@ private:
     QCoro::Task<void> runSave(MediaAsset asset);
 
     const MediaViewerStyle* m_style;
+    // Takes the keyboard focus back when the viewer closes: what had it before it opened, else
+    // the widget that opened it.
+    QPointer<QWidget> m_returnFocus;
     QList<MediaAsset> m_assets;
     int m_index = 0;
     Action m_action = Action::none;

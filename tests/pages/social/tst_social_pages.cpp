@@ -10,6 +10,7 @@
 #include "state/navigation_sink.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/styled_text_label.h"
@@ -220,6 +221,25 @@ private Q_SLOTS:
         QVERIFY(!SocialPagesTest::socialShowsText(page, u"tiktok"_s));
     }
 
+    // The platform filter's card is as wide as the grid of accounts under it.
+    void platformFilterSpansTheGrid()
+    {
+        auto* page = show(activityPage());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QTRY_COMPARE(SocialPagesTest::socialFind<SocialCardSurface>(page).size() >= 4, true);
+        QApplication::processEvents();
+        auto* filter = page->findChild<ElegantListControls*>(u"activityPlatformFilter"_s);
+        QVERIFY(filter);
+        QTRY_VERIFY(filter->card() && filter->card()->isVisible());
+        const QWidget* grid = page->findChild<QWidget*>(u"activityAccountsGrid"_s);
+        QVERIFY(grid);
+        const int left = grid->mapTo(page, QPoint(0, 0)).x();
+        const int right = grid->mapTo(page, QPoint(grid->width(), 0)).x();
+        const QWidget* card = filter->card();
+        QCOMPARE(card->mapTo(page, QPoint(0, 0)).x(), left);
+        QCOMPARE(card->mapTo(page, QPoint(card->width(), 0)).x(), right);
+    }
+
     void accountsFailure()
     {
         m_fixture.fake().on("GET", u"/sm-accounts/"_s, FakeService::Reply::json({{"e", 1}}, 500));
@@ -344,6 +364,10 @@ private Q_SLOTS:
         }
         const QPoint corner(12, m_host->height() - 12);
         const QColor under = m_host->grab().toImage().pixelColor(corner);
+        auto* before = new QPushButton(u"Before"_s, page);
+        before->show();
+        before->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), before);
         page->openImages(images, 3);
         MediaViewer* viewer = nullptr;
         QTRY_VERIFY((viewer = m_host->findChild<MediaViewer*>()) != nullptr);
@@ -390,6 +414,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(40, viewer->height() / 2));
         QTRY_VERIFY(!m_host->findChild<MediaViewer*>());
+        // The focus is back where it was before the carousel opened.
+        QCOMPARE(QApplication::focusWidget(), before);
         page->openVideo(u"file:///etc/passwd"_s);
         QTest::qWait(50);
         QVERIFY(!m_host->findChild<MediaViewer*>() ||

@@ -300,6 +300,41 @@ private Q_SLOTS:
         QCOMPARE(saidTop(fake.baseUrl() + u"/pictures/detail.png"_s, true), without + 240 + 16);
     }
 
+    // While a save runs, Save is disabled and a 16-pixel ring takes its label's place (no "…");
+    // a failed save brings the label back with the sheet's error.
+    void ruleSheetSaveShowsItsRing()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on(
+            "PUT", u"/notes/r1"_s,
+            FakeService::Reply::json({{"m", 1}}, 500).withDelay(std::chrono::milliseconds(400)));
+        MemoryNote::Fields rule;
+        rule.id = u"r1"_s;
+        rule.title = u"Mornings"_s;
+        rule.content = u"Never schedule meetings before 11am."_s;
+        PlaybookRuleSheet sheet({.controller = std::make_unique<PlaybookRuleController>(
+                                     MemoryApi::instance(), MemoryNote(rule)),
+                                 .close = [](bool) {}});
+        sheet.resize(600, 500);
+        sheet.show();
+        auto* save = sheet.findChild<QAbstractButton*>(u"ruleSave"_s);
+        QVERIFY(save);
+        const int idleWidth = save->width();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(sheet.controller().isBusy());
+        auto* ring = save->findChild<QWidget*>(u"buttonBusyRing"_s);
+        QVERIFY(ring);
+        QTRY_VERIFY(ring->isVisible());
+        QCOMPARE(ring->size(), QSize(16, 16));
+        QVERIFY(save->text().isEmpty());
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(save->width(), idleWidth);
+        QTRY_VERIFY(!sheet.controller().isBusy());
+        QCOMPARE(save->text(), u"Save"_s);
+        QVERIFY(!ring->isVisible());
+        QVERIFY(save->isEnabled());
+    }
+
     // The current version of a rule carries a solid neutral "Current" chip before its span; the
     // span itself says only the dates; an earlier version has no chip.
     void historyMarksTheCurrentVersionWithAChip()
