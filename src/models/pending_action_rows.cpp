@@ -589,7 +589,7 @@ Confirmation declineAllConfirmation(int count)
     return {QStringLiteral("Decline all loaded items?"),
             QStringLiteral("This declines the ") + QString::number(count) +
                 QStringLiteral(" items currently loaded. This can't be undone."),
-            QStringLiteral("Decline all")};
+            QStringLiteral("Decline all"), true};
 }
 
 Confirmation approveGroupConfirmation(int count)

@@ -132,6 +132,8 @@ struct Confirmation {
     QString title;
     QString body;
     QString confirmLabel;
+    // An act that cannot be undone: the dialog opens on Cancel.
+    bool destructive = false;
 };
 // Approving more than 20 loaded items (nothing at 20 or fewer).
 [[nodiscard]] std::optional<Confirmation> approveAllConfirmation(int count, bool hasMore);

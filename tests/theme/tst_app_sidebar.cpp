@@ -336,18 +336,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("location");
         QTest::addColumn<int>("deletes");
+        QTest::addColumn<bool>("byEnter");
         QTest::newRow("the conversation the route shows goes to the dashboard")
             << "b" << true << 200 << QStringList{"Title a", "Title c", "Title d"} << "/dashboard"
-            << 1;
+            << 1 << false;
         QTest::newRow("another one leaves the route alone")
             << "c" << true << 200 << QStringList{"Title a", "Title b", "Title d"}
-            << "/conversation/b" << 1;
+            << "/conversation/b" << 1 << false;
         QTest::newRow("cancelled deletes nothing")
             << "c" << false << 200 << QStringList{"Title a", "Title b", "Title c", "Title d"}
-            << "/conversation/b" << 0;
+            << "/conversation/b" << 0 << false;
+        QTest::newRow("Enter on the question runs Cancel: nothing deleted")
+            << "c" << false << 200 << QStringList{"Title a", "Title b", "Title c", "Title d"}
+            << "/conversation/b" << 0 << true;
         QTest::newRow("refused keeps the list")
             << "b" << true << 500 << QStringList{"Title a", "Title b", "Title c", "Title d"}
-            << "/conversation/b" << 1;
+            << "/conversation/b" << 1 << false;
     }
 
     void deleteFromContextMenu()
@@ -358,6 +362,7 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         QFETCH(QString, location);
         QFETCH(int, deletes);
+        QFETCH(bool, byEnter);
         m_host->fake.on("DELETE", "/conversations/" + id, Reply::json({{"ok", true}}, status));
         AppSidebarStage stage(m_router.get());
         QTRY_COMPARE_WITH_TIMEOUT(stage.sidebar->rows().size(), qsizetype(4), 5000);
@@ -385,7 +390,13 @@ private Q_SLOTS:
         auto* button = dialog->findChild<QAbstractButton*>(
             confirm ? QStringLiteral("dialogConfirm") : QStringLiteral("dialogCancel"));
         QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (byEnter) {
+            QTRY_VERIFY(dialog->isSettled());
+            QCOMPARE(QApplication::focusWidget(), button);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
 
         QTRY_COMPARE_WITH_TIMEOUT(stage.host->findChild<ElegantDialogSurface*>(), nullptr, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(m_host->fake.count("DELETE", "/conversations/" + id), deletes,

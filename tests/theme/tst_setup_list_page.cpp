@@ -7,7 +7,9 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
+#include "utils/text_controller.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void errorCardShowsTheTextAndPullsToRefresh();
     void errorBuilderReplacesTheCard();
     void scrollRepaintsOnlyTheStripScrolledIn();
+    void searchCardLinesUpWithTheRows_data();
+    void searchCardLinesUpWithTheRows();
 
 private:
     QTemporaryDir m_dir;
@@ -200,3 +204,41 @@ void TestSetupListPage::scrollRepaintsOnlyTheStripScrolledIn()
 }
 
 #include "tst_setup_list_page.moc"
+
+void TestSetupListPage::searchCardLinesUpWithTheRows_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide, the band at its widest") << 1600;
+    QTest::newRow("wide") << 1100;
+    QTest::newRow("narrow, no card") << 700;
+}
+
+// The search card above the list spans exactly the rows under it; on a narrow page, where the
+// controls lose their card, the bar lines up with the rows' edges.
+void TestSetupListPage::searchCardLinesUpWithTheRows()
+{
+    QFETCH(int, width);
+    TextController search;
+    SetupListPage::Options o = options(false, std::nullopt, true);
+    delete o.controls;
+    ElegantListControls::Params params;
+    params.searchController = &search;
+    params.searchHint = QStringLiteral("Search templates");
+    o.controls = new ElegantListControls(std::move(params));
+    o.controls->setObjectName(QStringLiteral("templateControls"));
+    SetupListPage page(o);
+    page.resize(width, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(page.list()->rowWidget(0) && page.list()->rowWidget(0)->isVisible());
+    QApplication::processEvents();
+    QWidget* card = page.findChild<QWidget*>(QStringLiteral("controlsCard"));
+    const QWidget* band =
+        card && card->isVisible() ? card : page.findChild<QWidget*>("templateControls");
+    QVERIFY(band);
+    const QWidget* row = page.list()->rowWidget(0);
+    const int bandLeft = band->mapTo(&page, QPoint(0, 0)).x();
+    const int rowLeft = row->mapTo(&page, QPoint(0, 0)).x();
+    QCOMPARE(bandLeft, rowLeft);
+    QCOMPARE(bandLeft + band->width(), rowLeft + row->width());
+}

@@ -510,6 +510,8 @@ ElegantListControls* AdsPage::buildFilter()
 {
     auto* controls = new ElegantListControls({.filters = {filterDropdown()}});
     controls->setObjectName(u"adsFilter"_s);
+    // The table below spans the column: so does the card.
+    controls->setCardGutters(false);
     return controls;
 }
 
@@ -826,8 +828,9 @@ QCoro::Task<void> AdsPage::runActionAsync(AdCampaignMetrics campaign, QString ac
         co_return;
     }
     if (action == u"delete") {
-        auto asking = showElegantConfirm(this, u"Delete this campaign?"_s, u"Delete"_s,
-                                         {.body = AdsRules::deleteConfirmText(campaign)});
+        auto asking = showElegantConfirm(
+            this, u"Delete this campaign?"_s, u"Delete"_s,
+            {.body = AdsRules::deleteConfirmText(campaign), .destructive = true});
         const auto confirmed = co_await std::move(asking);
         if (!self || confirmed != std::optional<bool>(true)) {
             co_return;

@@ -33,6 +33,7 @@
 #include "utils/clock.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -344,14 +345,18 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
                 }
             },
             box);
+        // The edit page's save sits where Delete appears once the save is done and this page
+        // shows again: Delete is held for a moment after it appears, so that the second click
+        // of a double click on the save lands on nothing.
         auto* remove = new TopBarIconButton(
             AppIcons::trash2, u"Delete"_s,
             [self] {
-                if (self) {
+                if (self && Clock::nowMillis() >= self->m_deleteHeldUntil) {
                     AsyncErrors::detach(self->confirmDelete());
                 }
             },
             box);
+        remove->setObjectName(u"contactDelete"_s);
         for (QWidget* w : {static_cast<QWidget*>(spinner), static_cast<QWidget*>(edit),
                            static_cast<QWidget*>(add), static_cast<QWidget*>(remove)}) {
             row->addWidget(w);
@@ -361,7 +366,11 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
             const bool held = self && self->m_controller->contact().has_value();
             spinner->setVisible(loading);
             edit->setVisible(!loading && held && self->m_controller->mayManageContacts());
-            remove->setVisible(!loading && held && self->m_controller->mayManageContacts());
+            const bool offersDelete = !loading && held && self->m_controller->mayManageContacts();
+            if (offersDelete && remove->isHidden()) {
+                self->holdDelete();
+            }
+            remove->setVisible(offersDelete);
             add->setVisible(!loading && held && self->m_controller->mayManageLists());
         };
         follow();
@@ -389,6 +398,17 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
 }
 
 ContactDetailPage::~ContactDetailPage() = default;
+
+void ContactDetailPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    holdDelete();
+}
+
+void ContactDetailPage::holdDelete()
+{
+    m_deleteHeldUntil = Clock::nowMillis() + QApplication::doubleClickInterval();
+}
 
 void ContactDetailPage::refresh()
 {
@@ -509,11 +529,13 @@ QWidget* ContactDetailPage::buildHeader(const Contact& contact)
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(8);
-    column->addWidget(PeopleParts::letterAvatar(
-                          PeopleRules::initials(contact.name()), 88,
-                          [](const QWidget*) { return QColor(PeopleColours::kIndigo); },
-                          [](const QWidget*) { return QColor(PeopleColours::kWhite); }),
-                      0, Qt::AlignHCenter);
+    auto* avatar = new PeopleParts::LetterAvatar(
+        PeopleRules::initials(contact.name()), 88,
+        [](const QWidget*) { return QColor(PeopleColours::kIndigo); },
+        [](const QWidget*) { return QColor(PeopleColours::kWhite); });
+    avatar->setObjectName(u"contactAvatar"_s);
+    avatar->setFillEnd([](const QWidget*) { return QColor(PeopleColours::kAvatarTo); });
+    column->addWidget(avatar, 0, Qt::AlignHCenter);
     auto* name = new StyledTextLabel(contact.name(), TextStyles::headlineMedium);
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
@@ -786,7 +808,8 @@ QCoro::Task<void> ContactDetailPage::removeFromList(QString listId, QString list
         m_controller->contact() ? m_controller->contact()->name() : u"this contact"_s;
     auto asking = showElegantConfirm(
         this, u"Remove from List"_s, u"Remove"_s,
-        ElegantConfirmOptions{.body = u"Remove "_s + who + u" from \""_s + listName + u"\"?"_s});
+        ElegantConfirmOptions{.body = u"Remove "_s + who + u" from \""_s + listName + u"\"?"_s,
+                              .destructive = true});
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;
@@ -811,9 +834,9 @@ QCoro::Task<void> ContactDetailPage::removeFromList(QString listId, QString list
 QCoro::Task<void> ContactDetailPage::confirmDelete()
 {
     const QPointer<ContactDetailPage> self(this);
-    auto asking =
-        showElegantConfirm(this, u"Delete Contact?"_s, u"Delete"_s,
-                           ElegantConfirmOptions{.body = u"This action cannot be undone."_s});
+    auto asking = showElegantConfirm(
+        this, u"Delete Contact?"_s, u"Delete"_s,
+        ElegantConfirmOptions{.body = u"This action cannot be undone."_s, .destructive = true});
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;

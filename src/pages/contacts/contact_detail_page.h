@@ -50,8 +50,13 @@ public:
 Q_SIGNALS:
     void actionsChanged();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
+    // Delete takes no press for a double-click interval from now.
+    void holdDelete();
     [[nodiscard]] QWidget* buildDetails(const Contact& contact);
     [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildHeader(const Contact& contact);
@@ -65,4 +70,6 @@ private:
     Environment m_env;
     PageStates* m_states = nullptr;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
+    // Before this time (Clock milliseconds) a press on Delete does nothing.
+    qint64 m_deleteHeldUntil = 0;
 };

@@ -447,7 +447,8 @@ QCoro::Task<void> ContactListDetailPage::removeSelected()
     auto asking =
         showElegantConfirm(this, u"Remove Members"_s, u"Remove"_s,
                            ElegantConfirmOptions{.body = u"Remove "_s + QString::number(count) +
-                                                         u" selected member(s) from this list?"_s});
+                                                         u" selected member(s) from this list?"_s,
+                                                 .destructive = true});
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;
@@ -467,9 +468,9 @@ QCoro::Task<void> ContactListDetailPage::removeSelected()
 QCoro::Task<void> ContactListDetailPage::deleteList()
 {
     const QPointer<ContactListDetailPage> self(this);
-    auto asking =
-        showElegantConfirm(this, u"Delete List?"_s, u"Delete"_s,
-                           ElegantConfirmOptions{.body = u"This action cannot be undone."_s});
+    auto asking = showElegantConfirm(
+        this, u"Delete List?"_s, u"Delete"_s,
+        ElegantConfirmOptions{.body = u"This action cannot be undone."_s, .destructive = true});
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;

@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -77,6 +78,12 @@ void LetterAvatar::setLetters(const QString& letters)
     }
 }
 
+void LetterAvatar::setFillEnd(std::function<QColor(const QWidget*)> end)
+{
+    m_fillEnd = std::move(end);
+    update();
+}
+
 void LetterAvatar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -87,7 +94,14 @@ void LetterAvatar::paintEvent(QPaintEvent*)
         fill = m_fill(this);
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
+    if (m_fillEnd) {
+        QLinearGradient gradient(QRectF(rect()).topLeft(), QRectF(rect()).bottomRight());
+        gradient.setColorAt(0, fill);
+        gradient.setColorAt(1, m_fillEnd(this));
+        painter.setBrush(gradient);
+    } else {
+        painter.setBrush(fill);
+    }
     painter.drawEllipse(rect());
     QFont font = painter.font();
     font.setPixelSize(int(m_diameter * 0.42));

@@ -33,6 +33,8 @@ public:
     LetterAvatar(QString letters, double diameter, std::function<QColor(const QWidget*)> fill,
                  std::function<QColor(const QWidget*)> ink);
     void setLetters(const QString& letters);
+    // Fills the disc with a gradient from the fill (top left) to `end` (bottom right).
+    void setFillEnd(std::function<QColor(const QWidget*)> end);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +43,7 @@ private:
     QString m_letters;
     double m_diameter;
     std::function<QColor(const QWidget*)> m_fill;
+    std::function<QColor(const QWidget*)> m_fillEnd;
     std::function<QColor(const QWidget*)> m_ink;
 };
 // A round avatar of `diameter` with `letters` on `fill` (the accent at 10 % unless given).

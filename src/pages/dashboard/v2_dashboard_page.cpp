@@ -688,6 +688,7 @@ QCoro::Task<void> DashboardBody::resetDashboard()
     options.body = QStringLiteral("Resets your layout to the default for this account. Your "
                                   "customizations will be discarded.");
     options.cancelLabel = QStringLiteral("Cancel");
+    options.destructive = true;
     const std::optional<bool> confirmed = co_await showElegantConfirm(
         this, QStringLiteral("Reset dashboard?"), QStringLiteral("Reset"), options);
     // The dialog's answer arrives from the event loop: the page may have gone meanwhile.

@@ -665,6 +665,7 @@ QCoro::Task<void> DecisionDetailPage::deleteRule()
     options.body =
         QStringLiteral("Are you sure? I'll stop watching for this. This can't be undone.");
     options.cancelLabel = QStringLiteral("Cancel");
+    options.destructive = true;
     auto asking = showElegantConfirm(this, QStringLiteral("Delete this rule?"),
                                      QStringLiteral("Delete"), options);
     const std::optional<bool> answer = co_await std::move(asking);

@@ -625,6 +625,7 @@ QCoro::Task<void> DecisionsPage::confirmRemoveResponse(QString ruleId, qsizetype
     ElegantConfirmOptions options;
     options.body = QStringLiteral("I'll stop offering this response when this rule fires.");
     options.cancelLabel = QStringLiteral("Cancel");
+    options.destructive = true;
     auto asking = showElegantConfirm(this, QStringLiteral("Remove this response?"),
                                      QStringLiteral("Remove"), options);
     const std::optional<bool> answer = co_await std::move(asking);

@@ -342,6 +342,7 @@ QCoro::Task<void> GoalsPage::deleteGoal(QString goalId)
     options.body =
         QStringLiteral("I'll remove it from your goals. Strategies that served it are untouched.");
     options.cancelLabel = QStringLiteral("Cancel");
+    options.destructive = true;
     auto asking = showElegantConfirm(this, QStringLiteral("Delete this goal?"),
                                      QStringLiteral("Delete"), options);
     const std::optional<bool> confirmed = co_await std::move(asking);

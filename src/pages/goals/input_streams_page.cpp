@@ -7,8 +7,8 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
-#include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -409,6 +409,7 @@ QCoro::Task<void> InputStreamsPage::promptCadence(QString id)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     QPointer<QWidget> body(choices);
+    QWidget* markedChoice = nullptr;
     for (const qint64 minutes : InputStreamText::cadenceChoices()) {
         const bool marked = minutes == current;
         auto* content = new QWidget;
@@ -436,10 +437,20 @@ QCoro::Task<void> InputStreamsPage::promptCadence(QString id)
         button->setPadding({0, 0, 0, 0});
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         column->addWidget(button);
+        if (marked) {
+            markedChoice = button;
+        }
     }
-    ElegantSheetOptions options;
-    options.title = QStringLiteral("How often should I check this?");
-    auto asking = showElegantSheetValue(this, choices, options);
+    // A dialog: Escape or a tap outside dismisses it, the focus starts on the marked choice.
+    auto* surface = new ElegantDialogSurface(nullptr);
+    surface->setContent(ElegantDialogSurface::makeColumn(
+        {ElegantDialogSurface::makeTitle(QStringLiteral("How often should I check this?")),
+         choices},
+        {12}));
+    if (markedChoice) {
+        surface->setMainAction({}, markedChoice);
+    }
+    auto asking = ElegantDialogSurface::run(this, surface, {});
     const std::optional<QVariant> chosen = co_await std::move(asking);
     if (!self || !chosen || !chosen->isValid()) {
         co_return;
@@ -461,6 +472,7 @@ QCoro::Task<void> InputStreamsPage::stop(QString id)
     options.body = QStringLiteral(
         "I'll stop checking this source. You can ask me to watch it again any time.");
     options.cancelLabel = QStringLiteral("Keep watching");
+    options.destructive = true;
     auto asking = showElegantConfirm(this, QStringLiteral("Stop watching ") + name + u'?',
                                      QStringLiteral("Stop watching"), options);
     const std::optional<bool> confirmed = co_await std::move(asking);

@@ -255,6 +255,7 @@ QCoro::Task<void> SubjectsPage::stopWatching(QString id)
     options.body = QStringLiteral(
         "I'll stop bringing this up in your briefs. You can always start watching again later.");
     options.cancelLabel = QStringLiteral("Cancel");
+    options.destructive = true;
     auto asking =
         showElegantConfirm(this, QStringLiteral("Stop watching \"") + name + QStringLiteral("\"?"),
                            QStringLiteral("Stop watching"), options);

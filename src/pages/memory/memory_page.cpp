@@ -5,11 +5,13 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
@@ -18,6 +20,7 @@
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,7 +36,8 @@ QCoro::Task<bool> confirmRuleForget(QWidget* context)
 {
     auto asking = showElegantConfirm(
         context, u"Forget this rule?"_s, u"Forget it"_s,
-        {.body = u"I'll stop following it. You can add it again later if you change your mind."_s});
+        {.body = u"I'll stop following it. You can add it again later if you change your mind."_s,
+         .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer == std::optional(true);
 }
@@ -110,9 +114,21 @@ void MemoryHistorySheet::sync()
         card->layout()->addWidget(
             ReportParts::text(entry.content(), TextStyles::bodyMedium, ReportParts::primary()));
         const QString span = NoteRules::spanText(entry);
-        card->layout()->addWidget(ReportParts::text(
-            entry.current() ? u"Current  ·  "_s + span : span, TextStyles::caption,
-            entry.current() ? memoryAccent() : ReportParts::secondary(), "historySpan"));
+        auto* spanRow = new QWidget;
+        auto* row = new QHBoxLayout(spanRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (entry.current()) {
+            auto* chip = new ElegantToneChip(u"Current"_s, ElegantTone::neutral, true);
+            chip->setObjectName(u"historyCurrent"_s);
+            row->addWidget(chip);
+        }
+        row->addWidget(
+            ReportParts::text(
+                span, entry.current() ? TextStyles::caption.withWeight(600) : TextStyles::caption,
+                entry.current() ? memoryAccent() : ReportParts::secondary(), "historySpan"),
+            1);
+        card->layout()->addWidget(spanRow);
         m_layout->addWidget(card);
     }
 }
@@ -166,6 +182,8 @@ PlaybookRuleSheet::PlaybookRuleSheet(Environment environment, QWidget* parent)
     auto* saveButton = new PrimaryButton(u"Save"_s, [this] { save(); });
     saveButton->setObjectName(u"ruleSave"_s);
     m_saveButton = saveButton;
+    // While busy a 16-pixel white ring takes the label's place.
+    m_saveBusy = new ButtonBusyRing(saveButton, u"Save"_s);
     actions->addWidget(forget);
     actions->addStretch(1);
     actions->addWidget(saveButton);
@@ -188,7 +206,7 @@ void PlaybookRuleSheet::sync()
     m_error->setVisible(error.has_value());
     m_saveButton->setEnabled(!c.isBusy());
     m_forgetButton->setEnabled(!c.isBusy());
-    static_cast<PrimaryButton*>(m_saveButton)->setText(c.isBusy() ? u"…"_s : u"Save"_s);
+    m_saveBusy->setBusy(c.isBusy());
 }
 
 void PlaybookRuleSheet::save()

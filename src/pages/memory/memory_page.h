@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "theme/ui/elegant/elegant_text_field.h"
+class ButtonBusyRing;
 class PageStates;
 class QVBoxLayout;
 
@@ -64,6 +65,7 @@ private:
     QWidget* m_error = nullptr;
     QWidget* m_saveButton = nullptr;
     QWidget* m_forgetButton = nullptr;
+    ButtonBusyRing* m_saveBusy = nullptr;
 };
 
 // "Memory": what the assistant keeps, in four sections (caught from chat, rules, topic briefs,

@@ -156,7 +156,8 @@ QCoro::Task<bool> confirmNoteDelete(QWidget* context)
 {
     auto asking = showElegantConfirm(
         context, u"Delete Note"_s, u"Delete"_s,
-        {.body = u"Are you sure you want to delete this note? This action cannot be undone."_s});
+        {.body = u"Are you sure you want to delete this note? This action cannot be undone."_s,
+         .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer == std::optional(true);
 }

@@ -30,7 +30,8 @@ namespace {
 
 QCoro::Task<bool> confirmNotesDelete(QWidget* context, QString question)
 {
-    auto asking = showElegantConfirm(context, u"Delete Notes"_s, u"Delete"_s, {.body = question});
+    auto asking = showElegantConfirm(context, u"Delete Notes"_s, u"Delete"_s,
+                                     {.body = question, .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer == std::optional(true);
 }

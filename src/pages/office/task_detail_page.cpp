@@ -828,7 +828,8 @@ QCoro::Task<void> TaskDetailPageV2::confirmCancel()
     auto asking = showElegantConfirm(
         this, u"Cancel this task?"_s, u"Cancel task"_s,
         {.body = u"It closes without being marked done. You can still see it in history."_s,
-         .cancelLabel = u"Keep it"_s});
+         .cancelLabel = u"Keep it"_s,
+         .destructive = true});
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;
@@ -844,9 +845,10 @@ QCoro::Task<void> TaskDetailPageV2::confirmDelete()
         co_return;
     }
     const QPointer<TaskDetailPageV2> self(this);
-    auto asking = showElegantConfirm(
-        this, u"Delete this task?"_s, u"Delete"_s,
-        {.body = TaskDetailRules::deleteConfirmBody(*task), .cancelLabel = u"Keep it"_s});
+    auto asking = showElegantConfirm(this, u"Delete this task?"_s, u"Delete"_s,
+                                     {.body = TaskDetailRules::deleteConfirmBody(*task),
+                                      .cancelLabel = u"Keep it"_s,
+                                      .destructive = true});
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;
@@ -1155,9 +1157,10 @@ QCoro::Task<void> TaskDetailPageV2::openAttachment(Attachment attachment)
 QCoro::Task<void> TaskDetailPageV2::confirmRemoveAttachment(Attachment attachment)
 {
     const QPointer<TaskDetailPageV2> self(this);
-    auto asking = showElegantConfirm(
-        this, u"Remove file?"_s, u"Remove"_s,
-        {.body = TaskDetailRules::removeFileConfirmBody(attachment), .cancelLabel = u"Cancel"_s});
+    auto asking = showElegantConfirm(this, u"Remove file?"_s, u"Remove"_s,
+                                     {.body = TaskDetailRules::removeFileConfirmBody(attachment),
+                                      .cancelLabel = u"Cancel"_s,
+                                      .destructive = true});
     const std::optional<bool> confirmed = co_await std::move(asking);
     if (!self || confirmed != true) {
         co_return;

@@ -518,8 +518,9 @@ QCoro::Task<void> TeamMemberEditPage::chooseRole(QString role)
         auto asking = m_env.confirm(this, text);
         confirmed = co_await std::move(asking);
     } else {
-        auto asking = showElegantConfirm(this, text.title, text.confirm,
-                                         {.body = text.body, .cancelLabel = text.cancel});
+        auto asking = showElegantConfirm(
+            this, text.title, text.confirm,
+            {.body = text.body, .cancelLabel = text.cancel, .destructive = true});
         confirmed = (co_await std::move(asking)).value_or(false);
     }
     if (!self) {
@@ -572,8 +573,9 @@ QCoro::Task<void> TeamMemberEditPage::removeMember()
         auto asking = m_env.confirm(this, text);
         confirmed = co_await std::move(asking);
     } else {
-        auto asking = showElegantConfirm(this, text.title, text.confirm,
-                                         {.body = text.body, .cancelLabel = text.cancel});
+        auto asking = showElegantConfirm(
+            this, text.title, text.confirm,
+            {.body = text.body, .cancelLabel = text.cancel, .destructive = true});
         confirmed = (co_await std::move(asking)).value_or(false);
     }
     if (!self || !confirmed) {

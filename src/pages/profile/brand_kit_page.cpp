@@ -306,6 +306,7 @@ QCoro::Task<void> BrandKitPage::deleteKit(QString id)
     options.body = BrandKitPageParts::quoted(name) +
                    QStringLiteral(" and all its settings will be removed. Any "
                                   "files you uploaded stay in your file library.");
+    options.destructive = true;
     QCoro::Task<std::optional<bool>> question = showElegantConfirm(
         this, QStringLiteral("Remove this brand kit?"), QStringLiteral("Remove"), options);
     const std::optional<bool> answer = co_await std::move(question);

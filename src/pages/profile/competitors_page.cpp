@@ -241,6 +241,7 @@ QCoro::Task<void> CompetitorsPage::remove(CompetitorPerson person)
     QPointer<CompetitorsPage> self(this);
     ElegantConfirmOptions options;
     options.body = removeQuestion(person);
+    options.destructive = true;
     const std::optional<bool> answer = co_await showElegantConfirm(
         this, QStringLiteral("Remove competitor?"), QStringLiteral("Remove"), std::move(options));
     if (!self || answer != true) {

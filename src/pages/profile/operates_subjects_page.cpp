@@ -304,6 +304,7 @@ QCoro::Task<void> OperatesSubjectsPage::removeSubject(Subject subject)
     options.cancelLabel = QStringLiteral("Keep it");
     const QString question =
         QStringLiteral("Stop tracking \"") + subject.name() + QStringLiteral("\"?");
+    options.destructive = true;
     const std::optional<bool> answer =
         co_await showElegantConfirm(this, question, QStringLiteral("Remove"), std::move(options));
     if (!self || answer != std::optional<bool>(true)) {

@@ -477,6 +477,7 @@ QCoro::Task<void> PlaybooksSetupPage::deleteEntry(QString noteId)
     QPointer<PlaybooksSetupPage> self(this);
     ElegantConfirmOptions options;
     options.body = QStringLiteral("I won't honor this anymore. You can teach me again later.");
+    options.destructive = true;
     const std::optional<bool> answer =
         co_await showElegantConfirm(this, QStringLiteral("Remove this playbook?"),
                                     QStringLiteral("Remove"), std::move(options));

@@ -247,6 +247,7 @@ QCoro::Task<void> TrackerListPage::remove(JsonObject record)
     QPointer<TrackerListPage> self(this);
     ElegantConfirmOptions options;
     options.body = QStringLiteral("Remove ") + quoted(name) + QStringLiteral(" from tracking?");
+    options.destructive = true;
     const std::optional<bool> answer = co_await showElegantConfirm(
         this, QStringLiteral("Remove tracker"), QStringLiteral("Remove"), std::move(options));
     if (!self || answer != std::optional<bool>(true)) {

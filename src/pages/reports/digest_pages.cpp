@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/text_styles.h"
+#include "theme/ui/styled_slider.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
@@ -527,7 +528,7 @@ QWidget* DigestDetailPage::buildPlayer()
     texts->addWidget(m_playerSubtitle);
     top->addWidget(textBox, 1);
     card->box()->addWidget(topRow);
-    auto* slider = new QSlider(Qt::Horizontal);
+    auto* slider = new StyledSlider(SliderStyles::onMedia);
     slider->setObjectName(u"digestSlider"_s);
     slider->setAccessibleName(u"Position"_s);
     slider->setRange(0, 1000);

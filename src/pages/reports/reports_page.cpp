@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/strip_palette.h"
 #include "theme/text_styles.h"
+#include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
@@ -189,18 +190,21 @@ QWidget* ReportsPage::buildCompileButton()
     auto* button = new PrimaryButton(u"Compile mine now"_s);
     button->setObjectName(u"reportsCompile"_s);
     button->setAccessibleName(u"Compile mine now"_s);
-    if (!m_controller->isCompiling()) {
-        button->setOnPressed([this, button] { pickPeriodAndCompile(button); });
-    } else {
-        button->setOnPressed({});
-    }
-    connect(m_controller.get(), &ReportsIndexController::changed, button, [this, button] {
-        if (m_controller->isCompiling()) {
+    // While a compile runs the button is disabled and a 16-pixel white ring takes the label's
+    // place.
+    auto* busy = new ButtonBusyRing(button, u"Compile mine now"_s);
+    busy->ring()->setObjectName(u"reportsCompileRing"_s);
+    const auto follow = [this, button, busy] {
+        const bool compiling = m_controller->isCompiling();
+        busy->setBusy(compiling);
+        if (compiling) {
             button->setOnPressed({});
         } else {
             button->setOnPressed([this, button] { pickPeriodAndCompile(button); });
         }
-    });
+    };
+    follow();
+    connect(m_controller.get(), &ReportsIndexController::changed, button, follow);
     return button;
 }
 

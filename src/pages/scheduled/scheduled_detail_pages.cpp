@@ -314,6 +314,7 @@ QCoro::Task<void> FollowUpPlanDetailPage::confirmStop(SequenceEnrollment enrollm
     options.body = u"I'll stop sending this plan's messages to "_s + enrollment.displayContact() +
                    u". You can't undo this here."_s;
     options.cancelLabel = u"Keep going"_s;
+    options.destructive = true;
     auto asking = showElegantConfirm(
         this, u"Stop this plan for "_s + enrollment.displayContact() + u'?', u"Stop"_s, options);
     const std::optional<bool> answer = co_await std::move(asking);

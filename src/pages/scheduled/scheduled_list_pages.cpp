@@ -241,6 +241,7 @@ QCoro::Task<void> RoutinesPage::confirmRemove(Routine routine)
     options.body =
         u"I'll stop running this check-in. You can ask me to set it up again any time."_s;
     options.cancelLabel = u"Keep it"_s;
+    options.destructive = true;
     auto asking =
         showElegantConfirm(this, RoutinesController::removeQuestion(routine), u"Remove"_s, options);
     const std::optional<bool> answer = co_await std::move(asking);
@@ -380,6 +381,7 @@ QCoro::Task<void> FollowUpPlansPage::confirmArchive(Sequence plan)
     ElegantConfirmOptions options;
     options.body = u"I'll stop nudging everyone on this plan. You can bring it back any time."_s;
     options.cancelLabel = u"Keep it"_s;
+    options.destructive = true;
     auto asking = showElegantConfirm(this, FollowUpPlansController::archiveQuestion(plan),
                                      u"Archive"_s, options);
     const std::optional<bool> answer = co_await std::move(asking);
@@ -529,6 +531,7 @@ QCoro::Task<void> ProjectsPage::confirmRemove(Project project)
     ElegantConfirmOptions options;
     options.body = u"I'll remove this project. This cannot be undone."_s;
     options.cancelLabel = u"Keep it"_s;
+    options.destructive = true;
     auto asking =
         showElegantConfirm(this, ProjectsController::removeQuestion(project), u"Remove"_s, options);
     const std::optional<bool> answer = co_await std::move(asking);

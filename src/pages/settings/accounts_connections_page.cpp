@@ -942,6 +942,7 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnect(QString platform)
     QPointer<AccountsConnectionsPage> self(this);
     ElegantConfirmOptions options;
     options.body = QStringLiteral("This will revoke access and deactivate linked accounts.");
+    options.destructive = true;
     QCoro::Task<std::optional<bool>> asking =
         showElegantConfirm(this, QStringLiteral("Disconnect ") + platform + QLatin1Char('?'),
                            QStringLiteral("Disconnect"), options);
@@ -969,6 +970,7 @@ QCoro::Task<void> AccountsConnectionsPage::confirmDisconnectProduct(QString prod
     QPointer<AccountsConnectionsPage> self(this);
     ElegantConfirmOptions options;
     options.body = QStringLiteral("This will deactivate associated accounts for this product.");
+    options.destructive = true;
     QCoro::Task<std::optional<bool>> asking = showElegantConfirm(
         this, QStringLiteral("Disconnect?"), QStringLiteral("Disconnect"), options);
     const std::optional<bool> answer = co_await asking;
@@ -1000,6 +1002,7 @@ AccountsConnectionsPage::confirmDisconnectConnection(QWidget* sheet,
     ElegantConfirmOptions options;
     options.body = QStringLiteral("This will remove just this one account. Other connected "
                                   "accounts on this product stay active.");
+    options.destructive = true;
     QCoro::Task<std::optional<bool>> asking =
         showElegantConfirm(this, QStringLiteral("Disconnect ") + shown + QLatin1Char('?'),
                            QStringLiteral("Disconnect"), options);

@@ -182,12 +182,14 @@ QCoro::Task<std::optional<bool>> confirmDeleteAll(QWidget* context)
         *includeSummaries = checkGuard && checkGuard->isChecked();
         ElegantDialogSurface::popWith(guard, true);
     };
-    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(
-        u"Cancel"_s, [guard] { ElegantDialogSurface::popWith(guard, false); });
+    const auto dismiss = [guard] { ElegantDialogSurface::popWith(guard, false); };
+    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(u"Cancel"_s, dismiss);
     cancel->setObjectName(u"dialogCancel"_s);
     PrimaryButton* confirmButton =
         ElegantDialogSurface::makePrimaryButton(u"Delete everything"_s, confirm);
     confirmButton->setObjectName(u"dialogConfirm"_s);
+    // It cannot be undone: the danger colour, and Cancel is what Enter runs.
+    confirmButton->setButtonStyle(ButtonStyles::danger);
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
@@ -200,7 +202,7 @@ QCoro::Task<std::optional<bool>> confirmDeleteAll(QWidget* context)
              u"This removes every screen I've read on this account. It can't be undone."_s),
          check, buttons},
         {12, 12, 20}));
-    surface->setMainAction(confirm, confirmButton);
+    surface->setMainAction(dismiss, cancel);
     const std::optional<QVariant> value = co_await ElegantDialogSurface::run(context, surface, {});
     if (elegantRouteValue<bool>(value) != std::optional<bool>(true)) {
         co_return std::nullopt;

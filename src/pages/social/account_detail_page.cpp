@@ -131,8 +131,9 @@ AccountDetailPage::AccountDetailPage(Environment environment, QWidget* parent)
             if (!self) {
                 co_return false;
             }
-            auto asking = showElegantConfirm(self, u"Delete comment?"_s, u"Delete"_s,
-                                             {.body = u"This cannot be undone."_s});
+            auto asking =
+                showElegantConfirm(self, u"Delete comment?"_s, u"Delete"_s,
+                                   {.body = u"This cannot be undone."_s, .destructive = true});
             const std::optional<bool> answer = co_await std::move(asking);
             co_return answer == std::optional<bool>(true);
         };
@@ -195,7 +196,8 @@ void AccountDetailPage::openImages(const QStringList& images, int index)
         assets.append(MediaAsset{.type = MediaAssetType::image, .url = image});
     }
     if (!assets.isEmpty()) {
-        MediaViewer::open(this, assets, std::clamp(index, 0, int(assets.size()) - 1));
+        MediaViewer::open(this, assets, std::clamp(index, 0, int(assets.size()) - 1),
+                          MediaViewerStyles::carousel);
     }
 }
 

@@ -316,7 +316,11 @@ QWidget* YourActivityPage::buildContent()
             };
             ElegantListControls::Params params;
             params.filters = {filter};
-            return activitySpaced(new ElegantListControls(std::move(params)), 16);
+            auto* controls = new ElegantListControls(std::move(params));
+            controls->setObjectName(u"activityPlatformFilter"_s);
+            // The grid below spans the row: so does the card.
+            controls->setCardGutters(false);
+            return activitySpaced(controls, 16);
         }
         QList<QWidget*> cells;
         for (const SMAccount& account : shown) {
@@ -326,7 +330,9 @@ QWidget* YourActivityPage::buildContent()
                 }
             }));
         }
-        return new ActivityGrid(cells, 80, 16, 12);
+        auto* grid = new ActivityGrid(cells, 80, 16, 12);
+        grid->setObjectName(u"activityAccountsGrid"_s);
+        return grid;
     });
     list->resetRows(3);
     return list;

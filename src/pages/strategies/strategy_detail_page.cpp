@@ -502,6 +502,7 @@ QCoro::Task<void> StrategyDetailPage::runMenuAction(MenuAction action)
                                   .replace(QStringLiteral(": N —"),
                                            QStringLiteral(": ") + *note + QStringLiteral(" —"))
                             : text.body;
+        options.destructive = action == MenuAction::abandon || action == MenuAction::remove;
         auto asking = showElegantConfirm(this, text.title, text.confirm, options);
         const std::optional<bool> answer = co_await std::move(asking);
         if (!self || answer != true) {

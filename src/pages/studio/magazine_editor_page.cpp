@@ -523,6 +523,7 @@ QCoro::Task<void> MagazineEditorPage::removeStory(QString storyId)
     ElegantConfirmOptions options;
     options.body = u"\""_s + headline +
                    u"\" will be taken out of the issue and every page re-flows around it."_s;
+    options.destructive = true;
     const std::optional<bool> confirmed =
         co_await showElegantConfirm(this, u"Remove this story?"_s, u"Remove"_s, options);
     if (!self || confirmed != true) {
@@ -634,6 +635,7 @@ QCoro::Task<void> MagazineEditorPage::clearSlot(QString slotId)
     ElegantConfirmOptions options;
     options.body = u"Whatever fills this space today will be removed. The page shows a marked "
                    u"empty space until something else fills it."_s;
+    options.destructive = true;
     const std::optional<bool> confirmed =
         co_await showElegantConfirm(this, u"Clear this space?"_s, u"Clear"_s, options);
     if (!self || confirmed != true) {

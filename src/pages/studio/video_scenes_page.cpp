@@ -603,6 +603,7 @@ QCoro::Task<void> VideoScenesPage::handleBackPress()
     ElegantConfirmOptions options;
     options.body = QStringLiteral("You'll lose the reordering and trims you made.");
     options.cancelLabel = QStringLiteral("Keep editing");
+    options.destructive = true;
     const std::optional<bool> discard = co_await showElegantConfirm(this, title, confirm, options);
     if (self && discard == true) {
         leave();

@@ -372,7 +372,8 @@ QCoro::Task<void> AssociatesPage::confirmRefresh()
         {.body = QStringLiteral("This will make your current QR code link invalid. People with "
                                 "the old link won't be able to join. Are you sure that you want "
                                 "to continue?"),
-         .cancelLabel = QStringLiteral("No. Cancel.")});
+         .cancelLabel = QStringLiteral("No. Cancel."),
+         .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     if (!self || answer != true || !self->m_bot) {
         co_return;
@@ -555,7 +556,8 @@ QCoro::Task<void> AssociatesPage::confirmRemove(QString id, QString name)
     QPointer self(this);
     auto asking = showElegantConfirm(
         this, QStringLiteral("Remove Supporter"), QStringLiteral("Remove"),
-        {.body = QStringLiteral("Are you sure you want to remove ") + name + QStringLiteral("?")});
+        {.body = QStringLiteral("Are you sure you want to remove ") + name + QStringLiteral("?"),
+         .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     if (!self || answer != true || !self->m_supporters) {
         co_return;

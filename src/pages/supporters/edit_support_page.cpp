@@ -260,8 +260,9 @@ QCoro::Task<void> EditSupportPage::confirmWithdraw()
                          QStringLiteral("?\n\nThis action cannot be undone. You'll need to "
                                         "re-register using their Keld Card to support them "
                                         "again.");
-    auto asking = showElegantConfirm(this, QStringLiteral("Withdraw Support"),
-                                     QStringLiteral("Withdraw"), {.body = body});
+    auto asking =
+        showElegantConfirm(this, QStringLiteral("Withdraw Support"), QStringLiteral("Withdraw"),
+                           {.body = body, .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     if (!self || answer != true) {
         co_return;

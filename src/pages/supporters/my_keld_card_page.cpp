@@ -170,7 +170,8 @@ QCoro::Task<void> MyKeldCardPage::confirmRegenerate()
         {.body = QStringLiteral("This will make your current QR code link invalid. People with "
                                 "the old link won't be able to join. Are you sure that you want "
                                 "to continue?"),
-         .cancelLabel = QStringLiteral("No. Cancel.")});
+         .cancelLabel = QStringLiteral("No. Cancel."),
+         .destructive = true});
     const std::optional<bool> answer = co_await std::move(asking);
     if (!self || answer != true) {
         co_return;

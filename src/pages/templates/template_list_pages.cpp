@@ -31,6 +31,7 @@ QCoro::Task<bool> templateListAsk(QWidget* context, QString title, QString body)
 {
     ElegantConfirmOptions options;
     options.body = std::move(body);
+    options.destructive = true;
     auto asking = showElegantConfirm(context, std::move(title), u"Remove"_s, options);
     const std::optional<bool> answer = co_await std::move(asking);
     co_return answer == true;

@@ -13,8 +13,10 @@
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -27,6 +29,7 @@
 #include "widgets/unified_markdown_widget.h"
 
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -65,6 +68,43 @@ TextActionButton* updateToggle(const QString& label, std::function<void()> onPre
         new TextActionButton(label, TextStyles::labelStrong, updateAccent(), std::move(onPressed));
     button->setAccessibleName(label);
     return button;
+}
+
+// A toggle that opens and closes more text: an optional leading glyph, its label and a chevron,
+// down while closed and up while open, all in the accent colour. setUpdateExpander() shows the
+// other state.
+TextActionButton* updateExpander(const QString& label, std::optional<AppIcon> leading = {})
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    if (leading) {
+        row->addWidget(new LineIconView(*leading, 16, updateAccent()));
+        row->addSpacing(2);
+    }
+    auto* text = new StyledTextLabel(label, TextStyles::labelStrong, updateAccent());
+    text->setObjectName(u"expanderLabel"_s);
+    row->addWidget(text);
+    auto* chevron = new LineIconView(AppIcons::chevronDown, 16, updateAccent());
+    chevron->setObjectName(u"expanderChevron"_s);
+    row->addWidget(chevron);
+    auto* button = new TextActionButton(content);
+    button->setText(label);
+    button->setAccessibleName(label);
+    return button;
+}
+
+void setUpdateExpander(TextActionButton* button, const QString& label, bool expanded)
+{
+    button->setText(label);
+    button->setAccessibleName(label);
+    if (auto* text = button->findChild<StyledTextLabel*>(u"expanderLabel"_s)) {
+        text->setText(label);
+    }
+    if (auto* chevron = button->findChild<LineIconView*>(u"expanderChevron"_s)) {
+        chevron->setIcon(expanded ? AppIcons::chevronUp : AppIcons::chevronDown, updateAccent());
+    }
 }
 
 } // namespace
@@ -272,9 +312,9 @@ QWidget* UpdateDetailPage::buildBody()
         }
     }
     if (m_update.imageUrl() && !m_update.imageUrl()->isEmpty()) {
-        auto* picture = new UpdateThumbnail(*m_update.imageUrl(), UpdateRules::isVideo(m_update));
+        auto* picture = new UpdateThumbnail(*m_update.imageUrl(), false, nullptr,
+                                            UpdateThumbnail::Look::picture);
         picture->setObjectName(u"updatePicture"_s);
-        picture->setFixedHeight(240);
         layout->addWidget(picture);
     }
     if (m_update.hasQuotedContext()) {
@@ -320,9 +360,21 @@ QWidget* UpdateDetailPage::buildSeeing()
     if (personal && brief) {
         QWidget* more = updateMarkdown(*brief);
         more->setVisible(false);
-        TextActionButton* button = updateToggle(u"More on this"_s, {});
-        button->setOnPressed([more] { more->setVisible(!more->isVisible()); });
+        auto* divider = new ElegantDivider;
+        divider->setVisible(false);
+        TextActionButton* button = updateExpander(u"More on this"_s);
+        button->setObjectName(u"updateMoreOnThis"_s);
+        QPointer<TextActionButton> guard(button);
+        button->setOnPressed([more, divider, guard] {
+            const bool expand = !more->isVisible();
+            more->setVisible(expand);
+            divider->setVisible(expand);
+            if (guard) {
+                setUpdateExpander(guard, u"More on this"_s, expand);
+            }
+        });
         card->layout()->addWidget(button);
+        card->layout()->addWidget(divider);
         card->layout()->addWidget(more);
     }
     return card;
@@ -353,9 +405,22 @@ QWidget* UpdateDetailPage::buildQuoted()
                   TextStyles::bodyMedium.withItalic(), ReportParts::tertiary())
             : ReportParts::text(quoted, TextStyles::bodyMedium, ReportParts::primary());
     body->setVisible(false);
-    TextActionButton* header = updateToggle(u"❝ "_s + UpdateRules::quotingLine(m_update), {});
-    header->setOnPressed([body] { body->setVisible(!body->isVisible()); });
+    auto* divider = new ElegantDivider;
+    divider->setVisible(false);
+    const QString line = UpdateRules::quotingLine(m_update);
+    TextActionButton* header = updateExpander(line, AppIcons::messageSquareText);
+    header->setObjectName(u"updateQuotedToggle"_s);
+    QPointer<TextActionButton> guard(header);
+    header->setOnPressed([body, divider, guard, line] {
+        const bool expand = !body->isVisible();
+        body->setVisible(expand);
+        divider->setVisible(expand);
+        if (guard) {
+            setUpdateExpander(guard, line, expand);
+        }
+    });
     card->layout()->addWidget(header);
+    card->layout()->addWidget(divider);
     card->layout()->addWidget(body);
     return card;
 }
@@ -412,7 +477,7 @@ QWidget* UpdateDetailPage::buildSaid()
     lead->setObjectName(u"updateLead"_s);
     QWidget* whole = updateMarkdown(story);
     whole->setVisible(false);
-    TextActionButton* button = updateToggle(u"Read the full post"_s, {});
+    TextActionButton* button = updateExpander(u"Read the full post"_s);
     button->setObjectName(u"updateReadAll"_s);
     QPointer<TextActionButton> guard(button);
     button->setOnPressed([lead, whole, guard] {
@@ -420,7 +485,7 @@ QWidget* UpdateDetailPage::buildSaid()
         whole->setVisible(expand);
         lead->setVisible(!expand);
         if (guard) {
-            guard->setAccessibleName(expand ? u"Show less"_s : u"Read the full post"_s);
+            setUpdateExpander(guard, expand ? u"Show less"_s : u"Read the full post"_s, expand);
         }
     });
     card->layout()->addWidget(lead);

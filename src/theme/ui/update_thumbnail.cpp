@@ -54,21 +54,25 @@ QNetworkAccessManager& UpdateThumbnail::network()
     return *manager;
 }
 
-UpdateThumbnail::UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent)
+UpdateThumbnail::UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent, Look look)
     : QWidget(parent)
     , m_url(url)
-    , m_isVideo(isVideo)
+    , m_isVideo(isVideo && look == Look::card)
+    , m_look(look)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(look == Look::card ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                  QSizePolicy::Fixed);
     const QUrl address(url, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != u"https" && scheme != u"http") ||
         address.host().isEmpty()) {
         m_phase = Phase::failed;
+        applyLook();
         return;
     }
-    if (const QImage* kept = keptPictures().object(m_url)) {
+    // The kept pictures are reduced for the card's box: the page's picture loads its own.
+    if (const QImage* kept = look == Look::card ? keptPictures().object(m_url) : nullptr) {
         m_image = *kept;
         m_phase = Phase::shown;
         return;
@@ -102,9 +106,12 @@ void UpdateThumbnail::finish(QNetworkReply* reply)
         image.loadFromData(reply->readAll());
     }
     if (!image.isNull()) {
-        image = reducedForKeeping(image);
-        keptPictures().insert(m_url, new QImage(image),
-                              int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+        const QImage reduced = reducedForKeeping(image);
+        keptPictures().insert(m_url, new QImage(reduced),
+                              int(std::max<qsizetype>(1, reduced.sizeInBytes() / 1024)));
+        if (m_look == Look::card) {
+            image = reduced;
+        }
     }
     setImageForTest(image);
 }
@@ -114,11 +121,22 @@ void UpdateThumbnail::setImageForTest(const QImage& image)
     m_image = image;
     m_phase = image.isNull() ? Phase::failed : Phase::shown;
     m_paintedFor.clear();
+    applyLook();
     update();
+}
+
+void UpdateThumbnail::applyLook()
+{
+    if (m_look == Look::picture && m_phase == Phase::failed) {
+        hide();
+    }
 }
 
 QSize UpdateThumbnail::sizeHint() const
 {
+    if (m_look == Look::picture) {
+        return {ZoomScope::pxi(this, kWidth), ZoomScope::pxi(this, kPictureHeight)};
+    }
     return {ZoomScope::pxi(this, kWidth), ZoomScope::pxi(this, kHeight)};
 }
 
@@ -157,7 +175,8 @@ void UpdateThumbnail::paintBox(QPainter& p, const QRectF& box)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPainterPath clip = roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, kRadius)));
+    const double radius = m_look == Look::picture ? kPictureRadius : kRadius;
+    const QPainterPath clip = roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, radius)));
     p.setClipPath(clip);
     p.fillRect(box, AppTheme::bgSecondary(this));
     if (m_phase == Phase::shown) {
@@ -168,7 +187,7 @@ void UpdateThumbnail::paintBox(QPainter& p, const QRectF& box)
                             box.center().y() - scaled.height() / 2, scaled.width(),
                             scaled.height());
         p.drawImage(target, m_image);
-    } else if (m_phase == Phase::failed) {
+    } else if (m_phase == Phase::failed && m_look == Look::card) {
         const double s = ZoomScope::px(this, kBrokenSize);
         AppIcons::paint(p, QRectF(box.center().x() - s / 2, box.center().y() - s / 2, s, s),
                         AppIcons::image, AppTheme::txtSecondary(this));

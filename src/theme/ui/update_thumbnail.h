@@ -17,6 +17,10 @@ class QNetworkReply;
 // the thumbnail and is aborted when it goes. Pictures once loaded are kept, reduced, for the
 // thumbnails built later with the same address (a list rebuilding its rows asks for nothing
 // again), and the box is painted once per size and look.
+//
+// The picture look is the one of an update's own page: the full width and 240 high, corners of
+// 8, the picture at its full size, no play disc; while it loads the fill shows, and a picture
+// that cannot be loaded hides the widget, so it takes no space.
 class UpdateThumbnail final : public QWidget {
     Q_OBJECT
 public:
@@ -24,10 +28,14 @@ public:
     static constexpr double kHeight = 72;
     static constexpr double kRadius = 4;
     static constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
+    static constexpr double kPictureHeight = 240;
+    static constexpr double kPictureRadius = 8;
 
     enum class Phase { loading, shown, failed };
+    enum class Look { card, picture };
 
-    UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent = nullptr);
+    UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent = nullptr,
+                    Look look = Look::card);
     ~UpdateThumbnail() override;
 
     [[nodiscard]] Phase phase() const { return m_phase; }
@@ -49,8 +57,11 @@ private:
     void finish(QNetworkReply* reply);
     void paintBox(QPainter& p, const QRectF& box);
 
+    void applyLook();
+
     QString m_url;
     bool m_isVideo;
+    Look m_look;
     Phase m_phase = Phase::loading;
     QImage m_image;
     // The box as last painted, and what it was painted for.

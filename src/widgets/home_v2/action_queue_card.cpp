@@ -613,6 +613,7 @@ QCoro::Task<void> ActionQueueCard::cancelEffort(ActionItem item)
     options.body =
         QStringLiteral("I won't bring this up again unless the amount or the invoices change.");
     options.cancelLabel = QStringLiteral("Not now");
+    options.destructive = true;
     QCoro::Task<std::optional<bool>> ask =
         showElegantConfirm(this, QStringLiteral("Drop this follow-up?"), QStringLiteral("Drop it"),
                            std::move(options));

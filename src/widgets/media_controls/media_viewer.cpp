@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/zoom_scope.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -28,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -50,16 +54,17 @@ struct FolderRefused : std::runtime_error {
 };
 
 QPushButton* barButton(const AppIcon& icon, const QString& tip, const QString& name,
-                       QWidget* parent)
+                       QWidget* parent, int iconSize = kIcon)
 {
     auto* button = new QPushButton(
-        AppIcons::icon(icon, QColor::fromRgba(KeldPalette::white), kIcon), QString(), parent);
+        AppIcons::icon(icon, QColor::fromRgba(KeldPalette::white), iconSize), QString(), parent);
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFlat(true);
-    button->setFixedSize(kButton, kButton);
-    button->setIconSize(QSize(kIcon, kIcon));
+    const int side = std::max(kButton, iconSize + 16);
+    button->setFixedSize(side, side);
+    button->setIconSize(QSize(iconSize, iconSize));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     return button;
@@ -131,10 +136,55 @@ QString writeUnique(const QString& folder, const QString& name, const QByteArray
     throw std::runtime_error("no free file name");
 }
 
+// The position ("4 / 7") in white on the style's pill, centred, the pill sized to its text.
+class PositionPill final : public QWidget {
+public:
+    PositionPill(const MediaViewerStyle& style, QWidget* parent)
+        : QWidget(parent)
+        , m_style(style)
+    {
+        setObjectName(QStringLiteral("mediaViewerPosition"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setText(const QString& text)
+    {
+        m_text = text;
+        setAccessibleName(text);
+        const QFontMetricsF metrics(ZoomScope::font(this, m_style.pillText));
+        const double padX = ZoomScope::px(this, 12);
+        const double padY = ZoomScope::px(this, 6);
+        setFixedSize(int(std::ceil(metrics.horizontalAdvance(text) + 2 * padX)),
+                     int(std::ceil(metrics.height() + 2 * padY)));
+        update();
+    }
+    [[nodiscard]] const QString& text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(m_style.pillFill));
+        const QRectF box = QRectF(rect());
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.setFont(ZoomScope::font(this, m_style.pillText));
+        painter.setPen(QColor::fromRgba(KeldPalette::white));
+        painter.drawText(box, Qt::AlignCenter, m_text);
+    }
+
+private:
+    const MediaViewerStyle& m_style;
+    QString m_text;
+};
+
 } // namespace MediaViewerParts
 
-MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* parent)
+MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* parent,
+                         const MediaViewerStyle& style)
     : QWidget(parent)
+    , m_style(&style)
     , m_assets(std::move(assets))
 {
     setObjectName(QStringLiteral("mediaViewer"));
@@ -143,8 +193,10 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    buildTopBar();
-    column->addWidget(m_topBar);
+    if (m_style->topBar) {
+        buildTopBar();
+        column->addWidget(m_topBar);
+    }
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("mediaViewerPages"));
     for (int i = 0; i < m_assets.size(); ++i) {
@@ -156,7 +208,9 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
                                        : asset.url;
             page = new MediaVideoPage(poster, asset.url);
         } else {
-            page = new MediaImagePage(asset.url);
+            auto* imagePage = new MediaImagePage(asset.url);
+            imagePage->picture()->setBrokenAlpha(m_style->brokenAlpha);
+            page = imagePage;
         }
         page->setProperty("pageKey", pageKey(i));
         m_pages->addWidget(page);
@@ -166,7 +220,48 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
     if (!m_assets.isEmpty()) {
         m_pages->setCurrentIndex(m_index);
     }
+    if (!m_style->topBar) {
+        buildCornerControls();
+    }
     refreshTopBar();
+}
+
+void MediaViewer::buildCornerControls()
+{
+    using namespace MediaViewerParts;
+    m_cornerClose = barButton(AppIcons::close, QStringLiteral("Close"),
+                              QStringLiteral("mediaViewerClose"), this, int(m_style->closeIcon));
+    connect(m_cornerClose, &QPushButton::clicked, this, &QWidget::close);
+    m_pill = new PositionPill(*m_style, this);
+    m_cornerClose->raise();
+    m_pill->raise();
+}
+
+void MediaViewer::placeCornerControls()
+{
+    if (m_cornerClose) {
+        m_cornerClose->move(width() - m_cornerClose->width() - 8, 8);
+    }
+    if (m_pill) {
+        m_pill->move((width() - m_pill->width()) / 2,
+                     height() - m_pill->height() - int(m_style->pillBottom));
+    }
+}
+
+void MediaViewer::closeEvent(QCloseEvent* event)
+{
+    // Before the viewer hides: else the focus moves on to the next control of the window, which
+    // may be a caption button.
+    if (m_returnFocus && m_returnFocus != this) {
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget::closeEvent(event);
+}
+
+void MediaViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCornerControls();
 }
 
 void MediaViewer::buildTopBar()
@@ -197,10 +292,13 @@ void MediaViewer::buildTopBar()
     row->addWidget(m_save);
 }
 
-MediaViewer* MediaViewer::open(QWidget* context, const QList<MediaAsset>& assets, int startIndex)
+MediaViewer* MediaViewer::open(QWidget* context, const QList<MediaAsset>& assets, int startIndex,
+                               const MediaViewerStyle& style)
 {
     QWidget* window = context ? context->window() : nullptr;
-    auto* viewer = new MediaViewer(assets, startIndex, window);
+    auto* viewer = new MediaViewer(assets, startIndex, window, style);
+    QWidget* focused = QApplication::focusWidget();
+    viewer->m_returnFocus = focused && focused->window() == window ? focused : context;
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     if (window) {
         viewer->setGeometry(window->rect());
@@ -273,6 +371,14 @@ void MediaViewer::goTo(int index)
 
 void MediaViewer::refreshTopBar()
 {
+    if (m_pill) {
+        static_cast<MediaViewerParts::PositionPill*>(m_pill)->setText(titleText());
+        m_pill->setVisible(m_assets.size() > 1);
+        placeCornerControls();
+    }
+    if (!m_topBar) {
+        return;
+    }
     m_title->setText(titleText());
     const bool image = !m_assets.isEmpty() && m_assets.at(m_index).type == MediaAssetType::image;
     m_share->setVisible(image);
@@ -397,7 +503,7 @@ QCoro::Task<void> MediaViewer::runSave(MediaAsset asset)
 
 void MediaViewer::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor::fromRgba(KeldPalette::black));
+    QPainter(this).fillRect(rect(), QColor::fromRgba(m_style->page));
 }
 
 void MediaViewer::keyPressEvent(QKeyEvent* event)
@@ -435,6 +541,8 @@ void MediaViewer::mouseReleaseEvent(QMouseEvent* event)
         goTo(m_index + 1);
     } else if (dx >= MediaViewerParts::kSwipe) {
         goTo(m_index - 1);
+    } else if (m_style->tapCloses) {
+        close();
     }
 }
 

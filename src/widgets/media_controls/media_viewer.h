@@ -1,9 +1,11 @@
 #pragma once
 
 #include "models/media_asset.h"
+#include "theme/media_viewer_styles.h"
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -24,16 +26,23 @@ class QStackedWidget;
 //
 // Share copies the picture to the clipboard (the desktop has no share sheet); Save writes it into
 // the pictures folder under its own file name, never over an existing file.
+//
+// The style gives the look (MediaViewerStyles): the viewer above, or the carousel of a post's
+// pictures, which lets the window show through, has only a corner close button and the position
+// pill, and closes on a tap anywhere that turns no page.
 class MediaViewer final : public QWidget {
     Q_OBJECT
 public:
     enum class Action { none, share, save };
 
     // `assets` is never empty; the start index is clamped into range.
-    MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* parent = nullptr);
+    MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* parent = nullptr,
+                const MediaViewerStyle& style = MediaViewerStyles::viewer);
 
-    // Opens a viewer over the window of `context`; it deletes itself when closed.
-    static MediaViewer* open(QWidget* context, const QList<MediaAsset>& assets, int startIndex);
+    // Opens a viewer over the window of `context`; it deletes itself when closed. `style` is one
+    // of MediaViewerStyles: it is kept by reference.
+    static MediaViewer* open(QWidget* context, const QList<MediaAsset>& assets, int startIndex,
+                             const MediaViewerStyle& style = MediaViewerStyles::viewer);
 
     // The last non-empty path segment of `url`, or "image.jpg".
     [[nodiscard]] static QString filenameFor(const QString& url);
@@ -63,17 +72,25 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTopBar();
+    void buildCornerControls();
+    void placeCornerControls();
     void refreshTopBar();
     void setAction(Action action);
     QCoro::Task<void> runShare(MediaAsset asset);
     QCoro::Task<void> runSave(MediaAsset asset);
 
+    const MediaViewerStyle* m_style;
+    // Takes the keyboard focus back when the viewer closes: what had it before it opened, else
+    // the widget that opened it.
+    QPointer<QWidget> m_returnFocus;
     QList<MediaAsset> m_assets;
     int m_index = 0;
     Action m_action = Action::none;
@@ -81,6 +98,9 @@ private:
 
     QWidget* m_topBar = nullptr;
     QLabel* m_title = nullptr;
+    // Without the top bar: the corner close button and the position pill.
+    QPushButton* m_cornerClose = nullptr;
+    QWidget* m_pill = nullptr;
     QPushButton* m_share = nullptr;
     QPushButton* m_save = nullptr;
     IndeterminateSpinner* m_shareSpinner = nullptr;

@@ -22,7 +22,6 @@
 namespace MediaViewerLook {
 
 constexpr double kBrokenIcon = 48;
-constexpr int kBrokenAlpha = 138;
 constexpr double kPlayCircle = 56;
 constexpr double kPlayIcon = 28;
 constexpr int kPlayAlpha = 102;
@@ -116,8 +115,7 @@ void MediaPicture::paintEvent(QPaintEvent*)
         const double icon = MediaViewerLook::kBrokenIcon;
         AppIcons::paint(painter, QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon),
                         AppIcons::image,
-                        QColor::fromRgba(
-                            KeldPalette::alpha(KeldPalette::white, MediaViewerLook::kBrokenAlpha)));
+                        QColor::fromRgba(KeldPalette::alpha(KeldPalette::white, m_brokenAlpha)));
         return;
     }
     if (m_state == State::loaded) {

@@ -22,6 +22,12 @@ public:
     MediaPicture(QString url, bool poster, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isPoster() const { return m_poster; }
+    // The alpha of the white broken-image mark (138, 54 %, unless set).
+    void setBrokenAlpha(int alpha)
+    {
+        m_brokenAlpha = alpha;
+        update();
+    }
 
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] double zoom() const { return m_zoom; }
@@ -47,6 +53,7 @@ private:
     void setZoom(double zoom);
 
     bool m_poster;
+    int m_brokenAlpha = 0x8A;
     State m_state = State::loading;
     QImage m_image;
     double m_zoom = 1;

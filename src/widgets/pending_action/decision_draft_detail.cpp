@@ -537,6 +537,7 @@ void DecisionDraftDetail::handleRecipientCancel()
     options.body =
         QStringLiteral("I won't bring this up again unless the amount or the invoices change.");
     options.cancelLabel = QStringLiteral("Not now");
+    options.destructive = true;
     AsyncErrors::detach(
         [](QPointer<DecisionDraftDetail> self, ElegantConfirmOptions options) -> QCoro::Task<void> {
             const std::optional<bool> answer =

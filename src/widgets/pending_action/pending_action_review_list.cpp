@@ -136,6 +136,7 @@ PendingActionReviewList::PendingActionReviewList(Inputs inputs, QWidget* parent)
         }
         ElegantConfirmOptions options;
         options.body = ask.body;
+        options.destructive = ask.destructive;
         const std::optional<bool> answer =
             co_await showElegantConfirm(self, ask.title, ask.confirmLabel, std::move(options));
         co_return answer == true;

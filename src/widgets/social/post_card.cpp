@@ -26,7 +26,7 @@ constexpr QRgb kPostGrey900 = SocialColours::kMediaBox;
 class PostMediaTile final : public InkTapSurface {
 public:
     PostMediaTile(const QString& url, int height, std::function<void()> onTap, const QString& name,
-                  QWidget* parent = nullptr)
+                  bool markFailure, QWidget* parent = nullptr)
         : InkTapSurface(parent)
     {
         setRadius(CornerRadii::all(8));
@@ -36,11 +36,22 @@ public:
         setAccessibleName(name);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        // A picture that fails leaves the grey box with a white picture mark at 38 %.
+        auto* failed = new LineIconView(AppIcons::image, 32, [](const QWidget*) {
+            return AppTheme::withOpacity(KeldPalette::white, 0.38);
+        });
+        failed->setObjectName(u"postMediaFailed"_s);
+        failed->setAttribute(Qt::WA_TransparentForMouseEvents);
+        failed->setVisible(markFailure && url.isEmpty());
         if (!url.isEmpty()) {
-            auto* image = new RemoteImageView(url, 8, false, false);
+            auto* image = new RemoteImageView(url, 8, false, true);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
+            connect(image, &RemoteImageView::settled, failed, [failed, markFailure](bool loaded) {
+                failed->setVisible(markFailure && !loaded);
+            });
             layout->addWidget(image);
         }
+        layout->addWidget(failed, 0, Qt::AlignCenter);
         setOnTap(std::move(onTap));
     }
 
@@ -128,7 +139,7 @@ QWidget* socialPostTile(const QString& url, int height, std::function<void()> on
                         const QString& name, double scrim = 0, bool play = false,
                         const QString& overlay = {})
 {
-    auto* tile = new PostMediaTile(url, height, std::move(onTap), name);
+    auto* tile = new PostMediaTile(url, height, std::move(onTap), name, !play);
     if (scrim > 0) {
         auto* cover = new PostScrim(scrim, play, overlay, tile);
         cover->setObjectName(overlay.isEmpty() ? u"postScrim"_s : u"postMore"_s);

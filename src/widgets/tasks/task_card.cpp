@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
@@ -277,14 +278,18 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
         });
     meta->addWidget(assignee);
     meta->addStretch(1);
-    auto* action = new QHBoxLayout;
-    action->addLayout(meta, 1);
+    // The tags first: from the right when side by side, on top when stacked.
+    m_metaAndTags = new QBoxLayout(QBoxLayout::RightToLeft);
+    m_metaAndTags->setSpacing(0);
     if (!m_task.effectiveTags().isEmpty()) {
         m_tags = new TaskTagChipRow(m_task.effectiveTags(), 4, this);
-        action->addSpacing(16);
-        action->addWidget(m_tags);
+        m_metaAndTags->addWidget(m_tags);
+        m_tagGap = new QSpacerItem(16, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_metaAndTags->addItem(m_tagGap);
     }
-    body->addLayout(action);
+    m_metaAndTags->addLayout(meta, 1);
+    body->addLayout(m_metaAndTags);
+    placeTags();
     outer->addLayout(body, 1);
 
     if (completed) {
@@ -292,6 +297,34 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
         effect->setOpacity(0.7);
         setGraphicsEffect(effect);
     }
+}
+
+void TaskCard::resizeEvent(QResizeEvent* event)
+{
+    TaskCardSurface::resizeEvent(event);
+    placeTags();
+}
+
+void TaskCard::placeTags()
+{
+    if (!m_tags || !m_metaAndTags) {
+        return;
+    }
+    const bool beside = WidgetResponsive::isExpanded(this);
+    const QBoxLayout::Direction direction =
+        beside ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom;
+    if (m_metaAndTags->direction() == direction) {
+        return;
+    }
+    m_metaAndTags->setDirection(direction);
+    if (beside) {
+        m_tagGap->changeSize(16, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_metaAndTags->setAlignment(m_tags, {});
+    } else {
+        m_tagGap->changeSize(0, 12, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_metaAndTags->setAlignment(m_tags, Qt::AlignLeft);
+    }
+    m_metaAndTags->invalidate();
 }
 
 bool TaskCard::isCompleted() const

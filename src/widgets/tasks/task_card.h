@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QSpacerItem;
 class QAbstractButton;
 class StyledTextLabel;
 class TaskStatusPill;
@@ -68,9 +70,15 @@ public:
     // week, else the due-date caption of the day.
     [[nodiscard]] static QString formatCompletedAt(const Timestamp& updatedAt);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refreshUpdating();
     void showStatusMenu();
+    // In an expanded window the tag chips sit to the right of the meta row, 16 apart; below it
+    // they stand above the meta row, 12 apart, so that the meta row keeps the card's width.
+    void placeTags();
 
     Task m_task;
     QList<User> m_members;
@@ -81,5 +89,7 @@ private:
     TaskStatusPill* m_pill = nullptr;
     StyledTextLabel* m_title = nullptr;
     TaskTagChipRow* m_tags = nullptr;
+    QBoxLayout* m_metaAndTags = nullptr;
+    QSpacerItem* m_tagGap = nullptr;
     QString m_dateText;
 };

@@ -19,6 +19,7 @@
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant/surfaces/elegant_stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -351,6 +352,24 @@ private Q_SLOTS:
             spendShown = spendShown || value->text() == u"$910.20";
         }
         QVERIFY(spendShown);
+    }
+
+    // The platform filter's card spans exactly the campaigns table under it.
+    void filterCardLinesUpWithTheTable()
+    {
+        using namespace AdsPagesTest;
+        auto* page = show(adsPage());
+        QTRY_VERIFY(tableOf(page));
+        QApplication::processEvents();
+        auto* filter = page->findChild<ElegantListControls*>(u"adsFilter"_s);
+        QVERIFY(filter);
+        QTRY_VERIFY(filter->card() && filter->card()->isVisible());
+        const QWidget* card = filter->card();
+        const QWidget* table = tableOf(page);
+        const int cardLeft = card->mapTo(page, QPoint(0, 0)).x();
+        const int tableLeft = table->mapTo(page, QPoint(0, 0)).x();
+        QCOMPARE(cardLeft, tableLeft);
+        QCOMPARE(cardLeft + card->width(), tableLeft + table->width());
     }
 
     // The platform menu stays open while several platforms are picked: each pick filters the

@@ -190,7 +190,8 @@ private Q_SLOTS:
         ElegantDialogSurface* dialog = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
                                 2000));
-        QTest::keyClick(dialog, Qt::Key_Return);
+        // Removing is the red button's: Enter would keep the response.
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogConfirm"_s), Qt::LeftButton);
         TestAwait::awaitTask(std::move(removing));
         const Json sent = bodyOf(fake.requestsTo("PUT", u"/decisions/r1"_s).first()).at("actions");
         QCOMPARE(int(sent.size()), 2);

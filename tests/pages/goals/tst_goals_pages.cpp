@@ -347,7 +347,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
                                 2000));
         QVERIFY(goalsTexts(dialog).contains(u"Delete this goal?"_s));
-        QTest::keyClick(dialog, Qt::Key_Return);
+        // Deleting is the red button's: Enter would keep the goal.
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogConfirm"_s), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("DELETE", u"/goals/g1"_s), 1, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", u"/goals"_s), 2, 3000);
         QTRY_COMPARE(fake.count("GET", u"/strategies"_s), 6);

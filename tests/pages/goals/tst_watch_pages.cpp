@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "support/danger_paint.h"
+#include "support/dialog_wait.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -31,6 +33,7 @@
 #include "widgets/goals/input_stream_card.h"
 #include "widgets/goals/subject_card.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -225,7 +228,8 @@ private Q_SLOTS:
         QVERIFY(!page->findChild<TopBarIconButton*>(u"subjectsWatchNew"_s));
     }
 
-    // Stopping asks first, then deletes once and reloads.
+    // Stopping asks first, with Cancel in the focus and "Stop watching" in the danger colour:
+    // Enter keeps watching; only the red button deletes, once, and reloads.
     void subjectsStopAfterConfirmation()
     {
         FakeService& fake = m_fixture.fake();
@@ -243,7 +247,19 @@ private Q_SLOTS:
                                 2000));
         QVERIFY(watchTexts(dialog).contains(u"Stop watching \"Acme\"?"_s));
         QCOMPARE(fake.count("DELETE", u"/subjects/s1"_s), 0);
-        QTest::keyClick(dialog, Qt::Key_Return);
+        QTRY_VERIFY(dialog->isSettled());
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget*>(u"dialogCancel"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QCOMPARE(fake.count("DELETE", u"/user/operates-subjects/s1"_s), 0);
+
+        AsyncErrors::detach(page->stopWatching(u"s1"_s));
+        dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        auto* confirm = dialog->findChild<QWidget*>(u"dialogConfirm"_s);
+        QVERIFY(confirm);
+        QVERIFY(paintsDanger(confirm));
+        QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(fake.count("DELETE", u"/user/operates-subjects/s1"_s), 1, 3000);
         QTRY_COMPARE(fake.count("GET", u"/subjects"_s), 2);
     }
@@ -273,6 +289,77 @@ private Q_SLOTS:
         QVERIFY(snapshot);
         QCOMPARE(snapshot->modules().first().moduleId(), u"input-streams.list"_s);
         QCOMPARE(snapshot->modules().first().summary().value_or(QString()), u"1 active"_s);
+    }
+
+    // "Stop watching" asks on "Keep watching": Enter sends nothing; the red button archives.
+    void streamsStopAsksOnKeepWatching()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/bios/input-streams"_s,
+                Reply::json(watchStreams(Json::array({watchStream("i1", "ACTIVE")}))));
+        fake.on("PATCH", u"/bios/input-streams/i1"_s, Reply::json(Json{{"status", "ok"}}));
+        auto* page = new InputStreamsPage(streamsEnvironment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::content, 5000);
+        AsyncErrors::detach(page->stop(u"i1"_s));
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isSettled());
+        auto* keep = dialog->findChild<QAbstractButton*>(u"dialogCancel"_s);
+        QVERIFY(keep);
+        QCOMPARE(keep->text(), u"Keep watching"_s);
+        QCOMPARE(QApplication::focusWidget(), keep);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QCOMPARE(fake.count("PATCH", u"/bios/input-streams/i1"_s), 0);
+
+        AsyncErrors::detach(page->stop(u"i1"_s));
+        dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        auto* confirm = dialog->findChild<QWidget*>(u"dialogConfirm"_s);
+        QVERIFY(confirm);
+        QVERIFY(paintsDanger(confirm));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("PATCH", u"/bios/input-streams/i1"_s), 1, 3000);
+    }
+
+    // The cadence chooser is a dialog over the page (not a sheet): its title, the current cadence
+    // marked and in the focus; Escape changes nothing; a choice closes it and sends its minutes.
+    void streamsCadenceIsADialog()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/bios/input-streams"_s,
+                Reply::json(watchStreams(Json::array({watchStream("i1", "ACTIVE")}))));
+        fake.on("PATCH", u"/bios/input-streams/i1"_s, Reply::json(Json{{"status", "ok"}}));
+        auto* page = new InputStreamsPage(streamsEnvironment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::content, 5000);
+        for (const bool choose : {false, true}) {
+            AsyncErrors::detach(page->promptCadence(u"i1"_s));
+            ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->isSettled());
+            QVERIFY(watchTexts(dialog).contains(u"How often should I check this?"_s));
+            const QList<QWidget*> choices =
+                dialog->findChildren<QWidget*>(u"streamsCadenceChoice"_s);
+            QCOMPARE(choices.size(), 5);
+            QCOMPARE(QApplication::focusWidget(), choices.at(2));
+            QCOMPARE(choices.at(2)->accessibleName(), u"Every hour"_s);
+            if (choose) {
+                QTest::mouseClick(choices.at(3), Qt::LeftButton);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        }
+        QTRY_COMPARE(fake.requestsTo("PATCH", u"/bios/input-streams/i1"_s).size(), 1);
+        QCOMPARE(fake.requestsTo("PATCH", u"/bios/input-streams/i1"_s)
+                     .first()
+                     .json()
+                     .value("cadenceMinutes", 0),
+                 360);
     }
 
     // A failed pause says so in a red bar and announces nothing.
@@ -418,6 +505,26 @@ private Q_SLOTS:
             streams->list()->layoutNow();
             return true;
         });
+        // The cadence dialog and the stop-watching question over the list.
+        for (const bool stopping : {false, true}) {
+            auto* asked = new InputStreamsPage(streamsEnvironment());
+            std::unique_ptr<OverlayHost> host(openOverlayWindow(asked, QSize(1100, 700)));
+            QVERIFY(host);
+            Gallery::applyLook(host.get(), dark, 1.0);
+            QTRY_COMPARE_WITH_TIMEOUT(asked->states()->phase(), PageStates::Phase::content, 5000);
+            AsyncErrors::detach(stopping ? asked->stop(u"i1"_s) : asked->promptCadence(u"i1"_s));
+            ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->isSettled());
+            finishAnimations(host.get());
+            QVERIFY(!Gallery::save(
+                         host.get(),
+                         (stopping ? u"input_streams_stop_"_s : u"input_streams_cadence_"_s) + tag,
+                         host->size())
+                         .isEmpty());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        }
         fake.on("GET", u"/bios/input-streams"_s, Reply::json(watchStreams(Json::array())));
         auto* noStreams = new InputStreamsPage(streamsEnvironment());
         shoot(noStreams, u"input_streams_empty_"_s, QSize(1100, 600),

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QHash>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -321,6 +322,51 @@ private Q_SLOTS:
         QVERIFY(card.tagRow());
         QCOMPARE(card.tagRow()->shownTags().size(), 4);
         QCOMPARE(card.tagRow()->overflowText(), u"+6"_s);
+    }
+
+    // The tag chips sit to the right of the meta row in an expanded window and above it, 12
+    // apart, below 840: the meta row keeps the card's width on a narrow window.
+    void tagsStandAboveTheMetaRowWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("expanded") << 1100 << true;
+        QTest::newRow("narrow") << 700 << false;
+    }
+    void tagsStandAboveTheMetaRowWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        ViewsJson list = ViewsJson::array({"ops", "vendor"});
+        auto* card =
+            new TaskCard(viewsTask("a", "PENDING", {{"effectiveTags", list}}), {}, 0, false, {});
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        window.resize(width, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        QWidget* tags = card->tagRow();
+        QVERIFY(tags);
+        QWidget* assignee = nullptr;
+        for (QWidget* w : card->findChildren<QWidget*>()) {
+            if (w->accessibleName() == u"Assignee"_s) {
+                assignee = w;
+            }
+        }
+        QVERIFY(assignee);
+        const QRect tagBox(tags->mapTo(card, QPoint()), tags->size());
+        const QRect metaBox(assignee->mapTo(card, QPoint()), assignee->size());
+        if (beside) {
+            QVERIFY(tagBox.left() > metaBox.right());
+            QVERIFY(tagBox.bottom() > metaBox.top() && tagBox.top() < metaBox.bottom());
+        } else {
+            QVERIFY2(tagBox.bottom() < metaBox.top(),
+                     qPrintable(u"%1 %2"_s.arg(tagBox.bottom()).arg(metaBox.top())));
+            QVERIFY(tagBox.left() <= metaBox.left() + 4);
+        }
     }
 
     // Two quick expansions send one child request and show a placeholder one level deeper;

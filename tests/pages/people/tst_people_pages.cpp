@@ -1,4 +1,5 @@
 #include "support/dialog_wait.h"
+#include "support/overlay_window.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 #include "support/wheel_pull.h"
@@ -13,6 +14,7 @@
 #include "widgets/pagination_footer.h"
 #include "widgets/pagination_page_button.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -86,6 +88,52 @@ class TestPeoplePages final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The edit page's save sits where Delete appears when this page shows again after the
+    // save: the second click of a double click on the save finds Delete held and opens nothing.
+    // A press after that asks with Cancel in the focus, so Enter deletes nothing either.
+    void detailDeleteAfterEditSave()
+    {
+        TestClock clock;
+        auto deletes = std::make_shared<int>(0);
+        ContactDetailController::Inputs inputs;
+        inputs.contactId = u"c1"_s;
+        inputs.getContact = PeopleRig::storedContact;
+        inputs.deleteContact = [deletes](QString) -> QCoro::Task<void> {
+            ++*deletes;
+            co_return;
+        };
+        ContactDetailPage::Environment environment;
+        environment.controller = std::make_unique<ContactDetailController>(std::move(inputs));
+        environment.openEdit = [](QWidget*, QString) -> QCoro::Task<bool> { co_return true; };
+        auto* page = new ContactDetailPage(std::move(environment));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(760, 900)));
+        QVERIFY(host);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        clock.advance(QApplication::doubleClickInterval());
+        QWidget* remove = nullptr;
+        QTRY_VERIFY((remove = host->findChild<QWidget*>(u"contactDelete"_s)) != nullptr);
+        const QPoint deleteAt = remove->mapTo(host.get(), remove->rect().center());
+
+        // The save ends: the page reads the contact again and shows its actions.
+        AsyncErrors::detach(page->openEdit());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QTRY_VERIFY(remove->isVisible());
+        QCOMPARE(remove->mapTo(host.get(), remove->rect().center()), deleteAt);
+        clock.advance(QApplication::doubleClickInterval() / 2);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(!host->findChild<ElegantDialogSurface*>());
+
+        clock.advance(QApplication::doubleClickInterval());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isSettled());
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget*>(u"dialogCancel"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QCOMPARE(*deletes, 0);
+    }
+
     // Special days 0, 1, 7, 8 and 31 days away against the injected clock: the badges and
     // their tones; the network glyphs.
     void detailCountdownsAndNetworks()
@@ -107,6 +155,28 @@ private Q_SLOTS:
                                             ElegantTone::warning, ElegantTone::success}));
         QVERIFY(page->findChild<QWidget*>(u"socialGlyph_linkedin"_s));
         QVERIFY(page->findChild<QWidget*>(u"contactInfoCard"_s));
+    }
+
+    // The 88-pixel avatar sits on the brand gradient, #3D4A94 at the top left to #6A3D94 at the
+    // bottom right, not on a flat disc.
+    void detailAvatarOnTheBrandGradient()
+    {
+        auto page = PeopleRig::detailScreen();
+        page->resize(900, 1200);
+        page->show();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        auto* avatar = page->findChild<QWidget*>(u"contactAvatar"_s);
+        QVERIFY(avatar);
+        QCOMPARE(avatar->size(), QSize(88, 88));
+        const QImage painted = avatar->grab().toImage();
+        // Inside the disc near each end of the diagonal, clear of the letters.
+        const QColor start = painted.pixelColor(20, 20);
+        const QColor end = painted.pixelColor(68, 68);
+        QVERIFY2(std::abs(start.red() - 0x3D) < 24 && std::abs(start.green() - 0x4A) < 12,
+                 qPrintable(start.name()));
+        QVERIFY2(std::abs(end.red() - 0x6A) < 24 && std::abs(end.green() - 0x3D) < 12,
+                 qPrintable(end.name()));
+        QVERIFY2(end.red() - start.red() > 15, qPrintable(start.name() + u' ' + end.name()));
     }
 
     // Inside a workspace without the management keys no change is offered.

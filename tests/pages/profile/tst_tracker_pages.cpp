@@ -576,7 +576,8 @@ private Q_SLOTS:
         auto removing = page->remove(withId);
         dialog = TrackerPagesTest::dialogIn(host.get());
         QVERIFY(dialog);
-        QTest::keyClick(dialog, Qt::Key_Return);
+        // Removing is the red button's: Enter would keep the tracker.
+        dialog->findChild<QAbstractButton*>(QStringLiteral("dialogConfirm"))->click();
         TestAwait::awaitTask(std::move(removing));
         const auto deletes =
             m_fixture.fake().requestsTo("DELETE", QStringLiteral("/tracking/news/feeds"));

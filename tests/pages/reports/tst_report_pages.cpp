@@ -318,7 +318,7 @@ private Q_SLOTS:
         fake.on("GET", u"/reports/special"_qs,
                 FakeService::Reply::json({{"rows", ordered_json::array()}}));
         fake.on("POST", u"/dossier/mentions/self"_qs,
-                FakeService::Reply::json({{"status", "success"}}).withDelay(300ms));
+                FakeService::Reply::json({{"status", "success"}}).withDelay(1500ms));
         auto* page = show(reportsPage(ReportRules::Kind::mentions));
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::empty);
         auto* button = page->findChild<QWidget*>(u"reportsCompile"_qs);
@@ -338,8 +338,30 @@ private Q_SLOTS:
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(page->controller().isCompiling());
+        // Meanwhile the button is disabled and shows its ring in place of the label.
+        auto* ring = button->findChild<QWidget*>(u"reportsCompileRing"_qs);
+        QVERIFY(ring);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(ring->isVisibleTo(button));
+        QCOMPARE(ring->size(), QSize(16, 16));
+        QCOMPARE(ring->geometry().center(), button->rect().center());
+        QVERIFY(qobject_cast<QAbstractButton*>(button)->text().isEmpty());
+        QVERIFY(button->width() > 100);
+        for (const bool dark : {false, true}) {
+            Gallery::applyLook(m_host.get(), dark, 1.0);
+            QVERIFY(!Gallery::save(m_host.get(), u"reports_compiling_"_s + Gallery::tag(dark, 1.0),
+                                   m_host->size())
+                         .isEmpty());
+        }
+        Gallery::applyLook(m_host.get(), false, 1.0);
         page->pickPeriodAndCompile(button);
         QTRY_VERIFY(!page->controller().isCompiling());
+        // The empty state may be built anew by the reload: read the button shown now.
+        QAbstractButton* again = nullptr;
+        QTRY_VERIFY((again = page->findChild<QAbstractButton*>(u"reportsCompile"_qs)) &&
+                    again->isEnabled());
+        QCOMPARE(again->text(), u"Compile mine now"_qs);
+        QVERIFY(!again->findChild<QWidget*>(u"reportsCompileRing"_qs)->isVisibleTo(again));
         const auto posts = fake.requestsTo("POST", u"/dossier/mentions/self"_qs);
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().json().dump(), std::string(R"({"period":"7d"})"));

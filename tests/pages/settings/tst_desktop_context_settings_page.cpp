@@ -23,6 +23,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTest>
@@ -468,6 +469,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_host->topEntry(OverlayHost::Layer::sheet), 2000);
         QCOMPARE(m_env->service.count("DELETE", "/desktop-context/events"), 0);
         QVERIFY(DesktopContextService::instance().lastEvent().has_value());
+        // It cannot be undone: the question opens on Cancel, so Enter deletes nothing.
+        QTest::mouseClick(button, Qt::LeftButton);
+        dialog = waitForDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isSettled());
+        QCOMPARE(QApplication::focusWidget(),
+                 dialog->findChild<QWidget*>(QStringLiteral("dialogCancel")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_host->topEntry(OverlayHost::Layer::sheet), 2000);
+        QCOMPARE(m_env->service.count("DELETE", "/desktop-context/events"), 0);
 
         m_env->service.on("DELETE", "/desktop-context/events",
                           FakeService::Reply::json({{"ok", true}}));

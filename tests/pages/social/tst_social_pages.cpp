@@ -11,11 +11,13 @@
 #include "state/navigation_sink.h"
 #include "theme/app_fonts.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/media_controls/media_viewer.h"
 #include "widgets/social/comment_tile.h"
+#include "widgets/remote_image_view.h"
 #include "widgets/social/post_card.h"
 #include "widgets/social/social_post_list_view.h"
 #include "widgets/social/video_player_dialog.h"
@@ -38,6 +40,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 
 using nlohmann::ordered_json;
@@ -250,6 +253,25 @@ private Q_SLOTS:
         QVERIFY(!SocialPagesTest::socialShowsText(page, u"tiktok"_s));
     }
 
+    // The platform filter's card is as wide as the grid of accounts under it.
+    void platformFilterSpansTheGrid()
+    {
+        auto* page = show(activityPage());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QTRY_COMPARE(SocialPagesTest::socialFind<SocialCardSurface>(page).size() >= 4, true);
+        QApplication::processEvents();
+        auto* filter = page->findChild<ElegantListControls*>(u"activityPlatformFilter"_s);
+        QVERIFY(filter);
+        QTRY_VERIFY(filter->card() && filter->card()->isVisible());
+        const QWidget* grid = page->findChild<QWidget*>(u"activityAccountsGrid"_s);
+        QVERIFY(grid);
+        const int left = grid->mapTo(page, QPoint(0, 0)).x();
+        const int right = grid->mapTo(page, QPoint(grid->width(), 0)).x();
+        const QWidget* card = filter->card();
+        QCOMPARE(card->mapTo(page, QPoint(0, 0)).x(), left);
+        QCOMPARE(card->mapTo(page, QPoint(card->width(), 0)).x(), right);
+    }
+
     void accountsFailure()
     {
         m_fixture.fake().on("GET", u"/sm-accounts/"_s, FakeService::Reply::json({{"e", 1}}, 500));
@@ -337,6 +359,47 @@ private Q_SLOTS:
         QVERIFY(PaintedInk::painted(none, Qt::gray) != paintedAs(upright));
     }
 
+    // A picture that cannot be loaded leaves its grey box with a white picture mark at 38 % in
+    // the middle; a video's poster that fails shows no such mark under its play mark.
+    void failedPictureShowsItsMark()
+    {
+        SocialRules::NormalizedPost post;
+        post.id = u"x"_s;
+        post.imageUrls.append(u"http://127.0.0.1:1/gone.png"_s);
+        PostCard card({.post = post});
+        card.resize(500, 400);
+        card.show();
+        QWidget* mark = nullptr;
+        QTRY_VERIFY((mark = card.findChild<QWidget*>(u"postMediaFailed"_s)) && mark->isVisible());
+        QWidget* tile = mark->parentWidget();
+        QApplication::processEvents();
+        const QImage painted = tile->grab().toImage();
+        const QColor box = painted.pixelColor(6, tile->height() / 2);
+        int lightest = 0;
+        const QRect middle(mark->geometry());
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            for (int y = middle.top(); y <= middle.bottom(); ++y) {
+                lightest = std::max(lightest, painted.pixelColor(x, y).lightness());
+            }
+        }
+        // White at 38 % over the grey box: clearly lighter, far from white.
+        QVERIFY2(lightest > box.lightness() + 40 && lightest < 200,
+                 qPrintable(QString::number(lightest) + u" on "_s + box.name()));
+
+        InstagramPost reel;
+        reel.id = u"r"_s;
+        reel.mediaType = u"REEL"_s;
+        reel.mediaUrl = u"https://127.0.0.1:1/r.mp4"_s;
+        reel.thumbnailUrl = u"http://127.0.0.1:1/r.jpg"_s;
+        PostCard video({.post = SocialRules::fromInstagramPost(reel), .openVideo = [] {}});
+        video.resize(500, 400);
+        video.show();
+        auto* poster = video.findChild<RemoteImageView*>();
+        QVERIFY(poster);
+        QTRY_VERIFY(poster->hasFailed());
+        QVERIFY(!video.findChild<QWidget*>(u"postMediaFailed"_s)->isVisible());
+    }
+
     // Five images show four tiles and "+1"; a reel shows its thumbnail as the video's poster.
     void postMedia()
     {
@@ -364,8 +427,10 @@ private Q_SLOTS:
         QCOMPARE(video.tileCount(), 0);
     }
 
-    // The viewer opened from the fourth tile of seven pictures starts at the fourth: "4 / 7";
-    // a video address that is not a web address opens nothing.
+    // The carousel opened from the fourth tile of seven pictures starts at the fourth and says
+    // "4 / 7" in a pill above the bottom; the page shows through its barrier; it has a corner
+    // close and no Share or Save; a tap anywhere closes it. A video address that is not a web
+    // address opens nothing.
     void pictureViewer()
     {
         auto* page = show(detailPage(u"facebook"_s, u"page-1"_s));
@@ -374,14 +439,60 @@ private Q_SLOTS:
             images.append(QString::fromStdString(SocialPagesTest::socialImageBase()) +
                           u"/img/v%1.png"_s.arg(i));
         }
+        const QPoint corner(12, m_host->height() - 12);
+        const QColor under = m_host->grab().toImage().pixelColor(corner);
+        auto* before = new QPushButton(u"Before"_s, page);
+        before->show();
+        before->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), before);
         page->openImages(images, 3);
         MediaViewer* viewer = nullptr;
         QTRY_VERIFY((viewer = m_host->findChild<MediaViewer*>()) != nullptr);
         QCOMPARE(viewer->currentIndex(), 3);
         QCOMPARE(viewer->titleText(), u"4 / 7"_s);
-        viewer->close();
-        viewer->deleteLater();
-        QTest::qWait(50);
+        QVERIFY(!viewer->findChild<QWidget*>(u"mediaViewerShare"_s));
+        QVERIFY(!viewer->findChild<QWidget*>(u"mediaViewerSave"_s));
+        auto* close = viewer->findChild<QAbstractButton*>(u"mediaViewerClose"_s);
+        QVERIFY(close);
+        QCOMPARE(close->iconSize(), QSize(28, 28));
+        QVERIFY(close->geometry().right() > viewer->width() - 60 && close->geometry().top() < 20);
+        auto* pill = viewer->findChild<QWidget*>(u"mediaViewerPosition"_s);
+        QVERIFY(pill && pill->isVisible());
+        QCOMPARE(pill->accessibleName(), u"4 / 7"_s);
+        QCOMPARE(viewer->height() - pill->geometry().bottom() - 1, 24);
+        QVERIFY(std::abs(pill->geometry().center().x() - viewer->width() / 2) <= 1);
+
+        const QImage painted = m_host->grab().toImage();
+        // Black at 87 % over what was there: 13 % of it is left.
+        const QColor seen = painted.pixelColor(corner);
+        QVERIFY2(std::abs(seen.red() - under.red() * 0.13) <= 4 &&
+                     std::abs(seen.green() - under.green() * 0.13) <= 4 &&
+                     std::abs(seen.blue() - under.blue() * 0.13) <= 4,
+                 qPrintable(seen.name() + u" over "_s + under.name()));
+        // The pill: dark at its rim, white where the text is drawn.
+        const QRect box = pill->geometry();
+        int white = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                white += painted.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+            }
+        }
+        QVERIFY(white > 10);
+        QVERIFY(painted.pixelColor(box.left() + box.height() / 2, box.top() + 2).lightness() < 60);
+
+        for (const bool dark : {false, true}) {
+            Gallery::applyLook(m_host.get(), dark, 1.0);
+            QVERIFY(!Gallery::save(m_host.get(),
+                                   u"social_image_carousel_"_s + Gallery::tag(dark, 1.0),
+                                   m_host->size())
+                         .isEmpty());
+        }
+        Gallery::applyLook(m_host.get(), false, 1.0);
+
+        QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(40, viewer->height() / 2));
+        QTRY_VERIFY(!m_host->findChild<MediaViewer*>());
+        // The focus is back where it was before the carousel opened.
+        QCOMPARE(QApplication::focusWidget(), before);
         page->openVideo(u"file:///etc/passwd"_s);
         QTest::qWait(50);
         QVERIFY(!m_host->findChild<MediaViewer*>() ||

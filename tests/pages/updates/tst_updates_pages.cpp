@@ -21,6 +21,8 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/update_thumbnail.h"
@@ -252,6 +254,126 @@ private Q_SLOTS:
         QCOMPARE(first->mapTo(list, QPoint(0, 0)).y(), 0);
     }
 
+    // The update's own picture spans the page's width, 240 high, and a picture that fails to
+    // load takes no space: what follows it sits where it would without a picture.
+    void detailPictureTakesNoSpaceWhenItFails()
+    {
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/pictures/detail.png"_s, FakeService::Reply::bytes(png, 200, "image/png"));
+        fake.on("GET", u"/pictures/missing.png"_s, FakeService::Reply::empty(404));
+        const auto saidTop = [](const std::optional<QString>& image, bool expectShown) -> int {
+            ordered_json json = UpdatesPagesTest::storyUpdate(0, "What was said on the radio.");
+            if (image) {
+                json["imageUrl"] = image->toStdString();
+            }
+            UpdateDetailPage::Environment environment;
+            environment.feedback = std::make_unique<OffTargetFeedbackController>(
+                NoteService(), [] { return std::optional<QString>(u"me"_s); });
+            UpdateDetailPage page(SocialUpdate::fromJson(json), std::move(environment));
+            page.resize(900, 1400);
+            page.show();
+            if (image) {
+                auto* shown = page.findChild<UpdateThumbnail*>(u"updatePicture"_s);
+                if (!shown) {
+                    return -1;
+                }
+                const auto settled = [shown] {
+                    return shown->phase() != UpdateThumbnail::Phase::loading;
+                };
+                if (!QTest::qWaitFor(settled, 3000)) {
+                    return -2;
+                }
+                QApplication::processEvents();
+                if (shown->isVisible() != expectShown) {
+                    return -3;
+                }
+                if (expectShown && shown->height() != 240) {
+                    return -4;
+                }
+            }
+            QWidget* said = page.findChild<QWidget*>(u"updateSaid"_s);
+            return said ? said->mapTo(&page, QPoint(0, 0)).y() : -5;
+        };
+        const int without = saidTop(std::nullopt, false);
+        QVERIFY(without > 0);
+        QCOMPARE(saidTop(fake.baseUrl() + u"/pictures/missing.png"_s, false), without);
+        QCOMPARE(saidTop(fake.baseUrl() + u"/pictures/detail.png"_s, true), without + 240 + 16);
+    }
+
+    // While a save runs, Save is disabled and a 16-pixel ring takes its label's place (no "…");
+    // a failed save brings the label back with the sheet's error.
+    void ruleSheetSaveShowsItsRing()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on(
+            "PUT", u"/notes/r1"_s,
+            FakeService::Reply::json({{"m", 1}}, 500).withDelay(std::chrono::milliseconds(400)));
+        MemoryNote::Fields rule;
+        rule.id = u"r1"_s;
+        rule.title = u"Mornings"_s;
+        rule.content = u"Never schedule meetings before 11am."_s;
+        PlaybookRuleSheet sheet({.controller = std::make_unique<PlaybookRuleController>(
+                                     MemoryApi::instance(), MemoryNote(rule)),
+                                 .close = [](bool) {}});
+        sheet.resize(600, 500);
+        sheet.show();
+        auto* save = sheet.findChild<QAbstractButton*>(u"ruleSave"_s);
+        QVERIFY(save);
+        const int idleWidth = save->width();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(sheet.controller().isBusy());
+        auto* ring = save->findChild<QWidget*>(u"buttonBusyRing"_s);
+        QVERIFY(ring);
+        QTRY_VERIFY(ring->isVisible());
+        QCOMPARE(ring->size(), QSize(16, 16));
+        QVERIFY(save->text().isEmpty());
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(save->width(), idleWidth);
+        QTRY_VERIFY(!sheet.controller().isBusy());
+        QCOMPARE(save->text(), u"Save"_s);
+        QVERIFY(!ring->isVisible());
+        QVERIFY(save->isEnabled());
+    }
+
+    // The current version of a rule carries a solid neutral "Current" chip before its span; the
+    // span itself says only the dates; an earlier version has no chip.
+    void historyMarksTheCurrentVersionWithAChip()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("POST", u"/memory/recall"_s,
+                FakeService::Reply::json(
+                    {{"data",
+                      {{"chain",
+                        {{{"title", "Mornings"}, {"content", "Before 11am."}, {"current", true}},
+                         {{"title", "Mornings"},
+                          {"content", "Before 10am."},
+                          {"validFrom", "2026-11-20T10:00:00Z"},
+                          {"validUntil", "2026-12-03T10:00:00Z"}}}}}}}));
+        MemoryHistorySheet sheet(
+            std::make_unique<MemoryHistoryController>(MemoryApi::instance(), u"r1"_s));
+        sheet.resize(500, 600);
+        sheet.show();
+        QTRY_COMPARE(sheet.findChildren<QWidget*>(u"historyEntry"_s).size(), 2);
+        const QList<QWidget*> cards = sheet.findChildren<QWidget*>(u"historyEntry"_s);
+        auto* chip = cards.at(0)->findChild<ElegantToneChip*>(u"historyCurrent"_s);
+        QVERIFY(chip);
+        QCOMPARE(chip->label(), u"Current"_s);
+        QVERIFY(chip->isSolid());
+        QCOMPARE(chip->tone(), ElegantTone::neutral);
+        QVERIFY(!cards.at(1)->findChild<ElegantToneChip*>());
+        auto* span = cards.at(0)->findChild<StyledTextLabel*>(u"historySpan"_s);
+        QVERIFY(span);
+        QCOMPARE(span->text(), u"current"_s);
+        // The chip comes first on the line.
+        QVERIFY(chip->mapTo(&sheet, QPoint(0, 0)).x() < span->mapTo(&sheet, QPoint(0, 0)).x());
+    }
+
     // A long story shows its lead and "Read the full post"; the off-target row reads "Thanks —
     // noted." once sent; a failed send keeps the form (the send answers false).
     void detailCards()
@@ -274,6 +396,18 @@ private Q_SLOTS:
         page.resize(900, 900);
         page.show();
         QVERIFY(page.findChild<QWidget*>(u"updateLead"_s));
+        QVERIFY(UpdatesPagesTest::texts(&page).contains(u"Read the full post"_s));
+        // Opened, the toggle reads "Show less" with its chevron turned up; closed again, back.
+        auto* readAll = page.findChild<TextActionButton*>(u"updateReadAll"_s);
+        QVERIFY(readAll);
+        auto* chevron = readAll->findChild<LineIconView*>();
+        QVERIFY(chevron);
+        QCOMPARE(chevron->icon(), AppIcons::chevronDown);
+        QTest::mouseClick(readAll, Qt::LeftButton);
+        QVERIFY(UpdatesPagesTest::texts(&page).contains(u"Show less"_s));
+        QVERIFY(!UpdatesPagesTest::texts(&page).contains(u"Read the full post"_s));
+        QCOMPARE(chevron->icon(), AppIcons::chevronUp);
+        QTest::mouseClick(readAll, Qt::LeftButton);
         QVERIFY(UpdatesPagesTest::texts(&page).contains(u"Read the full post"_s));
         page.openOffTarget();
         QVERIFY(send);

@@ -157,7 +157,7 @@ QCoro::Task<void> CCCPage::restartOnboarding()
         {QStringLiteral("This will restart onboarding from the beginning. All insights the system "
                         "has built about you (introduction, research, narrative, news "
                         "preferences) will be replaced with new data."),
-         nullptr, QStringLiteral("Cancel")});
+         nullptr, QStringLiteral("Cancel"), true});
     if (!self || confirmed != true || !m_env.resetOnboarding) {
         co_return;
     }

@@ -254,6 +254,7 @@ QCoro::Task<void> CompetitorsSection::removeCompetitor(Competitor row)
     QPointer<CompetitorsSection> self(this);
     ElegantConfirmOptions options;
     options.body = QStringLiteral("Remove ") + row.name + QStringLiteral(" from your competitors?");
+    options.destructive = true;
     const std::optional<bool> answer = co_await showElegantConfirm(
         this, QStringLiteral("Remove Competitor"), QStringLiteral("Remove"), std::move(options));
     if (!self || answer != true) {

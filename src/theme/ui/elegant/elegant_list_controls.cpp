@@ -174,6 +174,15 @@ void ElegantListControls::setSort(std::optional<ListControlsDropdown> sort)
     arrange();
 }
 
+void ElegantListControls::setCardGutters(bool gutters)
+{
+    if (gutters == m_cardGutters) {
+        return;
+    }
+    m_cardGutters = gutters;
+    rebuildFrame();
+}
+
 void ElegantListControls::rebuildFrame()
 {
     m_area->setParent(this);
@@ -183,7 +192,7 @@ void ElegantListControls::rebuildFrame()
     delete m_card;
     m_card = nullptr;
     if (m_expanded) {
-        const int gutter = ZoomScope::pxi(this, kCardGutter);
+        const int gutter = m_cardGutters ? ZoomScope::pxi(this, kCardGutter) : 0;
         m_outer->setContentsMargins(gutter, 0, gutter, 0);
         m_card = new ElegantCard;
         m_card->setObjectName(QStringLiteral("controlsCard"));

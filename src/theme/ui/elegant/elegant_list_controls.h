@@ -59,6 +59,9 @@ public:
     // New pills keep their anchor widgets while the number of filters is unchanged.
     void setFilters(QList<ListControlsDropdown> filters);
     void setSort(std::optional<ListControlsDropdown> sort);
+    // Off: the card keeps no gutters and spans the bar, for a bar that stands in a column whose
+    // rows span that column (a table, a grid of cards). On by default.
+    void setCardGutters(bool gutters);
 
     [[nodiscard]] QList<ElegantDropdownButton*> filterPills() const { return m_filterPills; }
     [[nodiscard]] ElegantDropdownButton* sortPill() const { return m_sortPill; }
@@ -96,6 +99,7 @@ private:
     QWidget* m_area = nullptr;
     QWidget* m_wrapHost = nullptr;
     bool m_expanded = false;
+    bool m_cardGutters = true;
     bool m_wideRow = false;
     bool m_arranged = false;
 };

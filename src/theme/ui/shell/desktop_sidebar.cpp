@@ -110,13 +110,14 @@ QWidget* centredText(const QString& name, const QString& text, QWidget* extra = 
     return page;
 }
 
-// "Cancel" and, in the destructive red, "Delete"; true only for "Delete".
+// "Cancel" and, in the destructive red, "Delete"; true only for "Delete". Cancel has the focus
+// when it opens, and Enter runs it.
 QCoro::Task<bool> confirmDelete(QWidget* context, QString title)
 {
     auto* surface = new ElegantDialogSurface(nullptr);
     const QPointer<ElegantDialogSurface> guard(surface);
-    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(
-        QStringLiteral("Cancel"), [guard] { ElegantDialogSurface::popWith(guard, false); });
+    const auto dismiss = [guard] { ElegantDialogSurface::popWith(guard, false); };
+    QWidget* cancel = ElegantDialogSurface::makeSecondaryButton(QStringLiteral("Cancel"), dismiss);
     cancel->setObjectName(QStringLiteral("dialogCancel"));
     auto* confirm = new TextActionButton(
         QStringLiteral("Delete"), TextStyles::labelStrong,
@@ -132,6 +133,7 @@ QCoro::Task<bool> confirmDelete(QWidget* context, QString title)
                                         QStringLiteral("\"? This cannot be undone.")),
          ElegantDialogSurface::makeButtonRow({cancel, confirm}, {8})},
         {12, 16}));
+    surface->setMainAction(dismiss, cancel);
     const auto value = co_await ElegantDialogSurface::run(context, surface, {});
     co_return elegantRouteValue<bool>(value).value_or(false);
 }

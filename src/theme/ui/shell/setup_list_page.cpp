@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/ui/band_box.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -90,7 +91,18 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
         auto* slot = new QVBoxLayout(m_controlsSlot);
         slot->setSpacing(0);
         slot->addWidget(options.controls);
-        header = m_controlsSlot;
+        // The controls line up with the rows: the band the list gives its rows inside its side
+        // padding, plus the gutter the controls' card keeps on each side when the page is wide. A
+        // narrow page's slot keeps the list's side padding itself.
+        header = new BandBox(m_controlsSlot, [](const QWidget* context, int available) {
+            if (!WidgetResponsive::isExpanded(context)) {
+                return available;
+            }
+            const int padding = ZoomScope::pxi(context, kListPadding.left()) +
+                                ZoomScope::pxi(context, kListPadding.right());
+            const int rows = int(bandWidth(std::max(0, available - padding), true));
+            return rows + 2 * ZoomScope::pxi(context, ElegantListControls::kCardGutter);
+        });
     } else {
         delete options.controls;
     }
