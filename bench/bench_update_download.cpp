@@ -197,10 +197,12 @@ int main(int argc, char** argv)
     }
     const int port = ntohs(address.sin_port);
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    const auto manifestFor = [&](qint64 size) {
-        return "{\"version\": \"9.0.0\", \"platforms\": {\"linux-x64\": {\"url\": \"" + base +
-               "/bytes/" + std::to_string(size) + "\", \"sha256\": \"" +
-               digestOfPattern(size).toStdString() + "\"}}}";
+    // The installer comes from the manifest's own host, as the service requires.
+    const auto manifestFor = [&](qint64 size, int ownPort) {
+        return "{\"version\": \"9.0.0\", \"platforms\": {\"linux-x64\": {\"url\": "
+               "\"http://127.0.0.1:" +
+               std::to_string(ownPort) + "/bytes/" + std::to_string(size) +
+               "\", \"sha256\": \"" + digestOfPattern(size).toStdString() + "\"}}}";
     };
     // One child per size, each with its own manifest.
     std::vector<pid_t> children;
@@ -215,7 +217,7 @@ int main(int argc, char** argv)
         ::listen(own, 8);
         ::getsockname(own, reinterpret_cast<sockaddr*>(&at), &atLength);
         ports.push_back(ntohs(at.sin_port));
-        const std::string manifest = manifestFor(size);
+        const std::string manifest = manifestFor(size, ports.back());
         const pid_t child = ::fork();
         if (child == 0) {
             serve(own, manifest);
