@@ -201,8 +201,8 @@ int main(int argc, char** argv)
     const auto manifestFor = [&](qint64 size, int ownPort) {
         return "{\"version\": \"9.0.0\", \"platforms\": {\"linux-x64\": {\"url\": "
                "\"http://127.0.0.1:" +
-               std::to_string(ownPort) + "/bytes/" + std::to_string(size) +
-               "\", \"sha256\": \"" + digestOfPattern(size).toStdString() + "\"}}}";
+               std::to_string(ownPort) + "/bytes/" + std::to_string(size) + "\", \"sha256\": \"" +
+               digestOfPattern(size).toStdString() + "\"}}}";
     };
     // One child per size, each with its own manifest.
     std::vector<pid_t> children;

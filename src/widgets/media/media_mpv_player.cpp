@@ -13,7 +13,7 @@
 
 namespace {
 
-enum MmpReply : quint64 { kMmpTime = 1, kMmpDuration = 2, kMmpPause = 3 };
+enum MmpReply : quint64 { kMmpTime = 1, kMmpDuration = 2, kMmpPause = 3, kMmpEof = 4 };
 
 } // namespace
 
@@ -48,6 +48,8 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
     }
     mpv_set_option_string(m_mpv, "idle", "yes");
     mpv_set_option_string(m_mpv, "pause", "yes");
+    // At the end the file stays loaded, paused on its end, so Play starts it again.
+    mpv_set_option_string(m_mpv, "keep-open", "yes");
     mpv_set_option_string(m_mpv, "volume-max", "200");
     mpv_set_option_string(m_mpv, "terminal", "no");
     mpv_set_option_string(m_mpv, "config", "no");
@@ -65,6 +67,7 @@ MpvAudioPlayer::MpvAudioPlayer(const QString& source, Output output, QObject* pa
     mpv_observe_property(m_mpv, kMmpTime, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_mpv, kMmpDuration, "duration", MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_mpv, kMmpPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, kMmpEof, "eof-reached", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(
         m_mpv,
         [](void* context) {
@@ -114,6 +117,16 @@ void MpvAudioPlayer::drainEvents()
             const auto* property = static_cast<mpv_event_property*>(event->data);
             if (event->reply_userdata == kMmpPause && property->format == MPV_FORMAT_FLAG) {
                 m_paused = *static_cast<int*>(property->data) != 0;
+            } else if (event->reply_userdata == kMmpEof && property->format == MPV_FORMAT_FLAG) {
+                const bool atEnd = *static_cast<int*>(property->data) != 0;
+                if (atEnd && !m_atEnd) {
+                    m_atEnd = true;
+                    m_paused = true;
+                    // mpv holds the end without pausing: paused here, Play is a change it sees.
+                    pause();
+                    Q_EMIT finished();
+                }
+                m_atEnd = atEnd;
             } else if (property->format == MPV_FORMAT_DOUBLE) {
                 const double seconds = *static_cast<double*>(property->data);
                 const qint64 ms = std::isfinite(seconds) ? std::llround(seconds * 1000) : 0;
@@ -149,6 +162,9 @@ void MpvAudioPlayer::play()
 {
     if (m_clipEnd > m_clipStart && (m_positionMs < m_clipStart || m_positionMs >= m_clipEnd)) {
         seek(m_clipStart);
+    } else if (m_atEnd) {
+        // Played to its end: Play plays it again from the start.
+        seek(m_clipEnd > m_clipStart ? m_clipStart : 0);
     }
     setFlag("pause", false);
 }
@@ -167,6 +183,7 @@ void MpvAudioPlayer::seek(qint64 ms)
     const char* command[] = {"seek", seconds.constData(), "absolute", nullptr};
     mpv_command_async(m_mpv, 0, command);
     m_positionMs = ms;
+    m_atEnd = false;
 }
 
 void MpvAudioPlayer::setSpeed(double factor)

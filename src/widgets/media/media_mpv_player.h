@@ -36,6 +36,8 @@ private:
     mpv_handle* m_mpv = nullptr;
     bool m_ready = false;
     bool m_paused = true;
+    // The file was played to its end (it stays loaded there).
+    bool m_atEnd = false;
     bool m_failed = false;
     qint64 m_positionMs = 0;
     qint64 m_durationMs = 0;

@@ -658,6 +658,16 @@ private Q_SLOTS:
         QTRY_VERIFY(page->findChild<QWidget*>(u"digestPlay"_qs) &&
                     page->findChild<QWidget*>(u"digestPlay"_qs)->accessibleName() == u"Play"_s);
         QVERIFY(fake.count("GET", u"/audio/brief.wav"_qs) >= 1);
+
+        // Played to its end, Play plays it again from the start.
+        sawPlaying = false;
+        furthest = 0;
+        QTest::mouseClick(page->findChild<QWidget*>(u"digestPlay"_qs), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() == 2 || !failed.isEmpty(), 30000);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+        QVERIFY(sawPlaying);
+        QVERIFY(furthest > 0);
+        QVERIFY(!controller.isPlaying());
     }
 
     void gallery_data() { Gallery::addLookRows(); }
