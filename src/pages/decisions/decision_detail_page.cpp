@@ -387,6 +387,7 @@ QWidget* DecisionDetailPage::buildHeroCard()
         field->setMaxLines(6);
         field->setTextCapitalization(ElegantTextField::Capitalization::sentences);
         field->setText(m_conditionDraft);
+        field->setAutofocus(m_focusConditionField);
         connect(field, &ElegantTextField::textEdited, this,
                 [this](const QString& text) { m_conditionDraft = text; });
         m_conditionField = field;
@@ -608,7 +609,11 @@ void DecisionDetailPage::startEditingCondition()
     }
     m_conditionDraft = rule->condition();
     m_editingCondition = true;
+    // The keyboard goes on in the editor just opened, not in the first control of the part
+    // built anew (Pause, which would take Enter).
+    m_focusConditionField = true;
     m_states->showContent(true);
+    m_focusConditionField = false;
 }
 
 void DecisionDetailPage::cancelEditingCondition()

@@ -73,5 +73,7 @@ private:
     bool m_editingCondition = false;
     QString m_conditionDraft;
     QPointer<ElegantTextField> m_conditionField;
+    // Set while the part is built for an editor just opened, which then takes the focus.
+    bool m_focusConditionField = false;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
 };

@@ -8,6 +8,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -116,7 +117,7 @@ void PageStates::enter(Phase phase, QWidget* widget)
     }
     // The focus is noted before the old phase goes (hiding it would send the focus on along the
     // window's focus chain, as far as the window's caption buttons) and given back to the new one.
-    const PartFocus focus(m_current, this);
+    const PartFocus focus(m_current, this, PartFocus::Name::ownOrContainer);
     if (m_current && m_current != widget) {
         // The old phase may hold the control whose press got here.
         m_current->hide();
@@ -129,7 +130,11 @@ void PageStates::enter(Phase phase, QWidget* widget)
     m_current = widget;
     m_layout->addWidget(widget);
     widget->show();
-    if (focus.byKeyboard()) {
+    QWidget* placed = QApplication::focusWidget();
+    if (placed && widget->isAncestorOf(placed) && placed->hasFocus()) {
+        // A control of the new phase took the focus as it was shown (an editor opened there
+        // that asks for it): it keeps it.
+    } else if (focus.byKeyboard()) {
         returnFocus(focus, widget, this);
     } else if (focus.held()) {
         // Not moved by the keyboard (a press, the window's first focus): the same control when

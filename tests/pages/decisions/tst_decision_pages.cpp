@@ -35,6 +35,7 @@
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/pagination/paginated_list_view.h"
 
+#include <QApplication>
 #include <QSlider>
 #include <QTest>
 
@@ -300,6 +301,35 @@ private Q_SLOTS:
         }
         QVERIFY(selected);
         QCOMPARE(selected->property("priority").toString(), u"Medium"_s);
+    }
+
+    // The pencil beside "What I watch for" opens its editor with the keyboard in it: select all,
+    // erase and Enter edit the text, and Pause, the first control of the part built anew, takes
+    // none of it.
+    void theConditionEditorTakesTheKeyboard()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/decisions/r1"_s,
+                Reply::json(envelope(rule("r1", "A supplier emails me", "ACTIVE"))));
+        fake.on("GET", u"/decisions/r1/executions"_s,
+                Reply::json(envelope(Json{{"items", Json::array()}})));
+        auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(detail, QSize(1000, 1200)));
+        QVERIFY(host);
+        QWidget* edit = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((edit = detail->findChild<QWidget*>(u"conditionEdit"_s)), 5000);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTRY_VERIFY(detail->conditionField());
+        QTRY_COMPARE(QApplication::focusWidget(), detail->conditionField()->editor());
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), detail->conditionField()->editor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(100);
+        QCOMPARE(fake.count("PUT", u"/decisions/r1"_s), 0);
+        QVERIFY(detail->conditionField());
+        QVERIFY(!detail->conditionField()->text().contains(u"supplier"_s));
     }
 
     void aTransportFailureReadsAsAMissingRule()
