@@ -563,6 +563,11 @@ void TestRouteTablePages::everyRouteBuildsItsPage()
     // What a screen reader finds on the page as it opens: no focus target without its role.
     const QStringList generic = AccessibleWalk::genericFocusTargets(page.get());
     QVERIFY2(generic.isEmpty(), qPrintable(generic.join(u'\n')));
+    // Every control it announces has a name; a button that shows only an icon has a tooltip.
+    const QStringList nameless = AccessibleWalk::namelessTargets(page.get());
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(u'\n')));
+    const QStringList untold = AccessibleWalk::iconOnlyWithoutTooltip(page.get());
+    QVERIFY2(untold.isEmpty(), qPrintable(untold.join(u'\n')));
     PlaceholderPage* placeholder = placeholderIn(page.get());
     if (!placeholder) {
         // A built page stands where its placeholder stood.

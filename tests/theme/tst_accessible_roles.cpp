@@ -13,7 +13,9 @@
 #include "support/accessible_walk.h"
 #include "support/await_task.h"
 #include "theme/ui/elegant/elegant_accordion.h"
+#include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
@@ -22,9 +24,11 @@
 #include "theme/ui/elegant/elegant_sheet_surface.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/elegant_tick_box.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/page_intro_card.h"
+#include "utils/text_controller.h"
 #include "widgets/composer/floating_composer_host.h"
 
 #include <QAccessible>
@@ -82,9 +86,13 @@ private Q_SLOTS:
     void cleanup();
     void pressablesAnswerAsButtonsAndPress();
     void givenRoleAndStates();
+    void inertSurfacesAreNoButtons_data();
+    void inertSurfacesAreNoButtons();
     void shellHasNoGenericFocusTarget_data();
     void shellHasNoGenericFocusTarget();
     void sheetControlsSayWhatTheyAre();
+    void shellControlsAreNamedAndTold_data();
+    void shellControlsAreNamedAndTold();
 
 private:
     QTemporaryDir m_dir;
@@ -161,6 +169,39 @@ void TestAccessibleRoles::givenRoleAndStates()
     QWidget box;
     AccessibleRole::set(&box, QAccessible::Link);
     QCOMPARE(QAccessible::queryAccessibleInterface(&box)->role(), QAccessible::Link);
+}
+
+void TestAccessibleRoles::inertSurfacesAreNoButtons_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("tap surface") << 0;
+    QTest::newRow("card") << 1;
+    QTest::newRow("decorated box") << 2;
+}
+
+// A surface without a tap is a box that holds other controls (a card, the composer's bar): a
+// screen reader finds nothing to press in it, and no nameless button.
+void TestAccessibleRoles::inertSurfacesAreNoButtons()
+{
+    QFETCH(int, kind);
+    std::unique_ptr<InkTapSurface> surface;
+    if (kind == 0) {
+        surface = std::make_unique<InkTapSurface>();
+    } else if (kind == 1) {
+        surface = std::make_unique<ElegantCard>(new QLabel(QStringLiteral("Search")));
+    } else {
+        surface = std::make_unique<DecoratedTapSurface>(
+            Qt::Vertical, QMarginsF(), [](const QWidget*) { return BoxDecoration{}; });
+    }
+    const auto iface = [&surface] { return QAccessible::queryAccessibleInterface(surface.get()); };
+    QVERIFY(!AccessibleWalk::isPressable(iface()->role()));
+    QVERIFY(!iface()->state().focusable);
+    QVERIFY(!iface()->actionInterface() || !iface()->actionInterface()->actionNames().contains(
+                                               QAccessibleActionInterface::pressAction()));
+    surface->setOnTap([] {});
+    QCOMPARE(iface()->role(), QAccessible::Button);
+    surface->setOnTap({});
+    QVERIFY(!AccessibleWalk::isPressable(iface()->role()));
 }
 
 void TestAccessibleRoles::shellHasNoGenericFocusTarget_data()
@@ -245,6 +286,33 @@ void TestAccessibleRoles::sheetControlsSayWhatTheyAre()
 
     ElegantRoute::of(stage.host->findChild<ElegantSheetSurface*>()->sheet())->pop();
     QCOMPARE(TestAwait::awaitTask(std::move(task)), std::nullopt);
+}
+
+void TestAccessibleRoles::shellControlsAreNamedAndTold_data()
+{
+    shellHasNoGenericFocusTarget_data();
+}
+
+// Over the shell with its rail, top bar and composer, and a page with a search card: every
+// control a screen reader announces has a name, none that takes the focus is of no size, and
+// every button that shows only an icon says on hover what it does.
+void TestAccessibleRoles::shellControlsAreNamedAndTold()
+{
+    QFETCH(QString, location);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    TextController search;
+    ElegantListControls::Params controls;
+    controls.searchController = &search;
+    controls.searchHint = QStringLiteral("Search approvals");
+    column->addWidget(new ElegantListControls(std::move(controls)));
+    column->addStretch();
+    ShellStage stage(m_holders.get(), location, page);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+    const QStringList nameless = AccessibleWalk::namelessTargets(&stage.window);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("\n"))));
+    const QStringList untold = AccessibleWalk::iconOnlyWithoutTooltip(&stage.window);
+    QVERIFY2(untold.isEmpty(), qPrintable(untold.join(QStringLiteral("\n"))));
 }
 
 KELD_TEST(TestAccessibleRoles);

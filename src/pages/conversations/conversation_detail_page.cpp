@@ -155,6 +155,8 @@ void ConversationDetailPage::buildHeader()
         m_chevron = new LineIconView(AppIcons::chevronDown, 16, secondary);
         titleArea->box()->addWidget(m_chevron, 0, Qt::AlignVCenter);
         titleArea->setOnTap([this] { toggleDetails(); });
+        // It opens and closes the details under the header.
+        titleArea->setAccessibleName(u"Conversation details"_s);
     }
     titleArea->box()->addStretch(1);
     row->addWidget(titleArea, 1);

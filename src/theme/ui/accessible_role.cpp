@@ -13,6 +13,7 @@ constexpr const char* kRole = "keldAccessibleRole";
 constexpr const char* kChecked = "keldAccessibleChecked";
 constexpr const char* kSelected = "keldAccessibleSelected";
 constexpr const char* kExpanded = "keldAccessibleExpanded";
+constexpr const char* kInert = "keldAccessibleInert";
 
 // The classes whose instances are click targets of their own: without a role of their own they
 // are buttons.
@@ -106,7 +107,12 @@ private:
     static QAccessible::Role roleOf(const QWidget* widget)
     {
         const QVariant role = widget->property(kRole);
-        return role.isValid() ? QAccessible::Role(role.toInt()) : QAccessible::Button;
+        if (role.isValid()) {
+            return QAccessible::Role(role.toInt());
+        }
+        // A surface that takes no tap (a card, the composer's bar) is only the box around
+        // other controls: nothing to press, so no button.
+        return widget->property(kInert).toBool() ? QAccessible::Client : QAccessible::Button;
     }
 };
 
@@ -185,6 +191,11 @@ void set(QWidget* widget, QAccessible::Role role)
     if (made && !dynamic_cast<PressableAccessible*>(made)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
+}
+
+void setInert(QWidget* widget, bool inert)
+{
+    widget->setProperty(kInert, inert);
 }
 
 void setChecked(QWidget* widget, std::optional<bool> checked)

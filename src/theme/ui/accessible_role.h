@@ -15,6 +15,9 @@ namespace AccessibleRole {
 
 // The role the widget answers with (by default a button for a pressable surface).
 void set(QWidget* widget, QAccessible::Role role);
+// A pressable surface that takes no tap just now (a card, a bar around a field): without a role
+// of its own it answers as a plain box, not as a button.
+void setInert(QWidget* widget, bool inert);
 // Checkable with this checked state, or not checkable (nullopt).
 void setChecked(QWidget* widget, std::optional<bool> checked);
 // Selectable and selected, or selectable and not.

@@ -23,6 +23,8 @@ InkTapSurface::InkTapSurface(QWidget* parent)
     , m_fade(new QVariantAnimation(this))
 {
     AccessibleRole::install();
+    // Without a tap it is only a box around its content.
+    AccessibleRole::setInert(this, true);
     setFocusPolicy(Qt::NoFocus);
     m_fade->setDuration(kHoverFadeMs);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -37,6 +39,7 @@ void InkTapSurface::setOnTap(std::function<void()> onTap)
 {
     m_onTap = std::move(onTap);
     const bool tappable = bool(m_onTap);
+    AccessibleRole::setInert(this, !tappable);
     setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
     setAttribute(Qt::WA_Hover, tappable);
     if (tappable) {

@@ -24,6 +24,7 @@ void ElegantPressable::setTappable(bool tappable)
         return;
     }
     m_tappable = tappable;
+    AccessibleRole::setInert(this, !tappable);
     m_pressed = false;
     updatePolicy();
     update();
