@@ -534,6 +534,26 @@ private Q_SLOTS:
         QVERIFY(!TestAwait::awaitTask(mentions.getReport(QStringLiteral("r-301"))).json().empty());
     }
 
+    // Every conversation of the recents list opens, with its messages: none reads as deleted.
+    void everyListedConversationOpens()
+    {
+        const auto conversations =
+            TestAwait::awaitTask(ConversationService::getConversations(PaginationParams{1, 50}));
+        QVERIFY(conversations.items().size() >= 8);
+        for (const Conversation& listed : conversations.items()) {
+            std::optional<Conversation> opened;
+            try {
+                opened =
+                    TestAwait::awaitTask(ConversationService::getConversationById(listed.id()));
+            } catch (const std::exception& failure) {
+                QFAIL(qPrintable(listed.id() + u": "_s + QString::fromUtf8(failure.what())));
+            }
+            QVERIFY2(opened.has_value(), qPrintable(listed.id()));
+            QCOMPARE(opened->id(), listed.id());
+            QVERIFY2(opened->messages() && !opened->messages()->isEmpty(), qPrintable(listed.id()));
+        }
+    }
+
     // The goals road: the goals list with the strategies of each goal, the goal library, the
     // watched subjects and both views of the input streams, and a stream change.
     void theGoalsRoadAnswersEveryScreen()
