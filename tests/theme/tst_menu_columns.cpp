@@ -12,7 +12,10 @@
 #include "theme/ui/shell/setup_menu_column.h"
 #include "theme/ui/shell/shell_menu_data.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +65,7 @@ private Q_SLOTS:
     void selectionFollowsTheLocation_data();
     void selectionFollowsTheLocation();
     void tapReplacesTheLocation();
+    void hoverFollowsThePointerAfterAScroll();
     void trackedSources_data();
     void trackedSources();
     void uploadLogsRunsItsActionInstead();
@@ -157,6 +161,56 @@ void TestMenuColumns::tapReplacesTheLocation()
     team->setFocus(Qt::TabFocusReason);
     QTest::keyClick(team, Qt::Key_Return);
     QCOMPARE(router.visited(), (QStringList{"/notes", "/team"}));
+}
+
+// The wheel scrolls the rows under a pointer that stays still: the row now under it is the
+// hovered one, and the row the pointer left carries no highlight.
+void TestMenuColumns::hoverFollowsThePointerAfterAScroll()
+{
+    m_fixture.fake().on("GET", kCountsPath, countsReply(ordered_json::object()));
+    MenuTestSupport::Router router(QStringLiteral("/dashboard"));
+    MenuListColumn column(QStringLiteral("commandCenter"), commandCenterMenuSections, &router,
+                          nullptr);
+    column.resize(280, 320);
+    column.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&column));
+    auto* scroll = column.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    const auto tileAt = [&column](const QPoint& at) -> MenuItemTile* {
+        for (MenuItemTile* tile : column.tiles()) {
+            if (QRect(tile->mapTo(&column, QPoint(0, 0)), tile->size()).contains(at)) {
+                return tile;
+            }
+        }
+        return nullptr;
+    };
+    const auto hovered = [&column] {
+        QStringList labels;
+        for (MenuItemTile* tile : column.tiles()) {
+            if (tile->isHovered()) {
+                labels.append(tile->label());
+            }
+        }
+        return labels;
+    };
+    // A row near the top of the view.
+    const QPoint pointer(column.width() / 2, column.height() / 3);
+    MenuItemTile* first = tileAt(pointer);
+    QVERIFY(first);
+    QTest::mouseMove(&column, pointer);
+    QTRY_COMPARE(hovered(), QStringList{first->label()});
+
+    QWidget* viewport = scroll->viewport();
+    const QPoint inViewport = viewport->mapFrom(&column, pointer);
+    QWheelEvent wheel(inViewport, viewport->mapToGlobal(inViewport), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
+    MenuItemTile* under = tileAt(pointer);
+    QVERIFY(under);
+    QVERIFY(under != first);
+    QTRY_COMPARE(hovered(), QStringList{under->label()});
 }
 
 void TestMenuColumns::trackedSources_data()

@@ -280,6 +280,58 @@ private Q_SLOTS:
         QCOMPARE(card->geometry().bottom() + 1, m_page->height() - 80);
     }
 
+    // The announcing toast and the progress card both live at the window's bottom right: the
+    // toast stands above the card whichever came first, and drops back once the card goes.
+    void toastStandsClearOfTheCard_data()
+    {
+        QTest::addColumn<bool>("cardFirst");
+        QTest::newRow("card shown, then the toast") << true;
+        QTest::newRow("toast shown, then the card") << false;
+    }
+
+    void toastStandsClearOfTheCard()
+    {
+        QFETCH(bool, cardFirst);
+        m_host->resize(1440, 900);
+        auto* card = new UpdateProgressCard(m_page);
+        const auto ready = [] {
+            UpdateService::instance().setProgress({UpdatePhase::readyToInstall, 1.0, std::nullopt});
+        };
+        if (cardFirst) {
+            ready();
+        }
+        new UpdateToastObserver(m_page);
+        UpdateService::instance().publishCheckResult(update("99.0.0", true, OptText("Notes")),
+                                                     false);
+        QTRY_COMPARE_WITH_TIMEOUT(shownToasts(m_host).size(), 1, 1000);
+        if (!cardFirst) {
+            ready();
+        }
+        QVERIFY(card->isVisible());
+        const auto toastRect = [this] {
+            ToastView* view = shownToasts(m_host).value(0);
+            return view ? QRect(view->mapTo(m_host, QPoint(0, 0)), view->size()) : QRect();
+        };
+        const QRect cardRect(card->mapTo(m_host, QPoint(0, 0)), card->size());
+        // The entry slides in: wait for it to come to rest.
+        QTRY_VERIFY_WITH_TIMEOUT(shownToasts(m_host).value(0)->progress() >= 1.0, 2000);
+        QVERIFY2(!toastRect().intersects(cardRect),
+                 qPrintable(QStringLiteral("toast %1,%2 %3x%4 over card %5,%6 %7x%8")
+                                .arg(toastRect().x())
+                                .arg(toastRect().y())
+                                .arg(toastRect().width())
+                                .arg(toastRect().height())
+                                .arg(cardRect.x())
+                                .arg(cardRect.y())
+                                .arg(cardRect.width())
+                                .arg(cardRect.height())));
+        QVERIFY(toastRect().bottom() < cardRect.top());
+        // The card dismissed: the toast goes back to its own place at the foot.
+        click(card->closeButton());
+        QVERIFY(!card->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(toastRect().bottom() + 1, m_host->height() - 16, 1000);
+    }
+
     void downloadBarFollowsFraction()
     {
         auto* card = new UpdateProgressCard(m_page);

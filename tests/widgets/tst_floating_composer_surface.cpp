@@ -1,5 +1,8 @@
 #include "support/loopback_service_host.h"
+#include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "state/chat_test_support.h"
+#include "widgets/settle_wait.h"
 
 #include "services/rest/messaging/messaging_composer_api.h"
 #include "state/chat/chat_controller.h"
@@ -9,6 +12,7 @@
 #include "state/floating_composer_session.h"
 #include "state/root_state_holders.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/shell/focus_keeper.h"
 #include "utils/text_controller.h"
 #include "widgets/chat/chat_input_bar.h"
 #include "widgets/composer/composer.h"
@@ -18,6 +22,8 @@
 #include "widgets/composer/height_reporter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -150,6 +156,41 @@ private Q_SLOTS:
         // A chip without an attached chat goes to the ask callback.
         host.acceptSuggestion(QStringLiteral("Compare to May"));
         QCOMPARE(asked.last(), QStringLiteral("Compare to May"));
+    }
+
+    // Enter sends from the field, the chat sends and streams its reply (the composer is built
+    // anew at each step): the typing goes on in the field, never on the attach button.
+    void focusStaysInTheFieldAfterASend()
+    {
+        ChatTestSupport::Env env;
+        QVERIFY(env.setUp());
+        env.fake().on(
+            "POST", QStringLiteral("/conversation/respond"),
+            ChatTestSupport::streamOf({ChatTestSupport::Json{
+                {"text", "Done."}, {"metadata", {{"type", "llm_token"}, {"isSynthesis", true}}}}}));
+        RootStateHolders holders;
+        holders.floatingComposer().attach(env.chat.get(), std::nullopt);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addStretch(1);
+        auto* host = new FloatingComposerHost({}, &holders);
+        column->addWidget(host);
+        std::unique_ptr<OverlayHost> window(openOverlayWindow(page, QSize(1100, 800)));
+        QVERIFY(window);
+        FocusKeeper::install(window.get());
+        QApplication::setActiveWindow(window.get());
+        host->field()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(host->field()->hasFocus());
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Plan my week"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(env.fake().count("POST", QStringLiteral("/conversation/respond")), 1);
+        QTRY_VERIFY(!env.chat->isSending() && !env.chat->isStreaming());
+        QVERIFY(SettleWait::settled(window.get()));
+        QCOMPARE(QApplication::focusWidget(), host->field());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Next"));
+        QCOMPARE(host->textController()->text(), QStringLiteral("Next"));
+        env.tearDown();
     }
 
     void hostFollowsTheSession()

@@ -8,6 +8,7 @@
 #include "utils/text_controller.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,6 +185,16 @@ void PageSearchField::restyle()
 QSize PageSearchField::sizeHint() const
 {
     return {ZoomScope::pxi(this, 280), ZoomScope::pxi(this, kHeight)};
+}
+
+int PageSearchField::hintFitWidth() const
+{
+    // The editor keeps a margin of its own on each side of the text.
+    constexpr int kEditorMargins = 12;
+    const QMargins text = m_edit->textMargins();
+    const double hint = QFontMetricsF(m_edit->font()).horizontalAdvance(m_edit->placeholderText());
+    return int(std::ceil(ZoomScope::px(this, 2 * kPadH + kIconSize + kIconGap) + hint)) +
+           kEditorMargins + text.left() + text.right();
 }
 
 QSize PageSearchField::minimumSizeHint() const

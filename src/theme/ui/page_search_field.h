@@ -55,6 +55,9 @@ public:
     [[nodiscard]] double borderWidth() const;
     [[nodiscard]] QColor borderColor() const;
 
+    // The narrowest width at which the hint reads whole (the clear button never shows with it).
+    [[nodiscard]] int hintFitWidth() const;
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

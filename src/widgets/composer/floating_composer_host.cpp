@@ -490,9 +490,9 @@ void FloatingComposerHost::clearInputAfterSuccess()
     if (m_session) {
         m_session->clearDraft();
     }
-    if (QWidget* f = field(); f && f->hasFocus()) {
-        f->clearFocus();
-    }
+    // The field keeps the keyboard focus, so the next message can be typed at once: there is
+    // no on-screen keyboard to put away, and a field left without focus hands it to whatever
+    // control the window picks (the attach button beside it).
 }
 
 void FloatingComposerHost::restoreInput(const QString& text, const QList<Attachment>& attachments)

@@ -105,6 +105,7 @@ private:
     [[nodiscard]] std::shared_ptr<const ComposerCapabilities> effectiveCapabilities() const;
     void dispatchComposerCall(const QList<Attachment>& attachments,
                               const std::optional<QString>& text);
+    // Empties the field and the session's draft; the focus stays where it is.
     void clearInputAfterSuccess();
     // Puts a text and attachments that did not go out back into the composer, in front of
     // anything typed since.

@@ -14,6 +14,7 @@
 #include "pages/templates/whatsapp_template_form_page.h"
 #include "state/templates/template_form_controller.h"
 #include "state/templates/template_list_controller.h"
+#include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_search_field.h"
@@ -25,6 +26,7 @@
 #include "utils/text_controller.h"
 #include "widgets/templates/template_list_row.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
@@ -35,6 +37,8 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(TemplateChannel)
 
 namespace {
 
@@ -171,6 +175,101 @@ private Q_SLOTS:
         QVERIFY(entries.at(1).destructive && entries.at(1).enabled);
         row->choose(u"edit"_s);
         QCOMPARE(opened, editable ? QStringList{u"w1"_s} : QStringList{});
+    }
+
+    // The bar above the rows at the window sizes the app opens in, beside the shell's rail and
+    // menu column: every control reads its whole label, the search field its whole hint.
+    void controlsShowTheirWholeLabels_data()
+    {
+        QTest::addColumn<TemplateChannel>("channel");
+        QTest::addColumn<QSize>("window");
+        const QList<QPair<const char*, TemplateChannel>> channels{
+            {"whatsapp", TemplateChannel::whatsApp},
+            {"email", TemplateChannel::email},
+            {"sms", TemplateChannel::sms},
+            {"voice", TemplateChannel::voice}};
+        for (const auto& [name, channel] : channels) {
+            for (const QSize window : {QSize(1440, 900), QSize(1280, 800), QSize(1024, 768)}) {
+                QTest::addRow("%s at %dx%d", name, window.width(), window.height())
+                    << channel << window;
+            }
+        }
+    }
+    void controlsShowTheirWholeLabels()
+    {
+        QFETCH(TemplateChannel, channel);
+        QFETCH(QSize, window);
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", kTemplatePagesPath,
+                TemplatePagesReply::json(templatePagesList(
+                    TemplatePagesJson::array({{{"id", "t1"},
+                                               {"templateName", "order_update"},
+                                               {"status", "APPROVED"},
+                                               {"language", "en"},
+                                               {"category", "UTILITY"},
+                                               {"content", {{"subject", "Your order"}}}}}))));
+        fake.on("POST", kTemplatePagesPath + u"/sync"_s, TemplatePagesReply::json({}));
+        // The shell's rail and menu column stand left of the page.
+        auto* root = new QWidget;
+        auto* row = new QHBoxLayout(root);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* chrome = new QWidget;
+        chrome->setFixedWidth(72 + 280);
+        row->addWidget(chrome);
+        auto* page = templatePagesList(channel, false);
+        row->addWidget(page, 1);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(root, window));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(templatePagesRows(page).size(), 1, 5000);
+        // The WhatsApp list checks the statuses as it opens; the bar is built again after it.
+        const auto shownBar = [page, channel]() -> ElegantListControls* {
+            auto* bar =
+                page->listPage() ? page->listPage()->findChild<ElegantListControls*>() : nullptr;
+            if (!bar || !bar->isVisible() ||
+                (channel == TemplateChannel::whatsApp &&
+                 !templatePagesShown(bar, u"templateCheckStatus"_s))) {
+                return nullptr;
+            }
+            return bar;
+        };
+        // What is cut, once the bar has been laid out; empty when every label reads whole.
+        const auto cut = [&shownBar]() -> QString {
+            ElegantListControls* bar = shownBar();
+            if (!bar) {
+                return u"no bar"_s;
+            }
+            QList<QWidget*> controls;
+            for (ElegantDropdownButton* pill : bar->filterPills()) {
+                controls.append(pill);
+            }
+            controls.append(bar->sortPill());
+            for (QWidget* action : bar->controlsArea()->findChildren<QWidget*>()) {
+                if (action->objectName().startsWith(u"template"_s) && action->isVisible()) {
+                    controls.append(action);
+                }
+            }
+            QStringList out;
+            for (QWidget* control : std::as_const(controls)) {
+                if (control->width() < control->sizeHint().width()) {
+                    out.append(u"%1 is %2 wide for a label of %3"_s.arg(control->accessibleName())
+                                   .arg(control->width())
+                                   .arg(control->sizeHint().width()));
+                }
+            }
+            const QLineEdit* edit = bar->searchField()->editor();
+            const int hint = QFontMetrics(edit->font()).horizontalAdvance(edit->placeholderText());
+            if (edit->contentsRect().width() < hint + 8) {
+                out.append(u"the search field holds %1 of a %2-wide hint"_s
+                               .arg(edit->contentsRect().width())
+                               .arg(hint));
+            }
+            if (!bar->controlsArea()->findChild<QWidget*>(u"templateNew"_s)) {
+                out.append(u"no New template"_s);
+            }
+            return out.join(u"; "_s);
+        };
+        QTRY_COMPARE(cut(), QString());
     }
 
     void smsDraftChipAndFilterWithNoMatch()

@@ -49,11 +49,18 @@ ElegantListControls::ElegantListControls(Params params, QWidget* parent)
     if (m_params.sort) {
         m_sortPill = makePill(*m_params.sort, true, 0);
     }
+    // In the one-row layout only the search field gives way; the pills and actions keep their
+    // whole labels (the row wraps before they would be cut).
+    const auto keepWidth = [](QWidget* widget) {
+        widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
+    };
     for (QWidget* action : std::as_const(m_params.actions)) {
         action->setParent(m_area);
+        keepWidth(action);
     }
     if (m_params.primaryAction) {
         m_params.primaryAction->setParent(m_area);
+        keepWidth(m_params.primaryAction);
     }
     m_expanded = WidgetResponsive::isExpanded(this);
     rebuildFrame();
@@ -89,6 +96,7 @@ ElegantDropdownButton* ElegantListControls::makePill(const ListControlsDropdown&
     pill->setObjectName(isSort ? QStringLiteral("sort") : QStringLiteral("filter-%1").arg(index));
     pill->setPillHeight(kPillHeight);
     pill->setFillRole(&AppTheme::bgSecondary);
+    pill->setSizePolicy(QSizePolicy::Fixed, pill->sizePolicy().verticalPolicy());
     updatePill(pill, dropdown);
     connect(pill, &ElegantDropdownButton::tapped, this,
             [this, pill, isSort, index] { openMenu(pill, isSort, index); });
@@ -140,6 +148,8 @@ void ElegantListControls::setFilters(QList<ListControlsDropdown> filters)
         for (int i = 0; i < m_filterPills.size(); ++i) {
             updatePill(m_filterPills.at(i), m_params.filters.at(i));
         }
+        // A longer label may no longer fit the one row.
+        arrange();
         return;
     }
     for (ElegantDropdownButton* pill : std::as_const(m_filterPills)) {
@@ -160,6 +170,7 @@ void ElegantListControls::setSort(std::optional<ListControlsDropdown> sort)
     m_params.sort = std::move(sort);
     if (m_params.sort && had) {
         updatePill(m_sortPill, *m_params.sort);
+        arrange();
         return;
     }
     if (m_sortPill) {
@@ -220,7 +231,36 @@ bool ElegantListControls::wantsWideRow() const
     if (!m_area->testAttribute(Qt::WA_Resized) && !m_area->isVisible()) {
         width = this->width();
     }
-    return width >= ZoomScope::px(this, kWideMinWidth);
+    return width >= ZoomScope::px(this, kWideMinWidth) && width >= wideRowWidth();
+}
+
+int ElegantListControls::wideRowWidth() const
+{
+    const int section = ZoomScope::pxi(this, kSectionGap);
+    const int gap = ZoomScope::pxi(this, kGap);
+    const auto runWidth = [gap](const QList<QWidget*>& run) {
+        int width = 0;
+        for (int i = 0; i < run.size(); ++i) {
+            width += (i > 0 ? gap : 0) + run.at(i)->sizeHint().width();
+        }
+        return width;
+    };
+    QList<QWidget*> pills(m_filterPills.begin(), m_filterPills.end());
+    if (m_sortPill) {
+        pills.append(m_sortPill);
+    }
+    QList<QWidget*> actions = m_params.actions;
+    if (m_params.primaryAction) {
+        actions.append(m_params.primaryAction);
+    }
+    int width = runWidth(pills) + runWidth(actions);
+    if (m_search) {
+        width += m_search->hintFitWidth() + (pills.isEmpty() ? 0 : section);
+    }
+    if (!actions.isEmpty() && (m_search || !pills.isEmpty())) {
+        width += section;
+    }
+    return width;
 }
 
 void ElegantListControls::arrange()

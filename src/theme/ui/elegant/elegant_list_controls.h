@@ -23,9 +23,10 @@ class TextController;
 // In an expanded window (840 and wider) the bar sits in a card (padding 24×20, radius 6,
 // standard elevation) centred in a band of at most 1376 with gutters of 48; otherwise it stands
 // bare. From 640 of width available to the controls they stand in one row (the search field
-// takes the free width, 12 before the pills and before the actions); below 640 the pills and
-// actions wrap (8 apart, centred across each run) under the search field (8 below it). Without
-// anything to show the bar takes no space.
+// takes the free width, 12 before the pills and before the actions) as long as the pills and
+// actions keep their whole labels and the search field its whole hint; below 640, or when they
+// would be cut, the pills and actions wrap (8 apart, centred across each run) under the search
+// field (8 below it). Without anything to show the bar takes no space.
 //
 // The pill widgets are the menus' anchors: they are kept while the number of filters stays the
 // same (labels and items are updated in place), so an open menu stays anchored.
@@ -89,6 +90,8 @@ private:
     void rebuildFrame();
     void arrange();
     [[nodiscard]] bool wantsWideRow() const;
+    // The width the one row needs for whole labels and the search field's whole hint.
+    [[nodiscard]] int wideRowWidth() const;
 
     Params m_params;
     QList<ElegantDropdownButton*> m_filterPills;

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/hover_follows_scroll.h"
 #include "theme/ui/themed_scroll_bar.h"
 
 #include <QPainter>
@@ -18,6 +19,8 @@ SideColumnFrame::SideColumnFrame(QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ThemedScrollBar::install(m_scroll);
+    // A wheel turn over the menu moves the hover to the row now under the pointer.
+    followHoverOnScroll(m_scroll);
     auto* outer = new QVBoxLayout(this);
     // The right pixel is the border.
     outer->setContentsMargins(0, 0, 1, 0);

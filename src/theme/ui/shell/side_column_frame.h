@@ -5,7 +5,8 @@
 class QScrollArea;
 
 // The frame of the shell's 280-pixel middle columns: the sidebar background, a 1-pixel right
-// border in the sidebar border colour and a vertical scroll view of one content widget.
+// border in the sidebar border colour and a vertical scroll view of one content widget, whose
+// hover follows the pointer when the content scrolls under it.
 class SideColumnFrame : public QWidget {
     Q_OBJECT
 public:

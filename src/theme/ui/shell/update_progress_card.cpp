@@ -12,6 +12,7 @@
 #include "theme/ui/shell/download_progress_bar.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/toast_stack.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 
@@ -45,6 +46,9 @@ UpdateProgressCard::UpdateProgressCard(QWidget* parent)
     setElevation(ElegantElevation::lifted);
     setPadding(QMarginsF(16, 16, 16, 16));
     hide();
+    // Both float at the window's bottom right: a toast (the update's own announcement among
+    // them) stands above the card while it shows, so neither covers the other's buttons.
+    ToastStack::standClearOf(this);
     parent->installEventFilter(this);
     connect(&UpdateService::instance(), &UpdateService::progressChanged, this,
             &UpdateProgressCard::refresh);

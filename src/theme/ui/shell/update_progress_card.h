@@ -15,7 +15,7 @@ class TextActionButton;
 // 80 from the bottom, 280 to 340 wide). It follows the update progress: the bar and percentage
 // while downloading, "Update ready" with "Restart to update", "Update failed" with the message
 // and "Try again"; hidden while idle or installing. Closing the ready or failed card sets the
-// progress back to idle.
+// progress back to idle. While it shows, the window's toasts stack above it.
 class UpdateProgressCard final : public ElegantCard {
     Q_OBJECT
 public:
