@@ -7,6 +7,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/tinted_choice_chip.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -58,11 +59,10 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
 }
 
 // A flat inline action of a board card: a small label in `color`, tight padding.
-TextActionButton* taskBoardAction(const QString& text, const QString& accessibleName,
-                                  TextActionButton::ColorSource color, std::function<void()> onTap)
+TextActionButton* taskBoardAction(QWidget* label, const QString& accessibleName,
+                                  std::function<void()> onTap)
 {
-    auto* button =
-        new TextActionButton(text, TextStyles::labelSmall, std::move(color), std::move(onTap));
+    auto* button = new TextActionButton(label, std::move(onTap));
     button->setPadding(QMarginsF(6, 2, 6, 2));
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
@@ -251,7 +251,11 @@ QWidget* TaskGridView::buildCard(const Task& task)
     }
     // Pill, date and assignee run on as far as the card is wide, then on a second line.
     auto* meta = new WrapLayout(nullptr, 6, 4, WrapLayout::RunAlignment::center);
-    auto* pill = new TaskStatusPill(task.status(), nullptr, card);
+    const QString status = task.status().toUpper();
+    auto* chevron = new LineIconView(AppIcons::chevronDown, 12, [status](const QWidget* w) {
+        return AppTheme::withOpacity(TaskStatusPill::toneOf(status, w), 0.7);
+    });
+    auto* pill = new TaskStatusPill(task.status(), chevron, card);
     pill->setAccessibleName(u"Status: "_s + formatTaskStatus(task.status()));
     const QPointer<QWidget> self(this);
     const auto report = [self, changed = m_inputs.changed](const std::optional<Task>& picked) {
@@ -267,7 +271,7 @@ QWidget* TaskGridView::buildCard(const Task& task)
         }(pill, card, task, report));
     });
     meta->addWidget(pill);
-    const QString status = task.status().toUpper();
+    meta->addWidget(new TaskMetaSeparator(card));
     if (task.dueDate()) {
         meta->addWidget(new TaskMetaIconLabel(
             AppIcons::calendar, formatTaskDueDate(task.dueDate()).value_or(QString()),
@@ -276,10 +280,10 @@ QWidget* TaskGridView::buildCard(const Task& task)
             },
             overdue, card));
     } else if (status != "COMPLETED"_L1 && status != "CANCELLED"_L1) {
+        const auto tertiary = [](const QWidget* w) { return AppTheme::txtTertiary(w); };
         auto* pick = taskBoardAction(
-            u"No deadline"_s, u"Set a due date"_s,
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-            [card, task, report] {
+            new TaskMetaIconLabel(AppIcons::calendar, u"No deadline"_s, tertiary, false),
+            u"Set a due date"_s, [card, task, report] {
                 AsyncErrors::detach(
                     [](QPointer<QWidget> context, Task task, auto report) -> QCoro::Task<void> {
                         auto picking = pickTaskDueDate(context, task);
@@ -287,14 +291,22 @@ QWidget* TaskGridView::buildCard(const Task& task)
                     }(card, task, report));
             });
         meta->addWidget(pick);
+    } else {
+        // A completed or cancelled task without a date: an empty place between the separators.
+        auto* place = new QWidget(card);
+        place->setFixedSize(0, 0);
+        meta->addWidget(place);
     }
+    meta->addWidget(new TaskMetaSeparator(card));
     const bool named = task.assignedToName() && !task.assignedToName()->isEmpty();
     auto* assignee = taskBoardAction(
-        named ? *task.assignedToName() : u"Unassigned"_s, u"Assignee"_s,
-        [named](const QWidget* w) {
-            return named ? AppTheme::txtPrimary(w) : AppTheme::txtTertiary(w);
-        },
-        [card, task, members = m_members, report] {
+        new TaskMetaIconLabel(
+            AppIcons::user, named ? *task.assignedToName() : u"Unassigned"_s,
+            [named](const QWidget* w) {
+                return named ? AppTheme::txtSecondary(w) : AppTheme::txtTertiary(w);
+            },
+            false),
+        u"Assignee"_s, [card, task, members = m_members, report] {
             AsyncErrors::detach([](QPointer<QWidget> context, Task task, QList<User> members,
                                    auto report) -> QCoro::Task<void> {
                 auto picking = pickTaskAssignee(context, task, members);

@@ -19,7 +19,13 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "theme/app_icons.h"
+#include "theme/ui/circular_loader.h"
+#include "theme/ui/line_icon_view.h"
+#include "widgets/task_meta_chips.h"
+#include "widgets/task_status_pill.h"
 #include "widgets/task_tag_chip.h"
+#include "widgets/tasks/task_card_surface.h"
 #include "widgets/tasks/task_card.h"
 #include "widgets/tasks/task_filter_sheet.h"
 #include "widgets/tasks/task_grid_view.h"
@@ -222,6 +228,98 @@ private Q_SLOTS:
         }
     }
 
+    // The meta row of a list card and of a board card as the design gives them: the pill with
+    // its chevron and "·" between the pieces; "No deadline" in the tertiary colour; a named
+    // assignee in the secondary colour behind its letter avatar (card) or person icon (board),
+    // "Unassigned" in the tertiary colour; a completed board card without a date keeps an empty
+    // place between its two separators.
+    void metaRowLook_data()
+    {
+        QTest::addColumn<bool>("board");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("assignee");
+        QTest::newRow("card, named") << false << "PENDING"
+                                     << "Ada Lovelace";
+        QTest::newRow("card, unassigned") << false << "IN_PROGRESS"
+                                          << "";
+        QTest::newRow("board, named") << true << "PENDING"
+                                      << "Ada Lovelace";
+        QTest::newRow("board, unassigned") << true << "BLOCKED"
+                                           << "";
+        QTest::newRow("board, completed without a date") << true << "COMPLETED"
+                                                         << "Ada Lovelace";
+    }
+    void metaRowLook()
+    {
+        QFETCH(bool, board);
+        QFETCH(QString, status);
+        QFETCH(QString, assignee);
+        ViewsJson extra = ViewsJson::object();
+        if (!assignee.isEmpty()) {
+            extra["assignedToName"] = assignee.toStdString();
+        }
+        const Task task = viewsTask("a", status.toUtf8().constData(), extra);
+        std::unique_ptr<QWidget> owner;
+        QWidget* card = nullptr;
+        if (board) {
+            TaskGridView::Inputs inputs;
+            auto* grid = new TaskGridView({task}, {}, inputs);
+            owner.reset(grid);
+            grid->resize(1800, 700);
+            grid->show();
+            QVERIFY(QTest::qWaitForWindowExposed(grid));
+            QTRY_VERIFY(!grid->findChildren<TaskCardSurface*>().isEmpty());
+            card = grid->findChildren<TaskCardSurface*>().first();
+        } else {
+            auto* listCard = new TaskCard(task, {}, 0, false, {});
+            owner.reset(listCard);
+            listCard->resize(900, listCard->sizeHint().height());
+            listCard->show();
+            QVERIFY(QTest::qWaitForWindowExposed(listCard));
+            card = listCard;
+        }
+        const auto label = [card](const QString& text) -> StyledTextLabel* {
+            for (auto* found : card->findChildren<StyledTextLabel*>()) {
+                if (found->text() == text) {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        auto* pill = card->findChild<TaskStatusPill*>();
+        QVERIFY(pill);
+        bool chevron = false;
+        for (auto* icon : pill->findChildren<LineIconView*>()) {
+            chevron = chevron || icon->icon().codePoint == AppIcons::chevronDown.codePoint;
+        }
+        QVERIFY(chevron);
+        QCOMPARE(card->findChildren<TaskMetaSeparator*>().size(), 2);
+
+        const bool completed = status == u"COMPLETED"_s;
+        StyledTextLabel* noDeadline = label(u"No deadline"_s);
+        QCOMPARE(noDeadline != nullptr, !completed);
+        if (noDeadline) {
+            QCOMPARE(noDeadline->textColor(), AppTheme::txtTertiary(noDeadline));
+        }
+        StyledTextLabel* name = label(assignee.isEmpty() ? u"Unassigned"_s : assignee);
+        QVERIFY(name);
+        QCOMPARE(name->textColor(),
+                 assignee.isEmpty() ? AppTheme::txtTertiary(name) : AppTheme::txtSecondary(name));
+        if (board) {
+            bool person = false;
+            for (auto* icon : card->findChildren<LineIconView*>()) {
+                person = person || icon->icon().codePoint == AppIcons::user.codePoint;
+            }
+            QVERIFY(person);
+        } else {
+            StyledTextLabel* letter = label(assignee.isEmpty() ? u"U"_s : u"A"_s);
+            QVERIFY(letter);
+            QCOMPARE(letter->textColor(), assignee.isEmpty()
+                                              ? AppTheme::txtSecondary(letter)
+                                              : AppTheme::accentText(letter, QColor(0xFF6A3D94)));
+        }
+    }
+
     void completedAtReadsAgeThenDate_data()
     {
         QTest::addColumn<qint64>("secondsAgo");
@@ -299,8 +397,19 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 200)));
         auto first = card->toggleCompletion();
         QVERIFY(card->isUpdating());
+        // While it runs the checkbox holds a small turning ring, drawn at full strength.
+        const auto ringShown = [card] {
+            for (auto* ring : card->findChildren<CircularLoader*>()) {
+                if (ring->isVisibleTo(card)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(ringShown());
         TestAwait::awaitTask(card->toggleCompletion());
         TestAwait::awaitTask(std::move(first));
+        QVERIFY(!ringShown());
         QCOMPARE(m_fixture.fake().requestsTo("PUT", u"/tasks/a/status"_s).size(), 1);
         QCOMPARE(handed, 0);
         QVERIFY(!card->isUpdating());
