@@ -612,6 +612,30 @@ private Q_SLOTS:
         m_opened = nullptr;
     }
 
+    // The player card sits on a dark gradient: lighter in the top left than in the bottom
+    // right, both dark enough for its white texts.
+    void digestPlayerOnADarkGradient()
+    {
+        using namespace ReportPagesTest;
+        FakeService& fake = m_fixture.fake();
+        ordered_json digest = digestsPage()["data"]["digests"][0];
+        digest["audioUrl"] = fake.url(u"/audio/brief.wav"_s).toString().toStdString();
+        fake.on("GET", u"/digest/d1"_qs, FakeService::Reply::json(digest));
+        auto* page = show(digestPage(u"d1"_s));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QWidget* card = nullptr;
+        QTRY_VERIFY((card = page->findChild<QWidget*>(u"digestPlayer"_qs)) != nullptr);
+        QTRY_VERIFY(card->isVisible() && card->width() > 100);
+        const QImage drawn = card->grab().toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        const QColor topLeft = drawn.pixelColor(QPoint(8, 8) * ratio);
+        const QColor bottomRight =
+            drawn.pixelColor(QPoint(card->width() - 8, card->height() - 8) * ratio);
+        QVERIFY2(topLeft.lightnessF() > bottomRight.lightnessF() + 0.03,
+                 qPrintable(topLeft.name() + u" / "_s + bottomRight.name()));
+        QVERIFY(topLeft.lightnessF() < 0.4);
+    }
+
     // The spoken version, served by the service, plays through the real audio player (with no
     // sound device: nothing is heard, the timing is kept) to its end: the duration is read, the
     // position moves while playing, and at the end the player card offers play again.
