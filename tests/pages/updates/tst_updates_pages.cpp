@@ -18,6 +18,8 @@
 #include "state/active_screen_context.h"
 #include "state/router_state.h"
 #include "state/theme_provider.h"
+#include "theme/app_icons.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -418,6 +420,62 @@ private Q_SLOTS:
         QCOMPARE(fake.count("POST", u"/notes/feedback"_s), 2);
     }
 
+    // The header leads with the platform's icon in its tile; a key moment shows its time in an
+    // accent pill beside its heading and summary and opens the moment's link; the source card
+    // holds a link mark, the address on one line and an outside mark; the off-target button is
+    // underlined as painted.
+    void detailLooks()
+    {
+        ordered_json update = UpdatesPagesTest::storyUpdate(0, "A short story.");
+        update["developmentCard"]["keyMoments"] = {{{"startSeconds", 75},
+                                                    {"title", "The vote"},
+                                                    {"speaker", "Ana"},
+                                                    {"summary", "Moved to Thursday."}}};
+        update["url"] = "https://example.com/watch?v=1";
+        QList<QUrl> opened;
+        UpdateDetailPage::Environment environment;
+        environment.feedback = std::make_unique<OffTargetFeedbackController>(
+            NoteService(), [] { return std::optional<QString>(u"me"_s); });
+        environment.openExternal = [&opened](const QUrl& url) { opened.append(url); };
+        UpdateDetailPage page(SocialUpdate::fromJson(update), std::move(environment));
+        page.resize(900, 1400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        auto* tile = page.findChild<QWidget*>(u"updatePlatformTile"_s);
+        QVERIFY(tile);
+        QVERIFY(tile->findChild<AssetIconView*>());
+
+        auto* pill = page.findChild<QWidget*>(u"updateMomentTime"_s);
+        QVERIFY(pill);
+        auto* clock = pill->findChild<StyledTextLabel*>();
+        QVERIFY(clock);
+        QCOMPARE(clock->text(), u"1:15"_s);
+        const QStringList shown = UpdatesPagesTest::texts(&page);
+        QVERIFY(shown.contains(u"Ana — The vote"_s));
+        QVERIFY(shown.contains(u"Moved to Thursday."_s));
+        QTest::mouseClick(pill->parentWidget(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(u"https://example.com/watch?v=1&t=75"_s)});
+
+        auto* source = page.findChild<QWidget*>(u"updateSource"_s);
+        QVERIFY(source);
+        QList<char16_t> marks;
+        for (auto* icon : source->findChildren<LineIconView*>()) {
+            marks.append(icon->icon().codePoint);
+        }
+        QCOMPARE(marks,
+                 (QList<char16_t>{AppIcons::link.codePoint, AppIcons::externalLink.codePoint}));
+        auto* address = source->findChild<StyledTextLabel*>(u"updateSourceUrl"_s);
+        QVERIFY(address);
+        QCOMPARE(address->shownLines(address->width()).size(), 1);
+
+        auto* offTarget = page.findChild<TextActionButton*>(u"offTargetOpen"_s);
+        QVERIFY(offTarget);
+        auto* label = offTarget->findChild<StyledTextLabel*>();
+        QVERIFY(label);
+        QVERIFY(PaintedInk::underlined(PaintedInk::painted(label)));
+    }
+
     // A spoken claim reads "<speaker>: " in bold, then the claim, as text: no tags, no entities.
     void spokenClaimLeadsWithTheSpeakerInBold()
     {
@@ -662,6 +720,22 @@ private Q_SLOTS:
              }},
             {u"update_detail"_s, [&detail] { return detail(12); }},
             {u"update_detail_claims"_s, [&detail] { return detail(2, true); }},
+            {u"update_detail_moments"_s,
+             [] {
+                 UpdateDetailPage::Environment environment;
+                 environment.feedback = std::make_unique<OffTargetFeedbackController>(
+                     NoteService(), [] { return std::optional<QString>(u"me"_s); });
+                 ordered_json shown = storyUpdate(0, "A short story.");
+                 shown["developmentCard"]["keyMoments"] = {
+                     {{"startSeconds", 75},
+                      {"title", "The vote moves"},
+                      {"speaker", "Cllr Ana Ruiz"},
+                      {"summary", "Thursday, after the housing motion."}},
+                     {{"startSeconds", 3725}, {"title", "Questions from the floor"}}};
+                 shown["url"] = "https://example.com/watch?v=budget-vote-moved-to-thursday-"
+                                "after-the-housing-motion-full-session-recording";
+                 return new UpdateDetailPage(SocialUpdate::fromJson(shown), std::move(environment));
+             }},
             {u"notifications"_s,
              [&notifications] {
                  return new NotificationsPage({std::make_unique<NotificationsController>(
