@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "support/danger_paint.h"
+#include "support/dialog_wait.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -20,6 +22,7 @@
 #include "state/theme_provider.h"
 #include "theme/app_icons.h"
 #include "theme/ui/asset_icon_view.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -341,6 +344,44 @@ private Q_SLOTS:
         QCOMPARE(save->text(), u"Save"_s);
         QVERIFY(!ring->isVisible());
         QVERIFY(save->isEnabled());
+    }
+
+    // "Forget" asks first, with Cancel in the focus (Enter keeps the rule) and "Forget it" in
+    // the danger colour; only that sends the removal.
+    void ruleForgetAsksInRed()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("DELETE", u"/notes/r1"_s, FakeService::Reply::json({{"status", "success"}}));
+        MemoryNote::Fields rule;
+        rule.id = u"r1"_s;
+        rule.title = u"Mornings"_s;
+        rule.content = u"Never schedule meetings before 11am."_s;
+        int closed = 0;
+        auto* sheet = new PlaybookRuleSheet({.controller = std::make_unique<PlaybookRuleController>(
+                                                 MemoryApi::instance(), MemoryNote(rule)),
+                                             .close = [&closed](bool) { ++closed; }});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(sheet, QSize(800, 700)));
+        QVERIFY(host);
+        auto* forget = sheet->findChild<QWidget*>(u"ruleForget"_s);
+        QVERIFY(forget);
+        QTest::mouseClick(forget, Qt::LeftButton);
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isSettled());
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget*>(u"dialogCancel"_s));
+        auto* confirm = dialog->findChild<QWidget*>(u"dialogConfirm"_s);
+        QVERIFY(confirm);
+        QVERIFY(paintsDanger(confirm));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QCOMPARE(fake.count("DELETE", u"/notes/r1"_s), 0);
+
+        QTest::mouseClick(forget, Qt::LeftButton);
+        dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogConfirm"_s), Qt::LeftButton);
+        QTRY_COMPARE(fake.count("DELETE", u"/notes/r1"_s), 1);
+        QTRY_COMPARE(closed, 1);
     }
 
     // The current version of a rule carries a solid neutral "Current" chip before its span; the
