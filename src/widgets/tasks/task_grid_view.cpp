@@ -69,6 +69,52 @@ TextActionButton* taskBoardAction(QWidget* label, const QString& accessibleName,
     return button;
 }
 
+// The narrow board's tabs in one row that scrolls sideways: no bars, an ordinary wheel moves it
+// along, and the tab of the column shown is brought into view.
+class TaskBoardTabStrip final : public QScrollArea {
+public:
+    explicit TaskBoardTabStrip(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+    }
+    void setRow(QWidget* row, QWidget* shown)
+    {
+        row->setAutoFillBackground(false);
+        setWidget(row);
+        row->adjustSize();
+        setFixedHeight(row->sizeHint().height());
+        m_shown = shown;
+        QTimer::singleShot(0, this, [this] {
+            if (m_shown) {
+                ensureWidgetVisible(m_shown, 0, 0);
+            }
+        });
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar* bar = horizontalScrollBar();
+        if (along == 0 || bar->maximum() == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() - along * bar->singleStep() * 3 / 120);
+        event->accept();
+    }
+
+private:
+    QPointer<QWidget> m_shown;
+};
+
 // A board card: opens its task when pressed outside its controls.
 class TaskBoardCard final : public TaskCardSurface {
 public:
@@ -425,7 +471,14 @@ void TaskGridView::rebuild()
     auto* narrow = new QWidget;
     auto* layout = new QVBoxLayout(narrow);
     layout->setContentsMargins(0, 8, 0, 0);
-    auto* tabs = new WrapLayout(nullptr, 8, 8, WrapLayout::RunAlignment::center);
+    // One strip of tabs that scrolls sideways, its bar hidden as every bar of the board.
+    auto* strip = new TaskBoardTabStrip(narrow);
+    strip->setObjectName(u"taskBoardTabs"_s);
+    auto* tabRow = new QWidget;
+    auto* tabs = new QHBoxLayout(tabRow);
+    tabs->setContentsMargins(0, 0, 0, 0);
+    tabs->setSpacing(8);
+    QWidget* shownTab = nullptr;
     for (int i = 0; i < m_columns.size(); ++i) {
         const BoardColumn& column = m_columns[i];
         auto* tab = new TintedChoiceChip(
@@ -434,12 +487,16 @@ void TaskGridView::rebuild()
              .selected = i == m_narrowIndex,
              .tint = AppTheme::accent,
              .radius = 12},
-            [this, i] { showColumn(i); }, narrow);
+            [this, i] { showColumn(i); }, tabRow);
         tab->setAccessibleName(column.title + u", "_s + QString::number(column.tasks.size()) +
                                (i == m_narrowIndex ? u", shown"_s : QString()));
         tabs->addWidget(tab);
+        if (i == m_narrowIndex) {
+            shownTab = tab;
+        }
     }
-    layout->addLayout(tabs);
+    strip->setRow(tabRow, shownTab);
+    layout->addWidget(strip);
     layout->addSpacing(8);
     if (!m_columns.isEmpty()) {
         layout->addWidget(buildColumn(m_narrowIndex, 0), 1);

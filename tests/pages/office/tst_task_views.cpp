@@ -21,6 +21,7 @@
 #include "theme/ui/toast_log.h"
 #include "theme/app_icons.h"
 #include "theme/ui/circular_loader.h"
+#include "theme/ui/elegant/tinted_choice_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "widgets/task_meta_chips.h"
 #include "widgets/task_status_pill.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QHash>
 #include <QTest>
 #include <QVBoxLayout>
@@ -786,6 +788,59 @@ private Q_SLOTS:
         board.setTasks(tasks.mid(0, 2), {});
         QCOMPARE(viewsColumnTitles(board), (QStringList{u"a"_s, u"b"_s}));
         QCOMPARE(board.narrowIndex(), 1);
+    }
+
+    // The narrow board's tabs stand in one strip that scrolls sideways (by the wheel, with no
+    // bar), and the strip brings the tab of the column shown into view.
+    void narrowTabsScrollInOneStrip()
+    {
+        QList<Task> tasks;
+        for (const char* tag : {"alpha tag", "bravo tag", "charlie tag", "delta tag", "echo tag",
+                                "foxtrot tag", "golf tag", "hotel tag", "india tag"}) {
+            tasks.append(viewsTask(tag, "PENDING", {{"effectiveTags", {tag}}}));
+        }
+        TaskGridView::Inputs inputs;
+        inputs.readDimension = [] { return std::optional<QString>(u"tag"_s); };
+        TaskGridView board(tasks, {}, inputs);
+        board.resize(500, 600);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QTRY_COMPARE(board.dimension(), KanbanDimension::byTag);
+        const auto strip = [&board] { return board.findChild<QScrollArea*>(u"taskBoardTabs"_s); };
+        QTRY_VERIFY(strip());
+        QCOMPARE(strip()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QSet<int> rows;
+        const QList<TintedChoiceChip*> tabs = strip()->widget()->findChildren<TintedChoiceChip*>();
+        QCOMPARE(tabs.size(), qsizetype(9));
+        for (auto* tab : tabs) {
+            rows.insert(tab->y());
+        }
+        QCOMPARE(rows.size(), 1);
+        QScrollBar* sideways = strip()->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        QCOMPARE(sideways->value(), 0);
+        // A notch of an ordinary wheel (downward) over the strip moves it along.
+        QWidget* over = strip()->viewport();
+        const QPoint at(over->width() / 2, over->height() / 2);
+        QWheelEvent notch(QPointF(at), QPointF(over->mapToGlobal(at)), QPoint(0, -30),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&notch);
+        QApplication::instance()->notify(WheelPull::widgetUnder(over), &notch);
+        QTRY_VERIFY(sideways->value() > 0);
+
+        board.showColumn(8);
+        QTRY_VERIFY(strip());
+        const auto shownTab = [&] {
+            for (auto* tab : strip()->widget()->findChildren<TintedChoiceChip*>()) {
+                if (tab->accessibleName().endsWith(u", shown"_s)) {
+                    return tab;
+                }
+            }
+            return static_cast<TintedChoiceChip*>(nullptr);
+        };
+        QVERIFY(shownTab());
+        QTRY_VERIFY(strip()->viewport()->rect().contains(
+            QRect(shownTab()->mapTo(strip()->viewport(), QPoint()), shownTab()->size())));
     }
 
     // "Clear All" shows for a status or another sort, not for the direction alone; "Due Date"
