@@ -282,6 +282,58 @@ private Q_SLOTS:
         m_fixture.tearDown();
     }
 
+    // A strip's summary and a special report's title and subtitle keep to two lines each, the
+    // second ending with an ellipsis.
+    void longTextsStopAtTwoLines_data()
+    {
+        QTest::addColumn<bool>("special");
+        QTest::newRow("a subject's strip") << false;
+        QTest::newRow("a special report") << true;
+    }
+    void longTextsStopAtTwoLines()
+    {
+        using namespace ReportPagesTest;
+        QFETCH(bool, special);
+        const std::string words(
+            "Turnout pressure eased in the north while the south saw new volunteer hubs open ");
+        const std::string longText = words + words + words + words;
+        FakeService& fake = m_fixture.fake();
+        QStringList names;
+        if (special) {
+            ordered_json rows = specials("mentions_dossier");
+            rows["rows"][0]["title"] = longText;
+            rows["rows"][0]["subtitle"] = longText;
+            fake.on("GET", u"/reports/special"_qs, FakeService::Reply::json(rows));
+            names = {u"reportsSpecialTitle"_s, u"reportsSpecialSubtitle"_s};
+        } else {
+            ordered_json index = subjectsIndex();
+            index["data"]["subjects"][0]["lastWeek"]["summary"] = longText;
+            fake.on("GET", u"/reports"_qs, FakeService::Reply::json(index));
+            names = {u"reportsStripText"_s};
+        }
+        auto* page =
+            show(reportsPage(special ? ReportRules::Kind::mentions : ReportRules::Kind::subjects));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        if (!special) {
+            page->toggleRegion(u"Andhra Pradesh"_qs);
+        }
+        const QString expected = QString::fromStdString(longText);
+        for (const QString& name : names) {
+            StyledTextLabel* label = nullptr;
+            QTRY_VERIFY([&] {
+                for (auto* found : page->findChildren<StyledTextLabel*>(name)) {
+                    if (found->text() == expected && found->isVisibleTo(page)) {
+                        label = found;
+                    }
+                }
+                return label != nullptr;
+            }());
+            const QStringList drawn = label->shownLines(label->width());
+            QCOMPARE(drawn.size(), qsizetype(2));
+            QVERIFY2(drawn.last().endsWith(u'\u2026'), qPrintable(name + u": "_s + drawn.last()));
+        }
+    }
+
     // A subject with a district and no state sits under "Other"; a failed load shows the
     // fixed text and "Try again" loads again.
     void subjectsGroupAndRetry()
