@@ -249,7 +249,9 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     });
     m_pill = new TaskStatusPill(m_task.status(), chevron, this);
     m_pill->setAccessibleName(u"Status: "_s + formatTaskStatus(m_task.status()));
-    connect(m_pill, &TaskStatusPill::tapped, this, &TaskCard::showStatusMenu);
+    // The pill takes its own press (a pill without a tap action is a plain box, and the press
+    // would open the card instead).
+    m_pill->setOnTap([this] { showStatusMenu(); });
     meta->addWidget(m_pill);
     meta->addWidget(new TaskMetaSeparator(this));
     if (completed) {
@@ -430,7 +432,16 @@ void TaskCard::showStatusMenu()
         return;
     }
     const QString current = m_task.status().toUpper();
-    showElegantPopup(m_pill, taskStatusMenuItems(m_task.status()),
+    // Rows of 48 with an 8-pixel dot in each status's colour; the current one in its colour.
+    QList<ElegantPopupItem> items = taskStatusMenuItems(m_task.status());
+    for (ElegantPopupItem& item : items) {
+        item.icon.reset();
+        item.tone = [status = item.value.toString()](const QWidget* w) {
+            return TaskStatusPill::toneOf(status, w);
+        };
+        item.height = 48;
+    }
+    showElegantPopup(m_pill, items,
                      [self = QPointer<TaskCard>(this), current](const QVariant& value) {
                          const QString chosen = value.toString();
                          if (self && chosen.toUpper() != current) {

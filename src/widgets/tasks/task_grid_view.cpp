@@ -309,7 +309,9 @@ QWidget* TaskGridView::buildCard(const Task& task)
             changed(*picked);
         }
     };
-    connect(pill, &TaskStatusPill::tapped, card, [pill, card, task, report] {
+    // The pill takes its own press (a pill without a tap action is a plain box, and the press
+    // would open the card instead).
+    pill->setOnTap([pill, card, task, report] {
         AsyncErrors::detach([](QPointer<QWidget> anchor, QPointer<QWidget> context, Task task,
                                auto report) -> QCoro::Task<void> {
             auto picking = pickTaskStatus(anchor, context, task);

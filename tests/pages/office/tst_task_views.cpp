@@ -15,6 +15,7 @@
 #include "state/task_state_provider.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/overlay_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -22,6 +23,7 @@
 #include "theme/app_icons.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/elegant/tinted_choice_chip.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
 #include "widgets/task_meta_chips.h"
 #include "widgets/task_status_pill.h"
@@ -417,6 +419,52 @@ private Q_SLOTS:
         QVERIFY(!card->isUpdating());
         QCOMPARE(card->task().status(), u"PENDING"_s);
         QVERIFY(shownToastTitles().contains(u"Could not change status"_s));
+    }
+
+    // The card's status menu: four rows of 48, each led by an 8-pixel dot in its status's
+    // colour; the current one marked.
+    void statusMenuRowsLeadWithTheirDots()
+    {
+        auto* card = new TaskCard(viewsTask("a", "IN_PROGRESS"), {}, 0, false, {});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 400)));
+        QVERIFY(host);
+        auto* pill = card->findChild<TaskStatusPill*>();
+        QVERIFY(pill);
+        QTRY_VERIFY(pill->isVisible());
+        QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = host->findChild<ElegantPopupMenu*>()) != nullptr);
+        QStringList values;
+        for (const ElegantPopupItem& item : menu->items()) {
+            values.append(item.value.toString());
+            QVERIFY(item.tone);
+            QCOMPARE(item.tone(menu), TaskStatusPill::toneOf(item.value.toString(), menu));
+            QCOMPARE(item.height, 48.0);
+            QCOMPARE(item.selected, item.value.toString() == u"IN_PROGRESS"_s);
+        }
+        QCOMPARE(values,
+                 (QStringList{u"PENDING"_s, u"IN_PROGRESS"_s, u"BLOCKED"_s, u"COMPLETED"_s}));
+        QTRY_VERIFY(menu->isVisible());
+        // Laid out: the card holds four rows of 48.
+        QVERIFY2(menu->height() >= 4 * 48, qPrintable(QString::number(menu->height())));
+    }
+
+    // A press on a board card's status pill opens the status menu, not the task.
+    void boardPillOpensTheStatusMenu()
+    {
+        QStringList opened;
+        TaskGridView::Inputs inputs;
+        inputs.open = [&opened](const Task& task) { opened.append(task.id()); };
+        auto* board = new TaskGridView({viewsTask("a", "PENDING")}, {}, inputs);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(board, QSize(1800, 700)));
+        QVERIFY(host);
+        TaskStatusPill* pill = nullptr;
+        QTRY_VERIFY((pill = board->findChild<TaskStatusPill*>()) != nullptr && pill->isVisible());
+        QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = host->findChild<ElegantPopupMenu*>()) != nullptr);
+        QCOMPARE(menu->items().size(), qsizetype(4));
+        QVERIFY(opened.isEmpty());
     }
 
     void tenTagsShowFourChips()
