@@ -21,9 +21,11 @@
 #include "state/router_state.h"
 #include "state/theme_provider.h"
 #include "theme/app_icons.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -473,6 +475,8 @@ private Q_SLOTS:
                                                     {"speaker", "Ana"},
                                                     {"summary", "Moved to Thursday."}}};
         update["url"] = "https://example.com/watch?v=1";
+        update["quotedTweetId"] = "q-1";
+        update["quotedAuthorName"] = "Port Authority";
         QList<QUrl> opened;
         UpdateDetailPage::Environment environment;
         environment.feedback = std::make_unique<OffTargetFeedbackController>(
@@ -515,6 +519,37 @@ private Q_SLOTS:
         auto* label = offTarget->findChild<StyledTextLabel*>();
         QVERIFY(label);
         QVERIFY(PaintedInk::underlined(PaintedInk::painted(label)));
+
+        // The quoted post whose text did not come: its header's chevron turns up as it opens,
+        // a divider and the italic "couldn't load" line follow.
+        auto* quoted = page.findChild<TextActionButton*>(u"updateQuotedToggle"_s);
+        QVERIFY(quoted);
+        auto* card = quoted->parentWidget();
+        LineIconView* chevron = nullptr;
+        for (auto* icon : quoted->findChildren<LineIconView*>()) {
+            chevron = icon->objectName() == u"expanderChevron"_s ? icon : chevron;
+        }
+        QVERIFY(chevron);
+        QCOMPARE(chevron->icon(), AppIcons::chevronDown);
+        QTest::mouseClick(quoted, Qt::LeftButton);
+        QCOMPARE(chevron->icon(), AppIcons::chevronUp);
+        QVERIFY(card->findChild<ElegantDivider*>()->isVisible());
+        StyledTextLabel* missing = nullptr;
+        for (auto* found : card->findChildren<StyledTextLabel*>()) {
+            missing =
+                found->text().startsWith(u"I couldn't load the original post"_s) ? found : missing;
+        }
+        QVERIFY(missing);
+        QTRY_VERIFY(missing->isVisible());
+        // Drawn leaning: unlike the same line set upright.
+        StyledTextLabel upright(missing->text(), TextStyles::bodyMedium);
+        upright.setColorSource([missing](const QWidget*) { return missing->textColor(); });
+        upright.resize(missing->size());
+        QVERIFY(PaintedInk::painted(missing) != PaintedInk::painted(&upright));
+        StyledTextLabel leaning(missing->text(), TextStyles::bodyMedium.withItalic());
+        leaning.setColorSource([missing](const QWidget*) { return missing->textColor(); });
+        leaning.resize(missing->size());
+        QCOMPARE(PaintedInk::painted(missing), PaintedInk::painted(&leaning));
     }
 
     // A spoken claim reads "<speaker>: " in bold, then the claim, as text: no tags, no entities.
