@@ -14,6 +14,7 @@ QFont TextStyle::font(double scale) const
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * scale);
     f.setItalic(italic);
     f.setStrikeOut(strikeOut);
+    f.setUnderline(underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

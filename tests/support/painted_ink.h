@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QWidget>
 
@@ -84,12 +85,51 @@ inline int longestRun(const QImage& image, const QColor& background = Qt::white)
     return longest;
 }
 
-// A line drawn through the text: one row of ink across nearly all of it, gaps between letters
+// The rows holding one run of ink across nearly all of the ink's width, gaps between letters
 // and words included.
+inline QList<int> crossingRows(const QImage& image, const QColor& background = Qt::white)
+{
+    const QRect bounds = inkBounds(image, background);
+    QList<int> rows;
+    if (bounds.width() <= 20) {
+        return rows;
+    }
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = isInk(image.pixel(x, y), background.rgb()) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= bounds.width() * 0.9) {
+            rows.append(y);
+        }
+    }
+    return rows;
+}
+
+// A line drawn through the text: a crossing row above the ink's lowest fifth.
 inline bool struckThrough(const QImage& image, const QColor& background = Qt::white)
 {
     const QRect bounds = inkBounds(image, background);
-    return bounds.width() > 20 && longestRun(image, background) >= bounds.width() * 0.9;
+    for (const int y : crossingRows(image, background)) {
+        if (y < bounds.bottom() - bounds.height() / 5) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line drawn under the text: a crossing row in the ink's lowest fifth.
+inline bool underlined(const QImage& image, const QColor& background = Qt::white)
+{
+    const QRect bounds = inkBounds(image, background);
+    for (const int y : crossingRows(image, background)) {
+        if (y >= bounds.bottom() - bounds.height() / 5) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // How far the ink leans: the slope of the ink's x against its height (positive leaning right

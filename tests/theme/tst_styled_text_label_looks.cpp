@@ -37,13 +37,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wrap");
         QTest::addColumn<bool>("struck");
         QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underlined");
         const TextStyle base = TextStyles::labelStrong;
-        QTest::newRow("plain") << base << true << false << false;
-        QTest::newRow("struck through") << base.withStrikeOut() << true << true << false;
-        QTest::newRow("struck through, one line") << base.withStrikeOut() << false << true << false;
-        QTest::newRow("italic") << TextStyles::bodySmall.withItalic() << true << false << true;
+        QTest::newRow("plain") << base << true << false << false << false;
+        QTest::newRow("struck through") << base.withStrikeOut() << true << true << false << false;
+        QTest::newRow("struck through, one line")
+            << base.withStrikeOut() << false << true << false << false;
+        QTest::newRow("italic") << TextStyles::bodySmall.withItalic() << true << false << true
+                                << false;
         QTest::newRow("italic, one line")
-            << TextStyles::bodySmall.withItalic() << false << false << true;
+            << TextStyles::bodySmall.withItalic() << false << false << true << false;
+        QTest::newRow("underlined")
+            << TextStyles::bodyMedium.withUnderline() << true << false << false << true;
+        QTest::newRow("underlined, one line")
+            << TextStyles::bodyMedium.withUnderline() << false << false << false << true;
     }
     void styleLookIsPainted()
     {
@@ -51,6 +58,7 @@ private Q_SLOTS:
         QFETCH(bool, wrap);
         QFETCH(bool, struck);
         QFETCH(bool, italic);
+        QFETCH(bool, underlined);
         // Upright stems and gaps between the words: neither leans nor has one row of ink across.
         const auto shown = StyledLooksTest::label(u"lll Ill lll"_s, style, 300);
         shown->setWordWrap(wrap);
@@ -58,9 +66,13 @@ private Q_SLOTS:
         const QImage image = PaintedInk::painted(shown.get());
         QVERIFY(PaintedInk::inkCount(image) > 0);
         QCOMPARE(PaintedInk::struckThrough(image), struck);
-        const double slant = PaintedInk::slant(image);
-        QVERIFY2(italic ? slant > 0.12 : std::abs(slant) < 0.08,
-                 qPrintable(QString::number(slant)));
+        QCOMPARE(PaintedInk::underlined(image), underlined);
+        // The slant is read from the glyphs alone: a line under them weighs the fit to one end.
+        if (!underlined) {
+            const double slant = PaintedInk::slant(image);
+            QVERIFY2(italic ? slant > 0.12 : std::abs(slant) < 0.08,
+                     qPrintable(QString::number(slant)));
+        }
     }
 
     // Runs draw their text as given, never as markup, with the bold ones heavier; the widget

@@ -22,6 +22,8 @@
 #include "widgets/office/team_widgets.h"
 
 #include <QGridLayout>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -61,6 +63,57 @@ QWidget* memberDetailPermissionCard(const QString& key, bool granted)
     card->setAccessibleName(name + (granted ? u": granted"_s : u": not granted"_s));
     return card;
 }
+
+// One category's permission cards: 3 columns in the expanded window layout, 2 otherwise, placed
+// again whenever a resize carries the window across the breakpoint.
+class MemberPermissionGrid final : public QWidget {
+public:
+    MemberPermissionGrid(QList<QWidget*> cards, std::function<int()> windowWidth)
+        : m_cards(std::move(cards))
+        , m_windowWidth(std::move(windowWidth))
+    {
+        setObjectName(u"teamMemberPermissionGrid"_s);
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        const int columns = m_windowWidth() >= 840 ? 3 : 2;
+        if (columns == m_columns) {
+            return;
+        }
+        m_columns = columns;
+        // A new grid: the old one's column stretches and spacers do not carry over.
+        delete m_grid;
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setSpacing(12);
+        for (int c = 0; c < columns; ++c) {
+            m_grid->setColumnStretch(c, 1);
+        }
+        for (int i = 0; i < m_cards.size(); ++i) {
+            m_grid->addWidget(m_cards[i], int(i / columns), int(i % columns));
+        }
+        // A short first row keeps its empty cells, so each card is a column's width.
+        for (qsizetype c = m_cards.size(); c < columns; ++c) {
+            m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0,
+                            int(c));
+        }
+    }
+
+    QList<QWidget*> m_cards;
+    std::function<int()> m_windowWidth;
+    QGridLayout* m_grid = nullptr;
+    int m_columns = 0;
+};
 
 QWidget* memberDetailStat(const QString& label, const QString& value, QRgb colour)
 {
@@ -182,8 +235,18 @@ void TeamMemberDetailPage::rebuildFrame()
     params.scrollable = true;
     if (wantedEdit) {
         params.actions.append([self](QWidget* parent) -> QWidget* {
+            auto* content = new QWidget;
+            auto* row = new QHBoxLayout(content);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            row->addWidget(new LineIconView(AppIcons::pencil, 16, AppTheme::txtPrimary), 0,
+                           Qt::AlignVCenter);
+            auto* label =
+                new StyledTextLabel(u"Edit"_s, TextStyles::labelLarge, AppTheme::txtPrimary);
+            label->setWordWrap(false);
+            row->addWidget(label, 0, Qt::AlignVCenter);
             auto* edit = new TextActionButton(
-                u"Edit"_s, TextStyles::labelLarge, AppTheme::txtPrimary,
+                content,
                 [self] {
                     if (self && self->m_env.openEditor) {
                         self->m_env.openEditor(self->controller()->userId());
@@ -277,7 +340,8 @@ QWidget* TeamMemberDetailPage::buildContent()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(16);
-    auto* avatar = new TeamAvatar(name.isEmpty() ? u"?"_s : name.left(1).toUpper(), role, 64);
+    auto* avatar = new TeamAvatar(name.isEmpty() ? u"?"_s : name.left(1).toUpper(), role, 64,
+                                  TeamAvatar::Look::detail);
     avatar->loadPicture(memberDetailText(details, "avatar"), m_env.loadAvatar);
     headerRow->addWidget(avatar, 0, Qt::AlignTop);
     auto* who = new QVBoxLayout;
@@ -328,22 +392,16 @@ QWidget* TeamMemberDetailPage::buildContent()
     if (const auto categories = TeamMemberRules::detailCategories(details)) {
         column->addWidget(
             new StyledTextLabel(u"Permissions"_s, TextStyles::cardHeading, AppTheme::txtPrimary));
-        const int columns = windowWidth() >= 840 ? 3 : 2;
+        const QPointer<const TeamMemberDetailPage> self(this);
         for (const TeamMemberRules::Category& category : *categories) {
             column->addWidget(new ElegantSectionLabel(category.name));
-            auto* cards = new QWidget;
-            auto* grid = new QGridLayout(cards);
-            grid->setContentsMargins(0, 0, 0, 0);
-            grid->setSpacing(12);
-            int index = 0;
+            QList<QWidget*> permissionCards;
             for (const TeamMemberRules::Permission& permission : category.permissions) {
-                grid->addWidget(memberDetailPermissionCard(permission.key, permission.granted),
-                                index / columns, index % columns);
-                ++index;
+                permissionCards.append(
+                    memberDetailPermissionCard(permission.key, permission.granted));
             }
-            for (int c = 0; c < columns; ++c) {
-                grid->setColumnStretch(c, 1);
-            }
+            auto* cards = new MemberPermissionGrid(
+                std::move(permissionCards), [self] { return self ? self->windowWidth() : 0; });
             column->addWidget(cards);
         }
     }

@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/text_styles.h"
+#include "theme/zoom_scope.h"
 #include "theme/ui/styled_slider.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -24,7 +25,9 @@
 #include "widgets/unified_markdown_widget.h"
 
 #include <QHash>
+#include <QLinearGradient>
 #include <QMarginsF>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -45,6 +48,38 @@ ReportParts::ColorSource digestWhite(double opacity = 1.0)
 {
     return [opacity](const QWidget*) { return AppTheme::withOpacity(KeldPalette::white, opacity); };
 }
+
+// The audio player card: a dark gradient, running from the info tone's deep shade in the top
+// left to a deeper one in the bottom right, with rounded corners of 16 and 16 of padding.
+class DigestPlayerCard final : public QWidget {
+public:
+    DigestPlayerCard()
+    {
+        m_box = new QVBoxLayout(this);
+        const int pad = ZoomScope::pxi(this, 16);
+        m_box->setContentsMargins(pad, pad, pad, pad);
+    }
+    [[nodiscard]] QVBoxLayout* box() const { return m_box; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area(rect());
+        const QColor tone = elegantToneColor(ElegantTone::info);
+        QLinearGradient fill(area.topLeft(), area.bottomRight());
+        fill.setColorAt(0, tone.darker(220));
+        fill.setColorAt(1, tone.darker(400));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        const double radius = ZoomScope::px(this, 16);
+        painter.drawRoundedRect(area, radius, radius);
+    }
+
+private:
+    QVBoxLayout* m_box = nullptr;
+};
 
 } // namespace
 
@@ -485,13 +520,7 @@ void DigestDetailPage::syncPlayer()
 QWidget* DigestDetailPage::buildPlayer()
 {
     DigestController& c = *m_controller;
-    auto* card =
-        new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16), [](const QWidget*) {
-            BoxDecoration decoration;
-            decoration.fill = elegantToneColor(ElegantTone::info).darker(260);
-            decoration.radius = CornerRadii::all(16);
-            return decoration;
-        });
+    auto* card = new DigestPlayerCard;
     card->setObjectName(u"digestPlayer"_s);
     card->box()->setSpacing(10);
     QBoxLayout* top = nullptr;

@@ -6,7 +6,9 @@
 #include "state/updates/update_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/provider_icons.h"
 #include "theme/text_styles.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
@@ -38,6 +40,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+const QString kUpdateFallbackIcon = u"assets/icons/website.svg"_s;
 
 ReportParts::ColorSource updateAccent()
 {
@@ -339,13 +343,31 @@ QWidget* UpdateDetailPage::buildBody()
 QWidget* UpdateDetailPage::buildHeader()
 {
     DecoratedTapSurface* card = updateHeadedCard(QString(), "updateHeader");
+    // The platform's icon in an accent-tinted square, the meta line and the date beside it.
+    QBoxLayout* top = nullptr;
+    QWidget* topRow = ReportParts::row(&top, 12);
+    const QString asset = providerIconAsset(m_update.platformIconSlug(), kUpdateFallbackIcon)
+                              .value_or(kUpdateFallbackIcon);
+    auto* tile = new DecoratedTapSurface(Qt::Vertical, QMarginsF(8, 8, 8, 8), [](const QWidget* w) {
+        BoxDecoration decoration;
+        decoration.fill = AppTheme::withOpacity(updateAccent()(w), 0.12);
+        decoration.radius = CornerRadii::all(8);
+        return decoration;
+    });
+    tile->setObjectName(u"updatePlatformTile"_s);
+    tile->box()->addWidget(new AssetIconView(asset, 20, updateAccent()), 0, Qt::AlignCenter);
+    top->addWidget(tile, 0, Qt::AlignTop);
+    QBoxLayout* lines = nullptr;
+    QWidget* lineBox = ReportParts::column(&lines, 2);
     StyledTextLabel* meta =
         ReportParts::text(UpdateRules::metaLine(m_update), TextStyles::labelStrong,
                           ReportParts::secondary(), "updateMeta");
     meta->setWordWrap(false);
-    card->layout()->addWidget(meta);
-    card->layout()->addWidget(
+    lines->addWidget(meta);
+    lines->addWidget(
         ReportParts::text(m_update.formattedDate(), TextStyles::caption, ReportParts::tertiary()));
+    top->addWidget(lineBox, 1);
+    card->layout()->addWidget(topRow);
     card->layout()->addWidget(ReportParts::text(m_update.displayTitle(), TextStyles::headlineSmall,
                                                 ReportParts::primary(), "updateTitle"));
     return card;
@@ -434,18 +456,46 @@ QWidget* UpdateDetailPage::buildTranscript()
         if (moment.speaker && !moment.title.isEmpty()) {
             heading = *moment.speaker + u" — "_s + moment.title;
         }
-        QString line = moment.timestampLabel() + u"   "_s + heading;
-        if (!moment.summary.isEmpty()) {
-            line += u"\n"_s + moment.summary;
+        // The time in an accent pill, the heading and the summary beside it.
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(10);
+        auto* pill =
+            new DecoratedTapSurface(Qt::Vertical, QMarginsF(8, 2, 8, 2), [](const QWidget* w) {
+                BoxDecoration decoration;
+                decoration.fill = AppTheme::withOpacity(updateAccent()(w), 0.12);
+                decoration.radius = CornerRadii::all(10);
+                return decoration;
+            });
+        pill->setObjectName(u"updateMomentTime"_s);
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        StyledTextLabel* time =
+            ReportParts::text(moment.timestampLabel(), TextStyles::labelSmallStrong, updateAccent(),
+                              "updateMomentClock");
+        time->setWordWrap(false);
+        pill->box()->addWidget(time);
+        rowLayout->addWidget(pill, 0, Qt::AlignTop);
+        QBoxLayout* texts = nullptr;
+        QWidget* textBox = ReportParts::column(&texts, 2);
+        if (!heading.isEmpty()) {
+            texts->addWidget(ReportParts::text(heading, TextStyles::bodyMedium.withWeight(600)));
         }
+        if (!moment.summary.isEmpty()) {
+            texts->addWidget(
+                ReportParts::text(moment.summary, TextStyles::bodySmall, ReportParts::secondary()));
+        }
+        rowLayout->addWidget(textBox, 1);
+        const QString spoken = moment.timestampLabel() + u" "_s + heading;
         if (m_update.url().isEmpty()) {
-            card->layout()->addWidget(ReportParts::text(line, TextStyles::bodyMedium));
+            row->setAccessibleName(spoken);
+            card->layout()->addWidget(row);
         } else {
             const QString link = moment.deepLink(m_update.url());
-            auto* row = new TextActionButton(line, TextStyles::bodyMedium, ReportParts::primary(),
-                                             [this, link] { openLink(link); });
-            row->setAccessibleName(line);
-            card->layout()->addWidget(row);
+            auto* button = new TextActionButton(row, [this, link] { openLink(link); });
+            button->setPadding(QMarginsF(0, 4, 0, 4));
+            button->setAccessibleName(spoken);
+            card->layout()->addWidget(button);
         }
     }
     if (moments.isEmpty()) {
@@ -500,10 +550,16 @@ QWidget* UpdateDetailPage::buildSource()
                                                    .accessibleName = u"Open source"_s,
                                                    .orientation = Qt::Horizontal});
     card->setObjectName(u"updateSource"_s);
+    auto* row = static_cast<QBoxLayout*>(card->layout());
+    row->setSpacing(8);
+    row->addWidget(new LineIconView(AppIcons::link, 16, updateAccent()), 0, Qt::AlignVCenter);
     StyledTextLabel* url =
         ReportParts::text(m_update.url(), TextStyles::bodySmall, ReportParts::secondary());
+    url->setObjectName(u"updateSourceUrl"_s);
     url->setWordWrap(false);
-    card->layout()->addWidget(url);
+    row->addWidget(url, 1);
+    row->addWidget(new LineIconView(AppIcons::externalLink, 16, ReportParts::tertiary()), 0,
+                   Qt::AlignVCenter);
     return card;
 }
 
@@ -552,7 +608,8 @@ void UpdateDetailPage::syncOffTarget()
                                             ReportParts::secondary(), "offTargetDone"));
         return;
     }
-    auto* button = new TextActionButton(u"This was not what I needed"_s, TextStyles::bodyMedium,
+    auto* button = new TextActionButton(u"This was not what I needed"_s,
+                                        TextStyles::bodyMedium.withUnderline(),
                                         ReportParts::secondary(), [this] { openOffTarget(); });
     button->setObjectName(u"offTargetOpen"_s);
     button->setAccessibleName(u"This was not what I needed"_s);

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -129,6 +130,66 @@ QCoro::Task<void> pushSpeechPage(QWidget* context, SpeechPage* page)
     co_await showElegantFullSheetValue(context, page);
 }
 
+// The active screen as layers: the waveform fills it, the status line is centred 60 below the
+// top, the instruction line 120 above the bottom, the controls 40 above the bottom and the close
+// button 16 below the top, 20 from the right edge.
+class SpeechActiveScreen final : public QWidget {
+public:
+    void setLayers(QWidget* waveform, QWidget* status, QWidget* instruction, QWidget* controls,
+                   QWidget* close)
+    {
+        m_waveform = waveform;
+        m_status = status;
+        m_instruction = instruction;
+        m_controls = controls;
+        m_close = close;
+        for (QWidget* layer : {waveform, status, instruction, controls, close}) {
+            layer->setParent(this);
+        }
+        waveform->lower();
+        place();
+    }
+    // Places the layers again, for texts whose height changed.
+    void relayout() { place(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        if (!m_waveform) {
+            return;
+        }
+        const int w = width();
+        const int h = height();
+        const int side = 20;
+        m_waveform->setGeometry(rect());
+        const int textWidth = std::max(0, w - 2 * side);
+        const int statusHeight = m_status->heightForWidth(textWidth);
+        m_status->setGeometry(side, 60, textWidth, statusHeight);
+        const int controlsHeight = m_controls->sizeHint().height();
+        m_controls->setGeometry(0, h - 40 - controlsHeight, w, controlsHeight);
+        const int instructionHeight = m_instruction->heightForWidth(textWidth);
+        m_instruction->setGeometry(side, h - 120 - instructionHeight, textWidth, instructionHeight);
+        const QSize closeSize =
+            m_close->sizeHint().isValid() ? m_close->sizeHint() : m_close->size();
+        m_close->setGeometry(w - side - closeSize.width(), 16, closeSize.width(),
+                             closeSize.height());
+        m_close->raise();
+    }
+
+    QPointer<QWidget> m_waveform;
+    QPointer<QWidget> m_status;
+    QPointer<QWidget> m_instruction;
+    QPointer<QWidget> m_controls;
+    QPointer<QWidget> m_close;
+};
+
 } // namespace
 
 SpeechPage::SpeechPage(Environment environment, QWidget* parent)
@@ -224,13 +285,8 @@ SpeechPage::~SpeechPage()
 
 QWidget* SpeechPage::buildActive()
 {
-    auto* screen = new QWidget;
-    auto* layout = new QVBoxLayout(screen);
-    layout->setContentsMargins(20, 16, 20, 40);
-    layout->setSpacing(0);
+    auto* screen = new SpeechActiveScreen;
 
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
     auto* close = new SpeechRoundButton(SpeechRoundButton::Kind::close, screen);
     close->setAccessibleName(QStringLiteral("Close voice conversation"));
     close->setToolTip(QStringLiteral("Close"));
@@ -241,28 +297,23 @@ QWidget* SpeechPage::buildActive()
         }
     });
     m_close = close;
-    top->addWidget(close);
-    layout->addLayout(top);
-    layout->addSpacing(12);
 
     m_status = new StyledTextLabel(QString(), kSpeechStatusStyle);
     m_status->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(m_status);
 
     m_waveform = new ElegantWaveform(false, screen);
     m_waveform->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(m_waveform, 1);
 
     m_instruction = new StyledTextLabel(QString(), kSpeechInstructionStyle,
                                         [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_instruction->setAlignment(Qt::AlignHCenter);
     m_instruction->setWordWrap(true);
-    layout->addWidget(m_instruction);
-    layout->addSpacing(24);
 
-    auto* controls = new QHBoxLayout;
-    controls->addStretch(1);
-    auto* mute = new SpeechRoundButton(SpeechRoundButton::Kind::mute, screen);
+    auto* controls = new QWidget;
+    auto* controlsRow = new QHBoxLayout(controls);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->addStretch(1);
+    auto* mute = new SpeechRoundButton(SpeechRoundButton::Kind::mute, controls);
     mute->setMuted(false);
     connect(mute, &QAbstractButton::clicked, this, [this] {
         if (m_controller) {
@@ -270,9 +321,9 @@ QWidget* SpeechPage::buildActive()
         }
     });
     m_mute = mute;
-    controls->addWidget(mute);
-    controls->addStretch(1);
-    layout->addLayout(controls);
+    controlsRow->addWidget(mute);
+    controlsRow->addStretch(1);
+    screen->setLayers(m_waveform, m_status, m_instruction, controls, close);
     return screen;
 }
 
@@ -293,6 +344,9 @@ void SpeechPage::render()
     m_status->setColorSource(
         [tone = view.tone](const QWidget* w) { return speechToneColor(tone, w); });
     m_instruction->setText(view.instruction);
+    if (auto* screen = dynamic_cast<SpeechActiveScreen*>(m_status->parentWidget())) {
+        screen->relayout();
+    }
     m_waveform->setActive(view.waveformActive);
     m_waveform->setIntensity(view.intensity);
     m_waveform->setAccessibleName(view.status);

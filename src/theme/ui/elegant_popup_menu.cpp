@@ -101,7 +101,8 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        return {0, ZoomScope::pxi(this, ElegantPopupMenu::kRowHeight)};
+        return {0, ZoomScope::pxi(this, m_item.height > 0 ? m_item.height
+                                                          : ElegantPopupMenu::kRowHeight)};
     }
 
 protected:
@@ -113,7 +114,7 @@ protected:
 
         paintHighlight(p);
 
-        const QColor accent = menuAccent(this);
+        const QColor accent = m_item.tone ? m_item.tone(this) : menuAccent(this);
         QColor text = AppTheme::txtPrimary(this);
         QColor icon = AppTheme::txtSecondary(this);
         if (!m_item.enabled) {
@@ -129,7 +130,13 @@ protected:
         const double midY = height() / 2.0;
 
         const QRectF iconBox(left, midY - s(kIconBox) / 2, s(kIconBox), s(kIconBox));
-        if (!m_item.iconAsset.isEmpty()) {
+        if (m_item.tone) {
+            const double dot = s(8);
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_item.tone(this));
+            p.drawEllipse(
+                QRectF(iconBox.center().x() - dot / 2, iconBox.center().y() - dot / 2, dot, dot));
+        } else if (!m_item.iconAsset.isEmpty()) {
             AssetIconView::paintTintedFile(p, iconBox, m_item.iconAsset, icon);
         } else if (m_item.icon) {
             const double side = s(kIconSize);
@@ -224,7 +231,7 @@ void ElegantPopupMenu::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const bool anyIcon = std::any_of(m_items.cbegin(), m_items.cend(), [](const auto& item) {
-        return item.icon.has_value() || !item.iconAsset.isEmpty();
+        return item.icon.has_value() || !item.iconAsset.isEmpty() || bool(item.tone);
     });
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const ElegantPopupItem& item = m_items.at(i);

@@ -41,6 +41,11 @@ struct ElegantPopupItem {
     bool destructive = false;
     // The current choice: check mark, accent colour, heavier label.
     bool selected = false;
+    // A colour of the row's own (a status's tone), read at paint time: an 8-pixel dot in it takes
+    // the icon's place, and a selected row's label and check mark take it instead of the accent.
+    std::function<QColor(const QWidget*)> tone;
+    // The row's height in logical pixels; 0 for the menu's kRowHeight.
+    double height = 0;
 };
 
 // The body of the program's anchored menu: a card of rows that scrolls when it is taller than

@@ -136,13 +136,15 @@ QColor StyledTextLabel::textColor() const
 // glyph runs, and under a graphics effect (a done task's faded card) it stopped part-way.
 QFont StyledTextLabel::currentFont() const
 {
-    return ZoomScope::font(this, m_style.withStrikeOut(false));
+    // The label draws the strike and the underline itself, across each whole line.
+    return ZoomScope::font(this, m_style.withStrikeOut(false).withUnderline(false));
 }
 
 QFont StyledTextLabel::boldFont() const
 {
-    return ZoomScope::font(this,
-                           m_style.withWeight(std::max(m_style.weight, 700)).withStrikeOut(false));
+    return ZoomScope::font(this, m_style.withWeight(std::max(m_style.weight, 700))
+                                     .withStrikeOut(false)
+                                     .withUnderline(false));
 }
 
 double StyledTextLabel::lineHeight() const
@@ -298,15 +300,23 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
         }
         return 0.0;
     };
-    // The strike: one line through each drawn line, at the font's strike-out position.
+    // The strike and the underline: one line through or under each drawn line, at the font's
+    // strike-out or underline position.
     const auto strike = [&](double x, double lineTop, double lineWidth) {
-        if (!m_style.strikeOut || lineWidth <= 0) {
+        if (lineWidth <= 0) {
             return;
         }
         const double thickness = std::max(1.0, metrics.lineWidth());
-        painter.fillRect(QRectF(x, lineTop + baseline - metrics.strikeOutPos() - thickness / 2,
-                                lineWidth, thickness),
-                         painter.pen().color());
+        if (m_style.strikeOut) {
+            painter.fillRect(QRectF(x, lineTop + baseline - metrics.strikeOutPos() - thickness / 2,
+                                    lineWidth, thickness),
+                             painter.pen().color());
+        }
+        if (m_style.underline) {
+            painter.fillRect(QRectF(x, lineTop + baseline + metrics.underlinePos() - thickness / 2,
+                                    lineWidth, thickness),
+                             painter.pen().color());
+        }
     };
     double y = 0;
     // A static text is laid out again in the painter's font when that differs from the one it

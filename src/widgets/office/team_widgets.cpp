@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -107,10 +108,16 @@ void TeamTag::changeEvent(QEvent* event)
 }
 
 TeamAvatar::TeamAvatar(QString letter, QString role, double diameter, QWidget* parent)
+    : TeamAvatar(std::move(letter), std::move(role), diameter, Look::card, parent)
+{
+}
+
+TeamAvatar::TeamAvatar(QString letter, QString role, double diameter, Look look, QWidget* parent)
     : QWidget(parent)
     , m_letter(std::move(letter))
     , m_role(std::move(role))
     , m_diameter(diameter)
+    , m_look(look)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int side = ZoomScope::pxi(this, diameter);
@@ -122,16 +129,25 @@ void TeamAvatar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor colour = teamRoleColour(this, m_role);
     const double ring = ZoomScope::px(this, 2);
-    const double inner = ZoomScope::px(this, m_diameter / 2 - 4);
-    const auto draw = [this, colour, ring, inner](QPainter& into, const QSize& size) {
+    const bool detail = m_look == Look::detail;
+    const double inner = detail ? ZoomScope::px(this, m_diameter / 2) - ring
+                                : ZoomScope::px(this, m_diameter / 2 - 4);
+    const auto draw = [this, colour, ring, inner, detail](QPainter& into, const QSize& size) {
         into.setRenderHint(QPainter::Antialiasing);
         const QRectF box(QPointF(0, 0), QSizeF(size));
-        into.setPen(QPen(AppTheme::withOpacity(colour, 0.40), ring));
+        into.setPen(Qt::NoPen);
+        if (detail) {
+            QLinearGradient fill(box.topLeft(), box.bottomRight());
+            fill.setColorAt(0, AppTheme::withOpacity(colour, 0.20));
+            fill.setColorAt(1, AppTheme::withOpacity(colour, 0.08));
+            into.setBrush(fill);
+        } else {
+            into.setBrush(AppTheme::withOpacity(colour, 0.08));
+        }
+        into.drawEllipse(box.center(), inner, inner);
+        into.setPen(QPen(AppTheme::withOpacity(colour, detail ? 0.30 : 0.40), ring));
         into.setBrush(Qt::NoBrush);
         into.drawEllipse(box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
-        into.setPen(Qt::NoPen);
-        into.setBrush(AppTheme::withOpacity(colour, 0.08));
-        into.drawEllipse(box.center(), inner, inner);
         if (!m_picture.isNull()) {
             QPainterPath circle;
             circle.addEllipse(box.center(), inner, inner);
@@ -152,11 +168,12 @@ void TeamAvatar::paintEvent(QPaintEvent*)
     }
     // The ringed initial looks the same on every card of one role and letter: drawn once and
     // copied (antialiased circles cost far more than a copy, and a team page shows many).
-    const QString key = QStringLiteral("team-avatar|%1|%2|%3|%4")
+    const QString key = QStringLiteral("team-avatar|%1|%2|%3|%4|%5")
                             .arg(m_letter)
                             .arg(colour.rgba(), 0, 16)
                             .arg(m_diameter)
-                            .arg(ZoomScope::of(this));
+                            .arg(ZoomScope::of(this))
+                            .arg(int(m_look));
     CachedPaint::paint(painter, rect(), key, draw);
 }
 

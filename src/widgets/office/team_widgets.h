@@ -49,7 +49,13 @@ private:
 class TeamAvatar final : public QWidget {
     Q_OBJECT
 public:
+    // `card`: a 2-pixel ring in the role colour at 40 % around an inner circle at 8 % (the team
+    // page's cards). `detail`: the ring at 30 % around a fill running diagonally from the role
+    // colour at 20 % (top left) to 8 % (bottom right) (the member page's header).
+    enum class Look { card, detail };
+
     TeamAvatar(QString letter, QString role, double diameter, QWidget* parent = nullptr);
+    TeamAvatar(QString letter, QString role, double diameter, Look look, QWidget* parent = nullptr);
 
     [[nodiscard]] const QString& letter() const { return m_letter; }
     [[nodiscard]] bool showsPicture() const { return !m_picture.isNull(); }
@@ -66,6 +72,7 @@ private:
     QString m_letter;
     QString m_role;
     double m_diameter;
+    Look m_look = Look::card;
     QImage m_picture;
 };
 

@@ -5,7 +5,9 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
+#include "theme/ui/circular_loader.h"
 #include "theme/ui/design_button.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -63,8 +65,9 @@ private:
     QString m_priority;
 };
 
-// The completion checkbox: a rounded square outlined in the tertiary text colour, filled green
-// with a white check when completed; while a change runs the mark is drawn faint.
+// The completion checkbox: a rounded square outlined in the medium border colour, filled green
+// with a white check when completed; while a change runs a small progress ring stands in place
+// of the check (white on the green fill, the secondary text colour on the empty box).
 class TaskCardCheckbox final : public DesignButton {
 public:
     TaskCardCheckbox(bool checked, std::function<void()> onPressed, QWidget* parent)
@@ -80,24 +83,36 @@ public:
     void setBusy(bool busy)
     {
         m_busy = busy;
+        if (busy && !m_ring) {
+            m_ring = new CircularLoader(this);
+            m_ring->setLoaderSize(12);
+            m_ring->setStrokeWidth(1.5);
+            if (m_checked) {
+                m_ring->setColor(QColor(KeldPalette::white));
+            } else {
+                m_ring->setColorSource([](const QWidget* w) { return AppTheme::txtSecondary(w); });
+            }
+            m_ring->move((width() - m_ring->width()) / 2, (height() - m_ring->height()) / 2);
+        }
+        if (m_ring) {
+            m_ring->setVisible(busy);
+        }
         update();
     }
+    [[nodiscard]] bool isBusy() const { return m_busy; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (m_busy) {
-            painter.setOpacity(0.4);
-        }
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         const QColor green(KeldPalette::green700);
         if (m_checked) {
             painter.setPen(QPen(green, 1));
             painter.setBrush(green);
         } else {
-            QColor edge = AppTheme::txtTertiary(this);
+            QColor edge = AppTheme::bdrMedium(this);
             if (isHovered()) {
                 edge = AppTheme::txtSecondary(this);
             }
@@ -105,7 +120,7 @@ protected:
             painter.setBrush(Qt::NoBrush);
         }
         painter.drawRoundedRect(box, 6, 6);
-        if (m_checked) {
+        if (m_checked && !m_busy) {
             AppIcons::paint(painter, box.adjusted(3, 3, -3, -3), AppIcons::check,
                             QColor(KeldPalette::white));
         }
@@ -117,19 +132,43 @@ protected:
 private:
     bool m_checked = false;
     bool m_busy = false;
+    CircularLoader* m_ring = nullptr;
 };
 
-// A flat inline action of the card's meta row: a label in `color`, tight padding.
-TextActionButton* taskCardAction(const QString& text, const QString& accessibleName,
-                                 TextActionButton::ColorSource color, std::function<void()> onTap)
-{
-    auto* button =
-        new TextActionButton(text, TextStyles::labelSmall, std::move(color), std::move(onTap));
-    button->setPadding(QMarginsF(6, 2, 6, 2));
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
-    return button;
-}
+// The assignee's letter in a small circle: tinted purple for an assignee, grey without one.
+class TaskAssigneeAvatar final : public QWidget {
+public:
+    TaskAssigneeAvatar(const QString& letter, bool assigned, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_assigned(assigned)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(18, 18);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* text = new StyledTextLabel(
+            letter, TextStyles::labelSmallStrong.withSize(9), [assigned](const QWidget* w) {
+                return assigned ? AppTheme::accentText(w, kTaskCardPurple)
+                                : AppTheme::txtSecondary(w);
+            });
+        text->setWordWrap(false);
+        layout->addWidget(text, 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_assigned ? AppTheme::withOpacity(kTaskCardPurple, 0.15)
+                                    : AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.18));
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    bool m_assigned = false;
+};
 
 } // namespace
 
@@ -175,15 +214,11 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     m_title->setMaxLines(2);
     titleRow->addWidget(m_title, 1);
     if (m_task.childCount() > 0) {
-        auto* percent = new StyledTextLabel(
-            QString::number(m_task.completionPercent()) + u'%', TextStyles::captionEmphasis,
-            [completed](const QWidget* w) {
-                // Lightened in dark, as the accents are, to keep the contrast.
-                return AppTheme::accentText(w, completed ? kTaskCardGreen
-                                                         : QColor(KeldPalette::blue600));
-            },
-            this);
-        titleRow->addWidget(percent);
+        auto* percent =
+            new ElegantToneChip(QString::number(m_task.completionPercent()) + u'%',
+                                completed ? ElegantTone::success : ElegantTone::info, false, this);
+        percent->setObjectName(u"taskCompletionChip"_s);
+        titleRow->addWidget(percent, 0, Qt::AlignTop);
     }
     body->addLayout(titleRow);
     if (m_task.description() && !m_task.description()->isEmpty()) {
@@ -214,7 +249,9 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     });
     m_pill = new TaskStatusPill(m_task.status(), chevron, this);
     m_pill->setAccessibleName(u"Status: "_s + formatTaskStatus(m_task.status()));
-    connect(m_pill, &TaskStatusPill::tapped, this, &TaskCard::showStatusMenu);
+    // The pill takes its own press (a pill without a tap action is a plain box, and the press
+    // would open the card instead).
+    m_pill->setOnTap([this] { showStatusMenu(); });
     meta->addWidget(m_pill);
     meta->addWidget(new TaskMetaSeparator(this));
     if (completed) {
@@ -232,9 +269,10 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
             overdue, this));
     } else if (status != "CANCELLED"_L1) {
         m_dateText = u"No deadline"_s;
-        auto* pick = taskCardAction(
-            m_dateText, u"Set a due date"_s,
-            [](const QWidget* w) { return AppTheme::txtPrimary(w); },
+        auto* pick = new TextActionButton(
+            new TaskMetaIconLabel(
+                AppIcons::calendar, m_dateText,
+                [](const QWidget* w) { return AppTheme::txtTertiary(w); }, false),
             [this] {
                 AsyncErrors::detach([](QPointer<TaskCard> self, Task task) -> QCoro::Task<void> {
                     auto picking = pickTaskDueDate(self, task);
@@ -244,6 +282,9 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
                     }
                 }(this, m_task));
             });
+        pick->setPadding(QMarginsF(6, 2, 6, 2));
+        pick->setAccessibleName(u"Set a due date"_s);
+        pick->setToolTip(u"Set a due date"_s);
         meta->addWidget(pick);
     }
     meta->addWidget(new TaskMetaSeparator(this));
@@ -261,21 +302,30 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     }
     const bool assigned = name.has_value();
     const QString letter = name && !name->isEmpty() ? name->left(1).toUpper() : u"U"_s;
-    auto* assignee = taskCardAction(
-        letter + u"  "_s + (assigned ? *name : u"Unassigned"_s), u"Assignee"_s,
-        [assigned](const QWidget* w) {
-            return assigned ? AppTheme::accentText(w, kTaskCardPurple) : AppTheme::txtTertiary(w);
-        },
-        [this] {
-            AsyncErrors::detach(
-                [](QPointer<TaskCard> self, Task task, QList<User> members) -> QCoro::Task<void> {
-                    auto picking = pickTaskAssignee(self, task, members);
-                    const std::optional<Task> picked = co_await std::move(picking);
-                    if (self && picked && self->m_actions.changed) {
-                        self->m_actions.changed(*picked);
-                    }
-                }(this, m_task, m_members));
+    auto* who = new QWidget;
+    auto* whoRow = new QHBoxLayout(who);
+    whoRow->setContentsMargins(0, 0, 0, 0);
+    whoRow->setSpacing(6);
+    whoRow->addWidget(new TaskAssigneeAvatar(letter, assigned), 0, Qt::AlignVCenter);
+    auto* whoName = new StyledTextLabel(
+        assigned ? *name : u"Unassigned"_s, TextStyles::labelSmall, [assigned](const QWidget* w) {
+            return assigned ? AppTheme::txtSecondary(w) : AppTheme::txtTertiary(w);
         });
+    whoName->setWordWrap(false);
+    whoRow->addWidget(whoName, 0, Qt::AlignVCenter);
+    auto* assignee = new TextActionButton(who, [this] {
+        AsyncErrors::detach(
+            [](QPointer<TaskCard> self, Task task, QList<User> members) -> QCoro::Task<void> {
+                auto picking = pickTaskAssignee(self, task, members);
+                const std::optional<Task> picked = co_await std::move(picking);
+                if (self && picked && self->m_actions.changed) {
+                    self->m_actions.changed(*picked);
+                }
+            }(this, m_task, m_members));
+    });
+    assignee->setPadding(QMarginsF(6, 2, 6, 2));
+    assignee->setAccessibleName(u"Assignee"_s);
+    assignee->setToolTip(u"Assignee"_s);
     meta->addWidget(assignee);
     meta->addStretch(1);
     // The tags first: from the right when side by side, on top when stacked.
@@ -382,7 +432,16 @@ void TaskCard::showStatusMenu()
         return;
     }
     const QString current = m_task.status().toUpper();
-    showElegantPopup(m_pill, taskStatusMenuItems(m_task.status()),
+    // Rows of 48 with an 8-pixel dot in each status's colour; the current one in its colour.
+    QList<ElegantPopupItem> items = taskStatusMenuItems(m_task.status());
+    for (ElegantPopupItem& item : items) {
+        item.icon.reset();
+        item.tone = [status = item.value.toString()](const QWidget* w) {
+            return TaskStatusPill::toneOf(status, w);
+        };
+        item.height = 48;
+    }
+    showElegantPopup(m_pill, items,
                      [self = QPointer<TaskCard>(this), current](const QVariant& value) {
                          const QString chosen = value.toString();
                          if (self && chosen.toUpper() != current) {

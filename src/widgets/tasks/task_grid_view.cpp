@@ -7,6 +7,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/tinted_choice_chip.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -58,16 +59,61 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
 }
 
 // A flat inline action of a board card: a small label in `color`, tight padding.
-TextActionButton* taskBoardAction(const QString& text, const QString& accessibleName,
-                                  TextActionButton::ColorSource color, std::function<void()> onTap)
+TextActionButton* taskBoardAction(QWidget* label, const QString& accessibleName,
+                                  std::function<void()> onTap)
 {
-    auto* button =
-        new TextActionButton(text, TextStyles::labelSmall, std::move(color), std::move(onTap));
+    auto* button = new TextActionButton(label, std::move(onTap));
     button->setPadding(QMarginsF(6, 2, 6, 2));
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
     return button;
 }
+
+// The narrow board's tabs in one row that scrolls sideways: no bars, an ordinary wheel moves it
+// along, and the tab of the column shown is brought into view.
+class TaskBoardTabStrip final : public QScrollArea {
+public:
+    explicit TaskBoardTabStrip(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+    }
+    void setRow(QWidget* row, QWidget* shown)
+    {
+        row->setAutoFillBackground(false);
+        setWidget(row);
+        row->adjustSize();
+        setFixedHeight(row->sizeHint().height());
+        m_shown = shown;
+        QTimer::singleShot(0, this, [this] {
+            if (m_shown) {
+                ensureWidgetVisible(m_shown, 0, 0);
+            }
+        });
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int along = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar* bar = horizontalScrollBar();
+        if (along == 0 || bar->maximum() == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() - along * bar->singleStep() * 3 / 120);
+        event->accept();
+    }
+
+private:
+    QPointer<QWidget> m_shown;
+};
 
 // A board card: opens its task when pressed outside its controls.
 class TaskBoardCard final : public TaskCardSurface {
@@ -251,7 +297,11 @@ QWidget* TaskGridView::buildCard(const Task& task)
     }
     // Pill, date and assignee run on as far as the card is wide, then on a second line.
     auto* meta = new WrapLayout(nullptr, 6, 4, WrapLayout::RunAlignment::center);
-    auto* pill = new TaskStatusPill(task.status(), nullptr, card);
+    const QString status = task.status().toUpper();
+    auto* chevron = new LineIconView(AppIcons::chevronDown, 12, [status](const QWidget* w) {
+        return AppTheme::withOpacity(TaskStatusPill::toneOf(status, w), 0.7);
+    });
+    auto* pill = new TaskStatusPill(task.status(), chevron, card);
     pill->setAccessibleName(u"Status: "_s + formatTaskStatus(task.status()));
     const QPointer<QWidget> self(this);
     const auto report = [self, changed = m_inputs.changed](const std::optional<Task>& picked) {
@@ -259,7 +309,9 @@ QWidget* TaskGridView::buildCard(const Task& task)
             changed(*picked);
         }
     };
-    connect(pill, &TaskStatusPill::tapped, card, [pill, card, task, report] {
+    // The pill takes its own press (a pill without a tap action is a plain box, and the press
+    // would open the card instead).
+    pill->setOnTap([pill, card, task, report] {
         AsyncErrors::detach([](QPointer<QWidget> anchor, QPointer<QWidget> context, Task task,
                                auto report) -> QCoro::Task<void> {
             auto picking = pickTaskStatus(anchor, context, task);
@@ -267,7 +319,7 @@ QWidget* TaskGridView::buildCard(const Task& task)
         }(pill, card, task, report));
     });
     meta->addWidget(pill);
-    const QString status = task.status().toUpper();
+    meta->addWidget(new TaskMetaSeparator(card));
     if (task.dueDate()) {
         meta->addWidget(new TaskMetaIconLabel(
             AppIcons::calendar, formatTaskDueDate(task.dueDate()).value_or(QString()),
@@ -276,10 +328,10 @@ QWidget* TaskGridView::buildCard(const Task& task)
             },
             overdue, card));
     } else if (status != "COMPLETED"_L1 && status != "CANCELLED"_L1) {
+        const auto tertiary = [](const QWidget* w) { return AppTheme::txtTertiary(w); };
         auto* pick = taskBoardAction(
-            u"No deadline"_s, u"Set a due date"_s,
-            [](const QWidget* w) { return AppTheme::txtSecondary(w); },
-            [card, task, report] {
+            new TaskMetaIconLabel(AppIcons::calendar, u"No deadline"_s, tertiary, false),
+            u"Set a due date"_s, [card, task, report] {
                 AsyncErrors::detach(
                     [](QPointer<QWidget> context, Task task, auto report) -> QCoro::Task<void> {
                         auto picking = pickTaskDueDate(context, task);
@@ -287,14 +339,22 @@ QWidget* TaskGridView::buildCard(const Task& task)
                     }(card, task, report));
             });
         meta->addWidget(pick);
+    } else {
+        // A completed or cancelled task without a date: an empty place between the separators.
+        auto* place = new QWidget(card);
+        place->setFixedSize(0, 0);
+        meta->addWidget(place);
     }
+    meta->addWidget(new TaskMetaSeparator(card));
     const bool named = task.assignedToName() && !task.assignedToName()->isEmpty();
     auto* assignee = taskBoardAction(
-        named ? *task.assignedToName() : u"Unassigned"_s, u"Assignee"_s,
-        [named](const QWidget* w) {
-            return named ? AppTheme::txtPrimary(w) : AppTheme::txtTertiary(w);
-        },
-        [card, task, members = m_members, report] {
+        new TaskMetaIconLabel(
+            AppIcons::user, named ? *task.assignedToName() : u"Unassigned"_s,
+            [named](const QWidget* w) {
+                return named ? AppTheme::txtSecondary(w) : AppTheme::txtTertiary(w);
+            },
+            false),
+        u"Assignee"_s, [card, task, members = m_members, report] {
             AsyncErrors::detach([](QPointer<QWidget> context, Task task, QList<User> members,
                                    auto report) -> QCoro::Task<void> {
                 auto picking = pickTaskAssignee(context, task, members);
@@ -413,7 +473,14 @@ void TaskGridView::rebuild()
     auto* narrow = new QWidget;
     auto* layout = new QVBoxLayout(narrow);
     layout->setContentsMargins(0, 8, 0, 0);
-    auto* tabs = new WrapLayout(nullptr, 8, 8, WrapLayout::RunAlignment::center);
+    // One strip of tabs that scrolls sideways, its bar hidden as every bar of the board.
+    auto* strip = new TaskBoardTabStrip(narrow);
+    strip->setObjectName(u"taskBoardTabs"_s);
+    auto* tabRow = new QWidget;
+    auto* tabs = new QHBoxLayout(tabRow);
+    tabs->setContentsMargins(0, 0, 0, 0);
+    tabs->setSpacing(8);
+    QWidget* shownTab = nullptr;
     for (int i = 0; i < m_columns.size(); ++i) {
         const BoardColumn& column = m_columns[i];
         auto* tab = new TintedChoiceChip(
@@ -422,12 +489,16 @@ void TaskGridView::rebuild()
              .selected = i == m_narrowIndex,
              .tint = AppTheme::accent,
              .radius = 12},
-            [this, i] { showColumn(i); }, narrow);
+            [this, i] { showColumn(i); }, tabRow);
         tab->setAccessibleName(column.title + u", "_s + QString::number(column.tasks.size()) +
                                (i == m_narrowIndex ? u", shown"_s : QString()));
         tabs->addWidget(tab);
+        if (i == m_narrowIndex) {
+            shownTab = tab;
+        }
     }
-    layout->addLayout(tabs);
+    strip->setRow(tabRow, shownTab);
+    layout->addWidget(strip);
     layout->addSpacing(8);
     if (!m_columns.isEmpty()) {
         layout->addWidget(buildColumn(m_narrowIndex, 0), 1);

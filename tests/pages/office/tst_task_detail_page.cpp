@@ -3,6 +3,7 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
+#include "support/wheel_pull.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -189,6 +190,33 @@ private Q_SLOTS:
         TaskDetailPageV2* page = shownPage();
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
         QCOMPARE(page->controller()->errorText(), u"Task not found."_s);
+    }
+
+    // A pull with the wheel past the top loads the task again, over the task and over the
+    // error panel: a teammate's change shows without leaving the page.
+    void pullLoadsTheTaskAgain_data()
+    {
+        QTest::addColumn<bool>("failFirst");
+        QTest::newRow("over the task") << false;
+        QTest::newRow("over the error panel") << true;
+    }
+    void pullLoadsTheTaskAgain()
+    {
+        QFETCH(bool, failFirst);
+        fake().on("GET", u"/tasks/t-1"_s,
+                  QList<FakeService::Reply>{
+                      failFirst ? FakeService::Reply::json(PageJson{{"message", "down"}}, 500)
+                                : pageReply(pageTask()),
+                      pageReply(pageTask({{"title", "Book the bigger venue"}}))});
+        TaskDetailPageV2* page = shownPage();
+        const PageStates::Phase first =
+            failFirst ? PageStates::Phase::error : PageStates::Phase::content;
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), first, 5000);
+        WheelPull::pullDown(page->states());
+        QTRY_COMPARE(fake().count("GET", u"/tasks/t-1"_s), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::content, 5000);
+        QTRY_COMPARE(page->controller()->task() ? page->controller()->task()->title() : QString(),
+                     u"Book the bigger venue"_s);
     }
 
     // The title: blanks send nothing, Escape restores, a refused save keeps the typed text.

@@ -15,11 +15,20 @@
 #include "state/task_state_provider.h"
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/overlay_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "theme/app_icons.h"
+#include "theme/ui/circular_loader.h"
+#include "theme/ui/elegant/tinted_choice_chip.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/line_icon_view.h"
+#include "widgets/task_meta_chips.h"
+#include "widgets/task_status_pill.h"
 #include "widgets/task_tag_chip.h"
+#include "widgets/tasks/task_card_surface.h"
 #include "widgets/tasks/task_card.h"
 #include "widgets/tasks/task_filter_sheet.h"
 #include "widgets/tasks/task_grid_view.h"
@@ -29,6 +38,7 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QHash>
 #include <QTest>
 #include <QVBoxLayout>
@@ -222,6 +232,98 @@ private Q_SLOTS:
         }
     }
 
+    // The meta row of a list card and of a board card as the design gives them: the pill with
+    // its chevron and "·" between the pieces; "No deadline" in the tertiary colour; a named
+    // assignee in the secondary colour behind its letter avatar (card) or person icon (board),
+    // "Unassigned" in the tertiary colour; a completed board card without a date keeps an empty
+    // place between its two separators.
+    void metaRowLook_data()
+    {
+        QTest::addColumn<bool>("board");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("assignee");
+        QTest::newRow("card, named") << false << "PENDING"
+                                     << "Ada Lovelace";
+        QTest::newRow("card, unassigned") << false << "IN_PROGRESS"
+                                          << "";
+        QTest::newRow("board, named") << true << "PENDING"
+                                      << "Ada Lovelace";
+        QTest::newRow("board, unassigned") << true << "BLOCKED"
+                                           << "";
+        QTest::newRow("board, completed without a date") << true << "COMPLETED"
+                                                         << "Ada Lovelace";
+    }
+    void metaRowLook()
+    {
+        QFETCH(bool, board);
+        QFETCH(QString, status);
+        QFETCH(QString, assignee);
+        ViewsJson extra = ViewsJson::object();
+        if (!assignee.isEmpty()) {
+            extra["assignedToName"] = assignee.toStdString();
+        }
+        const Task task = viewsTask("a", status.toUtf8().constData(), extra);
+        std::unique_ptr<QWidget> owner;
+        QWidget* card = nullptr;
+        if (board) {
+            TaskGridView::Inputs inputs;
+            auto* grid = new TaskGridView({task}, {}, inputs);
+            owner.reset(grid);
+            grid->resize(1800, 700);
+            grid->show();
+            QVERIFY(QTest::qWaitForWindowExposed(grid));
+            QTRY_VERIFY(!grid->findChildren<TaskCardSurface*>().isEmpty());
+            card = grid->findChildren<TaskCardSurface*>().first();
+        } else {
+            auto* listCard = new TaskCard(task, {}, 0, false, {});
+            owner.reset(listCard);
+            listCard->resize(900, listCard->sizeHint().height());
+            listCard->show();
+            QVERIFY(QTest::qWaitForWindowExposed(listCard));
+            card = listCard;
+        }
+        const auto label = [card](const QString& text) -> StyledTextLabel* {
+            for (auto* found : card->findChildren<StyledTextLabel*>()) {
+                if (found->text() == text) {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        auto* pill = card->findChild<TaskStatusPill*>();
+        QVERIFY(pill);
+        bool chevron = false;
+        for (auto* icon : pill->findChildren<LineIconView*>()) {
+            chevron = chevron || icon->icon().codePoint == AppIcons::chevronDown.codePoint;
+        }
+        QVERIFY(chevron);
+        QCOMPARE(card->findChildren<TaskMetaSeparator*>().size(), 2);
+
+        const bool completed = status == u"COMPLETED"_s;
+        StyledTextLabel* noDeadline = label(u"No deadline"_s);
+        QCOMPARE(noDeadline != nullptr, !completed);
+        if (noDeadline) {
+            QCOMPARE(noDeadline->textColor(), AppTheme::txtTertiary(noDeadline));
+        }
+        StyledTextLabel* name = label(assignee.isEmpty() ? u"Unassigned"_s : assignee);
+        QVERIFY(name);
+        QCOMPARE(name->textColor(),
+                 assignee.isEmpty() ? AppTheme::txtTertiary(name) : AppTheme::txtSecondary(name));
+        if (board) {
+            bool person = false;
+            for (auto* icon : card->findChildren<LineIconView*>()) {
+                person = person || icon->icon().codePoint == AppIcons::user.codePoint;
+            }
+            QVERIFY(person);
+        } else {
+            StyledTextLabel* letter = label(assignee.isEmpty() ? u"U"_s : u"A"_s);
+            QVERIFY(letter);
+            QCOMPARE(letter->textColor(), assignee.isEmpty()
+                                              ? AppTheme::txtSecondary(letter)
+                                              : AppTheme::accentText(letter, QColor(0xFF6A3D94)));
+        }
+    }
+
     void completedAtReadsAgeThenDate_data()
     {
         QTest::addColumn<qint64>("secondsAgo");
@@ -299,13 +401,70 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 200)));
         auto first = card->toggleCompletion();
         QVERIFY(card->isUpdating());
+        // While it runs the checkbox holds a small turning ring, drawn at full strength.
+        const auto ringShown = [card] {
+            for (auto* ring : card->findChildren<CircularLoader*>()) {
+                if (ring->isVisibleTo(card)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(ringShown());
         TestAwait::awaitTask(card->toggleCompletion());
         TestAwait::awaitTask(std::move(first));
+        QVERIFY(!ringShown());
         QCOMPARE(m_fixture.fake().requestsTo("PUT", u"/tasks/a/status"_s).size(), 1);
         QCOMPARE(handed, 0);
         QVERIFY(!card->isUpdating());
         QCOMPARE(card->task().status(), u"PENDING"_s);
         QVERIFY(shownToastTitles().contains(u"Could not change status"_s));
+    }
+
+    // The card's status menu: four rows of 48, each led by an 8-pixel dot in its status's
+    // colour; the current one marked.
+    void statusMenuRowsLeadWithTheirDots()
+    {
+        auto* card = new TaskCard(viewsTask("a", "IN_PROGRESS"), {}, 0, false, {});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 400)));
+        QVERIFY(host);
+        auto* pill = card->findChild<TaskStatusPill*>();
+        QVERIFY(pill);
+        QTRY_VERIFY(pill->isVisible());
+        QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = host->findChild<ElegantPopupMenu*>()) != nullptr);
+        QStringList values;
+        for (const ElegantPopupItem& item : menu->items()) {
+            values.append(item.value.toString());
+            QVERIFY(item.tone);
+            QCOMPARE(item.tone(menu), TaskStatusPill::toneOf(item.value.toString(), menu));
+            QCOMPARE(item.height, 48.0);
+            QCOMPARE(item.selected, item.value.toString() == u"IN_PROGRESS"_s);
+        }
+        QCOMPARE(values,
+                 (QStringList{u"PENDING"_s, u"IN_PROGRESS"_s, u"BLOCKED"_s, u"COMPLETED"_s}));
+        QTRY_VERIFY(menu->isVisible());
+        // Laid out: the card holds four rows of 48.
+        QVERIFY2(menu->height() >= 4 * 48, qPrintable(QString::number(menu->height())));
+    }
+
+    // A press on a board card's status pill opens the status menu, not the task.
+    void boardPillOpensTheStatusMenu()
+    {
+        QStringList opened;
+        TaskGridView::Inputs inputs;
+        inputs.open = [&opened](const Task& task) { opened.append(task.id()); };
+        auto* board = new TaskGridView({viewsTask("a", "PENDING")}, {}, inputs);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(board, QSize(1800, 700)));
+        QVERIFY(host);
+        TaskStatusPill* pill = nullptr;
+        QTRY_VERIFY((pill = board->findChild<TaskStatusPill*>()) != nullptr && pill->isVisible());
+        QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = host->findChild<ElegantPopupMenu*>()) != nullptr);
+        QCOMPARE(menu->items().size(), qsizetype(4));
+        QVERIFY(opened.isEmpty());
     }
 
     void tenTagsShowFourChips()
@@ -677,6 +836,59 @@ private Q_SLOTS:
         board.setTasks(tasks.mid(0, 2), {});
         QCOMPARE(viewsColumnTitles(board), (QStringList{u"a"_s, u"b"_s}));
         QCOMPARE(board.narrowIndex(), 1);
+    }
+
+    // The narrow board's tabs stand in one strip that scrolls sideways (by the wheel, with no
+    // bar), and the strip brings the tab of the column shown into view.
+    void narrowTabsScrollInOneStrip()
+    {
+        QList<Task> tasks;
+        for (const char* tag : {"alpha tag", "bravo tag", "charlie tag", "delta tag", "echo tag",
+                                "foxtrot tag", "golf tag", "hotel tag", "india tag"}) {
+            tasks.append(viewsTask(tag, "PENDING", {{"effectiveTags", {tag}}}));
+        }
+        TaskGridView::Inputs inputs;
+        inputs.readDimension = [] { return std::optional<QString>(u"tag"_s); };
+        TaskGridView board(tasks, {}, inputs);
+        board.resize(500, 600);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QTRY_COMPARE(board.dimension(), KanbanDimension::byTag);
+        const auto strip = [&board] { return board.findChild<QScrollArea*>(u"taskBoardTabs"_s); };
+        QTRY_VERIFY(strip());
+        QCOMPARE(strip()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QSet<int> rows;
+        const QList<TintedChoiceChip*> tabs = strip()->widget()->findChildren<TintedChoiceChip*>();
+        QCOMPARE(tabs.size(), qsizetype(9));
+        for (auto* tab : tabs) {
+            rows.insert(tab->y());
+        }
+        QCOMPARE(rows.size(), 1);
+        QScrollBar* sideways = strip()->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        QCOMPARE(sideways->value(), 0);
+        // A notch of an ordinary wheel (downward) over the strip moves it along.
+        QWidget* over = strip()->viewport();
+        const QPoint at(over->width() / 2, over->height() / 2);
+        QWheelEvent notch(QPointF(at), QPointF(over->mapToGlobal(at)), QPoint(0, -30),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&notch);
+        QApplication::instance()->notify(WheelPull::widgetUnder(over), &notch);
+        QTRY_VERIFY(sideways->value() > 0);
+
+        board.showColumn(8);
+        QTRY_VERIFY(strip());
+        const auto shownTab = [&] {
+            for (auto* tab : strip()->widget()->findChildren<TintedChoiceChip*>()) {
+                if (tab->accessibleName().endsWith(u", shown"_s)) {
+                    return tab;
+                }
+            }
+            return static_cast<TintedChoiceChip*>(nullptr);
+        };
+        QVERIFY(shownTab());
+        QTRY_VERIFY(strip()->viewport()->rect().contains(
+            QRect(shownTab()->mapTo(strip()->viewport(), QPoint()), shownTab()->size())));
     }
 
     // "Clear All" shows for a status or another sort, not for the direction alone; "Due Date"

@@ -10,7 +10,9 @@
 #include "pages/office/team_member_edit_page.h"
 #include "pages/office/team_page.h"
 #include "services/rest/office/team_service.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/elegant_switch.h"
+#include "theme/ui/line_icon_view.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/styled_text_label.h"
@@ -18,6 +20,8 @@
 #include "widgets/office/team_widgets.h"
 
 #include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QScrollBar>
 #include <QTest>
 
@@ -281,6 +285,78 @@ private Q_SLOTS:
         const QStringList texts = teamPagesTexts(page->states());
         QVERIFY(texts.contains(u"Other"_s));
         QVERIFY(texts.contains(u"Task Summary"_s));
+    }
+
+    // The member's header as the design gives it: the avatar filled from the role colour at
+    // 20 % in the top left to 8 % in the bottom right and ringed at 30 %; "Edit" with its icon;
+    // the permission cards in 3 columns in the expanded layout and 2 below it, placed again
+    // when the window crosses 840 pixels.
+    void memberHeaderAndPermissionColumns()
+    {
+        m_fixture.fake().on("GET", u"/teams/members/*"_s,
+                            FakeService::Reply::json({{"status", "success"},
+                                                      {"data",
+                                                       {{"name", "Ann Kerr"},
+                                                        {"role", "ADMIN"},
+                                                        {"permissions",
+                                                         {{"notes_management", true},
+                                                          {"notes_view", true},
+                                                          {"files_management", false},
+                                                          {"files_view", true}}}}}}));
+        int width = 1200;
+        TeamMemberDetailPage::Environment environment;
+        environment.controller =
+            std::make_unique<TeamMemberDetailController>(TeamMemberDetailController::Inputs{
+                .userId = u"u1"_s,
+                .fetchDetails = [](QString id) { return TeamService::getTeamMemberDetails(id); },
+                .access = {.teamMember = true, .mayManageTeam = true, .selfUserId = u"me"_s}});
+        environment.windowWidth = [&width](const QWidget*) { return width; };
+        auto page = std::make_unique<TeamMemberDetailPage>(std::move(environment));
+        page->resize(1200, 900);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+
+        auto* avatar = page->states()->findChild<TeamAvatar*>();
+        QVERIFY(avatar);
+        QImage drawn(avatar->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        avatar->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto alphaAt = [&drawn](double x, double y) {
+            return qAlpha(drawn.pixel(int(x * drawn.width()), int(y * drawn.height()))) / 255.0;
+        };
+        QVERIFY2(std::abs(alphaAt(0.25, 0.25) - 0.17) < 0.04,
+                 qPrintable(QString::number(alphaAt(0.25, 0.25))));
+        QVERIFY2(std::abs(alphaAt(0.75, 0.75) - 0.11) < 0.04,
+                 qPrintable(QString::number(alphaAt(0.75, 0.75))));
+        QVERIFY(alphaAt(0.25, 0.25) > alphaAt(0.75, 0.75) + 0.03);
+        QVERIFY2(std::abs(alphaAt(0.5, 1.5 / 64) - 0.30) < 0.06,
+                 qPrintable(QString::number(alphaAt(0.5, 1.5 / 64))));
+
+        const auto columns = [&page] {
+            auto* grid = page->states()->findChild<QWidget*>(u"teamMemberPermissionGrid"_s);
+            if (!grid) {
+                return 0;
+            }
+            QSet<int> lefts;
+            for (auto* card : grid->findChildren<ElegantCard*>(Qt::FindDirectChildrenOnly)) {
+                lefts.insert(card->geometry().left());
+            }
+            return int(lefts.size());
+        };
+        QTRY_COMPARE(columns(), 3);
+        width = 700;
+        page->resize(700, 900);
+        QTRY_COMPARE(columns(), 2);
+        // The narrow window's own bar holds the action (the wide one hands it to the shell).
+        QTRY_VERIFY(page->editAction());
+        QWidget* edit = page->editAction();
+        QVERIFY(edit);
+        QVERIFY(!edit->findChildren<LineIconView*>().isEmpty());
+
+        width = 1000;
+        page->resize(1000, 900);
+        QTRY_COMPARE(columns(), 3);
     }
 
     // The editor's save shows on the member page by a pull (closing the editor reloads

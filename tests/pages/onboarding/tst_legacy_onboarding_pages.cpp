@@ -4,6 +4,8 @@
 #include "support/loopback_service_host.h"
 #include "support/test_registry.h"
 
+#include "theme/ui/styled_text_label.h"
+
 #include "pages/onboarding/legacy_onboarding_page.h"
 #include "pages/onboarding/legacy_onboarding_summary_page.h"
 #include "repositories/onboarding_repository.h"
@@ -23,6 +25,8 @@
 #include "widgets/onboarding/onboarding_input_field.h"
 
 #include <QTest>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -162,6 +166,31 @@ private Q_SLOTS:
                  u"Market Scan"_s);
         QCOMPARE(OnboardingStepCard::substepTitle({u"peers"_s, {}, u"Peers found"_s, {}}),
                  u"Peers found"_s);
+    }
+
+    // A failed sub-step's error keeps to two lines, the second ending with an ellipsis, instead
+    // of being clipped part-way through a line.
+    void substepErrorStopsAtTwoLines()
+    {
+        const QString words = u"The market scan could not reach the listings service in time "_s;
+        const QString error = words + words + words + words;
+        OnboardingStepCard::Params params;
+        params.step = legacyPagesStep(u"research"_s, false, false);
+        params.status.status = OnboardingStepState::failed;
+        params.status.substeps = {{u"market_scan"_s, OnboardingStepState::failed, u""_s, error}};
+        OnboardingStepCard card(std::move(params));
+        card.resize(420, 600);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        StyledTextLabel* shown = nullptr;
+        for (auto* label : card.findChildren<StyledTextLabel*>()) {
+            shown = label->text() == error ? label : shown;
+        }
+        QVERIFY(shown);
+        const QStringList drawn = shown->shownLines(shown->width());
+        QCOMPARE(drawn.size(), qsizetype(2));
+        QVERIFY2(drawn.last().endsWith(u'\u2026'), qPrintable(drawn.last()));
+        QCOMPARE(shown->heightForWidth(shown->width()), int(std::ceil(shown->lineHeight() * 2)));
     }
 
     void glyphs_data()

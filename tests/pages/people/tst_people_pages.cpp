@@ -339,6 +339,44 @@ private Q_SLOTS:
         QTRY_COMPARE(shownNames(people), (QStringList{u"Ada|"_s, u"Bea|"_s}));
     }
 
+    // A pull with the wheel past the top loads the contact again, over the contact and over
+    // the error card: a change made elsewhere shows without reopening it.
+    void detailPullLoadsTheContactAgain_data()
+    {
+        QTest::addColumn<bool>("failFirst");
+        QTest::newRow("over the contact") << false;
+        QTest::newRow("over the error card") << true;
+    }
+    void detailPullLoadsTheContactAgain()
+    {
+        QFETCH(bool, failFirst);
+        auto reads = std::make_shared<int>(0);
+        ContactDetailController::Inputs inputs;
+        inputs.contactId = u"c1"_s;
+        inputs.getContact = [reads, failFirst](QString) -> QCoro::Task<Contact> {
+            if (++*reads == 1 && failFirst) {
+                throw std::runtime_error("down");
+            }
+            nlohmann::ordered_json json = PeopleFixtures::fullContact().toJson();
+            if (*reads > 1) {
+                json["name"] = "Ada Byron";
+            }
+            co_return Contact::fromJson(json);
+        };
+        ContactDetailPage::Environment environment;
+        environment.controller = std::make_unique<ContactDetailController>(std::move(inputs));
+        auto* page = new ContactDetailPage(std::move(environment));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(760, 900)));
+        QVERIFY(host);
+        const PageStates::Phase first =
+            failFirst ? PageStates::Phase::error : PageStates::Phase::content;
+        QTRY_COMPARE(page->states()->phase(), first);
+        WheelPull::pullDown(page->states());
+        QTRY_COMPARE(*reads, 2);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(page->controller()->contact()->name(), u"Ada Byron"_s);
+    }
+
     // Two members of one contact give one row; a member without its contact shows its id.
     void memberRows()
     {

@@ -282,6 +282,58 @@ private Q_SLOTS:
         m_fixture.tearDown();
     }
 
+    // A strip's summary and a special report's title and subtitle keep to two lines each, the
+    // second ending with an ellipsis.
+    void longTextsStopAtTwoLines_data()
+    {
+        QTest::addColumn<bool>("special");
+        QTest::newRow("a subject's strip") << false;
+        QTest::newRow("a special report") << true;
+    }
+    void longTextsStopAtTwoLines()
+    {
+        using namespace ReportPagesTest;
+        QFETCH(bool, special);
+        const std::string words(
+            "Turnout pressure eased in the north while the south saw new volunteer hubs open ");
+        const std::string longText = words + words + words + words;
+        FakeService& fake = m_fixture.fake();
+        QStringList names;
+        if (special) {
+            ordered_json rows = specials("mentions_dossier");
+            rows["rows"][0]["title"] = longText;
+            rows["rows"][0]["subtitle"] = longText;
+            fake.on("GET", u"/reports/special"_qs, FakeService::Reply::json(rows));
+            names = {u"reportsSpecialTitle"_s, u"reportsSpecialSubtitle"_s};
+        } else {
+            ordered_json index = subjectsIndex();
+            index["data"]["subjects"][0]["lastWeek"]["summary"] = longText;
+            fake.on("GET", u"/reports"_qs, FakeService::Reply::json(index));
+            names = {u"reportsStripText"_s};
+        }
+        auto* page =
+            show(reportsPage(special ? ReportRules::Kind::mentions : ReportRules::Kind::subjects));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        if (!special) {
+            page->toggleRegion(u"Andhra Pradesh"_qs);
+        }
+        const QString expected = QString::fromStdString(longText);
+        for (const QString& name : names) {
+            StyledTextLabel* label = nullptr;
+            QTRY_VERIFY([&] {
+                for (auto* found : page->findChildren<StyledTextLabel*>(name)) {
+                    if (found->text() == expected && found->isVisibleTo(page)) {
+                        label = found;
+                    }
+                }
+                return label != nullptr;
+            }());
+            const QStringList drawn = label->shownLines(label->width());
+            QCOMPARE(drawn.size(), qsizetype(2));
+            QVERIFY2(drawn.last().endsWith(u'\u2026'), qPrintable(name + u": "_s + drawn.last()));
+        }
+    }
+
     // A subject with a district and no state sits under "Other"; a failed load shows the
     // fixed text and "Try again" loads again.
     void subjectsGroupAndRetry()
@@ -610,6 +662,30 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCOMPARE(opened, QStringList{u"/digests"_s});
         m_opened = nullptr;
+    }
+
+    // The player card sits on a dark gradient: lighter in the top left than in the bottom
+    // right, both dark enough for its white texts.
+    void digestPlayerOnADarkGradient()
+    {
+        using namespace ReportPagesTest;
+        FakeService& fake = m_fixture.fake();
+        ordered_json digest = digestsPage()["data"]["digests"][0];
+        digest["audioUrl"] = fake.url(u"/audio/brief.wav"_s).toString().toStdString();
+        fake.on("GET", u"/digest/d1"_qs, FakeService::Reply::json(digest));
+        auto* page = show(digestPage(u"d1"_s));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QWidget* card = nullptr;
+        QTRY_VERIFY((card = page->findChild<QWidget*>(u"digestPlayer"_qs)) != nullptr);
+        QTRY_VERIFY(card->isVisible() && card->width() > 100);
+        const QImage drawn = card->grab().toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        const QColor topLeft = drawn.pixelColor(QPoint(8, 8) * ratio);
+        const QColor bottomRight =
+            drawn.pixelColor(QPoint(card->width() - 8, card->height() - 8) * ratio);
+        QVERIFY2(topLeft.lightnessF() > bottomRight.lightnessF() + 0.03,
+                 qPrintable(topLeft.name() + u" / "_s + bottomRight.name()));
+        QVERIFY(topLeft.lightnessF() < 0.4);
     }
 
     // The spoken version, served by the service, plays through the real audio player (with no

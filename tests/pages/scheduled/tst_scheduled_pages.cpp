@@ -257,6 +257,43 @@ private Q_SLOTS:
         QVERIFY(!fromNotice->findChild<TextActionButton*>(u"sagaViewConversation"_s));
     }
 
+    // A broadcast card's title keeps to two lines and its sender's name to one, each cut with
+    // an ellipsis.
+    void broadcastCardTextsAreCapped()
+    {
+        const std::string words(
+            "A very long broadcast title that runs on well past what two lines of a card hold ");
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/broadcast/activity"_s,
+                Reply::json({{"status", "success"},
+                             {"data",
+                              {{"items",
+                                {{{"sagaId", "s1"},
+                                  {"conversationTitle", words + words + words + words},
+                                  {"invokingUser",
+                                   {{"name", "Councillor Anastasia Wilhelmina Fairweather-"
+                                             "Montgomery of the Northern Harbour Ward"}}},
+                                  {"totalPosts", 3}}}},
+                               {"pagination", {{"totalPages", 1}}}}}}));
+        auto* page = new BroadcastActivityPage(
+            {std::make_unique<BroadcastActivityController>(BroadcastActivityController::Inputs{}),
+             [](const QString&) {}});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(460, 800)));
+        QVERIFY(host);
+        QTRY_COMPARE_WITH_TIMEOUT(page->controller().sagas().size(), 1, 5000);
+        StyledTextLabel* title = nullptr;
+        StyledTextLabel* person = nullptr;
+        QTRY_VERIFY((title = page->findChild<StyledTextLabel*>(u"sagaTitle"_s)) &&
+                    (person = page->findChild<StyledTextLabel*>(u"broadcastPerson"_s)));
+        QTRY_VERIFY(title->width() > 0 && person->width() > 0);
+        const QStringList titleLines = title->shownLines(title->width());
+        QCOMPARE(titleLines.size(), qsizetype(2));
+        QVERIFY(titleLines.last().endsWith(u'\u2026'));
+        const QStringList personLines = person->shownLines(person->width());
+        QCOMPARE(personLines.size(), qsizetype(1));
+        QVERIFY2(personLines.first().endsWith(u'\u2026'), qPrintable(personLines.first()));
+    }
+
     void broadcastsAppendAsTheListScrolls()
     {
         FakeService& fake = m_fixture.fake();

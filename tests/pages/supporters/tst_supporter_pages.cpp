@@ -1,5 +1,6 @@
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "support/wheel_pull.h"
 
 #include "services/tst_dio_client_support.h"
 #include "supporter_page_fixtures.h"
@@ -227,6 +228,44 @@ private Q_SLOTS:
         QTRY_COMPARE(fake.count("GET", QStringLiteral("/supporters/my-leaders")), loads);
         QTest::qWait(100);
         QCOMPARE(fake.count("GET", QStringLiteral("/supporters/my-leaders")), loads);
+    }
+
+    // A pull with the wheel past the top loads the leaders again, over the list and over the
+    // error card: a level changed elsewhere shows without reopening the page.
+    void leadersPullToRefresh_data()
+    {
+        QTest::addColumn<bool>("failFirst");
+        QTest::newRow("over the list") << false;
+        QTest::newRow("over the error card") << true;
+    }
+    void leadersPullToRefresh()
+    {
+        QFETCH(bool, failFirst);
+        const auto leaders = [](const char* name) {
+            return Reply::json(success({{"leaders",
+                                         {{{"leader", {{"id", "l-1"}, {"name", name}}},
+                                           {"category", "i"},
+                                           {"createdAt", "2026-01-01T00:00:00Z"}}}}}));
+        };
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/my-leaders"),
+                QList<Reply>{failFirst ? Reply::json(Json{{"message", "down"}}, 500)
+                                       : leaders("Dana Lee"),
+                             leaders("Dana Lee-Park")});
+        auto* page = new MyLeadersPage({.controller = std::make_unique<MyLeadersController>()});
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 800)));
+        QVERIFY(host);
+        const PageStates::Phase first =
+            failFirst ? PageStates::Phase::error : PageStates::Phase::content;
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), first, 5000);
+        WheelPull::pullDown(page->states());
+        QTRY_COMPARE(fake.count("GET", QStringLiteral("/supporters/my-leaders")), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::content, 5000);
+        QTRY_COMPARE(page->controller()->entries().size(), 1);
+        const std::optional<MyLeadersController::EditTarget> target =
+            MyLeadersController::editTargetOf(page->controller()->entries().first());
+        QVERIFY(target);
+        QCOMPARE(target->leaderName, QStringLiteral("Dana Lee-Park"));
     }
 
     // Cancelling the withdraw question sends nothing.

@@ -114,6 +114,28 @@ std::unique_ptr<TemplateFormController> templatePagesForm(TemplateChannel channe
 class TestTemplatePages final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A row's name and subtitle keep to one line each, cut with an ellipsis, so the rows of a
+    // narrow window keep one height.
+    void rowTextsKeepToOneLine()
+    {
+        const QString longName = QString(u"festival_reminder_"_s).repeated(8);
+        const QString longSubtitle = QString(u"English \u00b7 Marketing \u00b7 "_s).repeated(8);
+        TemplateListRow row(
+            {.messageTemplate = MessageTemplate::fromJson(
+                 {{"id", "w1"}, {"templateName", longName.toStdString()}, {"status", "APPROVED"}}),
+             .subtitle = longSubtitle});
+        row.resize(420, row.sizeHint().height());
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        for (const char* name : {"templateName", "templateSubtitle"}) {
+            auto* label = row.findChild<StyledTextLabel*>(QString::fromLatin1(name));
+            QVERIFY2(label, name);
+            const QStringList drawn = label->shownLines(label->width());
+            QCOMPARE(drawn.size(), qsizetype(1));
+            QVERIFY2(drawn.first().endsWith(u'\u2026'), qPrintable(drawn.first()));
+        }
+    }
+
     void init()
     {
         m_fixture.setUp();

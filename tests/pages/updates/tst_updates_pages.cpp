@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "support/danger_paint.h"
+#include "support/dialog_wait.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
@@ -18,7 +20,12 @@
 #include "state/active_screen_context.h"
 #include "state/router_state.h"
 #include "state/theme_provider.h"
+#include "theme/app_icons.h"
+#include "theme/text_styles.h"
+#include "theme/ui/asset_icon_view.h"
+#include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -341,6 +348,44 @@ private Q_SLOTS:
         QVERIFY(save->isEnabled());
     }
 
+    // "Forget" asks first, with Cancel in the focus (Enter keeps the rule) and "Forget it" in
+    // the danger colour; only that sends the removal.
+    void ruleForgetAsksInRed()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("DELETE", u"/notes/r1"_s, FakeService::Reply::json({{"status", "success"}}));
+        MemoryNote::Fields rule;
+        rule.id = u"r1"_s;
+        rule.title = u"Mornings"_s;
+        rule.content = u"Never schedule meetings before 11am."_s;
+        int closed = 0;
+        auto* sheet = new PlaybookRuleSheet({.controller = std::make_unique<PlaybookRuleController>(
+                                                 MemoryApi::instance(), MemoryNote(rule)),
+                                             .close = [&closed](bool) { ++closed; }});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(sheet, QSize(800, 700)));
+        QVERIFY(host);
+        auto* forget = sheet->findChild<QWidget*>(u"ruleForget"_s);
+        QVERIFY(forget);
+        QTest::mouseClick(forget, Qt::LeftButton);
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isSettled());
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<QWidget*>(u"dialogCancel"_s));
+        auto* confirm = dialog->findChild<QWidget*>(u"dialogConfirm"_s);
+        QVERIFY(confirm);
+        QVERIFY(paintsDanger(confirm));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QCOMPARE(fake.count("DELETE", u"/notes/r1"_s), 0);
+
+        QTest::mouseClick(forget, Qt::LeftButton);
+        dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogConfirm"_s), Qt::LeftButton);
+        QTRY_COMPARE(fake.count("DELETE", u"/notes/r1"_s), 1);
+        QTRY_COMPARE(closed, 1);
+    }
+
     // The current version of a rule carries a solid neutral "Current" chip before its span; the
     // span itself says only the dates; an earlier version has no chip.
     void historyMarksTheCurrentVersionWithAChip()
@@ -416,6 +461,95 @@ private Q_SLOTS:
         QVERIFY(TestAwait::awaitTask(send(u"Wrong angle"_s)));
         QTRY_VERIFY(UpdatesPagesTest::texts(&page).contains(u"Thanks — noted."_s));
         QCOMPARE(fake.count("POST", u"/notes/feedback"_s), 2);
+    }
+
+    // The header leads with the platform's icon in its tile; a key moment shows its time in an
+    // accent pill beside its heading and summary and opens the moment's link; the source card
+    // holds a link mark, the address on one line and an outside mark; the off-target button is
+    // underlined as painted.
+    void detailLooks()
+    {
+        ordered_json update = UpdatesPagesTest::storyUpdate(0, "A short story.");
+        update["developmentCard"]["keyMoments"] = {{{"startSeconds", 75},
+                                                    {"title", "The vote"},
+                                                    {"speaker", "Ana"},
+                                                    {"summary", "Moved to Thursday."}}};
+        update["url"] = "https://example.com/watch?v=1";
+        update["quotedTweetId"] = "q-1";
+        update["quotedAuthorName"] = "Port Authority";
+        QList<QUrl> opened;
+        UpdateDetailPage::Environment environment;
+        environment.feedback = std::make_unique<OffTargetFeedbackController>(
+            NoteService(), [] { return std::optional<QString>(u"me"_s); });
+        environment.openExternal = [&opened](const QUrl& url) { opened.append(url); };
+        UpdateDetailPage page(SocialUpdate::fromJson(update), std::move(environment));
+        page.resize(900, 1400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        auto* tile = page.findChild<QWidget*>(u"updatePlatformTile"_s);
+        QVERIFY(tile);
+        QVERIFY(tile->findChild<AssetIconView*>());
+
+        auto* pill = page.findChild<QWidget*>(u"updateMomentTime"_s);
+        QVERIFY(pill);
+        auto* clock = pill->findChild<StyledTextLabel*>();
+        QVERIFY(clock);
+        QCOMPARE(clock->text(), u"1:15"_s);
+        const QStringList shown = UpdatesPagesTest::texts(&page);
+        QVERIFY(shown.contains(u"Ana — The vote"_s));
+        QVERIFY(shown.contains(u"Moved to Thursday."_s));
+        QTest::mouseClick(pill->parentWidget(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(u"https://example.com/watch?v=1&t=75"_s)});
+
+        auto* source = page.findChild<QWidget*>(u"updateSource"_s);
+        QVERIFY(source);
+        QList<char16_t> marks;
+        for (auto* icon : source->findChildren<LineIconView*>()) {
+            marks.append(icon->icon().codePoint);
+        }
+        QCOMPARE(marks,
+                 (QList<char16_t>{AppIcons::link.codePoint, AppIcons::externalLink.codePoint}));
+        auto* address = source->findChild<StyledTextLabel*>(u"updateSourceUrl"_s);
+        QVERIFY(address);
+        QCOMPARE(address->shownLines(address->width()).size(), 1);
+
+        auto* offTarget = page.findChild<TextActionButton*>(u"offTargetOpen"_s);
+        QVERIFY(offTarget);
+        auto* label = offTarget->findChild<StyledTextLabel*>();
+        QVERIFY(label);
+        QVERIFY(PaintedInk::underlined(PaintedInk::painted(label)));
+
+        // The quoted post whose text did not come: its header's chevron turns up as it opens,
+        // a divider and the italic "couldn't load" line follow.
+        auto* quoted = page.findChild<TextActionButton*>(u"updateQuotedToggle"_s);
+        QVERIFY(quoted);
+        auto* card = quoted->parentWidget();
+        LineIconView* chevron = nullptr;
+        for (auto* icon : quoted->findChildren<LineIconView*>()) {
+            chevron = icon->objectName() == u"expanderChevron"_s ? icon : chevron;
+        }
+        QVERIFY(chevron);
+        QCOMPARE(chevron->icon(), AppIcons::chevronDown);
+        QTest::mouseClick(quoted, Qt::LeftButton);
+        QCOMPARE(chevron->icon(), AppIcons::chevronUp);
+        QVERIFY(card->findChild<ElegantDivider*>()->isVisible());
+        StyledTextLabel* missing = nullptr;
+        for (auto* found : card->findChildren<StyledTextLabel*>()) {
+            missing =
+                found->text().startsWith(u"I couldn't load the original post"_s) ? found : missing;
+        }
+        QVERIFY(missing);
+        QTRY_VERIFY(missing->isVisible());
+        // Drawn leaning: unlike the same line set upright.
+        StyledTextLabel upright(missing->text(), TextStyles::bodyMedium);
+        upright.setColorSource([missing](const QWidget*) { return missing->textColor(); });
+        upright.resize(missing->size());
+        QVERIFY(PaintedInk::painted(missing) != PaintedInk::painted(&upright));
+        StyledTextLabel leaning(missing->text(), TextStyles::bodyMedium.withItalic());
+        leaning.setColorSource([missing](const QWidget*) { return missing->textColor(); });
+        leaning.resize(missing->size());
+        QCOMPARE(PaintedInk::painted(missing), PaintedInk::painted(&leaning));
     }
 
     // A spoken claim reads "<speaker>: " in bold, then the claim, as text: no tags, no entities.
@@ -662,6 +796,22 @@ private Q_SLOTS:
              }},
             {u"update_detail"_s, [&detail] { return detail(12); }},
             {u"update_detail_claims"_s, [&detail] { return detail(2, true); }},
+            {u"update_detail_moments"_s,
+             [] {
+                 UpdateDetailPage::Environment environment;
+                 environment.feedback = std::make_unique<OffTargetFeedbackController>(
+                     NoteService(), [] { return std::optional<QString>(u"me"_s); });
+                 ordered_json shown = storyUpdate(0, "A short story.");
+                 shown["developmentCard"]["keyMoments"] = {
+                     {{"startSeconds", 75},
+                      {"title", "The vote moves"},
+                      {"speaker", "Cllr Ana Ruiz"},
+                      {"summary", "Thursday, after the housing motion."}},
+                     {{"startSeconds", 3725}, {"title", "Questions from the floor"}}};
+                 shown["url"] = "https://example.com/watch?v=budget-vote-moved-to-thursday-"
+                                "after-the-housing-motion-full-session-recording";
+                 return new UpdateDetailPage(SocialUpdate::fromJson(shown), std::move(environment));
+             }},
             {u"notifications"_s,
              [&notifications] {
                  return new NotificationsPage({std::make_unique<NotificationsController>(

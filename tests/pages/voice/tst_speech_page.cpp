@@ -113,6 +113,19 @@ private Q_SLOTS:
         QCOMPARE(page->waveform()->intensity(),
                  SpeechPageController::viewOf(state, QStringLiteral("Quobel")).intensity);
         QCOMPARE(page->composer()->inputs().loading, state == SpeechState::processing);
+        // The waveform fills the active screen; the close button, the lines and the mute button
+        // lie over it, the close button at the top right.
+        QWidget* screen = page->waveform()->parentWidget();
+        QCOMPARE(page->waveform()->geometry(), screen->rect());
+        for (QWidget* layer : {static_cast<QWidget*>(page->closeButton()),
+                               static_cast<QWidget*>(page->muteButton())}) {
+            const QRect at(layer->mapTo(screen, QPoint()), layer->size());
+            QVERIFY(screen->rect().contains(at));
+        }
+        const QRect close(page->closeButton()->mapTo(screen, QPoint()),
+                          page->closeButton()->size());
+        QCOMPARE(close.top(), 16);
+        QCOMPARE(screen->width() - close.right() - 1, 20);
         for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (button->isVisible()) {
                 QVERIFY2(!button->accessibleName().isEmpty(),
