@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -26,6 +27,24 @@ QWidget* makePart(const QString& name)
     button->setObjectName(name + QStringLiteral("Button"));
     layout->addWidget(field);
     layout->addWidget(button);
+    return part;
+}
+
+// A composer: a text field that grows to lines of its own and a send button under it, below
+// `top` pixels of room.
+QWidget* makeComposer(int top)
+{
+    auto* part = new QWidget;
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, top, 0, 0);
+    auto* text = new QPlainTextEdit;
+    text->setObjectName(QStringLiteral("ComposerText"));
+    text->setFixedHeight(40);
+    auto* send = new QPushButton(QStringLiteral("Send"));
+    send->setObjectName(QStringLiteral("ComposerSend"));
+    layout->addWidget(text);
+    layout->addWidget(send);
+    layout->addStretch(1);
     return part;
 }
 
@@ -167,6 +186,29 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(focusedName(), expected);
         QCOMPARE(captionFocused, QStringList());
+    }
+
+    // A composer built again and laid out anew (higher up in its part than before, so that its
+    // send button lies where the old text field was): the new text field takes the focus.
+    void aTextFieldBuiltAgainTakesTheFocusWhereverItLies()
+    {
+        FocusWindow window(false);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        delete window.slot->widget(0);
+        window.slot->addWidget(makeComposer(60));
+        auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("ComposerText"));
+        QTRY_VERIFY(text->isVisible());
+        text->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(focusedName(), QStringLiteral("ComposerText"));
+
+        delete window.slot->widget(0);
+        window.slot->addWidget(makeComposer(0));
+
+        auto* again = window.findChild<QPlainTextEdit*>(QStringLiteral("ComposerText"));
+        QTRY_COMPARE(QApplication::focusWidget(), again);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("next"));
+        QCOMPARE(again->toPlainText(), QStringLiteral("next"));
     }
 
     void tabNeverReachesTheCaptionButtons()

@@ -5,20 +5,34 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <limits>
 
 namespace {
+// A scrolled region takes the focus for its arrow keys; it is no control to land on. A text
+// field scrolls its lines too, yet is a control to type in unless it is read-only.
+bool isScrolledRegion(const QWidget* w)
+{
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return plain->isReadOnly();
+    }
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w)) {
+        return rich->isReadOnly();
+    }
+    return w->inherits("QAbstractScrollArea");
+}
+
 // The controls under `root` that Tab can reach now, in focus-chain order.
 QList<QWidget*> focusablesIn(QWidget* root)
 {
     QList<QWidget*> list;
     for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
-        // A scrolled region takes the focus for its arrow keys; it is no control to land on.
         if (root->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus) && w->width() > 0 && w->height() > 0 &&
-            !w->inherits("QAbstractScrollArea")) {
+            !isScrolledRegion(w)) {
             list.append(w);
         }
     }
@@ -101,6 +115,7 @@ bool FocusKeeper::trackedIsGone() const
 void FocusKeeper::track(QWidget* widget)
 {
     m_chain.clear();
+    m_kind = {QByteArray(widget->metaObject()->className()), widget->objectName()};
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         m_chain.append(
             Link{w, w->geometry(), QRect(widget->mapTo(w, QPoint(0, 0)), widget->size())});
@@ -183,6 +198,26 @@ QWidget* FocusKeeper::replacement() const
         const auto at = [ancestor](QWidget* w) {
             return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
         };
+        // The control built again: of the old one's kind, where the old part was. The part may
+        // sit elsewhere in the ancestor now (a page beside it laid out anew), so of those the
+        // nearest to the old control's place.
+        if (!m_kind.second.isEmpty()) {
+            QWidget* again = nullptr;
+            qint64 nearestAgain = std::numeric_limits<qint64>::max();
+            for (QWidget* w : candidates) {
+                if (w->metaObject()->className() != m_kind.first ||
+                    w->objectName() != m_kind.second || !at(w).intersects(place)) {
+                    continue;
+                }
+                if (const qint64 d = distance(at(w), controlPlace); d < nearestAgain) {
+                    nearestAgain = d;
+                    again = w;
+                }
+            }
+            if (again) {
+                return again;
+            }
+        }
         for (QWidget* w : candidates) {
             if (at(w).intersects(controlPlace)) {
                 return w;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 
 class OverlayHost;
 class QWidget;
@@ -19,9 +22,12 @@ class QWidget;
 //   old part (an opened editor that took it), or a dialog or popup holds it now (when that
 //   dialog goes, the keeper looks again);
 // - otherwise moves it to the first control of the part built in the old one's place: of the
-//   nearest ancestor still on screen, the first focusable control in focus-chain order that lies
-//   where the old control was (an editor opened in its place), else where the old part was,
-//   else the one nearest to that place. Scrolled regions are passed over.
+//   nearest ancestor still on screen, the control built again where the old part was (of the
+//   old control's class and object name, the nearest to its place: the part may have moved as
+//   the page around it was laid out anew), else the first focusable control in focus-chain
+//   order that lies where the old control was (an editor opened in its place), else where the
+//   old part was, else the one nearest to that place. Scrolled regions are passed over; a text
+//   field that scrolls its lines is no scrolled region.
 // The window's caption buttons take no focus, so neither Tab nor a rebuild lands there.
 class FocusKeeper final : public QObject {
     Q_OBJECT
@@ -56,6 +62,8 @@ private:
 
     OverlayHost* m_host;
     QList<Link> m_chain;
+    // The tracked control's class and object name.
+    QPair<QByteArray, QString> m_kind;
     bool m_tracking = false;
     // Whether the newest focus change was Qt walking the focus chain (Tab, or the move it makes
     // when the focused control is hidden) rather than a control being focused on purpose.

@@ -1,0 +1,88 @@
+#include "support/test_registry.h"
+
+#include "app/app_router.h"
+#include "app/main_window.h"
+#include "router_test_support.h"
+#include "state/navigation_history.h"
+#include "support/loopback_service_host.h"
+#include "theme/ui/desktop_shell_v2.h"
+#include "widgets/composer/floating_composer_host.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <memory>
+
+using namespace RouterTest;
+
+namespace {
+// The text a composer's field holds, whatever kind of editor it is.
+QString fieldText(const QWidget* field)
+{
+    const QVariant text = field->property("plainText");
+    return text.isValid() ? text.toString() : field->property("text").toString();
+}
+} // namespace
+
+// The keyboard focus across the application's router, in the application's window.
+class TestShellFocus final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<RouterEnv>();
+        m_holders = std::make_unique<RootStateHolders>();
+        authState().setAuthenticated(true);
+    }
+
+    void cleanup()
+    {
+        m_holders.reset();
+        m_env.reset();
+    }
+
+    // A question sent from the home page's composer opens the new chat with the focus in that
+    // chat's composer: the next keys typed go into its field.
+    void aSendFromTheHomeComposerLeavesTheFocusInTheChatsComposer()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        MainWindow window;
+        auto router = AppRouter::createRouter(m_holders.get());
+        const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
+        window.setContent(router->widget());
+        window.resize(1280, 800);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        router->go(QStringLiteral("/dashboard"));
+        QCOMPARE(router->location(), QStringLiteral("/dashboard"));
+
+        QPointer<QWidget> homeField = router->shell()->composer()->field();
+        QVERIFY(homeField);
+        QTRY_VERIFY(homeField->isVisible());
+        QTest::mouseClick(homeField, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), homeField.data());
+        QTest::keyClicks(homeField, QStringLiteral("plan my week"));
+        QTest::keyClick(homeField, Qt::Key_Return);
+        QTRY_COMPARE(router->location(),
+                     QStringLiteral("/conversation/new?query=plan+my+week"));
+
+        // The composer is built again for the new page, after it.
+        const auto chatField = [&router] { return router->shell()->composer()->field(); };
+        QTRY_VERIFY(chatField() && chatField() != homeField);
+        QTRY_COMPARE(QApplication::focusWidget(), chatField());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("and then"));
+        QCOMPARE(fieldText(chatField()), QStringLiteral("and then"));
+    }
+
+private:
+    std::unique_ptr<RouterEnv> m_env;
+    std::unique_ptr<RootStateHolders> m_holders;
+};
+
+KELD_TEST(TestShellFocus);
+
+#include "tst_shell_focus.moc"
