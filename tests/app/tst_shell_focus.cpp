@@ -2,6 +2,8 @@
 
 #include "app/app_router.h"
 #include "app/main_window.h"
+#include "pages/auth/login_screen.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "router_test_support.h"
 #include "state/navigation_history.h"
 #include "support/loopback_service_host.h"
@@ -67,8 +69,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), homeField.data());
         QTest::keyClicks(homeField, QStringLiteral("plan my week"));
         QTest::keyClick(homeField, Qt::Key_Return);
-        QTRY_COMPARE(router->location(),
-                     QStringLiteral("/conversation/new?query=plan+my+week"));
+        QTRY_COMPARE(router->location(), QStringLiteral("/conversation/new?query=plan+my+week"));
 
         // The composer is built again for the new page, after it.
         const auto chatField = [&router] { return router->shell()->composer()->field(); };
@@ -76,6 +77,34 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), chatField());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("and then"));
         QCOMPARE(fieldText(chatField()), QStringLiteral("and then"));
+    }
+
+    // Signed out, the sign-in page takes the keyboard in its e-mail field, as at the start.
+    void aSignOutLeavesTheFocusInTheEmailField()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        MainWindow window;
+        auto router = AppRouter::createRouter(m_holders.get());
+        const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
+        window.setContent(router->widget());
+        window.resize(1280, 800);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        router->go(QStringLiteral("/dashboard"));
+        QPointer<QWidget> homeField = router->shell()->composer()->field();
+        QVERIFY(homeField);
+        QTRY_VERIFY(homeField->isVisible());
+        QTest::mouseClick(homeField, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), homeField.data());
+
+        authState().setAuthenticated(false);
+        LoginScreen* login = nullptr;
+        QTRY_VERIFY((login = window.findChild<LoginScreen*>()) && login->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), login->emailField()->editor());
+        QTest::qWait(100);
+        QCOMPARE(QApplication::focusWidget(), login->emailField()->editor());
     }
 
 private:

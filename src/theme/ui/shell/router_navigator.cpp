@@ -66,7 +66,10 @@ void RouterNavigator::show(QWidget* from, QWidget* to,
     const bool handFocus =
         to && to != from && focus && isAncestorOf(focus) && focus != to && !to->isAncestorOf(focus);
     const auto takeFocus = [to, handFocus] {
-        if (handFocus && to->isVisible()) {
+        // A page that put the focus in a control of its own as it was shown keeps it there.
+        const QWidget* now = QApplication::focusWidget();
+        const bool placed = now && to->isAncestorOf(now);
+        if (handFocus && to->isVisible() && !placed) {
             to->setFocus(Qt::OtherFocusReason);
         }
     };
