@@ -107,6 +107,45 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), login->emailField()->editor());
     }
 
+    // Signed out, the sign-in page takes the keyboard in its e-mail field, also when the app
+    // reaches it twice (the session's end redirects there, and the account menu goes there).
+    void aSignInPageReachedTwiceKeepsTheFocusInTheEmailField()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        MainWindow window;
+        auto router = AppRouter::createRouter(m_holders.get());
+        const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
+        window.setContent(router->widget());
+        window.resize(1280, 800);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        router->go(QStringLiteral("/dashboard"));
+        QPointer<QWidget> homeField = router->shell()->composer()->field();
+        QVERIFY(homeField);
+        QTRY_VERIFY(homeField->isVisible());
+        QTest::mouseClick(homeField, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), homeField.data());
+
+        authState().setAuthenticated(false);
+        router->go(QStringLiteral("/login"));
+        const auto shown = [&window]() -> LoginScreen* {
+            for (LoginScreen* login : window.findChildren<LoginScreen*>()) {
+                if (login->isVisible()) {
+                    return login;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shown());
+        QTRY_COMPARE(QApplication::focusWidget(), shown()->emailField()->editor());
+        QTest::qWait(100);
+        QCOMPARE(QApplication::focusWidget(), shown()->emailField()->editor());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dana"));
+        QCOMPARE(shown()->emailField()->text(), QStringLiteral("dana"));
+    }
+
 private:
     std::unique_ptr<RouterEnv> m_env;
     std::unique_ptr<RootStateHolders> m_holders;

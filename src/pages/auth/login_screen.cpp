@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -218,8 +219,14 @@ void LoginScreen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // A window that comes back (restored, raised) keeps the focus it had; a page shown anew
     // starts in the e-mail field.
+    // Once the router has put the page in place: a page replaced as soon as it was shown (the
+    // sign-in page reached twice when signing out) takes nothing, and the one that stays does.
     if (!event->spontaneous() && !m_forgotScreen) {
-        m_email->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !m_forgotScreen) {
+                m_email->setFocus(Qt::OtherFocusReason);
+            }
+        });
     }
 }
 
