@@ -312,12 +312,8 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     });
     m_states = body->states();
     // A pull loads the contact again, over the details and over the error card.
-    body->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    body->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
     AppScaffold::Params params;
     params.title = u"Contact"_s;
     params.body = body;

@@ -111,12 +111,8 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
         });
         view.states = view.host->states();
         // A pull on either tab reloads both at the pages they show.
-        view.host->setOnRefresh([self]() -> QCoro::Task<void> {
-            if (self) {
-                return self->m_controller->refresh();
-            }
-            return []() -> QCoro::Task<void> { co_return; }();
-        });
+        view.host->setOnRefresh(
+            PullToRefresh::whileAlive(self, [self] { return self->m_controller->refresh(); }));
         view.tableHost = new QWidget(view.states);
         view.tableHost->hide();
         auto* tableColumn = new QVBoxLayout(view.tableHost);

@@ -10,6 +10,7 @@
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 #include "widgets/chat/screen_context_deeplink_button.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -89,12 +90,7 @@ void GoalLibraryPage::refresh()
     params.entries = TemplateLibraryEntries::of(controller().entries(), with);
     params.loading = controller().isLoading();
     params.error = controller().error();
-    params.onRefresh = [c]() -> QCoro::Task<void> {
-        if (c) {
-            return c->load(true);
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    };
+    params.onRefresh = PullToRefresh::whileAlive(c, [c] { return c->load(true); });
     m_scaffold->setParams(std::move(params));
 }
 

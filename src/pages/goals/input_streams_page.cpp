@@ -123,12 +123,8 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
     // The list pulls by its own gesture; the empty and error cards by the host's.
     auto* host = new ListHost(std::move(builders));
     m_states = host->states();
-    host->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_env.controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    host->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
 
     AppScaffold::Params frame;
     frame.title = c->title();
@@ -235,12 +231,8 @@ QWidget* InputStreamsPage::buildContent()
     list->setBandRule(GoalsPageParts::bandWidth);
     list->setRowBuilder(
         [self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
-    list->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_env.controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    list->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
     m_list = list;
     layout->addWidget(list, 1);
     auto* context = new ContextualListView(m_env.screenContext, {}, column);

@@ -66,12 +66,8 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
     // Every phase pulls: the list by its own gesture, the empty and error cards by the host's.
     auto* host = new ListHost(std::move(builders));
     m_states = host->states();
-    host->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_env.controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    host->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
     m_context = new ContextualListView(m_env.screenContext, {}, host);
 
     AppScaffold::Params frame;

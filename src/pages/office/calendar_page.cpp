@@ -44,12 +44,8 @@ CalendarPage::CalendarPage(Environment environment, QWidget* parent)
     });
     m_states = pullHost->states();
     // A pull loads the events again.
-    pullHost->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    pullHost->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
     AppScaffold::Params params;
     params.title = u"Calendar"_s;
     params.body = pullHost;

@@ -190,12 +190,8 @@ TaskDetailPageV2::TaskDetailPageV2(Environment environment, QWidget* parent)
     m_states = body->states();
     const QPointer<TaskDetailPageV2> self(this);
     // A pull loads the task again (a teammate's change shows without reopening it).
-    body->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    body->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
     AppScaffold::Params params;
     params.title = u"Tasks"_s;
     params.body = body;

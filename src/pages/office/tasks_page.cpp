@@ -421,12 +421,8 @@ void TasksPage::showContent()
             return;
         }
         TaskGridView::Inputs inputs;
-        inputs.refresh = [controller]() -> QCoro::Task<void> {
-            if (controller) {
-                return controller->refresh();
-            }
-            return []() -> QCoro::Task<void> { co_return; }();
-        };
+        inputs.refresh =
+            PullToRefresh::whileAlive(controller, [controller] { return controller->refresh(); });
         inputs.open = open;
         inputs.changed = changed;
         inputs.readDimension = [controller]() -> std::optional<QString> {

@@ -139,12 +139,7 @@ TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* par
     m_states = m_host->states();
     // A pull reloads the member (the editor's changes show this way: closing it reloads nothing).
     const QPointer<TeamMemberDetailController> loader = m_controller.get();
-    m_host->setOnRefresh([loader]() -> QCoro::Task<void> {
-        if (loader) {
-            return loader->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    m_host->setOnRefresh(PullToRefresh::whileAlive(loader, [loader] { return loader->load(); }));
     m_frameColumn = new QVBoxLayout(this);
     m_frameColumn->setContentsMargins(0, 0, 0, 0);
     rebuildFrame();

@@ -106,12 +106,8 @@ PipelinePage::PipelinePage(Environment environment, QWidget* parent)
     });
     m_states = pullHost->states();
     // A pull loads the prospects again.
-    pullHost->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->m_controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    pullHost->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
     AppScaffold::Params params;
     params.title = u"Pipeline"_s;
     params.body = pullHost;

@@ -259,12 +259,8 @@ BroadcastActivityPage::BroadcastActivityPage(Environment environment, QWidget* p
     auto* host = new ListHost(std::move(builders));
     m_states = host->states();
     m_states->setObjectName(u"scheduledStates"_s);
-    host->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->controller().load(true);
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    host->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->controller().load(true); }));
     column->addWidget(host, 1);
 
     AppScaffold::Params frame;
@@ -369,12 +365,8 @@ QWidget* BroadcastActivityPage::buildList()
     list->setBandRule([](double available) { return std::min(available, 1280.0); });
     list->setRowBuilder(
         [self](int index) -> QWidget* { return self ? self->buildRow(index) : new QWidget; });
-    list->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->controller().load(true);
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    list->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->controller().load(true); }));
     m_rowsShown = int(controller().sagas().size());
     m_trailingShown = controller().hasMore();
     list->resetRows(m_rowsShown + (m_trailingShown ? 1 : 0));

@@ -144,12 +144,8 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
     auto* host = new ListHost(std::move(builders));
     m_states = host->states();
     m_states->setObjectName(u"scheduledStates"_s);
-    host->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            return self->controller().load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    host->setOnRefresh(
+        PullToRefresh::whileAlive(self, [self] { return self->controller().load(); }));
     m_frame = detailFrame(this, controller().title(), host);
     FollowUpPlanDetailController* c = m_env.controller.get();
     connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });

@@ -21,6 +21,7 @@
 #include "theme/ui/wrap_layout.h"
 #include "utils/async_errors.h"
 #include "utils/page_pop_value.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -134,12 +135,7 @@ void CheckinLibraryPage::refresh()
     params.entries = TemplateLibraryEntries::of(controller().entries(), with);
     params.loading = controller().isLoading();
     params.error = controller().error();
-    params.onRefresh = [c]() -> QCoro::Task<void> {
-        if (c) {
-            return c->load(true);
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    };
+    params.onRefresh = PullToRefresh::whileAlive(c, [c] { return c->load(true); });
     m_scaffold->setParams(std::move(params));
 }
 
@@ -190,12 +186,7 @@ void FollowUpPlanLibraryPage::refresh()
     params.entries = TemplateLibraryEntries::of(controller().entries(), with);
     params.loading = controller().isLoading();
     params.error = controller().error();
-    params.onRefresh = [c]() -> QCoro::Task<void> {
-        if (c) {
-            return c->load(true);
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    };
+    params.onRefresh = PullToRefresh::whileAlive(c, [c] { return c->load(true); });
     m_scaffold->setParams(std::move(params));
 }
 

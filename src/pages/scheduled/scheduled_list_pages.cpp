@@ -13,6 +13,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -89,12 +90,7 @@ QWidget* listBody(Page* page, const QString& emptyLine, int count, std::function
 template <typename Controller> PullToRefresh::Action listRefresh(Controller* c)
 {
     const QPointer<Controller> controller(c);
-    return [controller]() -> QCoro::Task<void> {
-        if (controller) {
-            return controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    };
+    return PullToRefresh::whileAlive(controller, [controller] { return controller->load(); });
 }
 
 // The shell's phases follow the controller; the search controls show over rows only.

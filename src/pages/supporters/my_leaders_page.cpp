@@ -40,12 +40,7 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
     body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A pull loads the leaders again (a level changed elsewhere shows without a new visit).
     const QPointer<MyLeadersController> loader = m_controller;
-    body->setOnRefresh([loader]() -> QCoro::Task<void> {
-        if (loader) {
-            return loader->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
+    body->setOnRefresh(PullToRefresh::whileAlive(loader, [loader] { return loader->load(); }));
     AppScaffold::Params params;
     params.title = QStringLiteral("My Leaders");
     params.body = body;

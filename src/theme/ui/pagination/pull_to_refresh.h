@@ -24,6 +24,19 @@ class PullToRefresh final : public QObject {
 public:
     using Action = std::function<QCoro::Task<void>()>;
 
+    // An action that runs `reload` while `owner` lives and does nothing once it has gone (a pull
+    // that outlives its page or controller).
+    template <typename Owner>
+    [[nodiscard]] static Action whileAlive(QPointer<Owner> owner, Action reload)
+    {
+        return [owner = std::move(owner), reload = std::move(reload)]() -> QCoro::Task<void> {
+            if (owner) {
+                return reload();
+            }
+            return []() -> QCoro::Task<void> { co_return; }();
+        };
+    }
+
     static constexpr double kPullDistance = 80;
     static constexpr QRgb kSpinnerColor = KeldPalette::indigo700;
 
