@@ -60,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     store.reloadFrom(path);
     const auto before = readAll(store);
 
-    // A key the file may not hold; its change must leave every other key as it was.
-    const QString added = QStringLiteral("fuzz.added.key");
+    // A key the file does not hold; its change must leave every other key as it was.
+    QString added = QStringLiteral("fuzz.added.key");
+    while (store.contains(added)) {
+        added += u'_';
+    }
     if (!store.setString(added, QStringLiteral("value"))) {
         FuzzSupport::fail("a change did not reach the disk");
     }
