@@ -106,6 +106,18 @@ bool SeedTable::scripts(const char* method, const QString& path) const
     });
 }
 
+std::chrono::milliseconds SeedTable::waitOf(const char* method, const QString& path) const
+{
+    const std::string wanted = path.toStdString();
+    for (const Json& route : m_routes) {
+        if (route.is_object() && route.value("method", std::string("GET")) == method &&
+            route.value("path", std::string()) == wanted) {
+            return std::chrono::milliseconds(route.value("delayMs", 0));
+        }
+    }
+    return std::chrono::milliseconds(0);
+}
+
 bool SeedTable::refuses(const char* method, const QString& path) const
 {
     const std::string wanted = path.toStdString();

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -39,6 +40,9 @@ public:
     // Whether the table scripts a refusal at exactly this method and path: a status of 400 or
     // more, or a body whose "status" is "error" (the store leaves such answers to the table).
     [[nodiscard]] bool refuses(const char* method, const QString& path) const;
+    // The "delayMs" of the route of exactly this method and path: how long the store holds its
+    // answer to it (a save in progress the app shows); zero when the table gives none.
+    [[nodiscard]] std::chrono::milliseconds waitOf(const char* method, const QString& path) const;
     // The "queryContains" values of `key` of the plain API routes of this method and path.
     [[nodiscard]] std::vector<std::string> queryValues(const char* method, const QString& path,
                                                        const std::string& key) const;

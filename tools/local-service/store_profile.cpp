@@ -47,10 +47,25 @@ void wireDecisions(StoreState& state, const SeedTable& seeds, StoreRouter& route
     });
     router.onRecord("GET", QStringLiteral("/decisions/:id"), state.decisions, "Decision",
                     [](const Call&, Json& rule) { return StoreRouter::success(rule); });
-    router.onRecord("PUT", QStringLiteral("/decisions/:id"), state.decisions, "Decision",
-                    [&state](const Call& call, Json& rule) {
-                        return StoreRouter::success(state.edit(rule, call.body()));
-                    });
+    // A rule whose save the table holds back (its "delayMs") answers after that wait.
+    std::map<std::string, std::chrono::milliseconds> saveWaits;
+    for (const Json* rule : state.decisions.select()) {
+        const std::string id = textOf(*rule, "id");
+        const auto wait =
+            seeds.waitOf("PUT", QStringLiteral("/decisions/") + QString::fromStdString(id));
+        if (wait.count() > 0) {
+            saveWaits[id] = wait;
+        }
+    }
+    router.onRecord(
+        "PUT", QStringLiteral("/decisions/:id"), state.decisions, "Decision",
+        [&state, saveWaits](const Call& call, Json& rule) {
+            FakeService::Reply reply = StoreRouter::success(state.edit(rule, call.body()));
+            if (const auto wait = saveWaits.find(textOf(rule, "id")); wait != saveWaits.end()) {
+                reply.withDelay(wait->second);
+            }
+            return reply;
+        });
     router.onRecord("DELETE", QStringLiteral("/decisions/:id"), state.decisions, "Decision",
                     [&state](const Call& call, Json&) {
                         state.decisions.remove(call.param("id"));
