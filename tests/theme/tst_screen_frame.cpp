@@ -322,8 +322,17 @@ private Q_SLOTS:
         QCOMPARE(gate.started, 1);
         gate.release();
         QTRY_VERIFY(!host->isRefreshing());
+        // The same flick goes on after its refresh has ended: it refreshes once, not again.
+        wheelUp(under, 4);
+        QCOMPARE(gate.started, 1);
         host->refresh();
         QCOMPARE(gate.started, 2);
+        gate.release();
+        QTRY_VERIFY(!host->isRefreshing());
+        // After a pause the wheel pulls anew.
+        QTest::qWait(500);
+        wheelUp(under, 3);
+        QCOMPARE(gate.started, 3);
         gate.release();
     }
 

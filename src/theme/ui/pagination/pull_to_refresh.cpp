@@ -71,7 +71,10 @@ PullToRefresh::PullToRefresh(QWidget* host)
     m_indicator->hide();
     m_reset->setSingleShot(true);
     m_reset->setInterval(kPullResetMs);
-    connect(m_reset, &QTimer::timeout, this, [this] { m_pull = 0; });
+    connect(m_reset, &QTimer::timeout, this, [this] {
+        m_pull = 0;
+        m_spent = false;
+    });
 }
 
 PullToRefresh::~PullToRefresh() = default;
@@ -85,14 +88,23 @@ bool PullToRefresh::pull(const QWheelEvent* event)
 {
     const double delta =
         !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y() / 2.0;
-    if (!m_action || m_refreshing || delta <= 0) {
+    if (!m_action || delta <= 0) {
         m_pull = 0;
         return false;
     }
-    m_pull += delta;
     m_reset->start();
+    // The steps of a gesture that has already refreshed (or that began while a refresh ran) are
+    // taken without counting: one flick of the wheel refreshes once, however quickly the
+    // refresh ends, and only a pause starts a new pull.
+    if (m_refreshing || m_spent) {
+        m_pull = 0;
+        m_spent = true;
+        return !m_refreshing;
+    }
+    m_pull += delta;
     if (m_pull >= ZoomScope::px(m_host, kPullDistance)) {
         m_pull = 0;
+        m_spent = true;
         trigger();
     }
     return true;

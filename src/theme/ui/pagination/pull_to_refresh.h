@@ -16,7 +16,8 @@ class RefreshIndicator;
 
 // Pull to refresh for a list or for a page body that does not scroll (an empty or error card):
 // wheel or trackpad steps upward while the host is at its top add up, and past kPullDistance (at
-// the zoom around the host) the action runs once; a pause of 400 ms starts the count again. A
+// the zoom around the host) the action runs once; the rest of that gesture (steps less than
+// 400 ms apart) counts for nothing, and a pause of 400 ms starts the count again. A
 // spinner (0xFF3D4A94 on bgCard, stroke 2.5) shows at the host's top centre until the action's
 // task ends; no second refresh starts while one runs.
 class PullToRefresh final : public QObject {
@@ -65,5 +66,7 @@ private:
     QTimer* m_reset = nullptr;
     RefreshIndicator* m_indicator = nullptr;
     double m_pull = 0;
+    // A pull of this gesture has run: its further steps count for nothing until a pause.
+    bool m_spent = false;
     bool m_refreshing = false;
 };
