@@ -180,8 +180,7 @@ void SlidingPageStack::moveFocus(int from, int to)
         return;
     }
     QWidget* next = m_lastFocus.value(to).data();
-    if (!next || !coming->isAncestorOf(next) || !next->isVisibleTo(coming) ||
-        !next->isEnabled()) {
+    if (!next || !coming->isAncestorOf(next) || !next->isVisibleTo(coming) || !next->isEnabled()) {
         next = nullptr;
         for (QWidget* w = coming->nextInFocusChain(); w && w != coming && coming->isAncestorOf(w);
              w = w->nextInFocusChain()) {
