@@ -87,6 +87,12 @@ public:
     void setRow(QWidget* row, QWidget* shown)
     {
         row->setAutoFillBackground(false);
+        // The row left may hold the tab whose tap asked for this one: it goes once the tap is
+        // over.
+        if (QWidget* old = takeWidget()) {
+            old->hide();
+            old->deleteLater();
+        }
         setWidget(row);
         row->adjustSize();
         setFixedHeight(row->sizeHint().height());
