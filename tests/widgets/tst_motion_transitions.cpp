@@ -94,23 +94,6 @@ OnboardingProgress::Data stepListData(const QString& current, double progress)
     return data;
 }
 
-// The opacity the newest chip of `title` is drawn at (1 without an effect); the chips of the
-// strip before the change are on their way out.
-double chipOpacity(const QWidget* header, const QString& title)
-{
-    const QWidget* newest = nullptr;
-    for (const QWidget* chip : header->findChildren<QWidget*>()) {
-        if (chip->accessibleName().endsWith(QStringLiteral(": ") + title)) {
-            newest = chip;
-        }
-    }
-    if (!newest) {
-        return -1;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(newest->graphicsEffect());
-    return effect ? effect->opacity() : 1.0;
-}
-
 Probe probe(const QString& control)
 {
     Probe p;
@@ -217,7 +200,7 @@ Probe probe(const QString& control)
         auto* header = new OnboardingProgress(stepListData(QStringLiteral("a"), 0));
         hosted(host, header);
         p.start = [header] { header->setData(stepListData(QStringLiteral("b"), 0)); };
-        p.read = [header] { return chipOpacity(header, QStringLiteral("Step b")); };
+        p.read = [header] { return header->chipChange(1); };
         p.ms = OnboardingProgress::kChipChangeMs;
     } else if (control == u"flavour line") {
         const PersonaRole* role = findRoleById(u"founder");

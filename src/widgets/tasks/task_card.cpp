@@ -1,6 +1,7 @@
 #include "widgets/tasks/task_card.h"
 
 #include "theme/keld_palette.h"
+#include "theme/keld_tokens.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -14,6 +15,7 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/box_decoration.h"
+#include "theme/motion.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
@@ -24,11 +26,13 @@
 #include "widgets/tasks/task_pickers.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,41 +69,71 @@ private:
     QString m_priority;
 };
 
+// What the completion checkbox shows: checked (filled green) or not, and whether a change runs
+// (the ring in place of the check mark).
+struct TaskCheckLook {
+    bool checked = false;
+    bool busy = false;
+};
+
+// The looks of the checkboxes whose status change runs, by task id. The list draws the card of
+// the task's new version while the change still runs; that card starts from the look the old
+// card showed and changes from there, as one checkbox would.
+QHash<QString, TaskCheckLook>& taskChangingLooks()
+{
+    static QHash<QString, TaskCheckLook> looks;
+    return looks;
+}
+
 // The completion checkbox: a rounded square outlined in the medium border colour, filled green
 // with a white check when completed; while a change runs a small progress ring stands in place
-// of the check (white on the green fill, the secondary text colour on the empty box).
+// of the check (white on the green fill, the secondary text colour on the empty box). A change
+// of look (fill, border, check, ring) runs over 150 ms through the motion helper.
 class TaskCardCheckbox final : public DesignButton {
 public:
+    static constexpr int kLookMs = 150;
+
     TaskCardCheckbox(bool checked, std::function<void()> onPressed, QWidget* parent)
         : DesignButton(parent)
-        , m_checked(checked)
+        , m_look{checked, false}
+        , m_fill(checked ? 1 : 0)
+        , m_mark(checked ? 1 : 0)
     {
         setPressedCallback(std::move(onPressed));
         setFixedSize(22, 22);
         const QString name = checked ? u"Reopen"_s : u"Mark as done"_s;
         setAccessibleName(name);
         setToolTip(name);
+        m_change.setParent(this);
+        connect(&m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            const double t = v.toDouble();
+            m_fill = m_fromFill + (target().fill - m_fromFill) * t;
+            m_mark = m_fromMark + (target().mark - m_fromMark) * t;
+            update();
+        });
     }
-    void setBusy(bool busy)
+    // Shows `look`, changing to it over 150 ms (at once while the desktop asks for less motion).
+    void setLook(TaskCheckLook look)
     {
-        m_busy = busy;
-        if (busy && !m_ring) {
-            m_ring = new CircularLoader(this);
-            m_ring->setLoaderSize(12);
-            m_ring->setStrokeWidth(1.5);
-            if (m_checked) {
-                m_ring->setColor(QColor(KeldPalette::white));
-            } else {
-                m_ring->setColorSource([](const QWidget* w) { return AppTheme::txtSecondary(w); });
-            }
-            m_ring->move((width() - m_ring->width()) / 2, (height() - m_ring->height()) / 2);
-        }
-        if (m_ring) {
-            m_ring->setVisible(busy);
-        }
-        update();
+        const bool ringComes = look.busy && !m_look.busy;
+        m_look = look;
+        m_fromFill = m_fill;
+        m_fromMark = m_mark;
+        placeRing(ringComes);
+        Motion::run(&m_change, 0.0, 1.0, kLookMs, QEasingCurve::Linear);
     }
-    [[nodiscard]] bool isBusy() const { return m_busy; }
+    // Starts from `shown` (the look of the card this one takes the place of) and changes to
+    // its own.
+    void changeFrom(TaskCheckLook shown)
+    {
+        const TaskCheckLook own = m_look;
+        m_look = shown;
+        m_fill = shown.checked ? 1 : 0;
+        m_mark = shown.checked && !shown.busy ? 1 : 0;
+        setLook(own);
+    }
+    void setBusy(bool busy) { setLook({m_look.checked, busy}); }
+    [[nodiscard]] bool isBusy() const { return m_look.busy; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -108,21 +142,17 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         const QColor green(KeldPalette::green700);
-        if (m_checked) {
-            painter.setPen(QPen(green, 1));
-            painter.setBrush(green);
-        } else {
-            QColor edge = AppTheme::bdrMedium(this);
-            if (isHovered()) {
-                edge = AppTheme::txtSecondary(this);
-            }
-            painter.setPen(QPen(edge, 1.5));
-            painter.setBrush(Qt::NoBrush);
-        }
+        const QColor edge = isHovered() ? AppTheme::txtSecondary(this) : AppTheme::bdrMedium(this);
+        const double f = std::clamp(m_fill, 0.0, 1.0);
+        const QColor border = lerpColor(edge, green, f);
+        painter.setPen(QPen(border, 1.5 - 0.5 * f));
+        painter.setBrush(AppTheme::withOpacity(green, f));
         painter.drawRoundedRect(box, 6, 6);
-        if (m_checked && !m_busy) {
+        if (m_mark > 0) {
+            painter.setOpacity(std::clamp(m_mark, 0.0, 1.0));
             AppIcons::paint(painter, box.adjusted(3, 3, -3, -3), AppIcons::check,
                             QColor(KeldPalette::white));
+            painter.setOpacity(1);
         }
         if (showsFocusRing()) {
             paintFocusRing(painter, QRectF(rect()), CornerRadii::all(6), false);
@@ -130,8 +160,44 @@ protected:
     }
 
 private:
-    bool m_checked = false;
-    bool m_busy = false;
+    struct Target {
+        double fill;
+        double mark;
+    };
+    [[nodiscard]] Target target() const
+    {
+        return {m_look.checked ? 1.0 : 0.0, m_look.checked && !m_look.busy ? 1.0 : 0.0};
+    }
+    void placeRing(bool fadeIn)
+    {
+        if (m_look.busy && !m_ring) {
+            m_ring = new CircularLoader(this);
+            m_ring->setLoaderSize(12);
+            m_ring->setStrokeWidth(1.5);
+            m_ring->move((width() - m_ring->width()) / 2, (height() - m_ring->height()) / 2);
+        }
+        if (!m_ring) {
+            return;
+        }
+        if (m_look.checked) {
+            m_ring->setColor(QColor(KeldPalette::white));
+        } else {
+            m_ring->setColorSource([](const QWidget* w) { return AppTheme::txtSecondary(w); });
+        }
+        m_ring->setVisible(m_look.busy);
+        if (fadeIn) {
+            Motion::fadeIn(m_ring, kLookMs, QEasingCurve::Linear);
+        }
+    }
+
+    TaskCheckLook m_look;
+    // How far the box is filled green (0 the empty box, 1 the green one) and how strongly the
+    // check mark shows, now and where the running change began.
+    double m_fill = 0;
+    double m_mark = 0;
+    double m_fromFill = 0;
+    double m_fromMark = 0;
+    QVariantAnimation m_change;
     CircularLoader* m_ring = nullptr;
 };
 
@@ -204,6 +270,10 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     m_checkbox = new TaskCardCheckbox(
         completed, [this] { AsyncErrors::detach(toggleCompletion()); }, this);
     outer->addWidget(m_checkbox, 0, Qt::AlignTop);
+    if (const auto shown = taskChangingLooks().constFind(m_task.id());
+        shown != taskChangingLooks().cend()) {
+        static_cast<TaskCardCheckbox*>(m_checkbox)->changeFrom(*shown);
+    }
 
     auto* body = new QVBoxLayout;
     body->setSpacing(6);
@@ -409,8 +479,11 @@ QCoro::Task<void> TaskCard::changeStatus(QString status)
     m_updating = true;
     refreshUpdating();
     QPointer<TaskCard> self(this);
+    const QString id = m_task.id();
+    taskChangingLooks().insert(id, {isCompleted(), true});
     auto sending = m_actions.updateStatus(m_task, status);
     const std::optional<Task> changed = co_await std::move(sending);
+    taskChangingLooks().remove(id);
     if (!self) {
         co_return;
     }

@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/tinted_choice_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/sliding_page_stack.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/themed_scroll_bar.h"
@@ -86,6 +87,12 @@ public:
     void setRow(QWidget* row, QWidget* shown)
     {
         row->setAutoFillBackground(false);
+        // The row left may hold the tab whose tap asked for this one: it goes once the tap is
+        // over.
+        if (QWidget* old = takeWidget()) {
+            old->hide();
+            old->deleteLater();
+        }
         setWidget(row);
         row->adjustSize();
         setFixedHeight(row->sizeHint().height());
@@ -214,8 +221,15 @@ void TaskGridView::showColumn(int index)
     if (index < 0 || index >= m_columns.size()) {
         return;
     }
+    if (index == m_narrowIndex) {
+        return;
+    }
     m_narrowIndex = index;
-    rebuild();
+    if (m_wide || !m_pages) {
+        return;
+    }
+    rebuildTabs();
+    m_pages->setCurrentIndex(index);
 }
 
 void TaskGridView::fillVisibleColumns()
@@ -247,8 +261,17 @@ void TaskGridView::resizeEvent(QResizeEvent* event)
     }
 }
 
+SlidingPageStack* TaskGridView::narrowPages() const
+{
+    return m_pages.data();
+}
+
 QList<LazyListView*> TaskGridView::columnViews() const
 {
+    if (m_pages) {
+        QWidget* shown = m_pages->currentPage();
+        return shown ? shown->findChildren<LazyListView*>() : QList<LazyListView*>();
+    }
     return m_content ? m_content->findChildren<LazyListView*>() : QList<LazyListView*>();
 }
 
@@ -431,6 +454,8 @@ void TaskGridView::rebuild()
     }
     m_columns = boardColumns(m_tasks, m_dimension);
     m_row = nullptr;
+    m_tabs = nullptr;
+    m_pages = nullptr;
     m_columnLists = QList<QPointer<LazyListView>>(m_columns.size());
     if (m_tasks.isEmpty()) {
         m_content = new ElegantEmptyState({.title = u"No tasks to show"_s});
@@ -476,6 +501,27 @@ void TaskGridView::rebuild()
     // One strip of tabs that scrolls sideways, its bar hidden as every bar of the board.
     auto* strip = new TaskBoardTabStrip(narrow);
     strip->setObjectName(u"taskBoardTabs"_s);
+    m_tabs = strip;
+    rebuildTabs();
+    layout->addWidget(strip);
+    layout->addSpacing(8);
+    // One page per column, built when first shown; a tab slides to its page.
+    m_pages = new SlidingPageStack(narrow);
+    m_pages->setObjectName(u"taskBoardPages"_s);
+    m_pages->setPages(
+        int(m_columns.size()), [this](int index) { return buildColumn(index, 0); }, m_narrowIndex);
+    layout->addWidget(m_pages, 1);
+    m_content = narrow;
+    m_area->addWidget(m_content);
+    m_content->show();
+}
+
+void TaskGridView::rebuildTabs()
+{
+    auto* strip = static_cast<TaskBoardTabStrip*>(m_tabs.data());
+    if (!strip) {
+        return;
+    }
     auto* tabRow = new QWidget;
     auto* tabs = new QHBoxLayout(tabRow);
     tabs->setContentsMargins(0, 0, 0, 0);
@@ -498,12 +544,4 @@ void TaskGridView::rebuild()
         }
     }
     strip->setRow(tabRow, shownTab);
-    layout->addWidget(strip);
-    layout->addSpacing(8);
-    if (!m_columns.isEmpty()) {
-        layout->addWidget(buildColumn(m_narrowIndex, 0), 1);
-    }
-    m_content = narrow;
-    m_area->addWidget(m_content);
-    m_content->show();
 }

@@ -16,11 +16,13 @@ class ElegantSegmentedControl;
 class LazyListView;
 class QScrollArea;
 class QVBoxLayout;
+class SlidingPageStack;
 
 // The board form of the tasks page: a switcher "By status", "By tag", "By assignee" above
 // columns of compact task cards. From 900 logical pixels of its own width the columns stand side
 // by side (320 wide); below, one column at a time under a strip of tabs, the shown column kept
-// across rebuilds and moved to the last one when fewer remain. The stored dimension is read once
+// across rebuilds and moved to the last one when fewer remain; a tab slides the pages to its
+// column. The stored dimension is read once
 // after the first paint and written only when the user picks another one. Each column lists its
 // cards in a LazyListView: only the cards in view exist as widgets.
 class TaskGridView final : public QWidget {
@@ -46,7 +48,7 @@ public:
     void setTasks(QList<Task> tasks, QList<User> members);
     // Nothing when it is the current one; else redraws, then stores it.
     void setDimension(KanbanDimension dimension);
-    // The narrow board's tab: shows that column.
+    // The narrow board's tab: marks its tab and slides the pages to that column.
     void showColumn(int index);
 
     [[nodiscard]] KanbanDimension dimension() const { return m_dimension; }
@@ -54,6 +56,8 @@ public:
     [[nodiscard]] const QList<BoardColumn>& columns() const { return m_columns; }
     [[nodiscard]] int narrowIndex() const { return m_narrowIndex; }
     [[nodiscard]] ElegantSegmentedControl* switcher() const { return m_switcher; }
+    // The narrow board's pages, one per column; null on the wide board.
+    [[nodiscard]] SlidingPageStack* narrowPages() const;
     // The card lists of the columns shown (all of them wide, the shown one narrow).
     [[nodiscard]] QList<LazyListView*> columnViews() const;
 
@@ -67,6 +71,8 @@ private:
     // columns further off stay empty until they are scrolled near.
     void fillVisibleColumns();
     void rebuild();
+    // The narrow board's tabs, the shown column's marked.
+    void rebuildTabs();
     QWidget* buildColumn(int index, int width);
     QWidget* buildCard(const Task& task);
 
@@ -79,6 +85,8 @@ private:
     QVBoxLayout* m_area = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QScrollArea> m_row;
+    QPointer<QScrollArea> m_tabs;
+    QPointer<SlidingPageStack> m_pages;
     QList<QPointer<LazyListView>> m_columnLists;
     PullToRefresh* m_pull = nullptr;
     int m_narrowIndex = 0;

@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/finish_animations.h"
 #include "support/overlay_window.h"
 #include "support/painted_ink.h"
 #include "support/test_clock.h"
@@ -14,14 +15,18 @@
 #include "services/stores/data_cache.h"
 #include "state/task_state_provider.h"
 #include "theme/app_theme.h"
+#include "theme/keld_palette.h"
+#include "theme/motion.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/sliding_page_stack.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
 #include "theme/app_icons.h"
 #include "theme/ui/circular_loader.h"
+#include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/tinted_choice_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
@@ -93,6 +98,37 @@ QStringList viewsColumnTitles(const TaskGridView& board)
         titles.append(column.title);
     }
     return titles;
+}
+
+// What a checkbox paints: its box filled green (read inside the box, clear of the check mark)
+// and a white check mark on it.
+struct ViewsCheckLook {
+    bool filled = false;
+    bool marked = false;
+    bool resting = false;
+};
+ViewsCheckLook viewsCheckLook(QWidget* checkbox)
+{
+    const QImage image = PaintedInk::painted(checkbox, Qt::white);
+    const QColor inside(image.pixel(4, image.height() / 2));
+    const QColor green = QColor::fromRgb(KeldPalette::green700);
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+               std::abs(a.blue() - b.blue()) < 12;
+    };
+    ViewsCheckLook look;
+    look.filled = near(inside, green);
+    // The mark's strokes are thin: a pixel far lighter than the green fill counts.
+    for (int y = 6; y < image.height() - 6; ++y) {
+        for (int x = 6; x < image.width() - 6; ++x) {
+            const QColor pixel(image.pixel(x, y));
+            look.marked = look.marked || (pixel.red() > 160 && pixel.blue() > 160);
+        }
+    }
+    look.marked = look.marked && look.filled;
+    // At rest: the inside is either the green fill or the clear background, nothing between.
+    look.resting = look.filled || near(inside, Qt::white);
+    return look;
 }
 
 } // namespace
@@ -377,6 +413,81 @@ private Q_SLOTS:
             QCOMPARE(shownToastTitles(),
                      QStringList{u"Change status from the badge to keep the blocker context"_s});
         }
+    }
+
+    // The checkbox of the card drawn for the task's new version changes from the look the old
+    // card showed: over a moment with motion (not yet its end look when drawn), at once with less
+    // motion; either way it ends filled with the check for a completed task, empty otherwise.
+    void checkboxChangesItsLook_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("reduced");
+        for (const bool reduced : {false, true}) {
+            const QString less = reduced ? u", less motion"_s : QString();
+            QTest::newRow(qPrintable(u"completes"_s + less)) << "PENDING"
+                                                             << "COMPLETED" << reduced;
+            QTest::newRow(qPrintable(u"reopens"_s + less)) << "COMPLETED"
+                                                           << "PENDING" << reduced;
+        }
+    }
+    void checkboxChangesItsLook()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, answer);
+        QFETCH(bool, reduced);
+        const struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        m_fixture.fake().on("PUT", u"/tasks/a/status"_s,
+                            viewsTaskReply("a", answer.toUtf8().constData()));
+        // As the list does: the task's new version is drawn as a new card while the change that
+        // brought it still runs.
+        std::unique_ptr<TaskCard> redrawn;
+        const std::function<void(const Task&)> redraw = [&redrawn](const Task& task) {
+            redrawn =
+                std::make_unique<TaskCard>(task, QList<User>{}, 0, false, TaskCard::Actions{});
+            redrawn->resize(700, redrawn->sizeHint().height());
+            redrawn->show();
+        };
+        TaskCard::Actions actions;
+        actions.updateStatus = [&redraw](Task task, QString to) {
+            return [](Task task, QString to,
+                      std::function<void(const Task&)> redraw) -> QCoro::Task<std::optional<Task>> {
+                auto sending = viewsSendStatus(std::move(task), std::move(to));
+                std::optional<Task> changed = co_await std::move(sending);
+                if (changed) {
+                    redraw(*changed);
+                }
+                co_return changed;
+            }(std::move(task), std::move(to), redraw);
+        };
+        auto* card =
+            new TaskCard(viewsTask("a", status.toUtf8().constData()), {}, 0, false, actions);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(900, 200)));
+        const bool wasDone = status == u"COMPLETED"_s;
+        const ViewsCheckLook before = viewsCheckLook(card->checkbox());
+        QCOMPARE(before.filled, wasDone);
+        QCOMPARE(before.marked, wasDone);
+        TestAwait::awaitTask(card->toggleCompletion());
+        QVERIFY(redrawn);
+        const bool done = answer == u"COMPLETED"_s;
+        const ViewsCheckLook start = viewsCheckLook(redrawn->checkbox());
+        if (reduced) {
+            QCOMPARE(start.filled, done);
+            QCOMPARE(start.marked, done);
+            QVERIFY(start.resting);
+        } else {
+            // Between the two looks: neither the old one nor the new one yet.
+            QVERIFY(!start.resting || start.filled != done);
+            QVERIFY(!start.marked || !done);
+        }
+        finishAnimations(redrawn.get());
+        const ViewsCheckLook end = viewsCheckLook(redrawn->checkbox());
+        QCOMPARE(end.filled, done);
+        QCOMPARE(end.marked, done);
+        QVERIFY(end.resting);
     }
 
     // A click while a change runs sends nothing; an answer of 500 keeps the old status and
@@ -836,6 +947,80 @@ private Q_SLOTS:
         board.setTasks(tasks.mid(0, 2), {});
         QCOMPARE(viewsColumnTitles(board), (QStringList{u"a"_s, u"b"_s}));
         QCOMPARE(board.narrowIndex(), 1);
+    }
+
+    // A tab of the narrow board slides the pages to its column instead of building the board
+    // anew: with motion both pages are in view on the way, with less motion the column is there
+    // at once; it ends on the column chosen last, its tab marked, the pull still refreshing.
+    void narrowTabSlidesToItsColumn_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("less motion") << true;
+    }
+    void narrowTabSlidesToItsColumn()
+    {
+        QFETCH(bool, reduced);
+        const struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        int refreshes = 0;
+        TaskGridView::Inputs inputs;
+        inputs.refresh = [&refreshes]() -> QCoro::Task<void> {
+            ++refreshes;
+            co_return;
+        };
+        TaskGridView board(
+            {viewsTask("a", "PENDING"), viewsTask("b", "IN_PROGRESS"), viewsTask("c", "BLOCKED")},
+            {}, inputs);
+        board.resize(600, 600);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        const QPointer<SlidingPageStack> pages = board.narrowPages();
+        QVERIFY(pages);
+        const QPointer<QWidget> first = pages->currentPage();
+        const auto tab = [&board](const QString& title) -> TintedChoiceChip* {
+            for (auto* chip : board.findChildren<TintedChoiceChip*>()) {
+                if (chip->accessibleName().startsWith(title + u", "_s)) {
+                    return chip;
+                }
+            }
+            return nullptr;
+        };
+        const auto choose = [&tab](const QString& title) {
+            QTest::mouseClick(tab(title)->findChild<DecoratedTapSurface*>(), Qt::LeftButton);
+        };
+        QVERIFY(tab(u"Working on it"_s));
+        choose(u"Working on it"_s);
+        QCOMPARE(board.narrowIndex(), 1);
+        // The same pages, not a board built anew.
+        QCOMPARE(board.narrowPages(), pages.data());
+        if (!reduced) {
+            QVERIFY(pages->isSliding());
+            QVERIFY(first && first->isVisible());
+            // A second choice during the slide: the board ends there.
+            choose(u"Stuck"_s);
+            QCOMPARE(board.narrowPages(), pages.data());
+        } else {
+            choose(u"Stuck"_s);
+        }
+        finishAnimations(&board);
+        QVERIFY(!pages->isSliding());
+        QCOMPARE(board.narrowIndex(), 2);
+        QCOMPARE(pages->currentIndex(), 2);
+        QWidget* shown = pages->currentPage();
+        QVERIFY(shown && shown->isVisible() && shown->geometry() == pages->rect());
+        QVERIFY(first && !first->isVisible());
+        bool titled = false;
+        for (auto* label : shown->findChildren<StyledTextLabel*>()) {
+            titled = titled || label->text() == u"Task c"_s;
+        }
+        QVERIFY(titled);
+        QVERIFY(tab(u"Stuck"_s)->accessibleName().endsWith(u", shown"_s));
+        QTRY_VERIFY(!board.columnViews().isEmpty());
+        WheelPull::stepsUp(board.columnViews().first()->viewport(), 4);
+        QTRY_COMPARE(refreshes, 1);
     }
 
     // The narrow board's tabs stand in one strip that scrolls sideways (by the wheel, with no

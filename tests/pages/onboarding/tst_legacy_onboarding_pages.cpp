@@ -1,4 +1,5 @@
 #include "support/finish_animations.h"
+#include "support/painted_ink.h"
 #include "support/gallery_support.h"
 #include "support/json_cell.h"
 #include "support/loopback_service_host.h"
@@ -13,6 +14,7 @@
 #include "state/onboarding/onboarding_scheduler.h"
 #include "state/onboarding_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/motion.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -63,6 +65,65 @@ OnboardingStep legacyPagesStep(const QString& id, bool input, bool canSkip)
     step.requiresUserInput = input;
     step.canSkip = canSkip;
     return step;
+}
+
+// The step-list header over four steps: "intro" done, "research" failed, "goals" and "wrap"
+// waiting, `current` the current one.
+OnboardingProgress::Data legacyPagesChipData(const QString& current)
+{
+    OnboardingProgress::Data data;
+    for (const auto& [id, title] :
+         QList<std::pair<QString, QString>>{{u"intro"_s, u"Introduction"_s},
+                                            {u"research"_s, u"Research"_s},
+                                            {u"goals"_s, u"Goals"_s},
+                                            {u"wrap"_s, u"Wrap up"_s}}) {
+        OnboardingStep step;
+        step.id = id;
+        step.title = title;
+        data.steps.append(step);
+    }
+    StepStatus done;
+    done.status = OnboardingStepState::completed;
+    StepStatus failed;
+    failed.status = OnboardingStepState::failed;
+    data.status.stepStatuses = {{u"intro"_s, done}, {u"research"_s, failed}};
+    data.progress = 0.25;
+    data.currentStepId = current;
+    return data;
+}
+
+// The chip drawn for step `number` (from 1).
+QWidget* legacyPagesChip(QWidget* header, int number)
+{
+    const QString name = u"Step "_s + QString::number(number) + u": "_s;
+    for (QWidget* widget : header->findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->accessibleName().startsWith(name)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// How strongly the pixels one step outside `chip` differ from the plain background around it:
+// 0 without a shadow.
+int legacyPagesShadowAround(QWidget* header, QWidget* chip)
+{
+    const QImage image = PaintedInk::painted(header, Qt::white);
+    const QRect box(chip->mapTo(header, QPoint()), chip->size());
+    int strongest = 0;
+    const auto read = [&](int x, int y) {
+        const QColor c(image.pixel(x, y));
+        strongest = std::max({strongest, 255 - c.red(), 255 - c.green(), 255 - c.blue()});
+    };
+    for (int x = box.left() + 8; x < box.right() - 8; ++x) {
+        read(x, box.top() - 1);
+        read(x, box.bottom() + 1);
+    }
+    for (int y = box.top() + 8; y < box.bottom() - 8; ++y) {
+        read(box.left() - 1, y);
+        read(box.right() + 1, y);
+    }
+    return strongest;
 }
 
 LegacyPagesJson legacyPagesConfig()
@@ -250,6 +311,66 @@ private Q_SLOTS:
         QVERIFY(chips.at(0).isCurrent && chips.at(0).isCompleted);
         QCOMPARE(chips.at(1).number, 2);
         QVERIFY(!chips.at(1).isCurrent && !chips.at(1).isCompleted);
+    }
+
+    // Only the current chip casts its soft shadow, whole inside the strip. When another step
+    // becomes current both chips change their look through the motion helper (under way at
+    // first with motion, at once with less): the shadow moves to the new current chip, which
+    // then paints the fill the current chip had.
+    void stepChipsChangeTheirLook_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("less motion") << true;
+    }
+    void stepChipsChangeTheirLook()
+    {
+        QFETCH(bool, reduced);
+        const struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* header = new OnboardingProgress(legacyPagesChipData(u"goals"_s));
+        layout->addWidget(header);
+        window.resize(700, 140);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        finishAnimations(&window);
+        QWidget* goals = legacyPagesChip(header, 3);
+        QWidget* wrap = legacyPagesChip(header, 4);
+        QVERIFY(goals && wrap);
+        // The strip holds the shadow: the chip stands clear of its top and bottom.
+        QVERIFY(goals->mapTo(header, QPoint()).y() - header->height() + 36 > 0);
+        QVERIFY(legacyPagesShadowAround(header, goals) > 6);
+        for (const int other : {1, 2, 4}) {
+            QCOMPARE(legacyPagesShadowAround(header, legacyPagesChip(header, other)), 0);
+        }
+        const auto insideFill = [header](QWidget* chip) {
+            const QImage image = PaintedInk::painted(header, Qt::white);
+            return QColor(image.pixel(chip->mapTo(header, QPoint(3, chip->height() / 2))));
+        };
+        const QColor currentFill = insideFill(goals);
+        const QColor waitingFill = insideFill(wrap);
+        QVERIFY(currentFill != waitingFill);
+
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        header->setData(legacyPagesChipData(u"wrap"_s));
+        // The same chips, changing where they stand.
+        QCOMPARE(legacyPagesChip(header, 3), goals);
+        QCOMPARE(legacyPagesChip(header, 4), wrap);
+        if (reduced) {
+            QCOMPARE(header->chipChange(3), 1.0);
+        } else {
+            QVERIFY(header->chipChange(3) < 1.0);
+            QVERIFY(header->chipChange(2) < 1.0);
+        }
+        finishAnimations(&window);
+        QCOMPARE(header->chipChange(3), 1.0);
+        QVERIFY(legacyPagesShadowAround(header, wrap) > 6);
+        QCOMPARE(legacyPagesShadowAround(header, goals), 0);
+        QCOMPARE(insideFill(wrap), currentFill);
+        QCOMPARE(insideFill(goals), waitingFill);
     }
 
     void linkedinWithoutAUsernameDisablesContinue()
@@ -453,6 +574,18 @@ private Q_SLOTS:
             auto* page = root.findChild<OnboardingSummaryPage*>();
             QTRY_COMPARE_WITH_TIMEOUT(page->states()->phase(), PageStates::Phase::content, 5000);
             QVERIFY(shoot(root, u"legacy_onboarding_summary_"_s + tag, QSize(1100, 1300)));
+        }
+        {
+            // The progress header alone, its chips close up.
+            Gallery::Backdrop root;
+            auto* header = new OnboardingProgress(legacyPagesChipData(u"goals"_s));
+            auto* box = new QWidget;
+            auto* inside = new QVBoxLayout(box);
+            inside->setContentsMargins(24, 24, 24, 24);
+            inside->addWidget(header);
+            inside->addStretch(1);
+            QVERIFY(stage(root, box, dark, QSize(620, 140)));
+            QVERIFY(shoot(root, u"legacy_onboarding_chips_"_s + tag, QSize(620, 140)));
         }
         OnboardingProvider::setProfileSourceForTesting({});
     }

@@ -2,6 +2,8 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/box_decoration.h"
+#include "theme/keld_tokens.h"
 #include "theme/motion.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
@@ -144,46 +146,198 @@ bool sameLook(const OnboardingProgress::Chip& a, const OnboardingProgress::Chip&
            a.isFailed == b.isFailed && a.isInProgress == b.isInProgress;
 }
 
-QWidget* stepChip(const OnboardingProgress::Chip& chip)
-{
+// The colours of a chip by the first rule that matches it.
+struct ChipColors {
     Source fill;
     Source border;
     Source title;
     Source indicator;
     double borderWidth = 0.5;
+    // 1 for the current chip, which casts the soft shadow; 0 for the others.
+    double shadow = 0;
+};
+
+ChipColors chipColors(const OnboardingProgress::Chip& chip)
+{
+    ChipColors colors;
     if (chip.isCurrent) {
-        fill = steady(AppTheme::withOpacity(QColor::fromRgb(kAccent), 0.08));
-        border = steady(AppTheme::withOpacity(QColor::fromRgb(kAccent), 0.25));
-        borderWidth = 1.5;
-        title = indicator = steady(QColor::fromRgb(kAccent));
+        colors.fill = steady(AppTheme::withOpacity(QColor::fromRgb(kAccent), 0.08));
+        colors.border = steady(AppTheme::withOpacity(QColor::fromRgb(kAccent), 0.25));
+        colors.borderWidth = 1.5;
+        colors.title = colors.indicator = steady(QColor::fromRgb(kAccent));
+        colors.shadow = 1;
     } else if (chip.isCompleted) {
-        fill = steady(tint(kSuccessTint, 0x0A));
-        border = steady(tint(kSuccessTint, 0x1F));
-        title = indicator = steady(QColor::fromRgb(kSuccess));
+        colors.fill = steady(tint(kSuccessTint, 0x0A));
+        colors.border = steady(tint(kSuccessTint, 0x1F));
+        colors.title = colors.indicator = steady(QColor::fromRgb(kSuccess));
     } else if (chip.isFailed) {
-        fill = steady(tint(kFailure, 0x0A));
-        border = steady(tint(kFailure, 0x1F));
-        title = indicator = steady(QColor::fromRgb(kFailure));
+        colors.fill = steady(tint(kFailure, 0x0A));
+        colors.border = steady(tint(kFailure, 0x1F));
+        colors.title = colors.indicator = steady(QColor::fromRgb(kFailure));
     } else {
-        fill = [](const QWidget* w) { return AppTheme::tokens(w).bgSecondary; };
-        border = steady(QColor::fromRgba(kChipHairline));
-        title = [](const QWidget* w) { return AppTheme::tokens(w).txtSecondary; };
-        indicator = [](const QWidget* w) { return AppTheme::tokens(w).txtTertiary; };
+        colors.fill = [](const QWidget* w) { return AppTheme::tokens(w).bgSecondary; };
+        colors.border = steady(QColor::fromRgba(kChipHairline));
+        colors.title = [](const QWidget* w) { return AppTheme::tokens(w).txtSecondary; };
+        colors.indicator = [](const QWidget* w) { return AppTheme::tokens(w).txtTertiary; };
     }
-    auto* box = new StepListTintBox(fill, border, 8, borderWidth);
-    box->setAccessibleName(QStringLiteral("Step ") + QString::number(chip.number) +
-                           QStringLiteral(": ") + chip.title);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(ZoomScope::pxi(box, 12), ZoomScope::pxi(box, 8),
-                            ZoomScope::pxi(box, 12), ZoomScope::pxi(box, 8));
-    row->setSpacing(ZoomScope::pxi(box, 6));
-    row->addWidget(chipIndicator(chip, indicator), 0, Qt::AlignVCenter);
-    const bool strong = chip.isCurrent || chip.isCompleted;
-    auto* label = new StyledTextLabel(chip.title, TextStyle{12, strong ? 500 : 400, 0, 1.3}, title);
-    row->addWidget(label, 0, Qt::AlignVCenter);
-    return box;
+    return colors;
 }
 
+} // namespace
+
+// One step chip: a rounded box holding the indicator and the title. A new look (a step turning
+// current, done or failed) is reached over 150 ms through the motion helper: fill, border,
+// title and indicator colours and the shadow's strength move from the look shown to the new
+// one; the indicator's kind and the title's weight change at once.
+class StepListChip final : public QWidget {
+public:
+    explicit StepListChip(const OnboardingProgress::Chip& chip)
+        : m_chip(chip)
+        , m_to(chipColors(chip))
+        , m_from(m_to)
+    {
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 8),
+                                  ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 8));
+        m_row->setSpacing(ZoomScope::pxi(this, 6));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_change.setParent(this);
+        connect(&m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_blend = v.toDouble();
+            update();
+            if (parentWidget()) {
+                // The strip paints the shadow.
+                parentWidget()->update();
+            }
+        });
+        fill();
+    }
+
+    void setChip(const OnboardingProgress::Chip& chip)
+    {
+        if (sameLook(chip, m_chip)) {
+            return;
+        }
+        // From the look shown now, mid-change included.
+        const ChipColors shown = colorsNow();
+        m_chip = chip;
+        m_from = shown;
+        m_to = chipColors(chip);
+        m_blend = 0;
+        fill();
+        Motion::run(&m_change, 0.0, 1.0, OnboardingProgress::kChipChangeMs, QEasingCurve::Linear);
+    }
+
+    // How far the change to the chip's look has come (1 at rest).
+    [[nodiscard]] double blend() const { return m_blend; }
+    [[nodiscard]] double shadowStrength() const
+    {
+        return m_from.shadow + (m_to.shadow - m_from.shadow) * m_blend;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double width = m_from.borderWidth + (m_to.borderWidth - m_from.borderWidth) * m_blend;
+        const double line = ZoomScope::px(this, width);
+        const double r = ZoomScope::px(this, 8);
+        const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+        p.setPen(QPen(mixed(m_from.border, m_to.border), line));
+        p.setBrush(mixed(m_from.fill, m_to.fill));
+        p.drawRoundedRect(box, r, r);
+    }
+
+private:
+    [[nodiscard]] QColor mixed(const Source& from, const Source& to) const
+    {
+        return m_blend >= 1 ? to(this) : lerpColor(from(this), to(this), m_blend);
+    }
+    [[nodiscard]] ChipColors colorsNow() const
+    {
+        if (m_blend >= 1) {
+            return m_to;
+        }
+        const double t = m_blend;
+        const ChipColors from = m_from;
+        const ChipColors to = m_to;
+        const auto blended = [t](Source a, Source b) -> Source {
+            return [a = std::move(a), b = std::move(b), t](const QWidget* w) {
+                return lerpColor(a(w), b(w), t);
+            };
+        };
+        ChipColors now;
+        now.fill = blended(from.fill, to.fill);
+        now.border = blended(from.border, to.border);
+        now.title = blended(from.title, to.title);
+        now.indicator = blended(from.indicator, to.indicator);
+        now.borderWidth = from.borderWidth + (to.borderWidth - from.borderWidth) * t;
+        now.shadow = from.shadow + (to.shadow - from.shadow) * t;
+        return now;
+    }
+    // Indicator and title for the chip, their colours following the change.
+    void fill()
+    {
+        while (QLayoutItem* item = m_row->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+        setAccessibleName(QStringLiteral("Step ") + QString::number(m_chip.number) +
+                          QStringLiteral(": ") + m_chip.title);
+        const auto following = [this](Source ChipColors::*role) -> Source {
+            return [this, role](const QWidget*) { return mixed(m_from.*role, m_to.*role); };
+        };
+        m_row->addWidget(chipIndicator(m_chip, following(&ChipColors::indicator)), 0,
+                         Qt::AlignVCenter);
+        const bool strong = m_chip.isCurrent || m_chip.isCompleted;
+        auto* label = new StyledTextLabel(m_chip.title, TextStyle{12, strong ? 500 : 400, 0, 1.3},
+                                          following(&ChipColors::title));
+        label->setWordWrap(false);
+        m_row->addWidget(label, 0, Qt::AlignVCenter);
+    }
+
+    OnboardingProgress::Chip m_chip;
+    ChipColors m_to;
+    ChipColors m_from;
+    double m_blend = 1;
+    QVariantAnimation m_change;
+    QHBoxLayout* m_row = nullptr;
+};
+
+// The row of chips inside the scrolling strip. It paints the current chip's soft shadow under
+// the chips, inside its own rectangle: the strip is 36 high and a chip 32, so the shadow's blur
+// is the 2 pixels that lie around a chip, and the row keeps that room at its two ends as well.
+class StepListChipRow final : public QWidget {
+public:
+    // How far the shadow reaches past a chip's edge.
+    static constexpr double kShadowReach = 2;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double r = ZoomScope::px(this, 8);
+        const double reach = ZoomScope::px(this, kShadowReach);
+        for (const StepListChip* chip : findChildren<StepListChip*>(Qt::FindDirectChildrenOnly)) {
+            const double strength = chip->shadowStrength();
+            if (!chip->isVisible() || strength <= 0) {
+                continue;
+            }
+            BoxShadow shadow;
+            shadow.color = AppTheme::withOpacity(QColor::fromRgb(kAccent), 0.22 * strength);
+            shadow.blur = reach;
+            BoxDecoration::paintShadowOutlines(p, QRectF(chip->geometry()), CornerRadii::all(r),
+                                               shadow);
+        }
+    }
+};
+
+namespace {
 } // namespace
 
 OnboardingProgress::OnboardingProgress(Data data, QWidget* parent)
@@ -214,9 +368,11 @@ OnboardingProgress::OnboardingProgress(Data data, QWidget* parent)
     scroll->setFixedHeight(ZoomScope::pxi(this, 36));
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto* strip = new QWidget;
+    auto* strip = new StepListChipRow;
     m_strip = new QHBoxLayout(strip);
-    m_strip->setContentsMargins(0, 0, 0, 0);
+    // Room for the current chip's shadow at the row's two ends.
+    const int reach = ZoomScope::pxi(this, StepListChipRow::kShadowReach);
+    m_strip->setContentsMargins(reach, 0, reach, 0);
     m_strip->setSpacing(ZoomScope::pxi(this, 8));
     scroll->setWidget(strip);
     column->addWidget(scroll);
@@ -267,6 +423,27 @@ double OnboardingProgress::shownFraction() const
 
 void OnboardingProgress::rebuildChips()
 {
+    const QList<Chip> before = m_chips;
+    m_chips = chipsFor(m_data);
+    QList<StepListChip*> shown;
+    for (int i = 0; i < m_strip->count(); ++i) {
+        if (auto* chip = dynamic_cast<StepListChip*>(m_strip->itemAt(i)->widget())) {
+            shown.append(chip);
+        }
+    }
+    // The same steps: each chip changes to its new look where it stands.
+    if (shown.size() == m_chips.size()) {
+        bool sameSteps = true;
+        for (int i = 0; i < m_chips.size(); ++i) {
+            sameSteps = sameSteps && before.value(i).title == m_chips[i].title;
+        }
+        if (sameSteps) {
+            for (int i = 0; i < m_chips.size(); ++i) {
+                shown[i]->setChip(m_chips[i]);
+            }
+            return;
+        }
+    }
     while (QLayoutItem* item = m_strip->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -274,15 +451,21 @@ void OnboardingProgress::rebuildChips()
         }
         delete item;
     }
-    const QList<Chip> before = m_chips;
-    m_chips = chipsFor(m_data);
-    for (int i = 0; i < m_chips.size(); ++i) {
-        QWidget* box = stepChip(m_chips[i]);
-        m_strip->addWidget(box);
-        // A chip whose state changed comes in over 150 ms in its new look.
-        if (i < before.size() && !sameLook(before[i], m_chips[i])) {
-            Motion::fadeIn(box, kChipChangeMs, QEasingCurve::InOutQuad);
-        }
+    for (const Chip& chip : std::as_const(m_chips)) {
+        m_strip->addWidget(new StepListChip(chip), 0, Qt::AlignVCenter);
     }
     m_strip->addStretch(1);
+}
+
+double OnboardingProgress::chipChange(int index) const
+{
+    int seen = 0;
+    for (int i = 0; i < m_strip->count(); ++i) {
+        if (auto* chip = dynamic_cast<StepListChip*>(m_strip->itemAt(i)->widget())) {
+            if (seen++ == index) {
+                return chip->blend();
+            }
+        }
+    }
+    return -1;
 }

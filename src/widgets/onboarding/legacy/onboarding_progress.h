@@ -15,8 +15,9 @@ class StepListProgressBar;
 
 // The header of the step-list onboarding: "Setup Progress" with the percentage, a bar that
 // fills to the fraction (clipped to its track, so more than 1 fills it and the label still
-// reads the larger figure), and one chip per step in the given order. Stateless: setData()
-// redraws it, the bar moving to the new width.
+// reads the larger figure), and one chip per step in the given order; the current chip casts a
+// soft shadow. Stateless: setData() redraws it, the bar moving to the new width and each chip
+// changing to its new look.
 class OnboardingProgress final : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +54,9 @@ public:
     // The fraction the bar draws now (it moves to a new one over 300 ms).
     [[nodiscard]] double shownFraction() const;
     [[nodiscard]] const QList<Chip>& chips() const { return m_chips; }
+    // How far chip `index` has come in changing to its new look: 0 when the change begins, 1 at
+    // rest; -1 for no such chip.
+    [[nodiscard]] double chipChange(int index) const;
 
 private:
     void rebuildChips();
