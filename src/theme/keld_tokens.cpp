@@ -189,6 +189,23 @@ KeldTokens KeldTokens::light()
     t.toastError = tokensRgb(KeldPalette::red500);
     t.toastInfo = tokensRgb(KeldPalette::blue600);
     t.toastWarning = tokensRgb(KeldPalette::amber600);
+    t.accentInk = tokensRgb(KeldPalette::terracotta600);
+    t.shadowInk = tokensRgb(KeldPalette::black);
+    t.fillShade = tokensRgb(KeldPalette::black);
+    t.pickerScrim = tokensAlpha(KeldPalette::black, 0x40);
+    t.attachmentImageMark = tokensRgb(KeldPalette::blue500);
+    t.attachmentVideoMark = tokensRgb(KeldPalette::violet500);
+    t.attachmentAudioMark = tokensRgb(KeldPalette::amber450);
+    t.attachmentFileMark = tokensRgb(KeldPalette::zinc500);
+    t.documentImageMark = tokensRgb(KeldPalette::blue450);
+    t.documentVideoMark = tokensRgb(KeldPalette::violet450);
+    t.documentAudioMark = tokensRgb(KeldPalette::amber550);
+    t.documentPdfMark = tokensRgb(KeldPalette::red540);
+    t.documentWordMark = tokensRgb(KeldPalette::blue450);
+    t.documentSheetMark = tokensRgb(KeldPalette::green550);
+    t.documentSlidesMark = tokensRgb(KeldPalette::amber550);
+    t.sheen = tokensRgb(KeldPalette::white);
+    t.widgetSheetScrim = tokensAlpha(KeldPalette::black, 0x52);
     setFixedTokenTones(t);
     t.darkness = 0;
     return t;
@@ -308,14 +325,31 @@ KeldTokens KeldTokens::dark()
     t.toastError = tokensRgb(KeldPalette::red500);
     t.toastInfo = tokensRgb(KeldPalette::blue600);
     t.toastWarning = tokensRgb(KeldPalette::amber600);
+    t.accentInk = darkAdapted(tokensRgb(KeldPalette::terracotta600));
+    t.shadowInk = tokensRgb(KeldPalette::black);
+    t.fillShade = tokensRgb(KeldPalette::black);
+    t.pickerScrim = tokensAlpha(KeldPalette::black, 0x40);
+    t.attachmentImageMark = tokensRgb(KeldPalette::blue500);
+    t.attachmentVideoMark = tokensRgb(KeldPalette::violet500);
+    t.attachmentAudioMark = tokensRgb(KeldPalette::amber450);
+    t.attachmentFileMark = tokensRgb(KeldPalette::zinc500);
+    t.documentImageMark = tokensRgb(KeldPalette::blue450);
+    t.documentVideoMark = tokensRgb(KeldPalette::violet450);
+    t.documentAudioMark = tokensRgb(KeldPalette::amber550);
+    t.documentPdfMark = tokensRgb(KeldPalette::red540);
+    t.documentWordMark = tokensRgb(KeldPalette::blue450);
+    t.documentSheetMark = tokensRgb(KeldPalette::green550);
+    t.documentSlidesMark = tokensRgb(KeldPalette::amber550);
+    t.sheen = tokensRgb(KeldPalette::white);
+    t.widgetSheetScrim = tokensAlpha(KeldPalette::black, 0x52);
     setFixedTokenTones(t);
     t.darkness = 1;
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 118>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 135>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 118> slots{
+    static const std::array<QColor KeldTokens::*, 135> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -434,9 +468,26 @@ const std::array<QColor KeldTokens::*, 118>& KeldTokenSlots::all()
         &KeldTokens::toneSuccessStrong,
         &KeldTokens::toneInfo,
         &KeldTokens::toneWarning,
+        &KeldTokens::accentInk,
+        &KeldTokens::shadowInk,
+        &KeldTokens::fillShade,
+        &KeldTokens::pickerScrim,
+        &KeldTokens::attachmentImageMark,
+        &KeldTokens::attachmentVideoMark,
+        &KeldTokens::attachmentAudioMark,
+        &KeldTokens::attachmentFileMark,
+        &KeldTokens::documentImageMark,
+        &KeldTokens::documentVideoMark,
+        &KeldTokens::documentAudioMark,
+        &KeldTokens::documentPdfMark,
+        &KeldTokens::documentWordMark,
+        &KeldTokens::documentSheetMark,
+        &KeldTokens::documentSlidesMark,
+        &KeldTokens::sheen,
+        &KeldTokens::widgetSheetScrim,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 118 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 135 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 

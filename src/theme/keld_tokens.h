@@ -158,6 +158,27 @@ public:
     QColor toneSuccessStrong; // strong success marks: stat tiles, done ticks
     QColor toneInfo;          // info chips, cards and stat tiles
     QColor toneWarning;       // warning chips, cards and stat tiles
+    // Chat: accent text, shadow and wash bases, the picker's barrier, attachment kind marks
+    // (the kind marks are the same in both themes).
+    QColor accentInk;           // accent text on the page: source links, card chevrons
+    QColor shadowInk;           // base of the drop shadows a control paints at its own alpha
+    QColor fillShade;           // base of the hover and press washes over solid fills
+    QColor pickerScrim;         // barrier behind the document picker
+    QColor attachmentImageMark; // kind mark of a composer attachment: image
+    QColor attachmentVideoMark; // kind mark of a composer attachment: video
+    QColor attachmentAudioMark; // kind mark of a composer attachment: audio
+    QColor attachmentFileMark;  // kind mark of a composer attachment: any other file
+    QColor documentImageMark;   // kind mark of a sent attachment: image
+    QColor documentVideoMark;   // kind mark of a sent attachment: video
+    QColor documentAudioMark;   // kind mark of a sent attachment: audio
+    QColor documentPdfMark;     // kind mark of a sent attachment: PDF
+    QColor documentWordMark;    // kind mark of a sent attachment: word-processor file
+    QColor documentSheetMark;   // kind mark of a sent attachment: spreadsheet
+    QColor documentSlidesMark;  // kind mark of a sent attachment: slide deck
+    // Onboarding.
+    QColor sheen; // base of the moving highlight that sweeps a loading card
+    // Widgets.
+    QColor widgetSheetScrim; // barrier behind the widget sheets (add, settings)
 
     // How far toward the dark look (0 light, 1 dark); colours derived from an arbitrary colour
     // (adapted accents, overlays) blend by it, so they move with the rest.
@@ -170,7 +191,7 @@ private:
 
 // Every colour slot of KeldTokens, for interpolation, comparison, hashing and tests.
 struct KeldTokenSlots {
-    static const std::array<QColor KeldTokens::*, 118>& all();
+    static const std::array<QColor KeldTokens::*, 135>& all();
 };
 
 [[nodiscard]] size_t qHash(const KeldTokens& tokens, size_t seed = 0) noexcept;

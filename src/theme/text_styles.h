@@ -44,6 +44,8 @@ inline constexpr TextStyle sheetHeading{16, 600, 0.0, 1.3};
 inline constexpr TextStyle rowHeading{15, 600, 0.1, 1.35};
 // Titles of list rows, tiles and popups.
 inline constexpr TextStyle rowTitle{14, 600, 0.1, 1.4};
+// Titles of the steps of a step list.
+inline constexpr TextStyle stepTitle{14, 500, 0.0, 1.4};
 // The letter of a large avatar.
 inline constexpr TextStyle avatarLetter{22, 700, 0.0, 1.2};
 // The toolkit's title-medium step at weight 600: the title of a Morvesta card.

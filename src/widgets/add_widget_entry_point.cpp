@@ -4,7 +4,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/elegant/barrier_surface.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/line_icon_view.h"
@@ -30,8 +29,6 @@
 
 namespace {
 
-constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x52); // black at 0.32
-constexpr QRgb kAccent = KeldPalette::terracotta500;
 constexpr int kTransitionMs = 220;
 constexpr double kRadius = 12;
 constexpr double kStartScale = 0.98;
@@ -70,7 +67,7 @@ protected:
 class AddWidgetChatSurface final : public BarrierSurface {
 public:
     explicit AddWidgetChatSurface(std::function<void()> onAdded)
-        : BarrierSurface(kBarrier, nullptr)
+        : BarrierSurface(&KeldTokens::widgetSheetScrim, nullptr)
         , m_onAdded(std::move(onAdded))
         , m_box(new ChatWindowBox(this))
         , m_transition(new QVariantAnimation(this))
@@ -83,7 +80,7 @@ public:
         auto* header = new PaddedBox(Qt::Horizontal, QMarginsF(24, 20, 12, 12));
         header->box()->addWidget(
             new LineIconView(AppIcons::stars, 20,
-                             [](const QWidget*) { return AppTheme::color(kAccent); }),
+                             [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
             0, Qt::AlignVCenter);
         header->box()->addWidget(new ScaledGap(0, 12));
         auto* title =
@@ -179,10 +176,10 @@ private:
         BoxDecoration d;
         d.radius = CornerRadii::all(ZoomScope::px(m_box, kRadius));
         // Elevation 16, fading with the window.
-        const QList<BoxShadow> shadows{
-            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 51)), {0, 8}, 10, -5},
-            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 36)), {0, 16}, 24, 2},
-            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 31)), {0, 6}, 30, 5}};
+        const QRgb ink = AppTheme::tokens(m_box).shadowInk.rgba();
+        const QList<BoxShadow> shadows{{AppTheme::withAlpha(ink, 51), {0, 8}, 10, -5},
+                                       {AppTheme::withAlpha(ink, 36), {0, 16}, 24, 2},
+                                       {AppTheme::withAlpha(ink, 31), {0, 6}, 30, 5}};
         for (BoxShadow s : shadows) {
             s.color.setAlphaF(s.color.alphaF() * m_progress);
             s.offset *= ZoomScope::of(m_box);

@@ -84,9 +84,10 @@ void ArtifactKindChip::paintEvent(QPaintEvent*)
     const QRectF box(0, (height() - side) / 2, side, side);
     const double r = ZoomScope::px(this, kRadius);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::color(kFill));
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    painter.setBrush(tokens.accentTint);
     painter.drawRoundedRect(box, r, r);
     const double g = ZoomScope::px(this, kGlyph);
     AppIcons::paint(painter, QRectF(box.center().x() - g / 2, box.center().y() - g / 2, g, g),
-                    m_icon, AppTheme::color(AppTheme::accent));
+                    m_icon, tokens.accent);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "theme/app_icons.h"
-#include "theme/keld_palette.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,7 +13,6 @@ public:
     static constexpr double kSide = 34;
     static constexpr double kRadius = 9;
     static constexpr double kGlyph = 16;
-    static constexpr QRgb kFill = KeldPalette::alpha(KeldPalette::terracotta500, 0x1F);
 
     explicit ArtifactKindChip(const QString& kind, QWidget* parent = nullptr);
 

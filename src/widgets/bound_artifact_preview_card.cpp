@@ -37,10 +37,9 @@ BoundArtifactPreviewCard::BoundArtifactPreviewCard(ArtifactPanelController* pane
     setHoverFadeMs(BoundArtifactActions::kHoverFadeMs);
     QBoxLayout* row = box();
     row->setSpacing(6);
-    row->addWidget(
-        new LineIconView(ArtifactKindChip::documentIconForKind(m_artifact.kind()), 15,
-                         [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
-        0, Qt::AlignVCenter);
+    row->addWidget(new LineIconView(ArtifactKindChip::documentIconForKind(m_artifact.kind()), 15,
+                                    [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                   0, Qt::AlignVCenter);
     m_name = new StyledTextLabel(m_artifact.fileName(), AppTheme::compactTitle,
                                  [](const QWidget* c) { return AppTheme::txtPrimary(c); });
     m_name->setWordWrap(false);
@@ -73,7 +72,7 @@ DecoratedTapSurface* BoundArtifactPreviewCard::makeOpenAffordance(std::function<
         new DecoratedTapSurface(Qt::Horizontal, QMarginsF(7, 2, 8, 2), [](const QWidget* c) {
             const auto* self = qobject_cast<const InkTapSurface*>(c);
             BoxDecoration d;
-            d.fill = AppTheme::withOpacity(AppTheme::accent,
+            d.fill = AppTheme::withOpacity(AppTheme::tokens(c).accent,
                                            0.12 + 0.10 * (self ? self->hoverProgress() : 0.0));
             d.radius = CornerRadii::all(999);
             return d;
@@ -85,13 +84,11 @@ DecoratedTapSurface* BoundArtifactPreviewCard::makeOpenAffordance(std::function<
     pill->setAccessibleName(tr("Open"));
     QBoxLayout* box = pill->box();
     box->setSpacing(4);
-    box->addWidget(
-        new LineIconView(AppIcons::externalLink, 11,
-                         [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
-        0, Qt::AlignVCenter);
-    auto* label = new StyledTextLabel(tr("Open"), TextStyles::smallAction, [](const QWidget*) {
-        return AppTheme::color(AppTheme::accent);
-    });
+    box->addWidget(new LineIconView(AppIcons::externalLink, 11,
+                                    [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                   0, Qt::AlignVCenter);
+    auto* label = new StyledTextLabel(tr("Open"), TextStyles::smallAction,
+                                      [](const QWidget* w) { return AppTheme::tokens(w).accent; });
     label->setWordWrap(false);
     // Never squeezed: the file name gives way first.
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

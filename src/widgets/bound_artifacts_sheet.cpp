@@ -53,10 +53,9 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
     row->setOnTap(openDocument);
     QBoxLayout* box = row->box();
     box->setSpacing(10);
-    box->addWidget(
-        new LineIconView(ArtifactKindChip::documentIconForKind(artifact.kind()), 18,
-                         [](const QWidget*) { return AppTheme::color(AppTheme::accent); }),
-        0, Qt::AlignVCenter);
+    box->addWidget(new LineIconView(ArtifactKindChip::documentIconForKind(artifact.kind()), 18,
+                                    [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                   0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* name = new StyledTextLabel(artifact.fileName(), AppTheme::compactTitle,
@@ -73,7 +72,7 @@ QWidget* makeRow(ArtifactPanelController* panel, const QString& conversationId,
     box->addLayout(texts, 1);
     auto* open = new TextActionButton(
         QObject::tr("Open"), TextStyles::smallAction,
-        [](const QWidget*) { return AppTheme::color(AppTheme::accent); }, openDocument);
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; }, openDocument);
     open->setObjectName(QStringLiteral("BoundArtifactSheetOpen"));
     open->setAccessibleName(QObject::tr("Open %1").arg(artifact.fileName()));
     box->addWidget(open, 0, Qt::AlignVCenter);

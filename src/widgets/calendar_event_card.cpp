@@ -5,7 +5,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -72,7 +71,7 @@ protected:
         p.drawRoundedRect(box, r, r);
         const double pad = ZoomScope::px(this, 12);
         AssetIconView::paintTinted(p, box.adjusted(pad, pad, -pad, -pad), m_asset,
-                                   QColor::fromRgba(KeldPalette::white));
+                                   AppTheme::tokens(this).onMedia);
     }
 
 private:

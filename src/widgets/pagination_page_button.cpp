@@ -47,7 +47,7 @@ QColor PaginationPageButton::labelColor() const
     if (!m_enabled) {
         return AppTheme::withOpacity(AppTheme::txtTertiary(this), kDisabledOpacity);
     }
-    return m_selected ? AppTheme::color(AppTheme::brandPrimary) : AppTheme::txtPrimary(this);
+    return m_selected ? AppTheme::tokens(this).brand : AppTheme::txtPrimary(this);
 }
 
 void PaginationPageButton::setState(const QString& label, bool enabled, bool selected)
@@ -84,6 +84,6 @@ void PaginationPageButton::paintBackground(QPainter& painter, const QPainterPath
 {
     if (m_selected) {
         painter.fillPath(outline,
-                         AppTheme::withOpacity(AppTheme::brandPrimary, kSelectedFillOpacity));
+                         AppTheme::withOpacity(AppTheme::tokens(this).brand, kSelectedFillOpacity));
     }
 }

@@ -68,7 +68,9 @@ void PulsingDot::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(m_look.colour, m_look.alpha * opacity()));
+    const QColor colour =
+        m_look.colour ? QColor::fromRgba(*m_look.colour) : AppTheme::tokens(this).statusDanger;
+    painter.setBrush(AppTheme::withOpacity(colour, m_look.alpha * opacity()));
     const double side = qMin(width(), height());
     painter.drawEllipse(QRectF((width() - side) / 2, (height() - side) / 2, side, side));
 }

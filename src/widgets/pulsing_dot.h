@@ -5,6 +5,8 @@
 #include <QRgb>
 #include <QWidget>
 
+#include <optional>
+
 class QVariantAnimation;
 
 // A dot whose opacity swings between a low and full, out and back, while it is shown (still, at
@@ -17,7 +19,8 @@ public:
     static constexpr int kHalfCycleMs = 900;
 
     struct Look {
-        QRgb colour = AppTheme::errorRed;
+        // Nothing: the theme's danger colour.
+        std::optional<QRgb> colour;
         double size = kSize;
         // The colour's own opacity, which the swing scales.
         double alpha = 1.0;

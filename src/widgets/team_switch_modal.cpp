@@ -185,8 +185,9 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
 {
     auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(), [current](const QWidget* w) {
         BoxDecoration d;
-        d.fill = current ? AppTheme::withOpacity(kBrand, 0.03) : AppTheme::bgCard(w);
-        d.borderColor = current ? AppTheme::withOpacity(kBrand, 0.2)
+        const QColor brand = AppTheme::tokens(w).brand;
+        d.fill = current ? AppTheme::withOpacity(brand, 0.03) : AppTheme::bgCard(w);
+        d.borderColor = current ? AppTheme::withOpacity(brand, 0.2)
                                 : AppTheme::withOpacity(AppTheme::bdrNeutral(w), 0.12);
         d.borderWidth = 0.5;
         d.radius = CornerRadii::all(12);
@@ -211,7 +212,7 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
     auto* footer = new DecoratedTapSurface(
         Qt::Horizontal, QMarginsF(16, 8, 16, 8), [current](const QWidget* w) {
             BoxDecoration d;
-            d.fill = current ? AppTheme::withOpacity(kBrand, 0.03)
+            d.fill = current ? AppTheme::withOpacity(AppTheme::tokens(w).brand, 0.03)
                              : AppTheme::withOpacity(AppTheme::bgSecondary(w), 0.5);
             d.radius = {0, 0, 12, 12};
             return d;
@@ -227,7 +228,7 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
         [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     footer->box()->addStretch(1);
     if (current) {
-        const auto green = [](const QWidget*) { return AppTheme::color(kCurrentGreen); };
+        const auto green = [](const QWidget* w) { return AppTheme::tokens(w).toneSuccessStrong; };
         footer->box()->addWidget(new LineIconView(AppIcons::checkCircle, 14, green));
         footer->box()->addWidget(new ScaledGap(0, 4));
         footer->box()->addWidget(
@@ -248,10 +249,11 @@ QWidget* TeamSwitchModal::buildTeamCard(const SessionTeamMembership& team, bool 
 QWidget* TeamSwitchModal::buildMyAccountCard()
 {
     auto* card =
-        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 16, 16, 16), [](const QWidget*) {
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 16, 16, 16), [](const QWidget* w) {
+            const QColor personal = AppTheme::tokens(w).toneInfo;
             BoxDecoration d;
-            d.fill = AppTheme::withOpacity(kPersonal, 0.05);
-            d.borderColor = AppTheme::withOpacity(kPersonal, 0.2);
+            d.fill = AppTheme::withOpacity(personal, 0.05);
+            d.borderColor = AppTheme::withOpacity(personal, 0.2);
             d.borderWidth = 0.5;
             d.radius = CornerRadii::all(12);
             return d;
@@ -259,14 +261,14 @@ QWidget* TeamSwitchModal::buildMyAccountCard()
     // The splash and its clip are rounder than nothing but tighter than the box.
     card->setRadius(CornerRadii::all(6));
     auto* tile =
-        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 12, 12, 12), [](const QWidget*) {
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 12, 12, 12), [](const QWidget* w) {
             BoxDecoration d;
-            d.fill = AppTheme::withOpacity(kPersonal, 0.1);
+            d.fill = AppTheme::withOpacity(AppTheme::tokens(w).toneInfo, 0.1);
             d.radius = CornerRadii::all(8);
             return d;
         });
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const auto blue = [](const QWidget*) { return AppTheme::color(kPersonal); };
+    const auto blue = [](const QWidget* w) { return AppTheme::tokens(w).toneInfo; };
     tile->box()->addWidget(new LineIconView(AppIcons::user, 24, blue));
     card->box()->addWidget(tile, 0, Qt::AlignVCenter);
     card->box()->addWidget(new ScaledGap(0, 16));
@@ -278,10 +280,12 @@ QWidget* TeamSwitchModal::buildMyAccountCard()
     texts->addWidget(oneLine(QStringLiteral("Switch to your personal account"),
                              TextStyles::bodySmall, secondary()));
     card->box()->addLayout(texts, 1);
-    card->box()->addWidget(
-        new LineIconView(AppIcons::arrowRight, 20,
-                         [](const QWidget*) { return AppTheme::withOpacity(kPersonal, 0.6); }),
-        0, Qt::AlignVCenter);
+    card->box()->addWidget(new LineIconView(AppIcons::arrowRight, 20,
+                                            [](const QWidget* w) {
+                                                return AppTheme::withOpacity(
+                                                    AppTheme::tokens(w).toneInfo, 0.6);
+                                            }),
+                           0, Qt::AlignVCenter);
     card->setAccessibleName(QStringLiteral("My Personal Account"));
     card->setOnTap([this] { switchToMyAccount(); });
     return card;

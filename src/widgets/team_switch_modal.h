@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/session_team_membership.h"
-#include "theme/keld_palette.h"
 
 #include <QList>
 #include <QPointer>
@@ -22,10 +21,6 @@ class TextController;
 class TeamSwitchModal final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kBrand = KeldPalette::indigo700;
-    static constexpr QRgb kPersonal = KeldPalette::blue600;
-    static constexpr QRgb kCurrentGreen = KeldPalette::green700;
-
     // `teamContext` is not taken over and may be null (nothing marked current). `scroll`, when
     // given, is the hosting draggable sheet's link; the list attaches to it.
     TeamSwitchModal(QList<SessionTeamMembership> teams, TeamContextViewModel* teamContext,

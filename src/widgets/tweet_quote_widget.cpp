@@ -61,7 +61,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(QRectF(0, 0, 3, height()), AppTheme::withOpacity(AppTheme::accent, 0.5));
+        painter.fillRect(QRectF(0, 0, 3, height()),
+                         AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.5));
     }
 };
 

@@ -46,7 +46,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.22));
+        painter.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.22));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 6, 6);
     }
 };

@@ -70,7 +70,7 @@ void VoiceDictationWaveform::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::color(kColor));
+    painter.setBrush(AppTheme::tokens(this).brandSecondary);
     for (const QRectF& bar : barsFor(m_levels, width(), height())) {
         painter.drawRoundedRect(bar, 1.5, 1.5);
     }

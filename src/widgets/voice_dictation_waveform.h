@@ -1,7 +1,5 @@
 #pragma once
 
-#include "theme/keld_palette.h"
-
 #include <QList>
 #include <QRectF>
 #include <QRgb>
@@ -18,7 +16,6 @@ public:
     static constexpr double kBarWidth = 3;
     static constexpr double kGap = 3;
     static constexpr double kFullScale = 0.08;
-    static constexpr QRgb kColor = KeldPalette::violet800;
 
     explicit VoiceDictationWaveform(double height = 28, QWidget* parent = nullptr);
 

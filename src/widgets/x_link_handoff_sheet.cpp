@@ -4,7 +4,6 @@
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/design_button.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -86,14 +85,15 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QPainterPath path =
             roundedRectPath(QRectF(rect()), CornerRadii::all(ZoomScope::px(this, 10)));
-        painter.fillPath(path, AppTheme::color(AppTheme::accent));
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        painter.fillPath(path, tokens.accent);
         if (isDown() || isHovered()) {
-            painter.fillPath(
-                path, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, isDown() ? 46 : 20)));
+            painter.fillPath(path,
+                             AppTheme::withAlpha(tokens.fillShade.rgba(), isDown() ? 46 : 20));
         }
         painter.setFont(
             ZoomScope::font(this, TextStyles::rowHeading.withSpacing(0.0).withHeight(1.2)));
-        painter.setPen(QColor::fromRgba(KeldPalette::white));
+        painter.setPen(tokens.onMedia);
         painter.drawText(rect(), Qt::AlignCenter, text());
         if (showsFocusRing()) {
             paintFocusRing(painter, QRectF(rect()), CornerRadii::all(ZoomScope::px(this, 10)),

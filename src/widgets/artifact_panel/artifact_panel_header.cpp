@@ -754,8 +754,8 @@ void ArtifactPanelHeader::buildFull(const OpenArtifact& open)
             auto* button = new PanelIconButton(
                 saveTooltip(c), AppIcons::upload,
                 enabled ? std::function<void()>([this] { save(); }) : std::function<void()>(),
-                enabled ? std::optional<QColor>(QColor::fromRgba(AppTheme::accent)) : std::nullopt,
-                18, this);
+                enabled ? std::optional<QColor>(AppTheme::tokens(this).accent) : std::nullopt, 18,
+                this);
             button->setObjectName(QStringLiteral("ArtifactPanelSave"));
             button->setAccessibleName(QStringLiteral("Save"));
             addAction(button, QStringLiteral("Save"));

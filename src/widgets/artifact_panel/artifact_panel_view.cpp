@@ -129,8 +129,8 @@ public:
 
     void showLoading(const QString& title)
     {
-        m_icon->setPixmap(AppIcons::pixmap(
-            AppIcons::refreshCw, 24, QColor::fromRgba(AppTheme::accent), devicePixelRatioF()));
+        m_icon->setPixmap(AppIcons::pixmap(AppIcons::refreshCw, 24, AppTheme::tokens(this).accent,
+                                           devicePixelRatioF()));
         setText(QStringLiteral("Loading ") + title + QStringLiteral("\u2026"));
     }
     void showError(const QString& message)

@@ -66,7 +66,7 @@ protected:
         QPainter p(this);
         QColor fill = m_odd ? AppTheme::bgSecondary(this) : AppTheme::bgCard(this);
         if (m_selected) {
-            fill = QColor::fromRgba(AppTheme::accent);
+            fill = AppTheme::tokens(this).accent;
             fill.setAlphaF(0.06);
         }
         p.fillRect(rect(), fill);
@@ -217,14 +217,14 @@ void ConvertSheetBody::rebuild()
         line->setContentsMargins(14, 12, 14, 12);
         line->setSpacing(12);
         const auto markColour = [selected](const QWidget* w) {
-            return selected ? QColor::fromRgba(AppTheme::accent) : AppTheme::txtTertiary(w);
+            return selected ? AppTheme::tokens(w).accent : AppTheme::txtTertiary(w);
         };
         line->addWidget(new LineIconView(selected ? AppIcons::circleDot : AppIcons::circle, 18,
                                          markColour, row));
         line->addWidget(new LineIconView(
             info.icon, 18,
             [selected](const QWidget* w) {
-                return selected ? QColor::fromRgba(AppTheme::accent) : AppTheme::txtSecondary(w);
+                return selected ? AppTheme::tokens(w).accent : AppTheme::txtSecondary(w);
             },
             row));
         auto* texts = new QVBoxLayout;

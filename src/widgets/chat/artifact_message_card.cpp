@@ -4,7 +4,6 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/toasts.h"
@@ -28,7 +27,6 @@
 namespace {
 
 const QString kTag = QStringLiteral("[ArtifactMessageCard]");
-constexpr QRgb kActiveBorder = KeldPalette::terracotta500;
 
 QColor mix(const QColor& a, const QColor& b, double t)
 {
@@ -165,11 +163,11 @@ ArtifactMessageCard::ArtifactMessageCard(ArtifactPanelController* panel, BoundAr
               const double hover = card ? card->hoverProgress() : 0.0;
               BoxDecoration box = ChatBoxDecoration::make(
                   c, AppTheme::bgCard(c),
-                  active ? QColor::fromRgba(kActiveBorder) : AppTheme::bdrHairline(c),
+                  active ? AppTheme::tokens(c).accent : AppTheme::bdrHairline(c),
                   CornerRadii::all(6), ChatBoxDecoration::Shadow::none);
               box.shadows = {BoxShadow{
-                  mix(QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 13)),
-                      QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 23)), hover),
+                  mix(AppTheme::withAlpha(AppTheme::tokens(c).shadowInk.rgba(), 13),
+                      AppTheme::withAlpha(AppTheme::tokens(c).shadowInk.rgba(), 23), hover),
                   QPointF(0, 1 + 2 * hover), 6 + 8 * hover, 0}};
               return box;
           },

@@ -21,7 +21,8 @@ void AttachmentDropOverlay::paintEvent(QPaintEvent*)
     const double inset = ZoomScope::px(this, 16);
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     painter.setBrush(AppTheme::withOpacity(AppTheme::bg(this), 0.88));
-    painter.setPen(QPen(AppTheme::color(AppTheme::accent), ZoomScope::px(this, 2)));
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    painter.setPen(QPen(tokens.accent, ZoomScope::px(this, 2)));
     painter.drawRoundedRect(box, ZoomScope::px(this, 16), ZoomScope::px(this, 16));
 
     const TextStyle title = AppTheme::headlineMedium;
@@ -36,12 +37,12 @@ void AttachmentDropOverlay::paintEvent(QPaintEvent*)
     double top = box.center().y() - total / 2;
     const QRectF badge(box.center().x() - circle / 2, top, circle, circle);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
+    painter.setBrush(AppTheme::withOpacity(tokens.accent, 0.12));
     painter.drawEllipse(badge);
     const double icon = ZoomScope::px(this, 32);
     AppIcons::paint(
         painter, QRectF(badge.center().x() - icon / 2, badge.center().y() - icon / 2, icon, icon),
-        AppIcons::upload, AppTheme::color(AppTheme::accent));
+        AppIcons::upload, tokens.accent);
     top += circle + ZoomScope::px(this, 20);
     painter.setFont(titleFont);
     painter.setPen(AppTheme::txtPrimary(this));

@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 #include "widgets/chat/attachment_tile_remove_button.h"
 
@@ -21,19 +20,19 @@ constexpr double kLargeSide = 72;
 // Room around the tile for the remove button that stands partly outside it.
 constexpr double kOverhang = 6;
 
-QColor typeColor(AttachmentFileType type)
+QColor typeColor(const KeldTokens& tokens, AttachmentFileType type)
 {
     switch (type) {
     case AttachmentFileType::Image:
-        return QColor::fromRgba(KeldPalette::blue500);
+        return tokens.attachmentImageMark;
     case AttachmentFileType::Video:
-        return QColor::fromRgba(KeldPalette::violet500);
+        return tokens.attachmentVideoMark;
     case AttachmentFileType::Audio:
-        return QColor::fromRgba(KeldPalette::amber450);
+        return tokens.attachmentAudioMark;
     case AttachmentFileType::Document:
         break;
     }
-    return QColor::fromRgba(KeldPalette::zinc500);
+    return tokens.attachmentFileMark;
 }
 
 QString stateText(const Attachment& a)
@@ -173,11 +172,11 @@ void AttachmentTile::timerEvent(QTimerEvent* event)
 void AttachmentTile::paintRing(QPainter& painter, const QRectF& box,
                                std::optional<double> fraction) const
 {
-    QPen pen(QColor::fromRgba(KeldPalette::white), std::max(2.0, box.width() * 0.1));
+    const QColor onMedia = AppTheme::tokens(this).onMedia;
+    QPen pen(onMedia, std::max(2.0, box.width() * 0.1));
     pen.setCapStyle(Qt::RoundCap);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(
-        QPen(QColor::fromRgba(KeldPalette::alpha(KeldPalette::white, 70)), pen.widthF()));
+    painter.setPen(QPen(AppTheme::withAlpha(onMedia.rgba(), 70), pen.widthF()));
     painter.drawEllipse(box);
     painter.setPen(pen);
     if (fraction) {
@@ -200,6 +199,7 @@ void AttachmentTile::paintEvent(QPaintEvent*)
     clip.addRoundedRect(box, radius, radius);
     const UploadStatus status = m_attachment.uploadStatus();
     const bool uploading = status == UploadStatus::Uploading || status == UploadStatus::Pending;
+    const KeldTokens& tokens = AppTheme::tokens(this);
 
     painter.save();
     painter.setClipPath(clip);
@@ -223,7 +223,7 @@ void AttachmentTile::paintEvent(QPaintEvent*)
                             m_attachment.fileType() == AttachmentFileType::Image
                                 ? AppIcons::image
                                 : AppIcons::fileText,
-                            typeColor(m_attachment.fileType()));
+                            typeColor(AppTheme::tokens(this), m_attachment.fileType()));
             const QRectF textBox(box.left() + 4, iconBox.bottom() + 4, box.width() - 8,
                                  QFontMetricsF(font).height());
             painter.setPen(AppTheme::txtSecondary(this));
@@ -240,19 +240,17 @@ void AttachmentTile::paintEvent(QPaintEvent*)
 
     if (m_look == Look::compact) {
         if (status == UploadStatus::Error || status == UploadStatus::Duplicate) {
-            painter.fillRect(
-                box, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black,
-                                                         status == UploadStatus::Error ? 70 : 40)));
+            painter.fillRect(box, AppTheme::withAlpha(tokens.mediaShade.rgba(),
+                                                      status == UploadStatus::Error ? 70 : 40));
             const double icon = side * 0.42;
             AppIcons::paint(
                 painter,
                 QRectF(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon),
                 status == UploadStatus::Error ? AppIcons::circleExclamationPoint
                                               : AppIcons::fileText,
-                status == UploadStatus::Error ? QColor::fromRgba(AppTheme::errorRed)
-                                              : QColor::fromRgba(KeldPalette::white));
+                status == UploadStatus::Error ? tokens.statusDanger : tokens.onMedia);
         } else if (uploading && isImage()) {
-            painter.fillRect(box, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 90)));
+            painter.fillRect(box, AppTheme::withAlpha(tokens.mediaShade.rgba(), 90));
             const double ring = side * 0.42;
             paintRing(painter,
                       QRectF(box.center().x() - ring / 2, box.center().y() - ring / 2, ring, ring),
@@ -260,7 +258,7 @@ void AttachmentTile::paintEvent(QPaintEvent*)
         }
     } else {
         if (uploading) {
-            painter.fillRect(box, QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 128)));
+            painter.fillRect(box, AppTheme::withAlpha(tokens.mediaShade.rgba(), 128));
             const double ring = side * 0.38;
             const int progress = m_attachment.uploadProgress();
             paintRing(painter,
@@ -269,13 +267,12 @@ void AttachmentTile::paintEvent(QPaintEvent*)
         } else if (status == UploadStatus::Error || status == UploadStatus::Duplicate) {
             const double h = side * 0.26;
             const QRectF badge(box.left(), box.bottom() - h, box.width(), h);
-            painter.fillRect(badge, status == UploadStatus::Error
-                                        ? QColor::fromRgba(AppTheme::errorRed)
-                                        : QColor::fromRgba(AppTheme::brandPrimary));
+            painter.fillRect(badge,
+                             status == UploadStatus::Error ? tokens.statusDanger : tokens.brand);
             QFont font = ZoomScope::font(this, AppTheme::labelSmall);
             font.setWeight(QFont::DemiBold);
             painter.setFont(font);
-            painter.setPen(QColor::fromRgba(KeldPalette::white));
+            painter.setPen(tokens.onMedia);
             painter.drawText(badge, Qt::AlignCenter,
                              status == UploadStatus::Error ? tr("Failed") : tr("On file"));
         }
@@ -284,10 +281,9 @@ void AttachmentTile::paintEvent(QPaintEvent*)
 
     QColor border = AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.6);
     if (m_look == Look::large) {
-        border = status == UploadStatus::Error ? AppTheme::withOpacity(AppTheme::errorRed, 0.5)
-                 : status == UploadStatus::Duplicate
-                     ? AppTheme::withOpacity(AppTheme::brandPrimary, 0.5)
-                     : AppTheme::bdrLight(this);
+        border = status == UploadStatus::Error ? AppTheme::withOpacity(tokens.statusDanger, 0.5)
+                 : status == UploadStatus::Duplicate ? AppTheme::withOpacity(tokens.brand, 0.5)
+                                                     : AppTheme::bdrLight(this);
     }
     painter.setPen(QPen(border, 1));
     painter.setBrush(Qt::NoBrush);

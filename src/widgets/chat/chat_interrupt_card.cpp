@@ -101,7 +101,7 @@ DecoratedTapSurface* ChatInterruptCard::buildActionButton(bool primary, const QS
         BoxDecoration d;
         d.radius = CornerRadii::all(pill);
         if (primary) {
-            d.fill = AppTheme::color(kAccent);
+            d.fill = tokens.accent;
             d.shadows =
                 AppTheme::visibleShadows({BoxShadow{tokens.hitlPrimaryShadow, {0, 2}, 8, 0}});
         } else {

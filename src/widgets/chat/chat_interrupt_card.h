@@ -1,7 +1,6 @@
 #pragma once
 
 #include "theme/control_styles.h"
-#include "theme/keld_palette.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,8 +20,6 @@ public:
 
     static constexpr double kRadius = CardStyles::approval.radius;
     static constexpr double kButtonHeight = 40;
-    static constexpr QRgb kAccent = KeldPalette::terracotta500;
-    static constexpr QRgb kDeclineLabelLight = KeldPalette::terracotta600;
 
     ChatInterruptCard(QString content, QString interruptId, ActionCallback onAction,
                       QWidget* parent = nullptr);

@@ -112,7 +112,7 @@ QLabel* errorLabel(const QString& text, bool red)
     label->setObjectName(QStringLiteral("messageError"));
     if (red) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor::fromRgba(AppTheme::errorRed));
+        palette.setColor(QPalette::WindowText, AppTheme::tokens(label).statusDanger);
         label->setPalette(palette);
     }
     return label;

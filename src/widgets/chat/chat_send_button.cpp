@@ -113,27 +113,28 @@ void ChatSendButton::paintEvent(QPaintEvent*)
     const double side = ZoomScope::px(this, m_size);
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
     // The glow is the light theme's; it fades out as the theme darkens.
-    const double glow = 1.0 - AppTheme::tokens(this).darkness;
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    const double glow = 1.0 - tokens.darkness;
     if (m_filled && m_glow && glow > 0) {
         for (int i = 3; i >= 1; --i) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppTheme::withOpacity(AppTheme::brandPrimary, glow * 0.3 / (i * 2.0)));
+            painter.setBrush(AppTheme::withOpacity(tokens.brand, glow * 0.3 / (i * 2.0)));
             painter.drawEllipse(box.adjusted(-i, -i + 2, i, i + 2));
         }
     }
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     if (m_filled) {
-        fill.setColorAt(0, QColor::fromRgba(AppTheme::brandPrimary));
-        fill.setColorAt(1, QColor::fromRgba(AppTheme::brandSecondary));
+        fill.setColorAt(0, tokens.brand);
+        fill.setColorAt(1, tokens.brandSecondary);
     } else {
-        fill.setColorAt(0, AppTheme::tokens(this).sendIdleTop);
-        fill.setColorAt(1, AppTheme::tokens(this).sendIdleBottom);
+        fill.setColorAt(0, tokens.sendIdleTop);
+        fill.setColorAt(1, tokens.sendIdleBottom);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(box);
     if (isEnabled() && (isHovered() || isDown())) {
-        painter.setBrush(AppTheme::withAlpha(KeldPalette::black, isDown() ? 46 : 20));
+        painter.setBrush(AppTheme::withAlpha(tokens.fillShade.rgba(), isDown() ? 46 : 20));
         painter.drawEllipse(box);
     }
     const double t =

@@ -186,7 +186,8 @@ void ComposerTextEdit::restyle()
         palette.setColor(group, QPalette::Base, Qt::transparent);
         palette.setColor(group, QPalette::Window, Qt::transparent);
         palette.setColor(group, QPalette::PlaceholderText, AppTheme::txtTertiary(this));
-        palette.setColor(group, QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.3));
+        palette.setColor(group, QPalette::Highlight,
+                         AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.3));
         palette.setColor(group, QPalette::HighlightedText, text);
     }
     setPalette(palette);

@@ -1,4 +1,3 @@
-#include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
 #include "widgets/chat/content_message_card.h"
 
@@ -36,7 +35,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kRadius = 14;
 constexpr double kSide = 18;
-constexpr QRgb kAccentText = KeldPalette::terracotta600;
 // The content card's toggles turn a little slower than the transcript's other chevrons.
 constexpr int kChevronTurnMs = 180;
 const QString kTag = QStringLiteral("[ContentMessageCard]");
@@ -410,13 +408,11 @@ QWidget* ContentMessageCard::buildHeader(const QList<MandateRow>& rows)
             meta->addStretch(1);
         }
         if (!rows.isEmpty()) {
-            m_rulesChevron = new RotatingChevron(16, {.icon = AppIcons::chevronDown,
-                                                      .openAngle = 180,
-                                                      .turnMs = kChevronTurnMs,
-                                                      .color = [](const QWidget* w) {
-                                                          return AppTheme::accentText(
-                                                              w, QColor::fromRgba(kAccentText));
-                                                      }});
+            m_rulesChevron = new RotatingChevron(
+                16, {.icon = AppIcons::chevronDown,
+                     .openAngle = 180,
+                     .turnMs = kChevronTurnMs,
+                     .color = [](const QWidget* w) { return AppTheme::tokens(w).accentInk; }});
             m_rulesChevron->setObjectName(QStringLiteral("ContentCardRulesChevron"));
             meta->addWidget(m_rulesChevron, 0, Qt::AlignVCenter);
         }

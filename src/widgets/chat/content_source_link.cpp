@@ -50,7 +50,7 @@ void ContentSourceLink::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
-    const QColor color = QColor::fromRgba(kColor);
+    const QColor color = AppTheme::tokens(this).accentInk;
     const QString shown = metrics.elidedText(m_name, Qt::ElideRight, width() - 2);
     const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
     painter.setFont(font);

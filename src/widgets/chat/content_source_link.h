@@ -1,6 +1,5 @@
 #pragma once
 
-#include "theme/keld_palette.h"
 #include "theme/ui/ink_tap_surface.h"
 
 #include <QString>
@@ -14,8 +13,6 @@
 class ContentSourceLink final : public InkTapSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kColor = KeldPalette::terracotta600;
-
     ContentSourceLink(QString name, bool linked, std::function<void()> onOpen,
                       QWidget* parent = nullptr);
 

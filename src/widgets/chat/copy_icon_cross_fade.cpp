@@ -74,7 +74,7 @@ void CopyIconCrossFade::paint()
     }
     if (m_button->hasFocus()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(AppTheme::color(AppTheme::accent), 2));
+        painter.setPen(QPen(AppTheme::tokens(m_button).focusRing, 2));
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 6, 6);
     }
     const double pad = ZoomScope::px(m_button, MessageIconButton::kPadding);
@@ -93,6 +93,6 @@ void CopyIconCrossFade::paint()
     }
     if (checkOpacity > 0.001) {
         painter.setOpacity(checkOpacity);
-        AppIcons::paint(painter, iconBox, AppIcons::check, QColor::fromRgba(kCheckColor));
+        AppIcons::paint(painter, iconBox, AppIcons::check, AppTheme::tokens(m_button).brand);
     }
 }

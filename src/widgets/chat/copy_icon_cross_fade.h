@@ -1,9 +1,6 @@
 #pragma once
 
-#include "theme/keld_palette.h"
-
 #include <QObject>
-#include <QRgb>
 
 class MessageIconButton;
 class QVariantAnimation;
@@ -16,7 +13,6 @@ class CopyIconCrossFade final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFadeMs = 180;
-    static constexpr QRgb kCheckColor = KeldPalette::indigo700;
 
     explicit CopyIconCrossFade(MessageIconButton* button);
 

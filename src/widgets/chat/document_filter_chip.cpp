@@ -17,8 +17,9 @@ DocumentFilterChip::DocumentFilterChip(const QString& label, bool selected,
               d.radius = CornerRadii::all(kRadius);
               d.borderWidth = 1;
               if (chip->isSelected()) {
-                  d.fill = AppTheme::withOpacity(AppTheme::accent, 0.12);
-                  d.borderColor = AppTheme::color(AppTheme::accent);
+                  const QColor accent = AppTheme::tokens(c).accent;
+                  d.fill = AppTheme::withOpacity(accent, 0.12);
+                  d.borderColor = accent;
               } else {
                   d.fill = Qt::transparent;
                   d.borderColor = AppTheme::bdrHairline(c);
@@ -33,7 +34,7 @@ DocumentFilterChip::DocumentFilterChip(const QString& label, bool selected,
     setAccessibleName(label);
     setFixedHeight(ZoomScope::pxi(this, kHeight));
     m_label = new StyledTextLabel(label, TextStyles::chipLabel, [this](const QWidget* c) {
-        return m_selected ? AppTheme::color(AppTheme::accent) : AppTheme::txtSecondary(c);
+        return m_selected ? AppTheme::tokens(c).accent : AppTheme::txtSecondary(c);
     });
     m_label->setWordWrap(false);
     box()->addWidget(m_label, 0, Qt::AlignVCenter);

@@ -35,7 +35,7 @@ constexpr KindFilter kFilters[] = {{"Markdown", "markdown"}, {"CSV", "csv"}, {"E
 } // namespace
 
 DocumentPickerSheet::DocumentPickerSheet(QWidget* parent)
-    : BarrierSurface(kBarrier, parent)
+    : BarrierSurface(&KeldTokens::pickerScrim, parent)
 {
     setObjectName(QStringLiteral("DocumentPickerSheet"));
     auto* content = new QWidget;
@@ -274,7 +274,7 @@ void DocumentPickerSheet::rebuildList()
     if (m_loading) {
         m_view = View::loading;
         auto* spinner = new IndeterminateSpinner(20, 2);
-        spinner->setColorSource([](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+        spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         spinner->setAccessibleName(tr("Loading documents"));
         column->addSpacing(32);
         column->addWidget(spinner, 0, Qt::AlignHCenter);

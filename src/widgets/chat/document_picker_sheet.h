@@ -3,7 +3,6 @@
 #include "models/bound_artifact.h"
 #include "models/document.h"
 #include "state/domain_services/document_service.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/elegant/barrier_surface.h"
 
 #include <QList>
@@ -34,7 +33,6 @@ class QVBoxLayout;
 class DocumentPickerSheet final : public BarrierSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x40);
     static constexpr double kSideInset = 32;
     static constexpr double kVerticalInset = 64;
     static constexpr double kMaxWidth = 520;

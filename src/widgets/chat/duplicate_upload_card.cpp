@@ -33,7 +33,7 @@ DuplicateUploadCard::DuplicateUploadCard(ExistingDocumentMatch existing, Open on
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
     heading->addWidget(new LineIconView(
-        AppIcons::copy, 20, [](const QWidget* w) { return AppTheme::color(AppTheme::infoBlue); }));
+        AppIcons::copy, 20, [](const QWidget* w) { return AppTheme::tokens(w).toneInfo; }));
     heading->addWidget(
         new StyledTextLabel(QStringLiteral("You've already got this one."), AppTheme::headlineSmall,
                             [](const QWidget* w) { return AppTheme::txtPrimary(w); }),
@@ -74,7 +74,7 @@ DuplicateUploadCard::DuplicateUploadCard(ExistingDocumentMatch existing, Open on
     column->addLayout(choices);
 
     m_errorLabel = new StyledTextLabel(QString(), AppTheme::bodySmall, [](const QWidget* w) {
-        return AppTheme::color(AppTheme::errorRed);
+        return AppTheme::tokens(w).statusDanger;
     });
     m_errorLabel->setAccessibleName(QStringLiteral("Error"));
     m_errorLabel->hide();

@@ -4,7 +4,6 @@
 #include "services/net/translate_error.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
@@ -116,7 +115,7 @@ protected:
     void paintFocus(QPainter& painter, double radius)
     {
         if (hasFocus()) {
-            painter.setPen(QPen(QColor::fromRgba(AppTheme::accent), 1.5));
+            painter.setPen(QPen(AppTheme::tokens(this).focusRing, 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
         }
@@ -379,28 +378,29 @@ MessageAttachmentsView::MessageAttachmentsView(QList<Attachment> attachments, Ho
 
 QColor MessageAttachmentsView::documentColor(const QWidget* context, const Attachment& attachment)
 {
+    const KeldTokens& tokens = AppTheme::tokens(context);
     switch (attachment.fileType()) {
     case AttachmentFileType::Image:
-        return QColor::fromRgba(KeldPalette::blue450);
+        return tokens.documentImageMark;
     case AttachmentFileType::Video:
-        return QColor::fromRgba(KeldPalette::violet450);
+        return tokens.documentVideoMark;
     case AttachmentFileType::Audio:
-        return QColor::fromRgba(KeldPalette::amber550);
+        return tokens.documentAudioMark;
     case AttachmentFileType::Document:
         break;
     }
     const QString extension = attachment.extension();
     if (extension == QLatin1String("pdf")) {
-        return QColor::fromRgba(KeldPalette::red540);
+        return tokens.documentPdfMark;
     }
     if (extension == QLatin1String("doc") || extension == QLatin1String("docx")) {
-        return QColor::fromRgba(KeldPalette::blue450);
+        return tokens.documentWordMark;
     }
     if (extension == QLatin1String("xls") || extension == QLatin1String("xlsx")) {
-        return QColor::fromRgba(KeldPalette::green550);
+        return tokens.documentSheetMark;
     }
     if (extension == QLatin1String("ppt") || extension == QLatin1String("pptx")) {
-        return QColor::fromRgba(KeldPalette::amber550);
+        return tokens.documentSlidesMark;
     }
     return AppTheme::warmTextMutedClr(context);
 }

@@ -124,7 +124,7 @@ void MessageIconButton::paintEvent(QPaintEvent*)
     }
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(AppTheme::color(AppTheme::accent), 2));
+        painter.setPen(QPen(AppTheme::tokens(this).focusRing, 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     }
     const double pad = ZoomScope::px(this, kPadding);

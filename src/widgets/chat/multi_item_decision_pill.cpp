@@ -1,7 +1,6 @@
 #include "widgets/chat/multi_item_decision_pill.h"
 
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QPainter>
@@ -40,11 +39,12 @@ MultiItemDecisionPill::Colors MultiItemDecisionPill::colorsFor(const QWidget* co
                                                                bool selected)
 {
     // The accent itself in both themes, so white text keeps its contrast on a selected pill.
-    const QColor accent = AppTheme::color(AppTheme::accent);
+    const KeldTokens& tokens = AppTheme::tokens(context);
+    const QColor accent = tokens.accent;
     switch (tone) {
     case Tone::primary:
         if (selected) {
-            return {accent, Qt::transparent, QColor::fromRgba(KeldPalette::white)};
+            return {accent, Qt::transparent, tokens.onMedia};
         }
         return {Qt::transparent, AppTheme::bdrMedium(context), AppTheme::txtPrimary(context)};
     case Tone::muted:

@@ -87,9 +87,9 @@ QString anyText(const Json& post, const char* key)
 
 // The accent itself in both themes: the lightened dark-theme accent reads as plain text on the
 // card's dark fill.
-QColor accentOf(const QWidget*)
+QColor accentOf(const QWidget* context)
 {
-    return AppTheme::color(AppTheme::accent);
+    return AppTheme::tokens(context).accent;
 }
 
 // An underlined accent text that acts as a link (click, Enter or Space).

@@ -14,7 +14,7 @@ constexpr double kArrowSize = 12;
 
 QColor linkColor(const QWidget* context)
 {
-    return AppTheme::accentAdapted(context, AppTheme::color(ResolvedEntityRow::kLinkColor));
+    return AppTheme::accentAdapted(context, AppTheme::tokens(context).brandSecondary);
 }
 } // namespace
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "theme/keld_palette.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -16,8 +14,6 @@ class TextActionButton;
 class ResolvedEntityRow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kLinkColor = KeldPalette::violet800;
-
     struct Link {
         QString label;
         std::function<void()> onTap;

@@ -217,7 +217,7 @@ QColor ResolvedInterruptBar::toneColor(const QWidget* context, Tone tone)
     case Tone::success:
         return AppTheme::successClr(context);
     case Tone::declined:
-        return AppTheme::color(kDeclinedColor);
+        return AppTheme::tokens(context).toneCritical;
     case Tone::warning:
         return AppTheme::warningClr(context);
     case Tone::secondary:

@@ -3,7 +3,6 @@
 #include "models/json_object.h"
 #include "models/message.h"
 #include "theme/app_icons.h"
-#include "theme/keld_palette.h"
 
 #include <QColor>
 #include <QString>
@@ -26,7 +25,6 @@ class ResolvedInterruptBar final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFoldMs = 180;
-    static constexpr QRgb kDeclinedColor = KeldPalette::red520;
 
     enum class Tone { success, secondary, declined, warning };
 

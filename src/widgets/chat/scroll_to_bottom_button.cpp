@@ -106,7 +106,7 @@ void ScrollToBottomButton::paintEvent(QPaintEvent*)
         AppIcons::chevronDown, AppTheme::txtSecondary(this));
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(AppTheme::color(AppTheme::accent), 2));
+        painter.setPen(QPen(AppTheme::tokens(this).focusRing, 2));
         painter.drawEllipse(circle.adjusted(-2, -2, 2, 2));
     }
 }

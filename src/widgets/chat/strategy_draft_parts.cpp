@@ -122,8 +122,8 @@ class GlyphSquare final : public QWidget {
 public:
     using Background = std::function<void(QPainter&, const QRectF&, const QWidget*)>;
 
-    GlyphSquare(double side, const AppIcon& glyph, double glyphShare, QColor (*glyphColor)(),
-                Background background)
+    GlyphSquare(double side, const AppIcon& glyph, double glyphShare,
+                QColor (*glyphColor)(const QWidget*), Background background)
         : m_side(side)
         , m_glyph(glyph)
         , m_glyphShare(glyphShare)
@@ -150,14 +150,14 @@ protected:
         const double side = box.width() * m_glyphShare;
         AppIcons::paint(
             painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
-            m_glyph, m_glyphColor());
+            m_glyph, m_glyphColor(this));
     }
 
 private:
     double m_side;
     AppIcon m_glyph;
     double m_glyphShare;
-    QColor (*m_glyphColor)();
+    QColor (*m_glyphColor)(const QWidget*);
     Background m_background;
 };
 
@@ -166,11 +166,12 @@ private:
 QWidget* avatar()
 {
     return new GlyphSquare(
-        32, AppIcons::stars, 0.5, [] { return AppTheme::color(AppTheme::accent); },
-        [](QPainter& painter, const QRectF& box, const QWidget*) {
+        32, AppIcons::stars, 0.5, [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+        [](QPainter& painter, const QRectF& box, const QWidget* w) {
+            const QColor accent = AppTheme::tokens(w).accent;
             QLinearGradient gradient(box.topLeft(), box.bottomRight());
-            gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, 0.24));
-            gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accent, 0.08));
+            gradient.setColorAt(0, AppTheme::withOpacity(accent, 0.24));
+            gradient.setColorAt(1, AppTheme::withOpacity(accent, 0.08));
             painter.setBrush(gradient);
             painter.drawEllipse(box);
         });
@@ -180,13 +181,13 @@ QWidget* avatar()
 // the deep accent.
 QWidget* glyphTile(const AppIcon& glyph)
 {
-    return new GlyphSquare(
-        24, glyph, 0.58, [] { return AppTheme::color(AppTheme::accentDeep); },
-        [](QPainter& painter, const QRectF& box, const QWidget* tile) {
-            const double radius = ZoomScope::px(tile, 6);
-            painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.12));
-            painter.drawRoundedRect(box, radius, radius);
-        });
+    return new GlyphSquare(24, glyph, 0.58, &StrategyDraftParts::deepAccent,
+                           [](QPainter& painter, const QRectF& box, const QWidget* tile) {
+                               const double radius = ZoomScope::px(tile, 6);
+                               painter.setBrush(
+                                   AppTheme::withOpacity(AppTheme::tokens(tile).accent, 0.12));
+                               painter.drawRoundedRect(box, radius, radius);
+                           });
 }
 
 } // namespace
@@ -207,14 +208,14 @@ StyledTextLabel* text(const QString& value, const TextStyle& style,
     return label;
 }
 
-QColor deepAccent(const QWidget*)
+QColor deepAccent(const QWidget* context)
 {
-    return AppTheme::color(AppTheme::accentDeep);
+    return AppTheme::tokens(context).accentDeep;
 }
 
-QColor softAccent(const QWidget*)
+QColor softAccent(const QWidget* context)
 {
-    return AppTheme::withOpacity(AppTheme::accent, 0.7);
+    return AppTheme::withOpacity(AppTheme::tokens(context).accent, 0.7);
 }
 
 LineIconView* rowGlyph(const AppIcon& glyph, double size)

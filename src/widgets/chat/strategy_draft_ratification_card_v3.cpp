@@ -2,7 +2,7 @@
 
 #include "state/strategist/strategy_draft_digest.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
+#include "theme/data_colours.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -26,14 +26,14 @@ constexpr double kSectionGap = 18;
 QColor brandColor(const QWidget* context, const QString& platform)
 {
     if (platform == QLatin1String("linkedin")) {
-        return AppTheme::color(KeldPalette::linkedInBlue);
+        return AppTheme::color(*DataColours::platformBrand(platform));
     }
     if (platform == QLatin1String("twitter")) {
         // The brand's near-black would vanish on the dark card.
         return AppTheme::tokens(context).xMark;
     }
     if (platform == QLatin1String("youtube")) {
-        return AppTheme::color(KeldPalette::youTubeRed);
+        return AppTheme::color(*DataColours::platformBrand(platform));
     }
     return AppTheme::txtSecondary(context);
 }
@@ -72,8 +72,12 @@ StrategyDraftChip* accountChip(const StrategyDraftDigest::Account& account)
 StrategyDraftChip* topicChip(const QString& topic)
 {
     StrategyDraftChip::Style style;
-    style.fill = [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.07); };
-    style.border = [](const QWidget*) { return AppTheme::withOpacity(AppTheme::accent, 0.18); };
+    style.fill = [](const QWidget* w) {
+        return AppTheme::withOpacity(AppTheme::tokens(w).accent, 0.07);
+    };
+    style.border = [](const QWidget* w) {
+        return AppTheme::withOpacity(AppTheme::tokens(w).accent, 0.18);
+    };
     style.text = &StrategyDraftParts::deepAccent;
     auto* chip = new StrategyDraftChip(topic, style);
     chip->setObjectName(QStringLiteral("strategyDraftTopicChip"));
@@ -97,7 +101,7 @@ QWidget* whyInline(const QString& label, const QString& text)
     const QString html =
         QStringLiteral("<span style=\"color:%1; font-weight:700; font-style:italic\">%2 "
                        "\u00B7 </span><i>%3</i>")
-            .arg(AppTheme::color(AppTheme::accentDeep).name(), escaped(label), escaped(text));
+            .arg(AppTheme::tokens(nullptr).accentDeep.name(), escaped(label), escaped(text));
     auto* line = new StrategyDraftRichText(html, TextStyles::readingText, &AppTheme::txtSecondary);
     line->setObjectName(QStringLiteral("strategyDraftWhyInline"));
     line->setAccessibleName(label + QStringLiteral(" \u00B7 ") + text);
@@ -235,8 +239,7 @@ void StrategyDraftRatificationCardV3::build()
         const QString words = D::cadenceWords(minutes);
         auto* prose = new StrategyDraftRichText(
             QStringLiteral("I can check %1 <span style=\"color:%2; font-weight:700\">%3</span>.")
-                .arg(escaped(checked), AppTheme::color(AppTheme::accentDeep).name(),
-                     escaped(words)),
+                .arg(escaped(checked), AppTheme::tokens(this).accentDeep.name(), escaped(words)),
             TextStyles::readingText, &AppTheme::txtSecondary);
         prose->setObjectName(QStringLiteral("strategyDraftCadenceProse"));
         prose->setAccessibleName(QStringLiteral("I can check ") + checked + u' ' + words + u'.');

@@ -43,7 +43,7 @@ StudioOpenLink::StudioOpenLink(QString name, std::optional<QString> projectId, Q
     layout->addWidget(m_link);
     m_spinner = new IndeterminateSpinner(11, 1.5, this);
     m_spinner->setColorSource([](const QWidget* context) {
-        return AppTheme::accentAdapted(context, AppTheme::color(ResolvedEntityRow::kLinkColor));
+        return AppTheme::accentAdapted(context, AppTheme::tokens(context).brandSecondary);
     });
     m_spinner->setAccessibleName(QStringLiteral("Opening studio"));
     m_spinner->hide();

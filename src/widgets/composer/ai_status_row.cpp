@@ -28,7 +28,7 @@ AiStatusRow::AiStatusRow(AiStatusRowState state, const QString& recipientLabel,
     QBoxLayout* row = card->box();
     row->setSpacing(0);
     if (state == AiStatusRowState::drafting) {
-        m_ring = new CircularLoader(kRingSize, 2, AppTheme::color(AppTheme::accent), 1200);
+        m_ring = new CircularLoader(kRingSize, 2, AppTheme::tokens(this).accent, 1200);
         m_ring->setObjectName(QStringLiteral("AiStatusRing"));
         row->addWidget(m_ring, 0, Qt::AlignVCenter);
         row->addWidget(new ScaledGap(0, kRingGap));

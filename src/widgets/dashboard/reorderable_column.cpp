@@ -71,7 +71,7 @@ protected:
         }
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(AppTheme::accent), ZoomScope::px(this, 1.5)));
+        p.setPen(QPen(AppTheme::tokens(this).accent, ZoomScope::px(this, 1.5)));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
     }
 

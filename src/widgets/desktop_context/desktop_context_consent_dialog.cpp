@@ -89,7 +89,7 @@ protected:
         double x = (width() - total) / 2;
         for (int i = 0; i < m_count; ++i) {
             const bool current = i == m_current;
-            p.setBrush(current ? QColor::fromRgba(AppTheme::accent)
+            p.setBrush(current ? AppTheme::tokens(this).accent
                                : AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.3));
             const double w = current ? wide : h;
             p.drawRoundedRect(QRectF(x, 0, w, h), h / 2, h / 2);

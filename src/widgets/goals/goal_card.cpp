@@ -42,7 +42,7 @@ QColor goalCardTertiary(const QWidget* w)
 }
 QColor goalCardAccent(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
+    return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent);
 }
 
 ElegantTone goalCardStatusTone(GoalStatus status)

@@ -85,7 +85,7 @@ RecipientAsk::RecipientAsk(Inputs inputs, QWidget* parent)
     connect(m_field, &ElegantTextField::submitted, this, [this] { save(); });
     layout->addWidget(m_field);
     m_error = text(QString(), TextStyles::caption,
-                   [](const QWidget*) { return QColor::fromRgba(AppTheme::criticalRed); });
+                   [](const QWidget* w) { return AppTheme::tokens(w).toneCritical; });
     m_error->setObjectName(QStringLiteral("recipientAskError"));
     layout->addWidget(m_error);
 

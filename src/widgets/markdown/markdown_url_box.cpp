@@ -114,9 +114,10 @@ void MarkdownUrlBox::paintEvent(QPaintEvent*)
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8 * z, 8 * z);
     painter.fillPath(box, AppTheme::withOpacity(secondary, m_hovered ? 0.10 : 0.06));
-    painter.setPen(QPen(hasFocus() ? AppTheme::color(AppTheme::accent)
-                                   : AppTheme::withOpacity(secondary, 0.14),
-                        hasFocus() ? 1.5 : 1));
+    const QColor accent = AppTheme::tokens(this).accent;
+    painter.setPen(
+        QPen(hasFocus() ? AppTheme::tokens(this).focusRing : AppTheme::withOpacity(secondary, 0.14),
+             hasFocus() ? 1.5 : 1));
     painter.drawPath(box);
 
     const double icon = kIcon * z;
@@ -127,7 +128,7 @@ void MarkdownUrlBox::paintEvent(QPaintEvent*)
                     AppIcons::externalLink, AppTheme::txtTertiary(this));
 
     painter.setFont(textFont());
-    painter.setPen(AppTheme::color(AppTheme::accent));
+    painter.setPen(accent);
     const QFontMetrics metrics(textFont());
     const QStringList shown = lines(textWidthFor(width()));
     const double textX = (kPadX + kIcon + kGap) * z;
@@ -137,7 +138,7 @@ void MarkdownUrlBox::paintEvent(QPaintEvent*)
         y += metrics.lineSpacing();
     }
     if (m_selected) {
-        painter.fillPath(box, AppTheme::withOpacity(AppTheme::accent, 0.22));
+        painter.fillPath(box, AppTheme::withOpacity(accent, 0.22));
     }
 }
 

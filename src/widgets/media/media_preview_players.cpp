@@ -1,7 +1,7 @@
 #include "widgets/media/media_preview_players.h"
 
 #include "services/media/media_source_policy.h"
-#include "theme/keld_palette.h"
+#include "theme/app_theme.h"
 
 #include <QAudioOutput>
 #include <QDir>
@@ -29,7 +29,7 @@ MediaFrameView::MediaFrameView(QVideoSink* sink, QWidget* parent)
 void MediaFrameView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(KeldPalette::black));
+    p.fillRect(rect(), AppTheme::tokens(this).mediaShade);
     if (!m_frame.isValid()) {
         return;
     }

@@ -3,7 +3,6 @@
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
@@ -40,14 +39,14 @@ QColor tertiary(const QWidget* w)
     return AppTheme::txtTertiary(w);
 }
 
-QColor positive(const QWidget*)
+QColor positive(const QWidget* context)
 {
-    return AppTheme::color(KeldPalette::green700);
+    return AppTheme::tokens(context).statusSuccess;
 }
 
-QColor negative(const QWidget*)
+QColor negative(const QWidget* context)
 {
-    return AppTheme::color(KeldPalette::red500);
+    return AppTheme::tokens(context).statusDanger;
 }
 
 qint64 countOf(const QList<std::pair<QString, qint64>>& counts, const QString& key)

@@ -16,7 +16,7 @@ namespace {
 
 QColor areaCardAccent(const QWidget* context)
 {
-    return AppTheme::accentAdapted(context, QColor::fromRgba(AppTheme::brandPrimary));
+    return AppTheme::tokens(context).brandAdapted;
 }
 
 StyledTextLabel* areaCardLine(const QString& text, const TextStyle& style,

@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
 #include "theme/motion.h"
 #include "theme/ui/elegant/elegant_pressable.h"
@@ -96,7 +95,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor accent = AppTheme::color(AppTheme::brandPrimary);
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        const QColor accent = tokens.brand;
         const double shown = m_shown;
         // The alternating fill gives way to the accent tint as the row becomes selected.
         painter.setOpacity(1 - shown);
@@ -116,8 +116,7 @@ protected:
         painter.drawRoundedRect(box, radius, radius);
         if (shown > 0) {
             painter.setOpacity(shown);
-            AppIcons::paint(painter, box.adjusted(3, 3, -3, -3), AppIcons::check,
-                            AppTheme::color(KeldPalette::white));
+            AppIcons::paint(painter, box.adjusted(3, 3, -3, -3), AppIcons::check, tokens.onMedia);
         }
     }
 
@@ -290,9 +289,7 @@ void AreasPickerCard::rebuild()
                                  AppTheme::bodyMedium, false));
         auto* retryButton = new TextActionButton(
             QStringLiteral("Retry"), TextStyles::labelStrong,
-            [](const QWidget* w) {
-                return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
-            },
+            [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); },
             [this] { retry(); });
         retryButton->setObjectName(QStringLiteral("areas-retry"));
         retryButton->setAccessibleName(QStringLiteral("Retry"));

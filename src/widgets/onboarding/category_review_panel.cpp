@@ -29,7 +29,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor accent = AppTheme::color(AppTheme::accent);
+        const QColor accent = AppTheme::tokens(this).accent;
         const double radius = ZoomScope::px(this, 10);
         painter.setBrush(AppTheme::withOpacity(accent, 0.06));
         painter.setPen(QPen(AppTheme::withOpacity(accent, 0.2), 1));

@@ -3,7 +3,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/data_colours.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -86,7 +85,7 @@ void paintConnectionTile(QPainter& painter, const QWidget* context, const QRectF
         const double mark = rect.width() / 2;
         const QRectF box(rect.center().x() - mark / 2, rect.center().y() - mark / 2, mark, mark);
         AssetIconView::paintTinted(painter, box, chrome.svgAsset,
-                                   AppTheme::color(KeldPalette::white));
+                                   AppTheme::tokens(context).onMedia);
         return;
     }
     painter.fillPath(path, AppTheme::bgSecondary(context));
@@ -116,9 +115,7 @@ QColor connectionNameInk(const QWidget* w, bool optional)
 QWidget* connectionSpinner()
 {
     auto* spinner = new IndeterminateSpinner(20, 2);
-    spinner->setColorSource([](const QWidget* w) {
-        return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
-    });
+    spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).brandAdapted; });
     spinner->setAccessibleName(QStringLiteral("Connecting"));
     spinner->setObjectName(QStringLiteral("connection-spinner"));
     return spinner;

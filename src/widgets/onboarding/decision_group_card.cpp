@@ -21,7 +21,7 @@ namespace {
 
 QColor decisionGroupAccent(const QWidget* context)
 {
-    return AppTheme::accentAdapted(context, QColor::fromRgba(AppTheme::brandPrimary));
+    return AppTheme::tokens(context).brandAdapted;
 }
 
 // "Critical", "Important" or "Routine", compared in lower case.
@@ -185,8 +185,8 @@ QWidget* DecisionGroupCard::buildRow(int index)
             m_actions.toggleRow(index);
         }
     };
-    auto* tick = new ElegantTickBox(
-        ticked, [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+    auto* tick =
+        new ElegantTickBox(ticked, [](const QWidget* w) { return AppTheme::tokens(w).accent; });
     tick->setObjectName(QStringLiteral("decision-tick"));
     tick->setAccessibleName(row.condition);
     tick->setEnabled(!m_locked);

@@ -40,16 +40,15 @@ QWidget* ingestionMark(const IngestionConnectorStatus& status, double size)
 {
     if (status.isActive()) {
         auto* spinner = new IndeterminateSpinner(size, 2);
-        spinner->setColorSource([](const QWidget*) {
-            return AppTheme::withOpacity(AppTheme::color(AppTheme::accent), 0.8);
+        spinner->setColorSource([](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::tokens(w).accent, 0.8);
         });
         spinner->setObjectName(QStringLiteral("ingestion-spinner"));
         return spinner;
     }
     if (status.isDone()) {
-        auto* check = new LineIconView(AppIcons::check, size, [](const QWidget*) {
-            return AppTheme::color(AppTheme::accent);
-        });
+        auto* check = new LineIconView(AppIcons::check, size,
+                                       [](const QWidget* w) { return AppTheme::tokens(w).accent; });
         check->setObjectName(QStringLiteral("ingestion-check"));
         return check;
     }
@@ -126,7 +125,7 @@ protected:
             // A softer band on the dark card, where white at 40 % glares.
             const double strength = AppTheme::isDark(this) ? 0.12 : 0.4;
             band.setColorAt(std::clamp(value, 0.0, 1.0),
-                            AppTheme::withOpacity(KeldPalette::white, strength));
+                            AppTheme::withOpacity(AppTheme::tokens(this).sheen, strength));
             band.setColorAt(std::clamp(value + 0.3, 0.0, 1.0), Qt::transparent);
             QPainterPath clip;
             const double radius = ZoomScope::px(this, 12);

@@ -142,9 +142,11 @@ void ManualCadencePicker::rebuildChips()
     }
     const auto chip = [this](const QString& label, bool selected, const QString& name,
                              std::function<void()> onTap) {
-        auto* widget = new TintedChoiceChip(
-            {.label = label, .selected = selected, .tint = AppTheme::accent, .radius = kChipRadius},
-            std::move(onTap), m_chips);
+        auto* widget = new TintedChoiceChip({.label = label,
+                                             .selected = selected,
+                                             .tint = AppTheme::tokens(this).accent.rgba(),
+                                             .radius = kChipRadius},
+                                            std::move(onTap), m_chips);
         widget->setObjectName(name);
         m_chips->layout()->addWidget(widget);
     };

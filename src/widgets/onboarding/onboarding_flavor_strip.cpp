@@ -3,7 +3,6 @@
 #include "data/persona_role.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
@@ -49,7 +48,7 @@ OnboardingFlavorStrip::OnboardingFlavorStrip(const PersonaRole* role,
                             ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 8));
     row->setSpacing(ZoomScope::pxi(this, 10));
     row->addStretch(1);
-    m_dot = new PulsingDot({KeldPalette::indigo700, 6, 0.45, 0.35, kDotHalfCycleMs});
+    m_dot = new PulsingDot({AppTheme::tokens(this).brand.rgba(), 6, 0.45, 0.35, kDotHalfCycleMs});
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
     // The two lines of a cross-fade lie in one cell, the new one above.
     auto* lines = new QWidget;

@@ -61,7 +61,7 @@ OnboardingInputField::OnboardingInputField(Params params, QWidget* parent)
     m_submit->setAccessibleName(m_params.submitLabel);
     row->addWidget(m_submit);
     m_spinner = new IndeterminateSpinner(20, 2);
-    m_spinner->setColorSource([](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+    m_spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
     row->addWidget(m_spinner);
     column->addLayout(row);
     refresh();

@@ -41,8 +41,9 @@ protected:
             return;
         }
         QLinearGradient gradient(0, 0, width, 0);
-        gradient.setColorAt(0, AppTheme::color(AppTheme::accent));
-        gradient.setColorAt(1, AppTheme::color(AppTheme::accentDeep));
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        gradient.setColorAt(0, tokens.accent);
+        gradient.setColorAt(1, tokens.accentDeep);
         painter.setBrush(gradient);
         painter.drawRoundedRect(QRectF(0, 0, width, track.height()), radius, radius);
     }

@@ -50,9 +50,9 @@ QColor secondaryText(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-QColor errorText(const QWidget*)
+QColor errorText(const QWidget* w)
 {
-    return AppTheme::color(AppTheme::errorRed);
+    return AppTheme::tokens(w).statusDanger;
 }
 
 QWidget* column(double spacing, QVBoxLayout** layout)

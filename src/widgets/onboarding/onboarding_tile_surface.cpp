@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/zoom_scope.h"
 
@@ -137,7 +136,8 @@ void OnboardingTileSurface::paintEvent(QPaintEvent*)
         for (int i = 3; i >= 1; --i) {
             const double spread = ZoomScope::px(this, i * 1.5);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppTheme::withOpacity(KeldPalette::black, 0.025 * hover));
+            painter.setBrush(
+                AppTheme::withOpacity(AppTheme::tokens(this).shadowInk, 0.025 * hover));
             painter.drawRoundedRect(box.adjusted(-spread, -spread + ZoomScope::px(this, 2), spread,
                                                  spread + ZoomScope::px(this, 2)),
                                     radius + spread, radius + spread);

@@ -39,7 +39,7 @@ void PamperingHookPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = AppTheme::color(AppTheme::accent);
+    const QColor accent = AppTheme::tokens(this).accent;
     const double radius = ZoomScope::px(this, 12);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setBrush(AppTheme::withOpacity(accent, 0.08));

@@ -26,7 +26,7 @@ namespace {
 
 QColor identityLinkColor(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
+    return AppTheme::tokens(w).brandAdapted;
 }
 
 void identitySwap(QVBoxLayout* layout, QWidget*& shown, QWidget* fresh)
@@ -393,7 +393,7 @@ void OperatesCandidatesCard::render()
         TintedChoiceChip::Content content;
         content.label = candidates.at(i).name();
         content.selected = m_selected.contains(i);
-        content.tint = AppTheme::accent;
+        content.tint = AppTheme::tokens(this).accent.rgba();
         auto* chip = new TintedChoiceChip(content, [this, i] { toggle(i); });
         chip->setObjectName(QStringLiteral("operates-candidate-chip"));
         wrap->addWidget(chip);
@@ -421,7 +421,7 @@ void OperatesCandidatesCard::render()
     column->addLayout(actions);
     auto* card = new ElegantCard(inner);
     card->setElevation(ElegantElevation::lifted);
-    card->setAccent(AppTheme::color(AppTheme::accent));
+    card->setAccent(AppTheme::tokens(this).accent);
     card->setRadius(16);
     identitySwap(m_layout, m_shown, card);
 }

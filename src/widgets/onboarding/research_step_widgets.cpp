@@ -32,14 +32,14 @@
 namespace {
 
 // The accent of the research step's marks and picks.
-QColor researchMarkAccent(const QWidget*)
+QColor researchMarkAccent(const QWidget* w)
 {
-    return AppTheme::color(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 QColor researchLinkColor(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
+    return AppTheme::tokens(w).brandAdapted;
 }
 
 QVBoxLayout* researchColumn(QWidget* box, int spacing)
@@ -101,7 +101,7 @@ StyledTextLabel* label(const QString& text, const TextStyle& style, Ink ink)
         case Ink::tertiary:
             return AppTheme::txtTertiary(w);
         case Ink::error:
-            return AppTheme::color(AppTheme::errorRed);
+            return AppTheme::tokens(w).statusDanger;
         case Ink::primary:
             break;
         }
@@ -665,7 +665,7 @@ QWidget* researchCompetitorCard(const CompetitorProposalEntry& proposal, bool se
     card->setObjectName(QStringLiteral("research-competitor-card"));
     card->setElevation(ElegantElevation::flat);
     if (selected) {
-        card->setAccent(AppTheme::color(AppTheme::brandPrimary));
+        card->setAccent(AppTheme::tokens(card).brand);
     } else if (striped) {
         card->setElevation(ElegantElevation::flat);
     }
@@ -840,7 +840,7 @@ QWidget* researchLocationRow(OperatesLocationRow* row, int index, bool removable
     chip.label = QStringLiteral("Head office");
     chip.icon = row->isHq() ? AppIcons::circleCheck : AppIcons::circle;
     chip.selected = row->isHq();
-    chip.tint = AppTheme::accent;
+    chip.tint = AppTheme::tokens(line).accent.rgba();
     chip.radius = 14;
     auto* hq = new TintedChoiceChip(chip, [onToggle = params.onToggleHq, index] {
         if (onToggle) {

@@ -63,7 +63,7 @@ SelfDescriptionCard::SelfDescriptionCard(TextController* controller, Dictation d
     body->addWidget(m_field);
     m_listeningLine =
         new StyledTextLabel(QString::fromUtf8(kListening), AppTheme::labelSmall,
-                            [](const QWidget*) { return AppTheme::color(AppTheme::brandPrimary); });
+                            [](const QWidget* w) { return AppTheme::tokens(w).brand; });
     m_listeningLine->setWordWrap(true);
     body->addWidget(m_listeningLine);
     m_noticeLine = new StyledTextLabel(QString(), AppTheme::labelSmall,
@@ -187,11 +187,10 @@ void SelfDescriptionCard::refresh()
         m_button = spinner;
     } else {
         const bool listening = m_listening;
-        auto* icon = new LineIconView(listening ? AppIcons::square : AppIcons::mic, 20,
-                                      [listening](const QWidget* w) {
-                                          return listening ? AppTheme::color(AppTheme::accentDeep)
-                                                           : AppTheme::txtSecondary(w);
-                                      });
+        auto* icon = new LineIconView(
+            listening ? AppIcons::square : AppIcons::mic, 20, [listening](const QWidget* w) {
+                return listening ? AppTheme::tokens(w).accentDeep : AppTheme::txtSecondary(w);
+            });
         auto* button = new TextActionButton(icon, [this] { toggleDictation(); });
         const QString tip = listening ? QStringLiteral("Stop and add what you said")
                                       : QStringLiteral("Say it instead of typing");

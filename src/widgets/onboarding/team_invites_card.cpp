@@ -51,7 +51,7 @@ StyledTextLabel* inviteText(const QString& text, const TextStyle& style,
 
 QColor inviteAccent(const QWidget* w)
 {
-    return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
+    return AppTheme::accentText(w, AppTheme::tokens(w).accent);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ TeamInvitesCard::TeamInvitesCard(std::function<void(const TeamInvitesSaveResult&
     body->addWidget(m_add, 0, Qt::AlignLeft);
 
     m_errorLine = inviteText(QString(), AppTheme::labelMedium,
-                             [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); });
+                             [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; });
     m_errorLine->setObjectName(QStringLiteral("team-invites-error"));
     body->addWidget(m_errorLine);
     m_send = new PrimaryButton(QStringLiteral("Send invites"), [this] { submit(); });
@@ -341,9 +341,10 @@ void TeamInvitesCard::rebuildRows()
         }
         column->addWidget(box);
         if (!row.error.isEmpty()) {
-            auto* error = new StyledTextLabel(row.error, AppTheme::labelSmall, [](const QWidget*) {
-                return AppTheme::color(AppTheme::errorRed);
-            });
+            auto* error =
+                new StyledTextLabel(row.error, AppTheme::labelSmall, [](const QWidget* w) {
+                    return AppTheme::tokens(w).statusDanger;
+                });
             error->setObjectName(QStringLiteral("team-invite-row-error-") + QString::number(i));
             column->addWidget(error);
         }

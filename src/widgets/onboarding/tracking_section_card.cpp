@@ -52,7 +52,7 @@ DecoratedTapSurface::DecorationSource trackingRowFill(bool ticked, bool odd)
         BoxDecoration box;
         box.radius = CornerRadii::all(6);
         if (ticked) {
-            box.fill = AppTheme::withAlpha(AppTheme::accent, 13);
+            box.fill = AppTheme::withAlpha(AppTheme::tokens(context).accent.rgba(), 13);
         } else if (odd) {
             QColor tint = AppTheme::bgSecondary(context);
             tint.setAlphaF(0.04);
@@ -175,10 +175,10 @@ void TrackingSectionCard::rebuild()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         row->addWidget(planCardText(more, TextStyles::smallAction, [](const QWidget* w) {
-            return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::brandPrimary));
+            return AppTheme::tokens(w).brandAdapted;
         }));
         row->addWidget(new LineIconView(AppIcons::chevronDown, 14, [](const QWidget* w) {
-            return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::brandPrimary));
+            return AppTheme::tokens(w).brandAdapted;
         }));
         auto* link = new TextActionButton(line, [this] { showAllRows(); });
         link->setObjectName(QStringLiteral("tracking-more-rows"));
@@ -259,7 +259,7 @@ QWidget* TrackingSectionCard::buildConnect()
         chip->setObjectName(QStringLiteral("tracking-connect-chip"));
         chip->setAccessibleName(QStringLiteral("Connect ") + provider.displayName);
         chip->setPadding({10, 4, 10, 4});
-        chip->setHoverColor(AppTheme::withAlpha(AppTheme::infoBlue, 0x22));
+        chip->setHoverColor(AppTheme::withAlpha(AppTheme::tokens(chip).toneInfo.rgba(), 0x22));
         if (!anyConnecting) {
             const QString key = provider.provider;
             chip->setOnPressed([this, key] {

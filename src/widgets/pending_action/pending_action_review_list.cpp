@@ -70,7 +70,7 @@ const AppIcon& reviewIconFor(Rows::Icon icon)
 
 ColorSource reviewAccent()
 {
-    return [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); };
+    return [](const QWidget* w) { return AppTheme::tokens(w).accent; };
 }
 
 // The icon on a small tinted square.

@@ -39,13 +39,12 @@ QWidget* recipientCheckboxRow(const Json& recipient, bool selected, std::functio
     topLayout->setSpacing(10);
     LineIconView* mark = nullptr;
     if (approved) {
-        mark = new LineIconView(AppIcons::check, 20, [](const QWidget*) {
-            return QColor::fromRgba(AppTheme::successGreen);
-        });
+        mark = new LineIconView(AppIcons::check, 20,
+                                [](const QWidget* w) { return AppTheme::tokens(w).toneSuccess; });
         mark->setAccessibleName(QStringLiteral("Already approved"));
     } else if (selected) {
         mark = new LineIconView(AppIcons::squareCheckBig, 20,
-                                [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+                                [](const QWidget* w) { return AppTheme::tokens(w).accent; });
         mark->setAccessibleName(QStringLiteral("Selected"));
     } else {
         mark = new LineIconView(AppIcons::square, 20, secondaryText());

@@ -286,11 +286,13 @@ void BatchTableRow::paintEvent(QPaintEvent*)
         painter.setClipPath(clip.simplified());
     }
     if (m_striped) {
-        painter.fillRect(rect(), AppTheme::withOpacity(AppTheme::accent, kStripeOpacity));
+        painter.fillRect(rect(),
+                         AppTheme::withOpacity(AppTheme::tokens(this).accent, kStripeOpacity));
     }
     if (m_details && m_details->isVisible()) {
-        painter.fillRect(m_details->geometry(),
-                         AppTheme::withOpacity(AppTheme::accent, m_striped ? kDetailStripedOpacity
-                                                                           : kDetailPlainOpacity));
+        painter.fillRect(
+            m_details->geometry(),
+            AppTheme::withOpacity(AppTheme::tokens(this).accent,
+                                  m_striped ? kDetailStripedOpacity : kDetailPlainOpacity));
     }
 }

@@ -1,7 +1,6 @@
 #include "widgets/proposals/broadcast_media_chip.h"
 
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/zoom_scope.h"
 #include "widgets/remote_image_view.h"
@@ -34,12 +33,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(KeldPalette::black, kPlayCircleOpacity));
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        painter.setBrush(AppTheme::withOpacity(tokens.mediaShade, kPlayCircleOpacity));
         painter.drawEllipse(QRectF(rect()));
         const double z = ZoomScope::of(this);
         const double inset = kPlayPadding * z;
         AppIcons::paint(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset),
-                        AppIcons::play, QColor::fromRgba(KeldPalette::white));
+                        AppIcons::play, tokens.onMedia);
     }
 };
 

@@ -30,8 +30,9 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient gradient(0, 0, width(), 0);
-        gradient.setColorAt(0, AppTheme::color(AppTheme::accent));
-        gradient.setColorAt(1, AppTheme::color(AppTheme::accentDeep));
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        gradient.setColorAt(0, tokens.accent);
+        gradient.setColorAt(1, tokens.accentDeep);
         painter.fillRect(rect(), gradient);
     }
 };
@@ -53,7 +54,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::color(InteractiveProposalCard::kErrorRed));
+        painter.setBrush(AppTheme::tokens(this).toneCritical);
         painter.drawEllipse(QRectF(rect()));
     }
 };
@@ -75,12 +76,11 @@ QWidget* errorLine(const QString& message)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new ErrorDot, 0, Qt::AlignVCenter);
-    row->addWidget(
-        label(
-            message, TextStyles::compactTitle.withSpacing(0.1),
-            [](const QWidget*) { return AppTheme::color(InteractiveProposalCard::kErrorRed); },
-            QStringLiteral("proposalFieldErrorText")),
-        1);
+    row->addWidget(label(
+                       message, TextStyles::compactTitle.withSpacing(0.1),
+                       [](const QWidget* w) { return AppTheme::tokens(w).toneCritical; },
+                       QStringLiteral("proposalFieldErrorText")),
+                   1);
     line->setAccessibleName(message);
     return line;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "theme/keld_palette.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "widgets/proposals/proposal_field_schema.h"
 
@@ -35,7 +34,6 @@ public:
     };
 
     static constexpr double kPadding = 20;
-    static constexpr QRgb kErrorRed = KeldPalette::red520;
 
     explicit InteractiveProposalCard(Config config, QWidget* parent = nullptr);
 

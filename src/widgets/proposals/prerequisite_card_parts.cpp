@@ -47,7 +47,7 @@ ElegantCard* frame(QVBoxLayout*& column, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* card = new ElegantCard(content, parent);
-    card->setAccent(AppTheme::color(AppTheme::infoBlue));
+    card->setAccent(AppTheme::tokens(card).toneInfo);
     card->setElevation(ElegantElevation::standard);
     return card;
 }
@@ -97,7 +97,7 @@ QWidget* failureLine(const QString& text)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    const auto red = [](const QWidget*) { return AppTheme::color(AppTheme::criticalRed); };
+    const auto red = [](const QWidget* w) { return AppTheme::tokens(w).toneCritical; };
     layout->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 14, red), 0,
                       Qt::AlignVCenter);
     auto* label = new StyledTextLabel(text, TextStyles::cardText, red);

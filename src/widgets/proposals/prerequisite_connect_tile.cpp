@@ -18,9 +18,9 @@ namespace {
 constexpr double kTileIconSize = 16;
 constexpr AppIcon kPlugIcon = AppIcons::link;
 
-QColor infoBlue(const QWidget*)
+QColor infoBlue(const QWidget* context)
 {
-    return AppTheme::color(AppTheme::infoBlue);
+    return AppTheme::tokens(context).toneInfo;
 }
 
 } // namespace
@@ -37,8 +37,8 @@ PrerequisiteConnectTile::PrerequisiteConnectTile(const QString& text, Phase phas
     setPadding(QMarginsF(14, 12, 14, 12));
     switch (phase) {
     case Phase::connecting: {
-        auto* ring =
-            new CircularLoader(kTileIconSize, 2, AppTheme::color(AppTheme::infoBlue), 1200);
+        auto* ring = new CircularLoader(kTileIconSize, 2, infoBlue(nullptr), 1200);
+        ring->setColorSource(&infoBlue);
         ring->setObjectName(QStringLiteral("prerequisiteConnectProgress"));
         row->addWidget(ring, 0, Qt::AlignVCenter);
         break;
@@ -79,7 +79,7 @@ QString PrerequisiteConnectTile::text() const
 
 void PrerequisiteConnectTile::paintBackground(QPainter& painter, const QPainterPath& outline)
 {
-    const QColor blue = AppTheme::color(AppTheme::infoBlue);
+    const QColor blue = AppTheme::tokens(this).toneInfo;
     painter.fillPath(outline, AppTheme::withOpacity(blue, kFillOpacity));
     const double width = ZoomScope::px(this, 1);
     painter.strokePath(outline, QPen(AppTheme::withOpacity(blue, kBorderOpacity), width));

@@ -149,7 +149,8 @@ void ProposalTextField::restyle()
         palette.setColor(group, QPalette::Window, Qt::transparent);
         palette.setColor(group, QPalette::Text, AppTheme::txtPrimary(this));
         palette.setColor(group, QPalette::PlaceholderText, AppTheme::txtTertiary(this));
-        palette.setColor(group, QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.3));
+        palette.setColor(group, QPalette::Highlight,
+                         AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.3));
         palette.setColor(group, QPalette::HighlightedText, AppTheme::txtPrimary(this));
     }
     editor()->setPalette(palette);
@@ -173,7 +174,7 @@ void ProposalTextField::paintEvent(QPaintEvent*)
     const QPainterPath path = roundedRectPath(box, CornerRadii::all(ZoomScope::px(this, kRadius)));
     painter.fillPath(path, AppTheme::bgCard(this));
     const QColor stroke = editor()->hasFocus()
-                              ? AppTheme::withOpacity(AppTheme::accent, 0.8)
+                              ? AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.8)
                               : AppTheme::withOpacity(AppTheme::bdrNeutral(this), kBorderOpacity);
     painter.setPen(QPen(stroke, border));
     painter.drawPath(path);

@@ -35,7 +35,7 @@ public:
         row->setSpacing(10);
         row->addWidget(
             new LineIconView(AppIcons::checkCircle, 16,
-                             [](const QWidget*) { return AppTheme::color(AppTheme::infoBlue); }),
+                             [](const QWidget* w) { return AppTheme::tokens(w).toneInfo; }),
             0, Qt::AlignVCenter);
         auto* text = new StyledTextLabel(label, TextStyles::rowTitle, LabelStyles::primary);
         text->setObjectName(QStringLiteral("sourceSingleCandidateLabel"));
@@ -53,7 +53,7 @@ protected:
         box.addRoundedRect(
             QRectF(rect()).adjusted(hairline / 2, hairline / 2, -hairline / 2, -hairline / 2),
             radius, radius);
-        const QColor blue = AppTheme::color(AppTheme::infoBlue);
+        const QColor blue = AppTheme::tokens(this).toneInfo;
         painter.fillPath(box, AppTheme::withOpacity(blue, 0.06));
         painter.strokePath(box, QPen(AppTheme::withOpacity(blue, 0.28), hairline));
     }

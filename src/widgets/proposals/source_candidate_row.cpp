@@ -46,7 +46,7 @@ protected:
         const double side = ZoomScope::px(this, kDotRing);
         const double stroke = ZoomScope::px(this, 1.5);
         const QRectF ring(QPointF((width() - side) / 2, (height() - side) / 2), QSizeF(side, side));
-        const QColor blue = AppTheme::color(AppTheme::infoBlue);
+        const QColor blue = AppTheme::tokens(this).toneInfo;
         const QColor colour =
             m_selected ? blue : AppTheme::withOpacity(AppTheme::bdrNeutral(this), kRingIdleOpacity);
         painter.setPen(QPen(colour, stroke));
@@ -102,7 +102,7 @@ SourceCandidateRow::SourceCandidateRow(const QString& label, bool selected, bool
 
 void SourceCandidateRow::paintBackground(QPainter& painter, const QPainterPath& outline)
 {
-    const QColor blue = AppTheme::color(AppTheme::infoBlue);
+    const QColor blue = AppTheme::tokens(this).toneInfo;
     if (m_selected) {
         painter.fillPath(outline, AppTheme::withOpacity(blue, kSelectedFill));
         painter.strokePath(

@@ -293,7 +293,7 @@ QList<ProposalFieldSchema> storySchema(StoryCardState& state, const std::functio
              }
              QWidget* add = iconTextButton(
                  AppIcons::plus, QStringLiteral("Add chapter"),
-                 [](const QWidget*) { return AppTheme::color(AppTheme::accent); },
+                 [](const QWidget* w) { return AppTheme::tokens(w).accent; },
                  [addChapter] { addChapter(0); });
              add->setAccessibleName(QStringLiteral("Add chapter"));
              if (rows.isEmpty()) {

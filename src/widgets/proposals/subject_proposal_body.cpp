@@ -108,7 +108,7 @@ QWidget* matchBadge(const std::optional<QString>& matchedName)
     auto* label = new StyledTextLabel(text, TextStyles::labelEmphasis, LabelStyles::muted);
     label->setObjectName(QStringLiteral("subjectMatchBadgeText"));
     badge->setLayout(ProposalCardSupport::iconBesideText(
-        AppIcons::info, [](const QWidget*) { return AppTheme::color(AppTheme::infoBlue); }, label,
+        AppIcons::info, [](const QWidget* w) { return AppTheme::tokens(w).toneInfo; }, label,
         kBadgeIconSize));
     badge->setAccessibleName(text);
     return badge;

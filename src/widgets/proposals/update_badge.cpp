@@ -24,7 +24,7 @@ UpdateBadge::UpdateBadge(const std::optional<QString>& existingName, Wording wor
     , m_text(textFor(existingName, wording))
 {
     setLayout(ProposalCardSupport::iconBesideText(
-        AppIcons::info, [](const QWidget*) { return AppTheme::color(AppTheme::infoBlue); },
+        AppIcons::info, [](const QWidget* w) { return AppTheme::tokens(w).toneInfo; },
         new StyledTextLabel(m_text, TextStyles::labelEmphasis,
                             [](const QWidget* w) { return AppTheme::txtSecondary(w); })));
     setAccessibleName(m_text);

@@ -41,9 +41,8 @@ QWidget* partRow(const VideoProposalPayloadV1& part, int index, bool selected,
     auto* number =
         new NumberColumn(QStringLiteral("%1.").arg(index + 1),
                          selected ? TextStyles::fieldText.withWeight(600) : TextStyles::fieldText,
-                         selected ? StyledTextLabel::ColorSource([](const QWidget*) {
-                             return AppTheme::color(AppTheme::accent);
-                         })
+                         selected ? StyledTextLabel::ColorSource(
+                                        [](const QWidget* w) { return AppTheme::tokens(w).accent; })
                                   : StyledTextLabel::ColorSource(
                                         [](const QWidget* w) { return AppTheme::txtTertiary(w); }));
     number->setObjectName(QStringLiteral("videoPartNumber"));

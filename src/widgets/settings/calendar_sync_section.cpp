@@ -115,7 +115,7 @@ void CalendarSyncSection::rebuild()
         column->addWidget(error);
         auto* retry = new TextActionButton(
             QStringLiteral("Try again"), TextStyles::actionLabel,
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; },
             [self] {
                 if (self) {
                     AsyncErrors::detach(self->load());

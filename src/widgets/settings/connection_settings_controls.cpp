@@ -21,9 +21,9 @@ constexpr double kCardRadius = 10;
 constexpr double kMarker = 18;
 constexpr double kRowIcon = 20;
 
-QColor accent()
+QColor accent(const QWidget* context)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(context).accent;
 }
 
 // A card of the settings sections: the card fill and a border in the light border colour, or
@@ -37,7 +37,7 @@ DecoratedTapSurface* settingsCard(Qt::Orientation orientation, std::function<boo
             BoxDecoration box;
             box.fill = AppTheme::bgCard(context);
             const bool on = accented && accented();
-            box.borderColor = on ? accent() : AppTheme::bdrLight(context);
+            box.borderColor = on ? accent(context) : AppTheme::bdrLight(context);
             box.borderWidth = on ? 1.5 : 1;
             box.radius = CornerRadii::all(kCardRadius);
             return box;
@@ -69,7 +69,7 @@ SurfaceRow::SurfaceRow(const TrackingSurface& surface, bool watched, std::functi
     card->box()->setSpacing(ZoomScope::pxi(this, 12));
     card->box()->addWidget(new LineIconView(watched ? AppIcons::eye : AppIcons::circle, kRowIcon,
                                             [watched](const QWidget* context) {
-                                                return watched ? accent()
+                                                return watched ? accent(context)
                                                                : AppTheme::txtSecondary(context);
                                             }),
                            0, Qt::AlignTop);
@@ -107,7 +107,7 @@ ModeOption::ModeOption(const QString& label, const QString& description, bool se
     auto* marker = new LineIconView(selected ? AppIcons::circleCheck : AppIcons::circle, kMarker,
                                     [selected](const QWidget* context) {
                                         if (selected) {
-                                            return accent();
+                                            return accent(context);
                                         }
                                         QColor ring = AppTheme::txtSecondary(context);
                                         ring.setAlphaF(ring.alphaF() * 0.5);

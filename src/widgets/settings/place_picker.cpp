@@ -80,7 +80,7 @@ PlacePicker::PlacePicker(QList<OperatorPlace> places, std::optional<QStringList>
                                            .icon = selected ? AppIcons::check : AppIcons::target,
                                            .hint = place.hint(),
                                            .selected = selected,
-                                           .tint = AppTheme::brandPrimary,
+                                           .tint = AppTheme::tokens(this).brand.rgba(),
                                            .radius = kChipRadius},
                                           report(toggled(selection, place.subjectId())), chips);
         chip->setObjectName(QStringLiteral("place-") + place.subjectId());
@@ -94,7 +94,7 @@ PlacePicker::PlacePicker(QList<OperatorPlace> places, std::optional<QStringList>
          .icon = whole ? AppIcons::check : AppIcons::briefcase,
          .subtitle = QStringLiteral("One account covering everything, like a single bank account"),
          .selected = whole,
-         .tint = AppTheme::brandPrimary},
+         .tint = AppTheme::tokens(this).brand.rgba()},
         report(QStringList()), this);
     m_whole->setObjectName(QStringLiteral("place-whole-business"));
     column->addWidget(m_whole);
@@ -111,10 +111,10 @@ PlacePicker::PlacePicker(QList<OperatorPlace> places, std::optional<QStringList>
     }
     m_missingNote = showMissing && !selection;
     if (m_missingNote) {
-        column->addWidget(
-            footnote(AppIcons::circleExclamationPoint,
-                     QStringLiteral("Choose a place, or the whole business, before you finish."),
-                     AppTheme::accent, QStringLiteral("place-missing-note"), this));
+        column->addWidget(footnote(
+            AppIcons::circleExclamationPoint,
+            QStringLiteral("Choose a place, or the whole business, before you finish."),
+            AppTheme::tokens(this).accent.rgba(), QStringLiteral("place-missing-note"), this));
     }
 }
 

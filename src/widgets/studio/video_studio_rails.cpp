@@ -69,7 +69,7 @@ QWidget* row(const QString& label, const QString& value, bool highlight, QWidget
     box->addWidget(new StyledTextLabel(
         value, highlight ? TextStyles::labelStrong : TextStyles::labelMedium,
         [highlight](const QWidget* w) {
-            return highlight ? QColor::fromRgba(AppTheme::accent) : AppTheme::txtPrimary(w);
+            return highlight ? AppTheme::tokens(w).accent : AppTheme::txtPrimary(w);
         },
         line));
     return line;

@@ -39,13 +39,13 @@ TextActionButton* actionButton(const QString& label, std::function<void()> actio
             if (!enabled) {
                 return AppTheme::txtTertiary(w);
             }
-            return accent ? QColor::fromRgba(AppTheme::accent) : AppTheme::txtSecondary(w);
+            return accent ? AppTheme::tokens(w).accent : AppTheme::txtSecondary(w);
         },
         std::move(action), parent);
     button->setAccessibleName(label);
     button->setPadding(QMarginsF(10, 6, 10, 6));
     if (accent && enabled) {
-        QColor tint = QColor::fromRgba(AppTheme::accent);
+        QColor tint = AppTheme::tokens(button).accent;
         tint.setAlphaF(0.16);
         button->setHoverColor(tint);
     }

@@ -36,7 +36,7 @@ QWidget* centredColumn(QWidget* parent, AppIcon icon, bool ring, const QString& 
     column->setContentsMargins(24, 0, 24, 0);
     column->addStretch(1);
     if (ring) {
-        auto* loader = new CircularLoader(24, 1.5, QColor::fromRgba(AppTheme::accent), 1200, box);
+        auto* loader = new CircularLoader(24, 1.5, AppTheme::tokens(box).accent, 1200, box);
         loader->setObjectName(QStringLiteral("ImageProgressRing"));
         column->addWidget(loader, 0, Qt::AlignHCenter);
     } else {

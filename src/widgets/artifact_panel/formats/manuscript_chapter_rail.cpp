@@ -90,9 +90,9 @@ protected:
             path.addRoundedRect(QRectF(rect()), 4, 4);
             p.fillPath(path, AppTheme::subtleOverlay(this, 0.05 * m_hover));
         }
-        const QColor accent = AppTheme::accentText(this, QColor::fromRgba(AppTheme::accent));
+        const QColor accent = AppTheme::accentText(this, AppTheme::tokens(this).accent);
         if (m_active) {
-            p.fillRect(QRectF(0, 0, 2, height()), QColor::fromRgba(AppTheme::accent));
+            p.fillRect(QRectF(0, 0, 2, height()), AppTheme::tokens(this).accent);
         }
         QFont numberFont = MarkdownEditorView::editorFont();
         numberFont.setPixelSize(11);

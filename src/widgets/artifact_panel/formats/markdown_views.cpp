@@ -264,7 +264,8 @@ MarkdownEditorView::MarkdownEditorView(std::shared_ptr<MarkdownBuffer> buffer, Q
         palette.setColor(QPalette::Text, AppTheme::txtPrimary(this));
         palette.setColor(QPalette::PlaceholderText, AppTheme::txtTertiary(this));
         palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.25));
+        palette.setColor(QPalette::Highlight,
+                         AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.25));
         palette.setColor(QPalette::HighlightedText, AppTheme::txtPrimary(this));
         setPalette(palette);
     };

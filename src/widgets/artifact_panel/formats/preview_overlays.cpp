@@ -29,7 +29,7 @@ PreviewLoadingOverlay::PreviewLoadingOverlay(const QString& text, QWidget* paren
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
-    auto* ring = new CircularLoader(24, 1.5, QColor::fromRgba(AppTheme::accent), 1200, this);
+    auto* ring = new CircularLoader(24, 1.5, AppTheme::tokens(this).accent, 1200, this);
     column->addWidget(ring, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     auto* label = new StyledTextLabel(
@@ -62,7 +62,7 @@ PreviewMessage::PreviewMessage(AppIcon glyph, std::function<void()> retry, QWidg
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    const auto accent = [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); };
+    const auto accent = [](const QWidget* w) { return AppTheme::tokens(w).accent; };
     row->addWidget(new LineIconView(AppIcons::refreshCw, 14, accent, content));
     row->addWidget(
         new StyledTextLabel(QStringLiteral("Try again"), TextStyles::labelStrong, accent, content));

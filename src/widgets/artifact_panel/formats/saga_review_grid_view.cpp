@@ -47,9 +47,9 @@ SagaReviewGridView::ChatLookup& sagaGridChatLookup()
     return lookup;
 }
 
-QColor sagaGridAccent()
+QColor sagaGridAccent(const QWidget* context)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(context).accent;
 }
 
 bool sagaGridTerminal(const QString& status)
@@ -190,7 +190,7 @@ protected:
         }
         if (filled > 0) {
             p.setOpacity(filled);
-            p.fillPath(path, sagaGridAccent());
+            p.fillPath(path, sagaGridAccent(this));
             p.drawPixmap(box.topLeft().toPoint(),
                          AppIcons::pixmap(AppIcons::check, box.width(), AppTheme::bgCard(this),
                                           devicePixelRatioF()));
@@ -270,7 +270,7 @@ private:
     void restyle()
     {
         m_colour = AppTheme::txtPrimary(this);
-        setText(sagaGridScriptHtml(m_script, sagaGridAccent()));
+        setText(sagaGridScriptHtml(m_script, sagaGridAccent(this)));
         QPalette colours = palette();
         colours.setColor(QPalette::WindowText, m_colour);
         setPalette(colours);
@@ -393,7 +393,7 @@ protected:
             return;
         }
         QPainter p(this);
-        QColor tint = sagaGridAccent();
+        QColor tint = sagaGridAccent(this);
         tint.setAlphaF(0.04);
         p.fillRect(rect(), tint);
     }
@@ -456,9 +456,8 @@ private:
         }
         for (const SagaReviewFlag& flag : m_row.flags) {
             auto* message =
-                sagaGridLabel(flag.message, TextStyles::rowSubtitle, [](const QWidget*) {
-                    return QColor::fromRgba(AppTheme::criticalRed);
-                });
+                sagaGridLabel(flag.message, TextStyles::rowSubtitle,
+                              [](const QWidget* w) { return AppTheme::tokens(w).toneCritical; });
             message->setObjectName(QStringLiteral("sagaRowFlag"));
             textColumn->addWidget(message);
         }
@@ -666,7 +665,7 @@ public:
         : m_view(view)
     {
         setObjectName(QStringLiteral("sagaCanaryBanner"));
-        QColor accent = sagaGridAccent();
+        QColor accent = sagaGridAccent(this);
         accent.setAlphaF(0.25);
         setAccent(accent);
         auto* content = new QWidget;
@@ -674,7 +673,7 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         row->addWidget(new SagaGridIcon(AppIcons::megaphone, 18,
-                                        [](const QWidget*) { return sagaGridAccent(); }),
+                                        [](const QWidget* w) { return sagaGridAccent(w); }),
                        0, Qt::AlignTop);
         m_text = sagaGridLabel({}, TextStyles::bodySmall,
                                [](const QWidget* w) { return AppTheme::txtPrimary(w); });

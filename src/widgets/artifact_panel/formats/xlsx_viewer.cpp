@@ -50,7 +50,7 @@ protected:
         QPainter p(this);
         if (m_selected) {
             p.fillRect(rect(), AppTheme::documentCanvas(this));
-            p.fillRect(QRectF(0, 0, width(), 1.5), QColor::fromRgba(AppTheme::accent));
+            p.fillRect(QRectF(0, 0, width(), 1.5), AppTheme::tokens(this).accent);
         }
         p.fillRect(QRectF(width() - 0.5, 0, 0.5, height()), AppTheme::documentGridLine(this));
         p.setPen(m_selected ? AppTheme::txtPrimary(this) : AppTheme::txtSecondary(this));

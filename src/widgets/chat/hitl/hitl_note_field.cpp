@@ -133,7 +133,7 @@ void HitlNoteField::paintEvent(QPaintEvent* event)
     if (!m_open && hasFocus()) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor ring = QColor::fromRgba(AppTheme::accent);
+        QColor ring = AppTheme::tokens(this).focusRing;
         ring.setAlphaF(0.55);
         painter.setPen(QPen(ring, 1.2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 4, 4);

@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/circular_loader.h"
 
 #include <QPainter>
@@ -24,9 +23,9 @@ HitlPillButton::HitlPillButton(const QString& label, bool primary, QWidget* pare
     setCursor(Qt::PointingHandCursor);
     setFont(TextStyles::pillLabel.font());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_loader = new CircularLoader(kLoaderSize, 2, QColor::fromRgba(KeldPalette::white), 1200, this);
+    m_loader = new CircularLoader(kLoaderSize, 2, AppTheme::tokens(this).onMedia, 1200, this);
     m_loader->setColorSource([primary](const QWidget* w) {
-        return primary ? QColor::fromRgba(KeldPalette::white) : AppTheme::hitlHeaderColor(w);
+        return primary ? AppTheme::tokens(w).onMedia : AppTheme::hitlHeaderColor(w);
     });
     m_loader->hide();
     setEnabled(false);
@@ -84,8 +83,8 @@ void HitlPillButton::paintEvent(QPaintEvent*)
     if (!isEnabled() && !m_loading) {
         painter.setOpacity(0.5);
     }
-    const QColor accent = QColor::fromRgba(AppTheme::accent);
     const KeldTokens& tokens = AppTheme::tokens(this);
+    const QColor accent = tokens.accent;
     QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const double radius = box.height() / 2;
     if (m_primary) {

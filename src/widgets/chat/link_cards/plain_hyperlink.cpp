@@ -67,11 +67,11 @@ void PlainHyperlink::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(linkFont());
-    painter.setPen(AppTheme::color(AppTheme::accent));
+    painter.setPen(AppTheme::tokens(this).accent);
     const int space = ZoomScope::pxi(this, kVerticalSpace);
     painter.drawText(rect().adjusted(0, space, 0, -space), kFlags, m_label);
     if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::color(AppTheme::accent), 1, Qt::DotLine));
+        painter.setPen(QPen(AppTheme::tokens(this).focusRing, 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

@@ -25,9 +25,9 @@ namespace {
 constexpr double kGlyphSize = 16;
 constexpr double kGap = 10;
 
-QColor accentAt(double opacity)
+QColor accentAt(const QWidget* context, double opacity)
 {
-    return AppTheme::withOpacity(AppTheme::accent, opacity);
+    return AppTheme::withOpacity(AppTheme::tokens(context).accent, opacity);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ SourceCadenceRow::SourceCadenceRow(CommittedStreamRef stream, QWidget* parent)
     auto* line = new QHBoxLayout;
     line->setSpacing(kGap);
     auto* glyph = new LineIconView(StrategyDraftParts::kRadio, kGlyphSize,
-                                   [](const QWidget*) { return accentAt(0.7); });
+                                   [](const QWidget* w) { return accentAt(w, 0.7); });
     line->addWidget(glyph, 0, Qt::AlignVCenter);
     auto* label = new StyledTextLabel(m_stream.label(), TextStyles::rowTitle.withWeight(500),
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
@@ -59,18 +59,18 @@ SourceCadenceRow::SourceCadenceRow(CommittedStreamRef stream, QWidget* parent)
     m_trigger->setRadius(CornerRadii::all(6));
     auto* triggerRow = new QHBoxLayout(m_trigger);
     triggerRow->setSpacing(4);
-    m_cadenceText = new StyledTextLabel(QString(), TextStyles::chipLabel, [](const QWidget*) {
-        return AppTheme::color(AppTheme::accent);
+    m_cadenceText = new StyledTextLabel(QString(), TextStyles::chipLabel, [](const QWidget* w) {
+        return AppTheme::tokens(w).accent;
     });
     m_cadenceText->setObjectName(QStringLiteral("sourceCadenceText"));
     m_cadenceText->setWordWrap(false);
     triggerRow->addWidget(m_cadenceText, 0, Qt::AlignVCenter);
     m_spinner = new IndeterminateSpinner(14, 2);
     m_spinner->setObjectName(QStringLiteral("sourceCadenceSpinner"));
-    m_spinner->setColor(AppTheme::color(AppTheme::accent));
+    m_spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
     triggerRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    m_chevron =
-        new LineIconView(AppIcons::chevronDown, 14, [](const QWidget*) { return accentAt(0.7); });
+    m_chevron = new LineIconView(AppIcons::chevronDown, 14,
+                                 [](const QWidget* w) { return accentAt(w, 0.7); });
     triggerRow->addWidget(m_chevron, 0, Qt::AlignVCenter);
     m_trigger->setPadding(QMarginsF(8, 4, 6, 4));
     line->addWidget(m_trigger, 0, Qt::AlignVCenter);
@@ -82,7 +82,7 @@ SourceCadenceRow::SourceCadenceRow(CommittedStreamRef stream, QWidget* parent)
     // Starts under the stream's label.
     noticeRow->setContentsMargins(int(kGlyphSize + kGap), 0, 0, 0);
     noticeRow->setSpacing(6);
-    const auto info = [](const QWidget*) { return AppTheme::color(AppTheme::infoBlue); };
+    const auto info = [](const QWidget* w) { return AppTheme::tokens(w).statusInfo; };
     auto* infoGlyph = new LineIconView(AppIcons::info, 13, info);
     infoGlyph->setTopPadding(2);
     noticeRow->addWidget(infoGlyph, 0, Qt::AlignTop);

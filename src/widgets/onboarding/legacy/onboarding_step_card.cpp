@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/provider_icons.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/indeterminate_spinner.h"
@@ -126,10 +127,10 @@ QWidget* substepListOf(const QList<SubstepStatus>& substeps)
         auto* text = new QVBoxLayout;
         text->setSpacing(ZoomScope::pxi(box, 2));
         text->addWidget(new StyledTextLabel(OnboardingStepCard::substepTitle(substep),
-                                            TextStyle{14, 500, 0, 1.4}, LabelStyles::primary));
+                                            TextStyles::stepTitle, LabelStyles::primary));
         if (substep.status == OnboardingStepState::failed && substep.error &&
             !substep.error->isEmpty()) {
-            auto* error = new StyledTextLabel(*substep.error, TextStyle{12, 400, 0, 1.4},
+            auto* error = new StyledTextLabel(*substep.error, TextStyles::caption,
                                               solid(QColor::fromRgb(kFailure)));
             error->setMaxLines(2);
             text->addWidget(error);

@@ -140,7 +140,7 @@ EmbeddedSetupSessionCanvas::EmbeddedSetupSessionCanvas(Params params, QWidget* p
     auto* card = new ElegantCard(inner);
     card->setObjectName(QStringLiteral("strategy-canvas-box"));
     card->setElevation(ElegantElevation::flat);
-    card->setAccent(AppTheme::color(AppTheme::accent));
+    card->setAccent(AppTheme::tokens(this).accent);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);

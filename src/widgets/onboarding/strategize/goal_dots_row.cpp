@@ -14,9 +14,9 @@
 
 namespace GoalDotsUi {
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* context)
 {
-    return AppTheme::color(AppTheme::accent);
+    return AppTheme::tokens(context).accent;
 }
 
 // One goal's dot: ring, optional fill and centred icon; a tap reports it.
@@ -108,7 +108,7 @@ private:
     [[nodiscard]] QColor iconColour(const QWidget* w) const
     {
         if (isFilled()) {
-            return AppTheme::color(KeldPalette::white);
+            return AppTheme::tokens(w).onMedia;
         }
         return m_goal.isSkipped() ? accent(w) : AppTheme::txtSecondary(w);
     }

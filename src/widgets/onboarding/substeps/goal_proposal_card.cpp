@@ -245,7 +245,7 @@ void GoalProposalCard::commit(bool accepted)
 
 void GoalProposalCard::rebuildChoices()
 {
-    const QRgb tint = AppTheme::accent;
+    const QRgb tint = AppTheme::tokens(this).accent.rgba();
     clearGoalChoiceRow(m_targetKinds);
     const QList<std::pair<GoalTargetKind, QString>> targets{
         {GoalTargetKind::numeric, QStringLiteral("Numeric")},

@@ -1,7 +1,6 @@
 #include "widgets/onboarding/substeps/oauth_provider_parts.h"
 
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/zoom_scope.h"
 
@@ -26,7 +25,7 @@ void OauthProviderTile::paintEvent(QPaintEvent*)
     const double side = width() * 0.5;
     AssetIconView::paintTinted(painter,
                                QRectF((width() - side) / 2, (height() - side) / 2, side, side),
-                               m_asset, AppTheme::color(KeldPalette::white));
+                               m_asset, AppTheme::tokens(this).onMedia);
 }
 
 OauthPanel::OauthPanel(bool error, QWidget* parent)
@@ -42,7 +41,7 @@ void OauthPanel::paintEvent(QPaintEvent*)
     const double radius = ZoomScope::px(this, 12);
     if (m_error) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(AppTheme::errorRed, 0.04));
+        painter.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).statusDanger, 0.04));
     } else {
         painter.setPen(QPen(AppTheme::bdrLight(this), 1));
         painter.setBrush(AppTheme::bgSecondary(this));

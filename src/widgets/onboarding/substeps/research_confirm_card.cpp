@@ -415,7 +415,7 @@ void ResearchConfirmCard::refreshResult()
                       state == TranscriptionState::stopping ||
                       state == TranscriptionState::transcribing;
     const auto micColor = [recording, busy](const QWidget* w) {
-        return recording || busy ? AppTheme::color(AppTheme::accent) : AppTheme::txtTertiary(w);
+        return recording || busy ? AppTheme::tokens(w).accent : AppTheme::txtTertiary(w);
     };
     QWidget* glyph = nullptr;
     if (busy) {

@@ -172,7 +172,7 @@ StrategyProposalSubstepCard::StrategyProposalSubstepCard(SubstepDescriptor descr
     skipButton->setAccessibleName(QStringLiteral("Skip for now"));
     column->addWidget(skipButton, 0, Qt::AlignHCenter);
     auto* errorCard = new ElegantCard;
-    errorCard->setAccent(AppTheme::color(AppTheme::accent));
+    errorCard->setAccent(AppTheme::tokens(this).accent);
     m_errorLine = new StyledTextLabel(QString(), AppTheme::bodyMedium,
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_errorLine->setObjectName(QStringLiteral("strategy-proposal-error"));

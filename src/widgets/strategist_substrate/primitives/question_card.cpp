@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_pressable.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -61,15 +60,15 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
-        gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, 0.22));
-        gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accentDeep, 0.10));
+        gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.22));
+        gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::tokens(this).accentDeep, 0.10));
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
         painter.drawEllipse(box);
         const double side = box.width() * 0.5;
         AppIcons::paint(
             painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
-            kSparkles, AppTheme::color(AppTheme::accent));
+            kSparkles, AppTheme::tokens(this).accent);
     }
 };
 
@@ -138,15 +137,16 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2,
                                                    -borderWidth / 2, -borderWidth / 2);
         const double radius = px(10);
-        painter.setPen(QPen(AppTheme::withOpacity(AppTheme::accent, 0.16 + 0.34 * t), borderWidth));
-        painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.04 + 0.10 * t));
+        painter.setPen(QPen(AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.16 + 0.34 * t),
+                            borderWidth));
+        painter.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.04 + 0.10 * t));
         painter.drawRoundedRect(box, radius, radius);
         paintPressable(painter, box, radius);
 
         double x = px(14);
         const double mark = px(16);
         const QRectF markRect(x, (height() - mark) / 2, mark, mark);
-        const QColor deep = AppTheme::color(AppTheme::accentDeep);
+        const QColor deep = AppTheme::tokens(this).accentDeep;
         AppIcons::paint(painter, markRect, m_selected ? AppIcons::circleCheck : AppIcons::circle,
                         mixInk(AppTheme::txtTertiary(this), deep, t));
         x += mark + px(8);
@@ -157,7 +157,7 @@ protected:
             const double tagH = px(18);
             const QRectF tag(right - tagW, (height() - tagH) / 2, tagW, tagH);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.14));
+            painter.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.14));
             painter.drawRoundedRect(tag, tagH / 2, tagH / 2);
             painter.setFont(ZoomScope::font(this, TextStyles::badgeLabel));
             painter.setPen(deep);
@@ -231,14 +231,14 @@ protected:
         painter.setPen(Qt::NoPen);
         for (int ring = 3; ring >= 1; --ring) {
             const double spread = ZoomScope::px(this, ring);
-            painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.06 * level));
+            painter.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.06 * level));
             painter.drawRoundedRect(pill.translated(0, ZoomScope::px(this, 2))
                                         .adjusted(-spread, -spread / 2, spread, spread),
                                     radius + spread, radius + spread);
         }
         QLinearGradient gradient(pill.topLeft(), pill.bottomRight());
-        gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::accent, level));
-        gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::accentDeep, level));
+        gradient.setColorAt(0, AppTheme::withOpacity(AppTheme::tokens(this).accent, level));
+        gradient.setColorAt(1, AppTheme::withOpacity(AppTheme::tokens(this).accentDeep, level));
         painter.setBrush(gradient);
         painter.drawRoundedRect(pill, radius, radius);
         paintPressable(painter, pill, radius);
@@ -250,12 +250,12 @@ protected:
         const double contentWidth = metrics.horizontalAdvance(m_label) + gap + icon;
         double x = pill.center().x() - contentWidth / 2;
         painter.setFont(font);
-        painter.setPen(QColor::fromRgba(KeldPalette::white));
+        painter.setPen(AppTheme::tokens(this).onMedia);
         painter.drawText(QRectF(x, pill.top(), metrics.horizontalAdvance(m_label), pill.height()),
                          Qt::AlignVCenter | Qt::AlignLeft, m_label);
         x += metrics.horizontalAdvance(m_label) + gap;
         AppIcons::paint(painter, QRectF(x, pill.center().y() - icon / 2, icon, icon),
-                        AppIcons::arrowRight, QColor::fromRgba(KeldPalette::white));
+                        AppIcons::arrowRight, AppTheme::tokens(this).onMedia);
     }
 
 private:
@@ -274,7 +274,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.07));
+        painter.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.07));
         const double radius = ZoomScope::px(this, 10);
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
     }
@@ -328,10 +328,9 @@ void QuestionCardPrimitive::rebuild()
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     if (m_display.eyebrow) {
-        lines->addWidget(StrategyDraftParts::text(
-            *m_display.eyebrow, TextStyles::eyebrow,
-            [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); },
-            QStringLiteral("questionEyebrow")));
+        lines->addWidget(StrategyDraftParts::text(*m_display.eyebrow, TextStyles::eyebrow,
+                                                  &StrategyDraftParts::deepAccent,
+                                                  QStringLiteral("questionEyebrow")));
     }
     lines->addWidget(StrategyDraftParts::text(
         m_display.contextLine, TextStyles::rowSubtitle.withWeight(500),
@@ -399,7 +398,7 @@ void QuestionCardPrimitive::rebuild()
         QStringLiteral("questionReasoning")));
     auto* source =
         new StrategyDraftRichText(QStringLiteral("Source: <span style=\"color:%1\">%2</span>")
-                                      .arg(AppTheme::color(AppTheme::accentDeep).name(),
+                                      .arg(AppTheme::tokens(this).accentDeep.name(),
                                            m_display.reasoningSource.toHtmlEscaped()),
                                   TextStyles::overline.withSpacing(0.1),
                                   [](const QWidget* w) { return AppTheme::txtTertiary(w); });

@@ -162,7 +162,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(AppTheme::accent, 0.65));
+        painter.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.65));
         const double side = ZoomScope::px(this, 6);
         painter.drawEllipse(QRectF(0, (height() - side) / 2, side, side));
     }
@@ -211,7 +211,7 @@ QWidget* sectionHeader(const Sections::Section& section)
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    const auto deep = [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); };
+    const auto deep = &StrategyDraftParts::deepAccent;
     row->addWidget(new LineIconView(sectionIcon(section.kind), 16, deep), 0, Qt::AlignVCenter);
     auto* title = StrategyDraftParts::text(section.title.toUpper(),
                                            TextStyles::overlineStrong.withSpacing(1.0), deep,
