@@ -98,6 +98,7 @@ KeldTokens KeldTokens::light()
     t.scrim = tokensAlpha(KeldPalette::black, 0x8A);
     t.brand = tokensRgb(KeldPalette::indigo700);
     t.brandAdapted = t.brand;
+    t.accentAdapted = t.accent;
     t.brandSecondary = tokensRgb(KeldPalette::violet800);
     t.onMedia = tokensRgb(KeldPalette::white);
     t.mediaShade = tokensRgb(KeldPalette::black);
@@ -217,6 +218,7 @@ KeldTokens KeldTokens::dark()
     t.scrim = tokensAlpha(KeldPalette::black, 0x8A);
     t.brand = tokensRgb(KeldPalette::indigo700);
     t.brandAdapted = darkAdapted(t.brand);
+    t.accentAdapted = darkAdapted(t.accent);
     t.brandSecondary = tokensRgb(KeldPalette::violet800);
     t.onMedia = tokensRgb(KeldPalette::white);
     t.mediaShade = tokensRgb(KeldPalette::black);
@@ -313,9 +315,9 @@ KeldTokens KeldTokens::dark()
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 118>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 119>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 118> slots{
+    static const std::array<QColor KeldTokens::*, 119> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -338,6 +340,7 @@ const std::array<QColor KeldTokens::*, 118>& KeldTokenSlots::all()
         &KeldTokens::brand,
         &KeldTokens::brandSecondary,
         &KeldTokens::brandAdapted,
+        &KeldTokens::accentAdapted,
         &KeldTokens::onMedia,
         &KeldTokens::mediaShade,
         &KeldTokens::primaryFillEnd,
@@ -436,7 +439,7 @@ const std::array<QColor KeldTokens::*, 118>& KeldTokenSlots::all()
         &KeldTokens::toneWarning,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 118 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 119 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 
