@@ -538,7 +538,13 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> column(skeletonCards(
             2, {SkeletonShape::bar({18, 16, 220, 18}), SkeletonShape::bar({18, 42, 320, 14})},
             SkeletonStyles::shimmer));
-        const QList<SkeletonBlock*> blocks = column->findChildren<SkeletonBlock*>();
+        // SkeletonBlock has no meta-object of its own: found by its C++ type.
+        QList<SkeletonBlock*> blocks;
+        for (QWidget* child : column->findChildren<QWidget*>()) {
+            if (auto* block = dynamic_cast<SkeletonBlock*>(child)) {
+                blocks.append(block);
+            }
+        }
         QCOMPARE(blocks.size(), 2);
         // The shapes reach 56 down from a top gap of 16: the same gap again below them.
         QCOMPARE(blocks.first()->minimumHeight(), 72);
