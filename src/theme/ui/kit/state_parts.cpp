@@ -237,16 +237,14 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     outer->setContentsMargins(qRound(b.left()), qRound(b.top()), qRound(b.right()),
                               qRound(b.bottom()));
     outer->setSpacing(0);
-    if (style.cardFillsWidth) {
-        // Centred by stretches, not by an alignment, so that a wrapped text gets its height.
-        auto* band = new QHBoxLayout;
-        band->addStretch(1);
-        band->addWidget(card, 100);
-        band->addStretch(1);
-        outer->addLayout(band);
-    } else {
-        outer->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
-    }
+    // Centred by stretches, not by an alignment, so that a wrapped text gets its height: across
+    // the band, or at the width the card asks for with the stretches sharing the rest.
+    auto* band = new QHBoxLayout;
+    band->setSpacing(0);
+    band->addStretch(1);
+    band->addWidget(card, style.cardFillsWidth ? 100 : 0);
+    band->addStretch(1);
+    outer->addLayout(band);
     if (style.bottomStretch > 0) {
         outer->addStretch(style.bottomStretch);
     }
