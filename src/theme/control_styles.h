@@ -216,6 +216,12 @@ struct SkeletonStyle {
 // `icon` at `iconOpacity`, the title and the message under it, centred and wrapping, and the
 // action button; between stretches of `topStretch` and `bottomStretch` (0: none) so that the
 // card stands in the body's upper middle. Metrics in logical pixels at zoom 1.
+//
+// A carded state card stands its content in the design system's card (ElegantCard), at most
+// `cardMaxWidth` wide (0: no limit), at the top of the body inside `bodyMargins`: across that
+// width when `cardFillsWidth`, else as wide as its content asks, centred. `margins` then pad the
+// content inside the card. The action is a primary button, or with `textAction` an accent text
+// button.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -228,6 +234,11 @@ struct StateCardStyle {
     double spacing = 16;
     int topStretch = 1;
     int bottomStretch = 2;
+    bool carded = false;
+    double cardMaxWidth = 0;
+    QMarginsF bodyMargins{};
+    bool cardFillsWidth = false;
+    bool textAction = false;
 };
 
 namespace SkeletonStyles {
@@ -237,6 +248,14 @@ inline constexpr SkeletonStyle card{&KeldTokens::borderLight};
 inline constexpr SkeletonStyle settingsBar{&KeldTokens::borderNeutral, 0.3, 0.3, true};
 // Placeholders in the theme's shimmer colour (the scheduled-work and broadcast pages).
 inline constexpr SkeletonStyle shimmer{&KeldTokens::shimmerBase};
+// Placeholder blocks of the ads pages: the tertiary text at 18 %.
+inline constexpr SkeletonStyle tertiaryFaint{&KeldTokens::txtTertiary, 0.18};
+// Placeholder blocks of the supporter pages: the shimmer colour with the zoom, corners of 10
+// (tabs), 14 (supporter rows), 16 (cards) and 20 (the pass).
+inline constexpr SkeletonStyle supporterTab{&KeldTokens::shimmerBase, 1, 0.7, true, 10};
+inline constexpr SkeletonStyle supporterRow{&KeldTokens::shimmerBase, 1, 0.7, true, 14};
+inline constexpr SkeletonStyle supporterCard{&KeldTokens::shimmerBase, 1, 0.7, true, 16};
+inline constexpr SkeletonStyle supporterPass{&KeldTokens::shimmerBase, 1, 0.7, true, 20};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {
@@ -248,6 +267,80 @@ inline constexpr StateCardStyle pageError{&KeldTokens::statusDanger,
                                           TextStyles::headlineMedium,
                                           &KeldTokens::txtSecondary,
                                           TextStyles::bodyMedium};
+// The error of the supporter pages: the danger mark (40) at half strength over the message in
+// default text and the retry button, 12 apart, in the middle of the body.
+inline constexpr StateCardStyle supporterError{.icon = &KeldTokens::statusDanger,
+                                               .iconOpacity = 0.5,
+                                               .iconSize = 40,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::headlineMedium,
+                                               .message = &KeldTokens::txtPrimary,
+                                               .messageStyle = TextStyles::bodyMedium,
+                                               .margins = {24, 32, 24, 32},
+                                               .spacing = 12,
+                                               .topStretch = 1,
+                                               .bottomStretch = 1};
+// The carded states of the scheduled-work pages: the warning mark (28) over a card heading and
+// the message, "Try again" under them, in a card at most 480 wide; the empty card in the accent
+// mark (32) with an optional text link, at most 520 wide.
+inline constexpr StateCardStyle scheduledError{.icon = &KeldTokens::toneWarning,
+                                               .iconSize = 28,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtSecondary,
+                                               .messageStyle = TextStyles::bodyMedium,
+                                               .margins = {0, 0, 0, 0},
+                                               .spacing = 10,
+                                               .topStretch = 0,
+                                               .bottomStretch = 1,
+                                               .carded = true,
+                                               .cardMaxWidth = 480,
+                                               .bodyMargins = {24, 48, 24, 24}};
+inline constexpr StateCardStyle scheduledEmpty{.icon = &KeldTokens::accent,
+                                               .iconSize = 32,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtSecondary,
+                                               .messageStyle = TextStyles::bodyMedium,
+                                               .margins = {8, 16, 8, 16},
+                                               .spacing = 10,
+                                               .topStretch = 0,
+                                               .bottomStretch = 1,
+                                               .carded = true,
+                                               .cardMaxWidth = 520,
+                                               .bodyMargins = {24, 32, 24, 24},
+                                               .textAction = true};
+// The goals, subjects and input-streams pages: a 40 mark over a card heading, the message and
+// the page's buttons side by side, in a card across the band (at most 620).
+inline constexpr StateCardStyle goalsNotice{.icon = &KeldTokens::accentAdapted,
+                                            .iconSize = 40,
+                                            .title = &KeldTokens::txtPrimary,
+                                            .titleStyle = TextStyles::cardHeading,
+                                            .message = &KeldTokens::txtSecondary,
+                                            .messageStyle = TextStyles::bodyMedium,
+                                            .margins = {24, 28, 24, 28},
+                                            .spacing = 10,
+                                            .topStretch = 0,
+                                            .bottomStretch = 1,
+                                            .carded = true,
+                                            .cardMaxWidth = 620,
+                                            .bodyMargins = {16, 16, 16, 16},
+                                            .cardFillsWidth = true};
+// The same card with the warning mark (a load that failed).
+inline constexpr StateCardStyle goalsWarning{.icon = &KeldTokens::accent,
+                                             .iconSize = 40,
+                                             .title = &KeldTokens::txtPrimary,
+                                             .titleStyle = TextStyles::cardHeading,
+                                             .message = &KeldTokens::txtSecondary,
+                                             .messageStyle = TextStyles::bodyMedium,
+                                             .margins = {24, 28, 24, 28},
+                                             .spacing = 10,
+                                             .topStretch = 0,
+                                             .bottomStretch = 1,
+                                             .carded = true,
+                                             .cardMaxWidth = 620,
+                                             .bodyMargins = {16, 16, 16, 16},
+                                             .cardFillsWidth = true};
 } // namespace StateCardStyles
 
 namespace CardStyles {

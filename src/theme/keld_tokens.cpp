@@ -98,6 +98,7 @@ KeldTokens KeldTokens::light()
     t.scrim = tokensAlpha(KeldPalette::black, 0x8A);
     t.brand = tokensRgb(KeldPalette::indigo700);
     t.brandAdapted = t.brand;
+    t.accentAdapted = t.accent;
     t.brandSecondary = tokensRgb(KeldPalette::violet800);
     t.onMedia = tokensRgb(KeldPalette::white);
     t.mediaShade = tokensRgb(KeldPalette::black);
@@ -234,6 +235,7 @@ KeldTokens KeldTokens::dark()
     t.scrim = tokensAlpha(KeldPalette::black, 0x8A);
     t.brand = tokensRgb(KeldPalette::indigo700);
     t.brandAdapted = darkAdapted(t.brand);
+    t.accentAdapted = darkAdapted(t.accent);
     t.brandSecondary = tokensRgb(KeldPalette::violet800);
     t.onMedia = tokensRgb(KeldPalette::white);
     t.mediaShade = tokensRgb(KeldPalette::black);
@@ -347,9 +349,9 @@ KeldTokens KeldTokens::dark()
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 135>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 136>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 135> slots{
+    static const std::array<QColor KeldTokens::*, 136> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -372,6 +374,7 @@ const std::array<QColor KeldTokens::*, 135>& KeldTokenSlots::all()
         &KeldTokens::brand,
         &KeldTokens::brandSecondary,
         &KeldTokens::brandAdapted,
+        &KeldTokens::accentAdapted,
         &KeldTokens::onMedia,
         &KeldTokens::mediaShade,
         &KeldTokens::primaryFillEnd,
@@ -487,7 +490,7 @@ const std::array<QColor KeldTokens::*, 135>& KeldTokenSlots::all()
         &KeldTokens::widgetSheetScrim,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 135 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 136 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 

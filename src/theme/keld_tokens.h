@@ -49,6 +49,7 @@ public:
     QColor brand;             // the brand indigo: selected chips, send button, spinners
     QColor brandSecondary;    // the brand violet: gradient ends, waveforms, links
     QColor brandAdapted;      // the brand as each theme adapts it: picked option pills
+    QColor accentAdapted;     // the accent as each theme adapts it: marks of state cards
     QColor onMedia;           // glyphs and text drawn over photos, video and solid fills
     QColor mediaShade;        // base of the dark washes over photos and video
     QColor primaryFillEnd;    // end of the primary button's accent gradient
@@ -191,7 +192,7 @@ private:
 
 // Every colour slot of KeldTokens, for interpolation, comparison, hashing and tests.
 struct KeldTokenSlots {
-    static const std::array<QColor KeldTokens::*, 135>& all();
+    static const std::array<QColor KeldTokens::*, 136>& all();
 };
 
 [[nodiscard]] size_t qHash(const KeldTokens& tokens, size_t seed = 0) noexcept;

@@ -106,6 +106,8 @@ inline constexpr TextStyle cardOverline{12, 600, 1.2, 1.3};
 inline constexpr TextStyle eyebrow{11, 700, 1.0, 1.3};
 // Tags and environment badges on a tinted fill.
 inline constexpr TextStyle badgeLabel{10, 700, 0.4, 1.2};
+// The label of a tinted status chip (a supporter's relationship).
+inline constexpr TextStyle statusChipLabel{10, 600, 0.2, 1.3};
 // Labels under the icons of the mobile rail.
 inline constexpr TextStyle railLabel{10, 400, 0.0, 1.2};
 

@@ -5,6 +5,10 @@
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/kit/state_parts.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/line_icon_view.h"
+#include "theme/ui/text_action_button.h"
+#include "support/painted_ink.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/screen_frame.h"
@@ -458,6 +462,109 @@ private Q_SLOTS:
             {.title = QStringLiteral("Nothing yet"), .actionLabel = QStringLiteral("Go")},
             StateCardStyles::pageError);
         QVERIFY(!bare.actionButton());
+    }
+
+    void cardedStateCardStandsInACard_data()
+    {
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("as wide as its content") << false;
+        QTest::newRow("across the band") << true;
+    }
+    void cardedStateCardStandsInACard()
+    {
+        QFETCH(bool, fills);
+        const StateCardStyle& style =
+            fills ? StateCardStyles::goalsNotice : StateCardStyles::scheduledError;
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* extra = new QPushButton(QStringLiteral("Browse"));
+        auto* card = new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                                    .title = QStringLiteral("I couldn't load your check-ins"),
+                                    .message = QStringLiteral("upstream 502"),
+                                    .actionLabel = QStringLiteral("Try again"),
+                                    .action = [] {},
+                                    .buttons = {extra}},
+                                   style);
+        layout->addWidget(card);
+        host.resize(1000, 500);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(extra->isVisibleTo(card));
+        auto* surface = card->findChild<ElegantCard*>();
+        QVERIFY(surface);
+        const QRect box(surface->mapTo(&host, QPoint(0, 0)), surface->size());
+        // At most as wide as the style allows, centred, at the top of the body's margins.
+        QVERIFY(box.width() <= int(style.cardMaxWidth));
+        QVERIFY(std::abs(box.center().x() - host.width() / 2) <= 1);
+        QCOMPARE(box.top(), int(style.bodyMargins.top()));
+        if (fills) {
+            QCOMPARE(box.width(), int(style.cardMaxWidth));
+        }
+        // The card's surface is painted inside its box and the body's ground around it.
+        const QColor ground(Qt::magenta);
+        const QImage painted = PaintedInk::painted(&host, ground);
+        const QColor cardFill = AppTheme::tokens(card).bgCard;
+        QCOMPARE(painted.pixelColor(box.left() + 4, box.center().y()).rgb(), cardFill.rgb());
+        QCOMPARE(painted.pixelColor(box.left() - 8, box.center().y()).rgb(), ground.rgb());
+        // The mark is drawn in the style's role.
+        const QColor mark = roleColor(AppTheme::tokens(card), style.icon);
+        auto* icon = card->findChild<LineIconView*>();
+        QVERIFY(icon);
+        const QRect iconBox(icon->mapTo(&host, QPoint(0, 0)), icon->size());
+        bool markInk = false;
+        for (int y = iconBox.top(); y <= iconBox.bottom() && !markInk; ++y) {
+            for (int x = iconBox.left(); x <= iconBox.right() && !markInk; ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                markInk = std::abs(c.red() - mark.red()) < 12 &&
+                          std::abs(c.green() - mark.green()) < 12 &&
+                          std::abs(c.blue() - mark.blue()) < 12;
+            }
+        }
+        QVERIFY(markInk);
+    }
+
+    void textActionOfAnEmptyCard()
+    {
+        int runs = 0;
+        StateCard card({.icon = AppIcons::alarmClock,
+                        .title = QStringLiteral("No check-ins running yet"),
+                        .actionLabel = QStringLiteral("Browse the check-in library"),
+                        .action = [&runs] { ++runs; }},
+                       StateCardStyles::scheduledEmpty);
+        QVERIFY(qobject_cast<TextActionButton*>(card.actionButton()));
+        QCOMPARE(card.actionButton()->accessibleName(),
+                 QStringLiteral("Browse the check-in library"));
+        card.resize(800, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QTest::mouseClick(card.actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+    }
+
+    void skeletonCardsStandAsHighAsTheirShapes()
+    {
+        std::unique_ptr<QWidget> column(skeletonCards(
+            2, {SkeletonShape::bar({18, 16, 220, 18}), SkeletonShape::bar({18, 42, 320, 14})},
+            SkeletonStyles::shimmer));
+        // SkeletonBlock has no meta-object of its own: found by its C++ type.
+        QList<SkeletonBlock*> blocks;
+        for (QWidget* child : column->findChildren<QWidget*>()) {
+            if (auto* block = dynamic_cast<SkeletonBlock*>(child)) {
+                blocks.append(block);
+            }
+        }
+        QCOMPARE(blocks.size(), 2);
+        // The shapes reach 56 down from a top gap of 16: the same gap again below them.
+        QCOMPARE(blocks.first()->minimumHeight(), 72);
+        column->resize(600, 200);
+        column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(column.get()));
+        const QImage painted = blocks.first()->grab().toImage();
+        const QColor fill = AppTheme::tokens(blocks.first()).shimmerBase;
+        QCOMPARE(painted.pixelColor(100, 25).rgb(), fill.rgb());
+        // Beside the first bar the block is bare.
+        QVERIFY(painted.pixelColor(400, 25).rgb() != fill.rgb());
     }
 
     void skeletonPaintsItsShapes()

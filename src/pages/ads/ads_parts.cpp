@@ -8,11 +8,11 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/toasts.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,31 +22,6 @@ namespace AdsParts {
 namespace {
 
 const QColor kPartsAccent = QColor::fromRgba(KeldPalette::terracotta500);
-
-class AdsSkeletonBlock final : public QWidget {
-public:
-    AdsSkeletonBlock(double width, double height)
-    {
-        setFixedHeight(int(height));
-        if (width > 0) {
-            setFixedWidth(int(width));
-        } else {
-            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor grey = AppTheme::txtTertiary(this);
-        grey.setAlphaF(0.18);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(grey);
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-};
 
 } // namespace
 
@@ -163,7 +138,7 @@ DecoratedTapSurface* tapBox(std::function<void()> onTap, const QString& accessib
 
 QWidget* block(double width, double height)
 {
-    return new AdsSkeletonBlock(width, height);
+    return new SkeletonLine(width, height, SkeletonStyles::tertiaryFaint);
 }
 
 void showNotice(QWidget* context, const AdsNotice& notice)

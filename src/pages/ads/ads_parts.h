@@ -39,7 +39,8 @@ namespace AdsParts {
                                           const QMarginsF& padding = {12, 10, 12, 10},
                                           double radius = 8, bool selected = false,
                                           bool bordered = true);
-// A placeholder block of the skeletons: muted grey at 18 %, `width` 0 spans the row.
+// A placeholder bar of the skeletons (the design system's, in the tertiary text at 18 %);
+// `width` 0 spans the row.
 [[nodiscard]] QWidget* block(double width, double height);
 // The change's notice as a toast on `context`; nothing for none.
 void showNotice(QWidget* context, const AdsNotice& notice);

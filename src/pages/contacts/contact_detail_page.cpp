@@ -508,7 +508,7 @@ QWidget* ContactDetailPage::buildDetails(const Contact& contact)
         auto* wrap = new QWidget;
         auto* flow = new WrapLayout(wrap, 8, 8);
         for (const QString& tag : contact.tags()) {
-            flow->addWidget(PeopleParts::textChip(tag));
+            flow->addWidget(new ElegantToneChip(tag, ElegantTone::neutral));
         }
         tagsColumn->addWidget(wrap);
         column->addWidget(tags);

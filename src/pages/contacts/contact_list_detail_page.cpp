@@ -21,6 +21,7 @@
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/mixins/single_entity_screen_context.h"
@@ -299,7 +300,7 @@ QWidget* ContactListDetailPage::buildHeader(const ContactList& list)
         auto* wrap = new QWidget;
         auto* flow = new WrapLayout(wrap, 8, 8);
         for (const QString& tag : list.tags()) {
-            flow->addWidget(PeopleParts::textChip(tag));
+            flow->addWidget(new ElegantToneChip(tag, ElegantTone::neutral));
         }
         column->addWidget(wrap);
     }

@@ -246,11 +246,6 @@ QWidget* sectionHeading(const QString& text)
     return label;
 }
 
-QWidget* textChip(const QString& text)
-{
-    return new ElegantToneChip(text, ElegantTone::neutral);
-}
-
 PillBox::PillBox(QWidget* parent)
     : QWidget(parent)
 {
@@ -264,11 +259,6 @@ void PillBox::paintEvent(QPaintEvent*)
     painter.setBrush(AppTheme::bgSecondary(this));
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-}
-
-QWidget* card(QWidget* content)
-{
-    return new ElegantCard(content);
 }
 
 QCoro::Task<std::optional<int>> chooseFromSheet(QWidget* context, QString title,

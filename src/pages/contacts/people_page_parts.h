@@ -18,7 +18,8 @@ class QHBoxLayout;
 class StyledTextLabel;
 
 // The pieces the contact and contact-list screens share: the table rows with their muted cells,
-// the round letter avatar, section headings and chips.
+// the round letter avatar, section headings and pills (their chips and cards are the design
+// system's).
 namespace PeopleParts {
 
 // A one-line cell: the text with an ellipsis and the full text as a tooltip after 500 ms; an
@@ -87,8 +88,6 @@ private:
                                    int trailing);
 // An upper-case section heading ("TAGS") or a card heading with an icon.
 [[nodiscard]] QWidget* sectionHeading(const QString& text);
-// A chip with the text (and an optional icon before it).
-[[nodiscard]] QWidget* textChip(const QString& text);
 // A rounded pill on the secondary background, holding what its layout holds.
 class PillBox final : public QWidget {
 public:
@@ -98,8 +97,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A card holding `content` with the standard card decoration.
-[[nodiscard]] QWidget* card(QWidget* content);
 // One entry of a choice sheet.
 struct SheetEntry {
     AppIcon icon;

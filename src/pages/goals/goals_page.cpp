@@ -13,6 +13,7 @@
 #include "theme/ui/elegant/friendly_error_view.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -29,7 +30,6 @@
 #include "widgets/goals/goal_card.h"
 #include "widgets/pagination/paginated_list_view.h"
 #include "widgets/strategies/restrategize_launch.h"
-#include "widgets/strategies/strategy_skeleton_bar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -44,18 +44,17 @@ QColor goalsSecondary(const QWidget* w)
 }
 QColor goalsAccent(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
+    return AppTheme::tokens(w).accentAdapted;
 }
 
+// A placeholder goal: two bars (200 × 16 over 140 × 12) in a card.
 QWidget* goalsSkeletonRow()
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(18, 16, 18, 16);
-    column->setSpacing(10);
-    column->addWidget(new StrategySkeletonBar(16, 200));
-    column->addWidget(new StrategySkeletonBar(12, 140));
-    return GoalsPageParts::rowCell(new ElegantCard(box), 6);
+    return GoalsPageParts::rowCell(
+        new ElegantCard(new SkeletonBlock(
+            {SkeletonShape::bar({18, 16, 200, 16}), SkeletonShape::bar({18, 42, 140, 12})},
+            SkeletonStyles::shimmer, 70)),
+        6);
 }
 
 // "Browse library": a text button with a small icon.
@@ -392,10 +391,12 @@ QWidget* GoalsPage::buildEmpty()
                                             }
                                         });
     browse->setObjectName(QStringLiteral("goalsBrowseLibrary"));
-    QWidget* card = GoalsPageParts::messageCard(
-        AppIcons::target, goalsAccent, QStringLiteral("You haven't declared a goal yet"),
-        QStringLiteral("Tell me what you're driving toward and I'll structure it."), {add, browse},
-        QStringLiteral("goalsEmpty"));
+    auto* card = new StateCard(
+        {.icon = AppIcons::target,
+         .title = QStringLiteral("You haven't declared a goal yet"),
+         .message = QStringLiteral("Tell me what you're driving toward and I'll structure it."),
+         .buttons = {add, browse}},
+        StateCardStyles::goalsNotice);
     card->setObjectName(QStringLiteral("goalsEmptyState"));
     return card;
 }

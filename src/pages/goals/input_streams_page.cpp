@@ -14,6 +14,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -44,12 +45,7 @@ QColor streamsSecondary(const QWidget* w)
 
 QColor streamsAccent(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
-}
-
-QColor streamsWarning(const QWidget*)
-{
-    return elegantToneColor(ElegantTone::warning);
+    return AppTheme::tokens(w).accentAdapted;
 }
 
 ElegantTone streamsStatusTone(InputStreamRowStatus status)
@@ -112,8 +108,12 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
 
     PageStates::Builders builders;
     builders.loading = [] {
-        return GoalsPageParts::skeletonCards(5, {220, 18}, {320, 14},
-                                             QStringLiteral("streamsSkeleton"));
+        // Five placeholder sources: 220 × 18 over 320 × 14.
+        QWidget* cards = skeletonCards(
+            5, {SkeletonShape::bar({18, 16, 220, 18}), SkeletonShape::bar({18, 42, 320, 14})},
+            SkeletonStyles::shimmer);
+        cards->setObjectName(QStringLiteral("streamsSkeleton"));
+        return GoalsPageParts::centred(cards);
     };
     builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
         return self ? self->buildError(message) : nullptr;
@@ -499,10 +499,15 @@ QWidget* InputStreamsPage::buildEmpty()
     });
     button->setObjectName(QStringLiteral("streamsEmptyWatchNew"));
     button->setHeight(44);
-    return GoalsPageParts::messageCard(
-        AppIcons::eye, streamsAccent, QStringLiteral("Not watching anything yet"),
-        QStringLiteral("Type below to connect a Twitter feed, news topic, or YouTube channel."),
-        {button}, QStringLiteral("streamsEmpty"));
+    auto* card =
+        new StateCard({.icon = AppIcons::eye,
+                       .title = QStringLiteral("Not watching anything yet"),
+                       .message = QStringLiteral(
+                           "Type below to connect a Twitter feed, news topic, or YouTube channel."),
+                       .buttons = {button}},
+                      StateCardStyles::goalsNotice);
+    card->setObjectName(QStringLiteral("streamsEmpty"));
+    return card;
 }
 
 QWidget* InputStreamsPage::buildError(const QString& message)
@@ -515,9 +520,12 @@ QWidget* InputStreamsPage::buildError(const QString& message)
     });
     button->setObjectName(QStringLiteral("streamsRetry"));
     button->setHeight(44);
-    return GoalsPageParts::messageCard(AppIcons::triangleExclamationPoint, streamsWarning,
-                                       QStringLiteral("I couldn't load your sources"),
-                                       message.isEmpty() ? QStringLiteral("Something went wrong.")
-                                                         : message,
-                                       {button}, QStringLiteral("streamsError"));
+    auto* card = new StateCard(
+        {.icon = AppIcons::triangleExclamationPoint,
+         .title = QStringLiteral("I couldn't load your sources"),
+         .message = message.isEmpty() ? QStringLiteral("Something went wrong.") : message,
+         .buttons = {button}},
+        StateCardStyles::goalsWarning);
+    card->setObjectName(QStringLiteral("streamsError"));
+    return card;
 }

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -32,11 +33,6 @@ QColor subjectsSecondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-QColor subjectsAccent(const QWidget* w)
-{
-    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
-}
-
 } // namespace
 
 SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
@@ -55,8 +51,12 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
 
     PageStates::Builders builders;
     builders.loading = [] {
-        return GoalsPageParts::skeletonCards(4, {220, 16}, {140, 12},
-                                             QStringLiteral("subjectsSkeleton"));
+        // Four placeholder subjects: 220 × 16 over 140 × 12.
+        QWidget* cards = skeletonCards(
+            4, {SkeletonShape::bar({18, 16, 220, 16}), SkeletonShape::bar({18, 40, 140, 12})},
+            SkeletonStyles::shimmer);
+        cards->setObjectName(QStringLiteral("subjectsSkeleton"));
+        return GoalsPageParts::centred(cards);
     };
     builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
         return self ? self->buildError(message) : nullptr;
@@ -284,10 +284,15 @@ QWidget* SubjectsPage::buildEmpty()
         start->setHeight(44);
         buttons.append(start);
     }
-    return GoalsPageParts::messageCard(
-        AppIcons::eye, subjectsAccent, QStringLiteral("Nothing tracked yet"),
-        QStringLiteral("Type below to start watching a person, organisation, region, or topic."),
-        buttons, QStringLiteral("subjectsEmpty"));
+    auto* card = new StateCard(
+        {.icon = AppIcons::eye,
+         .title = QStringLiteral("Nothing tracked yet"),
+         .message = QStringLiteral(
+             "Type below to start watching a person, organisation, region, or topic."),
+         .buttons = buttons},
+        StateCardStyles::goalsNotice);
+    card->setObjectName(QStringLiteral("subjectsEmpty"));
+    return card;
 }
 
 QWidget* SubjectsPage::buildError(const QString& message)
@@ -315,6 +320,6 @@ QWidget* SubjectsPage::buildError(const QString& message)
     retry->setHeight(44);
     row->addWidget(retry, 0, Qt::AlignVCenter);
     auto* card = new ElegantCard(content);
-    card->setAccent(QColor::fromRgb(AppTheme::accent));
+    card->setAccent(AppTheme::tokens(this).accent);
     return GoalsPageParts::centred(card);
 }

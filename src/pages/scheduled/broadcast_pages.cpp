@@ -457,7 +457,11 @@ QWidget* BroadcastActivityPage::buildSagaCard(const BroadcastSagaCard& saga)
             }
         };
     }
-    auto* card = ScheduledParts::card(content, std::move(open), saga.title);
+    auto* card = new ElegantCard(content);
+    if (open) {
+        card->setOnTap(std::move(open));
+        card->setAccessibleName(saga.title);
+    }
     card->setObjectName(u"sagaCard"_s);
     card->setProperty("sagaId", saga.sagaId);
     return card;

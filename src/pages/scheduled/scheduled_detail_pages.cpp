@@ -18,6 +18,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
+#include "theme/ui/kit/screen_layout.h"
 #include "utils/async_errors.h"
 
 #include <QHBoxLayout>
@@ -132,13 +133,26 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
     setObjectName(u"FollowUpPlanDetailPage"_s);
     QPointer<FollowUpPlanDetailPage> self(this);
     PageStates::Builders builders;
-    builders.loading = [] { return ScheduledParts::skeleton(4, 2); };
+    builders.loading = [] {
+        auto* body = Kit::column(
+            {.margins = {16, 16, 16, 16}},
+            {skeletonCards(ScheduledParts::loadingShapes(4, 2), SkeletonStyles::shimmer, 12, 1280),
+             Kit::stretch()});
+        body->setObjectName(u"scheduledSkeleton"_s);
+        return body;
+    };
     builders.error = [self](const QString& message, std::function<void()>) {
-        return ScheduledParts::errorCard(u"I couldn't load this plan"_s, message, [self] {
-            if (self) {
-                AsyncErrors::detach(self->controller().load());
-            }
-        });
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = u"I couldn't load this plan"_s,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action =
+                                  [self] {
+                                      if (self) {
+                                          AsyncErrors::detach(self->controller().load());
+                                      }
+                                  }},
+                             StateCardStyles::scheduledError);
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
     auto* host = new ListHost(std::move(builders));
@@ -281,7 +295,7 @@ QWidget* FollowUpPlanDetailPage::buildEnrollmentRow(const SequenceEnrollment& en
         who->addWidget(second);
     }
     topRow->addWidget(who->parentWidget(), 1);
-    topRow->addWidget(ScheduledParts::chip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
+    topRow->addWidget(new ElegantToneChip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
     topRow->addWidget(
         ScheduledParts::manageButton(items, chosen, !controller().isBusy(enrollment.id())), 0,
         Qt::AlignTop);
@@ -333,11 +347,17 @@ ProjectDetailPage::ProjectDetailPage(Environment environment, QWidget* parent)
     PageStates::Builders builders;
     builders.loading = [] { return projectPlaceholders(3, 72, 16); };
     builders.error = [self](const QString& message, std::function<void()>) {
-        return ScheduledParts::errorCard(u"I couldn't load this project"_s, message, [self] {
-            if (self) {
-                self->controller().load();
-            }
-        });
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = u"I couldn't load this project"_s,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action =
+                                  [self] {
+                                      if (self) {
+                                          self->controller().load();
+                                      }
+                                  }},
+                             StateCardStyles::scheduledError);
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
     auto* host = new ListHost(std::move(builders));
@@ -392,7 +412,7 @@ QWidget* ProjectDetailPage::buildContent()
         auto* name = new StyledTextLabel(project->name(), TextStyles::cardHeading);
         name->setWordWrap(true);
         top->addWidget(name, 1);
-        top->addWidget(ScheduledParts::chip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
+        top->addWidget(new ElegantToneChip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
         header->addLayout(top);
         const QString brief = project->brief().value_or(QString()).trimmed();
         if (!brief.isEmpty()) {

@@ -22,6 +22,8 @@
 #include "utils/async_errors.h"
 #include "utils/page_pop_value.h"
 #include "theme/ui/pagination/pull_to_refresh.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/kit/screen_layout.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -60,7 +62,7 @@ QWidget* libraryAddAffordance(QPointer<Controller> controller, const Entry& entr
                               const QString& tooltip)
 {
     if (entry.imported()) {
-        return ScheduledParts::chip(u"Added"_s, ElegantTone::success);
+        return new ElegantToneChip(u"Added"_s, ElegantTone::success);
     }
     const std::optional<QString> adding = controller ? controller->addingTag() : std::nullopt;
     if (adding == entry.tag()) {
@@ -221,7 +223,7 @@ QWidget* scheduledPlanSteps(const QList<ScheduledPlanStep>& steps, bool stopOnRe
         auto* chips = new QWidget;
         auto* wrap = new WrapLayout(chips, 6, 6);
         for (const ScheduledPlanStep& step : steps) {
-            wrap->addWidget(ScheduledParts::chip(
+            wrap->addWidget(new ElegantToneChip(
                 u"Day "_s + QString::number(ScheduledRules::stepDay(step.offsetMinutes)),
                 ElegantTone::info));
         }
@@ -260,7 +262,14 @@ FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment
     setObjectName(u"FollowUpPlanLibraryReadPage"_s);
     QPointer<FollowUpPlanLibraryReadPage> self(this);
     PageStates::Builders builders;
-    builders.loading = [] { return ScheduledParts::skeleton(1, 4); };
+    builders.loading = [] {
+        auto* body = Kit::column(
+            {.margins = {16, 16, 16, 16}},
+            {skeletonCards(ScheduledParts::loadingShapes(1, 4), SkeletonStyles::shimmer, 12, 1280),
+             Kit::stretch()});
+        body->setObjectName(u"scheduledSkeleton"_s);
+        return body;
+    };
     builders.error = [](const QString& message, std::function<void()>) -> QWidget* {
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
@@ -345,11 +354,11 @@ QWidget* FollowUpPlanLibraryReadPage::buildContent()
     auto* head = new QWidget;
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->addWidget(ScheduledParts::chip(c.categoryLabel(), ElegantTone::neutral), 0,
+    headRow->addWidget(new ElegantToneChip(c.categoryLabel(), ElegantTone::neutral), 0,
                        Qt::AlignVCenter);
     headRow->addStretch(1);
     if (c.isAdded()) {
-        headRow->addWidget(ScheduledParts::chip(u"Added"_s, ElegantTone::success));
+        headRow->addWidget(new ElegantToneChip(u"Added"_s, ElegantTone::success));
     } else {
         auto* add = new PrimaryButton(c.isAdding() ? QString() : u"Add this plan"_s, [controller] {
             if (controller) {

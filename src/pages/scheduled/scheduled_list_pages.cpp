@@ -14,6 +14,9 @@
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "theme/ui/pagination/pull_to_refresh.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/kit/screen_layout.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -131,16 +134,31 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your check-ins"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
+    params.builders.loading = [] {
+        auto* body = Kit::column(
+            {.margins = {16, 16, 16, 16}},
+            {skeletonCards(ScheduledParts::loadingShapes(5, 2), SkeletonStyles::shimmer, 12, 1280),
+             Kit::stretch()});
+        body->setObjectName(u"scheduledSkeleton"_s);
+        return body;
+    };
     params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your check-ins"_s, message,
-                                         std::move(retry));
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = u"I couldn't load your check-ins"_s,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action = std::move(retry)},
+                             StateCardStyles::scheduledError);
     };
     params.builders.empty = [openLibrary] {
-        return ScheduledParts::emptyCard(
-            AppIcons::alarmClock, u"No check-ins running yet"_s,
-            u"Ask me in chat to run something on a schedule and it will show up here."_s,
-            u"Browse the check-in library"_s, openLibrary);
+        return new StateCard(
+            {.icon = AppIcons::alarmClock,
+             .title = u"No check-ins running yet"_s,
+             .message =
+                 u"Ask me in chat to run something on a schedule and it will show up here."_s,
+             .actionLabel = u"Browse the check-in library"_s,
+             .action = openLibrary},
+            StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
     params.onRefresh = listRefresh(m_env.controller.get());
@@ -208,7 +226,7 @@ QWidget* RoutinesPage::buildRow(const Routine& routine)
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
     column->addWidget(listTopLine(
-        routine.name(), ScheduledParts::chip(chipOf.first, chipOf.second),
+        routine.name(), new ElegantToneChip(chipOf.first, chipOf.second),
         {ScheduledParts::manageButton(items, chosen, !controller().isBusy(routine.id()))}));
     const QString description = routine.description().value_or(QString()).trimmed();
     if (!description.isEmpty()) {
@@ -225,7 +243,7 @@ QWidget* RoutinesPage::buildRow(const Routine& routine)
         warning->setObjectName(u"scheduledRowWarning"_s);
         column->addWidget(warning);
     }
-    auto* card = ScheduledParts::card(content);
+    auto* card = new ElegantCard(content);
     card->setProperty("routineId", routine.id());
     return card;
 }
@@ -273,16 +291,31 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your follow-up plans"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
+    params.builders.loading = [] {
+        auto* body = Kit::column(
+            {.margins = {16, 16, 16, 16}},
+            {skeletonCards(ScheduledParts::loadingShapes(5, 2), SkeletonStyles::shimmer, 12, 1280),
+             Kit::stretch()});
+        body->setObjectName(u"scheduledSkeleton"_s);
+        return body;
+    };
     params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your follow-up plans"_s, message,
-                                         std::move(retry));
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = u"I couldn't load your follow-up plans"_s,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action = std::move(retry)},
+                             StateCardStyles::scheduledError);
     };
     params.builders.empty = [openLibrary] {
-        return ScheduledParts::emptyCard(
-            AppIcons::send, u"No follow-up plans yet"_s,
-            u"Ask me in chat to set up a follow-up plan for the people you are waiting on."_s,
-            u"Browse the plan library"_s, openLibrary);
+        return new StateCard(
+            {.icon = AppIcons::send,
+             .title = u"No follow-up plans yet"_s,
+             .message =
+                 u"Ask me in chat to set up a follow-up plan for the people you are waiting on."_s,
+             .actionLabel = u"Browse the plan library"_s,
+             .action = openLibrary},
+            StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
     params.onRefresh = listRefresh(m_env.controller.get());
@@ -349,7 +382,7 @@ QWidget* FollowUpPlansPage::buildRow(const Sequence& plan)
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
     column->addWidget(listTopLine(
-        plan.name(), ScheduledParts::chip(chipOf.first, chipOf.second),
+        plan.name(), new ElegantToneChip(chipOf.first, chipOf.second),
         {ScheduledParts::manageButton(items, chosen, !controller().isBusy(plan.id()))}));
     const QString description = plan.description().value_or(QString()).trimmed();
     if (!description.isEmpty()) {
@@ -359,14 +392,13 @@ QWidget* FollowUpPlansPage::buildRow(const Sequence& plan)
     column->addWidget(listText(ScheduledRules::planCountsLine(plan), TextStyles::caption,
                                listTertiary, std::nullopt, u"scheduledRowCounts"_s));
     const QString id = plan.id();
-    auto* card = ScheduledParts::card(
-        content,
-        [self, id] {
-            if (self && self->m_env.openPlan) {
-                self->m_env.openPlan(id);
-            }
-        },
-        plan.name());
+    auto* card = new ElegantCard(content);
+    card->setOnTap([self, id] {
+        if (self && self->m_env.openPlan) {
+            self->m_env.openPlan(id);
+        }
+    });
+    card->setAccessibleName(plan.name());
     card->setProperty("planId", id);
     return card;
 }
@@ -407,15 +439,28 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
         u"events. Anything you and I are working toward together that has a done state."_s;
     params.intro.example = u"Redesign the product page by end of August."_s;
     params.searchHint = u"Search your projects"_s;
-    params.builders.loading = [] { return ScheduledParts::skeleton(5, 2); };
+    params.builders.loading = [] {
+        auto* body = Kit::column(
+            {.margins = {16, 16, 16, 16}},
+            {skeletonCards(ScheduledParts::loadingShapes(5, 2), SkeletonStyles::shimmer, 12, 1280),
+             Kit::stretch()});
+        body->setObjectName(u"scheduledSkeleton"_s);
+        return body;
+    };
     params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your projects"_s, message,
-                                         std::move(retry));
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = u"I couldn't load your projects"_s,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action = std::move(retry)},
+                             StateCardStyles::scheduledError);
     };
     params.builders.empty = [] {
-        return ScheduledParts::emptyCard(AppIcons::briefcase, u"No projects yet"_s,
-                                         u"Ask me in chat to set up a project for any piece of "
-                                         u"work you want to track to completion."_s);
+        return new StateCard({.icon = AppIcons::briefcase,
+                              .title = u"No projects yet"_s,
+                              .message = u"Ask me in chat to set up a project for any piece of "
+                                         u"work you want to track to completion."_s},
+                             StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
     params.onRefresh = listRefresh(m_env.controller.get());
@@ -497,7 +542,7 @@ QWidget* ProjectsPage::buildRow(const Project& project)
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
     column->addWidget(
-        listTopLine(project.name(), ScheduledParts::chip(chipOf.first, chipOf.second), trailing));
+        listTopLine(project.name(), new ElegantToneChip(chipOf.first, chipOf.second), trailing));
     const QString brief = project.brief().value_or(QString()).trimmed();
     if (!brief.isEmpty()) {
         column->addWidget(
@@ -509,14 +554,13 @@ QWidget* ProjectsPage::buildRow(const Project& project)
             listText(meta, TextStyles::caption, listTertiary, std::nullopt, u"scheduledRowMeta"_s));
     }
     const QString id = project.id();
-    auto* card = ScheduledParts::card(
-        content,
-        [self, id] {
-            if (self && self->m_env.openProject) {
-                self->m_env.openProject(id);
-            }
-        },
-        project.name());
+    auto* card = new ElegantCard(content);
+    card->setOnTap([self, id] {
+        if (self && self->m_env.openProject) {
+            self->m_env.openProject(id);
+        }
+    });
+    card->setAccessibleName(project.name());
     card->setProperty("projectId", id);
     return card;
 }

@@ -10,10 +10,7 @@
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "utils/text_controller.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -34,29 +31,6 @@ constexpr double kListSidePadding = 16;
 namespace ScheduledParts {
 
 namespace {
-
-// A grey bar of a placeholder card.
-class ScheduledBar final : public QWidget {
-public:
-    ScheduledBar(int height, int width)
-    {
-        setFixedHeight(height);
-        if (width > 0) {
-            setFixedWidth(width);
-        }
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::shimmerBg(this));
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-};
 
 class ScheduledAvatar final : public QWidget {
 public:
@@ -128,100 +102,19 @@ QVBoxLayout* column(QWidget* box, int spacing)
     return layout;
 }
 
-QWidget* skeleton(int cards, int bars, int barHeight)
+QList<QList<SkeletonShape>> loadingShapes(int cards, int bars, int barHeight)
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("scheduledSkeleton"));
-    box->setAccessibleName(QStringLiteral("Loading"));
-    auto* layout = column(box, 12);
-    layout->setContentsMargins(16, 16, 16, 16);
+    QList<QList<SkeletonShape>> shapes;
     for (int c = 0; c < cards; ++c) {
-        auto* inner = new QWidget;
-        auto* innerLayout = column(inner, 10);
+        QList<SkeletonShape> card;
         for (int b = 0; b < bars; ++b) {
             const int width = b == 0 ? (c == 0 ? 260 : 220) : 160 - 20 * (b - 1);
-            innerLayout->addWidget(new ScheduledBar(barHeight, qMax(width, 80)));
+            card.append(
+                SkeletonShape::bar(QRectF(0, b * (barHeight + 10), qMax(width, 80), barHeight)));
         }
-        auto* frame = new ElegantCard(inner);
-        frame->setMaximumWidth(1280);
-        layout->addWidget(frame);
+        shapes.append(card);
     }
-    layout->addStretch(1);
-    return box;
-}
-
-QWidget* errorCard(const QString& title, const QString& text, std::function<void()> retry,
-                   const QString& retryLabel)
-{
-    auto* content = new QWidget;
-    auto* layout = column(content, 10);
-    layout->addWidget(
-        new LineIconView(
-            AppIcons::triangleExclamationPoint, 28,
-            [](const QWidget*) { return QColor::fromRgba(BroadcastColours::kProjectWarning); }),
-        0, Qt::AlignHCenter);
-    auto* heading = new StyledTextLabel(title, TextStyles::cardHeading);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
-    heading->setObjectName(QStringLiteral("scheduledErrorTitle"));
-    layout->addWidget(heading);
-    auto* message = new StyledTextLabel(text, TextStyles::bodyMedium, scheduledSecondary);
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    message->setObjectName(QStringLiteral("scheduledErrorText"));
-    layout->addWidget(message);
-    if (retry) {
-        auto* again = new PrimaryButton(
-            retryLabel.isEmpty() ? QStringLiteral("Try again") : retryLabel, std::move(retry));
-        again->setObjectName(QStringLiteral("scheduledRetry"));
-        layout->addWidget(again, 0, Qt::AlignHCenter);
-    }
-    auto* frame = new ElegantCard(content);
-    frame->setMaximumWidth(480);
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("scheduledError"));
-    auto* outer = column(box);
-    outer->setContentsMargins(24, 48, 24, 24);
-    outer->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
-    outer->addStretch(1);
-    return box;
-}
-
-QWidget* emptyCard(const AppIcon& icon, const QString& title, const QString& text,
-                   const QString& linkLabel, std::function<void()> onLink)
-{
-    auto* content = new QWidget;
-    auto* layout = column(content, 10);
-    layout->setContentsMargins(8, 16, 8, 16);
-    layout->addWidget(
-        new LineIconView(icon, 32,
-                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
-        0, Qt::AlignHCenter);
-    auto* heading = new StyledTextLabel(title, TextStyles::cardHeading);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setObjectName(QStringLiteral("scheduledEmptyTitle"));
-    layout->addWidget(heading);
-    auto* message = new StyledTextLabel(text, TextStyles::bodyMedium, scheduledSecondary);
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    layout->addWidget(message);
-    if (!linkLabel.isEmpty()) {
-        auto* link = new TextActionButton(
-            linkLabel, TextStyles::actionLabel,
-            [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(onLink));
-        link->setAccessibleName(linkLabel);
-        link->setObjectName(QStringLiteral("scheduledEmptyLink"));
-        layout->addWidget(link, 0, Qt::AlignHCenter);
-    }
-    auto* frame = new ElegantCard(content);
-    frame->setMaximumWidth(520);
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("scheduledEmpty"));
-    auto* outer = column(box);
-    outer->setContentsMargins(24, 32, 24, 24);
-    outer->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
-    outer->addStretch(1);
-    return box;
+    return shapes;
 }
 
 QWidget* centredLine(const QString& text, const QString& objectName)
@@ -235,13 +128,6 @@ QWidget* centredLine(const QString& text, const QString& objectName)
     layout->addWidget(line);
     layout->addStretch(1);
     return box;
-}
-
-ElegantToneChip* chip(const QString& label, ElegantTone tone)
-{
-    auto* chip = new ElegantToneChip(label, tone);
-    chip->setAccessibleName(label);
-    return chip;
 }
 
 QWidget* manageButton(std::function<QList<ElegantPopupItem>()> items,
@@ -294,16 +180,6 @@ QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing)
     auto* view = new CenteredListView(std::move(params));
     view->setObjectName(QStringLiteral("scheduledList"));
     return view;
-}
-
-QWidget* card(QWidget* content, std::function<void()> onTap, const QString& accessibleName)
-{
-    auto* frame = new ElegantCard(content);
-    if (onTap) {
-        frame->setOnTap(std::move(onTap));
-        frame->setAccessibleName(accessibleName);
-    }
-    return frame;
 }
 
 QWidget* avatar(const QString& name, int size)

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/pull_to_refresh.h"
 #include "theme/ui/shell/page_intro_card.h"
@@ -16,29 +17,25 @@
 #include <functional>
 
 class ElegantListControls;
-class ElegantToneChip;
 class ScreenFrame;
 class TextController;
 class QVBoxLayout;
 class QWidget;
 
-// The pieces the scheduled-work pages share: placeholders, error and empty cards, the row card
-// with its "Manage" menu, a centred list. Each builder returns a new widget the caller owns.
+// The pieces the scheduled-work pages share: the placeholder shapes, the "Manage" menu, a centred
+// list, avatars and pills. Their chips, cards and state cards are the design system's.
+// Each builder returns a new widget the caller owns.
 namespace ScheduledParts {
 
 using ColorFn = std::function<QColor(const QWidget*)>;
 
-// `cards` placeholder cards of `bars` grey bars each, in a centred column.
-[[nodiscard]] QWidget* skeleton(int cards, int bars, int barHeight = 12);
-// A centred card with a warning icon, the title, the text and "Try again".
-[[nodiscard]] QWidget* errorCard(const QString& title, const QString& text,
-                                 std::function<void()> retry, const QString& retryLabel = {});
-// The empty card: an icon, the title, the text and an optional text button.
-[[nodiscard]] QWidget* emptyCard(const AppIcon& icon, const QString& title, const QString& text,
-                                 const QString& linkLabel = {}, std::function<void()> onLink = {});
+// The shapes of the loading phase's cards: `cards` cards of `bars` bars each, `barHeight` high
+// and 10 apart (the first bar 260 wide on the first card, 220 on the others, the next ones 160,
+// 140, ... and at least 80), as data for the design system's skeleton cards (spaced 12, at most
+// 1280 wide, in a column padded by 16).
+[[nodiscard]] QList<QList<SkeletonShape>> loadingShapes(int cards, int bars, int barHeight = 12);
 // One centred line in secondary text.
 [[nodiscard]] QWidget* centredLine(const QString& text, const QString& objectName = {});
-[[nodiscard]] ElegantToneChip* chip(const QString& label, ElegantTone tone);
 // A "Manage" icon button that opens `items()` anchored to itself and aligned to its end; an empty
 // list opens nothing. `chosen` gets the value of the item picked.
 [[nodiscard]] QWidget* manageButton(std::function<QList<ElegantPopupItem>()> items,
@@ -47,9 +44,6 @@ using ColorFn = std::function<QColor(const QWidget*)>;
 [[nodiscard]] ElegantPopupItem item(const QString& label, int value, bool destructive = false);
 // A list centred on wide windows, rows built lazily; `spacing` below every row.
 [[nodiscard]] QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing = 12);
-// A card around `content`; tappable when `onTap` is set.
-[[nodiscard]] QWidget* card(QWidget* content, std::function<void()> onTap = {},
-                            const QString& accessibleName = {});
 // A column layout without margins on `box`.
 QVBoxLayout* column(QWidget* box, int spacing = 8);
 // A small circle on the brand gradient with the name's first letter.

@@ -22,6 +22,8 @@
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "theme/zoom_scope.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
 
 #include <QKeyEvent>
@@ -34,6 +36,12 @@
 #include <chrono>
 
 namespace {
+
+// The message of an error card: the error, or a plain sentence when it has none.
+QString orSomethingWentWrong(const QString& message)
+{
+    return message.isEmpty() ? QStringLiteral("Something went wrong") : message;
+}
 
 QColor purple()
 {
@@ -204,11 +212,11 @@ QWidget* AssociatesPage::buildSkeleton()
     auto* column = SupporterParts::column(box, 16);
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(12);
-    tabs->addWidget(SupporterParts::placeholderBlock(44, 10), 1);
-    tabs->addWidget(SupporterParts::placeholderBlock(44, 10), 1);
+    tabs->addWidget(new SkeletonLine(0, 44, SkeletonStyles::supporterTab), 1);
+    tabs->addWidget(new SkeletonLine(0, 44, SkeletonStyles::supporterTab), 1);
     column->addLayout(tabs);
     for (int i = 0; i < 3; ++i) {
-        column->addWidget(SupporterParts::placeholderBlock(120, 16));
+        column->addWidget(new SkeletonLine(0, 120, SkeletonStyles::supporterCard));
     }
     column->addStretch(1);
     return box;
@@ -304,9 +312,12 @@ void AssociatesPage::refreshBot()
         break;
     }
     case BotTabController::Phase::error:
-        column->addWidget(SupporterParts::errorPanel(
-            bot->error().value_or(QString()), QStringLiteral("Try Again"),
-            [bot] { AsyncErrors::detach(bot->checkExistingCard()); }));
+        column->addWidget(
+            new StateCard({.icon = AppIcons::circleExclamationPoint,
+                           .message = orSomethingWentWrong(bot->error().value_or(QString())),
+                           .actionLabel = QStringLiteral("Try Again"),
+                           .action = [bot] { AsyncErrors::detach(bot->checkExistingCard()); }},
+                          StateCardStyles::supporterError));
         break;
     case BotTabController::Phase::noCard: {
         column->addWidget(new AssetIconView(QStringLiteral("assets/icons/crown.svg"), 40,
@@ -464,13 +475,16 @@ void AssociatesPage::refreshSupporters()
     switch (tab->phase()) {
     case SupportersTabController::Phase::loading:
         for (int i = 0; i < 3; ++i) {
-            layout->addWidget(SupporterParts::placeholderBlock(100, 16));
+            layout->addWidget(new SkeletonLine(0, 100, SkeletonStyles::supporterCard));
         }
         return;
     case SupportersTabController::Phase::error:
-        layout->addWidget(SupporterParts::errorPanel(tab->error().value_or(QString()),
-                                                     QStringLiteral("Try Again"),
-                                                     [tab] { AsyncErrors::detach(tab->load()); }));
+        layout->addWidget(
+            new StateCard({.icon = AppIcons::circleExclamationPoint,
+                           .message = orSomethingWentWrong(tab->error().value_or(QString())),
+                           .actionLabel = QStringLiteral("Try Again"),
+                           .action = [tab] { AsyncErrors::detach(tab->load()); }},
+                          StateCardStyles::supporterError));
         return;
     case SupportersTabController::Phase::empty: {
         const bool filtered = tab->isFiltered();
@@ -506,11 +520,12 @@ void AssociatesPage::refreshSupporters()
         top->addWidget(who, 1);
         const auto badge = SupporterColours::associatesBadge(relationship.status());
         top->addWidget(
-            SupporterParts::chip(SupporterRules::statusLabel(relationship.status()),
-                                 badge ? SupporterParts::Tone([text = badge->text](const QWidget*) {
-                                     return QColor::fromRgba(text);
-                                 })
-                                       : SupporterParts::Tone(AppTheme::txtSecondary)),
+            new TintedBadge(SupporterRules::statusLabel(relationship.status()),
+                            TextStyles::statusChipLabel,
+                            badge ? SupporterParts::Tone([text = badge->text](const QWidget*) {
+                                return QColor::fromRgba(text);
+                            })
+                                  : SupporterParts::Tone(AppTheme::txtSecondary)),
             0, Qt::AlignTop);
         column->addLayout(top);
         column->addWidget(SupporterParts::text(

@@ -16,6 +16,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
+#include "theme/ui/kit/state_parts.h"
 #include "utils/async_errors.h"
 
 #include <QPointer>
@@ -66,16 +67,20 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
                 auto* box = new QWidget;
                 auto* column = SupporterParts::column(box);
                 column->setContentsMargins(16, 16, 16, 16);
-                column->addWidget(SupporterParts::placeholderBlock(400, 20));
+                column->addWidget(new SkeletonLine(0, 400, SkeletonStyles::supporterPass));
                 column->addStretch(1);
                 return box;
             },
         .empty = [this] { return buildNoCard(); },
         .error =
             [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                    AsyncErrors::detach(m_controller->load());
-                });
+                return new StateCard(
+                    {.icon = AppIcons::circleExclamationPoint,
+                     .message =
+                         message.isEmpty() ? QStringLiteral("Something went wrong") : message,
+                     .actionLabel = QStringLiteral("Try Again"),
+                     .action = [this] { AsyncErrors::detach(m_controller->load()); }},
+                    StateCardStyles::supporterError);
             },
         .content = [this] { return buildCard(); },
     });

@@ -30,9 +30,13 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
         .empty = [this] { return buildEmpty(); },
         .error =
             [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                    AsyncErrors::detach(m_controller->load());
-                });
+                return new StateCard(
+                    {.icon = AppIcons::circleExclamationPoint,
+                     .message =
+                         message.isEmpty() ? QStringLiteral("Something went wrong") : message,
+                     .actionLabel = QStringLiteral("Try Again"),
+                     .action = [this] { AsyncErrors::detach(m_controller->load()); }},
+                    StateCardStyles::supporterError);
             },
         .content = [this] { return buildList(); },
     });

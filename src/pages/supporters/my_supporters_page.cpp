@@ -23,6 +23,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/kit/state_parts.h"
 #include "utils/async_errors.h"
 #include "widgets/supporters/supporter_widgets.h"
 
@@ -76,16 +77,20 @@ MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> c
                 auto* column = SupporterParts::column(box, 12);
                 column->setContentsMargins(16, 16, 16, 16);
                 for (int i = 0; i < 5; ++i) {
-                    column->addWidget(SupporterParts::placeholderBlock(92, 14));
+                    column->addWidget(new SkeletonLine(0, 92, SkeletonStyles::supporterRow));
                 }
                 column->addStretch(1);
                 return box;
             },
         .error =
             [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                    AsyncErrors::detach(m_controller->load());
-                });
+                return new StateCard(
+                    {.icon = AppIcons::circleExclamationPoint,
+                     .message =
+                         message.isEmpty() ? QStringLiteral("Something went wrong") : message,
+                     .actionLabel = QStringLiteral("Try Again"),
+                     .action = [this] { AsyncErrors::detach(m_controller->load()); }},
+                    StateCardStyles::supporterError);
             },
         .content = [this] { return buildContent(); },
     });

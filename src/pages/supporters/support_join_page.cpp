@@ -13,6 +13,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/toasts.h"
+#include "theme/ui/kit/state_parts.h"
 #include "utils/async_errors.h"
 
 #include <QVBoxLayout>
@@ -37,9 +38,13 @@ SupportJoinPage::SupportJoinPage(Environment environment, QWidget* parent)
     m_states = new PageStates({
         .error =
             [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorPanel(message, QStringLiteral("Try Again"), [this] {
-                    AsyncErrors::detach(m_controller->load());
-                });
+                return new StateCard(
+                    {.icon = AppIcons::circleExclamationPoint,
+                     .message =
+                         message.isEmpty() ? QStringLiteral("Something went wrong") : message,
+                     .actionLabel = QStringLiteral("Try Again"),
+                     .action = [this] { AsyncErrors::detach(m_controller->load()); }},
+                    StateCardStyles::supporterError);
             },
         .content =
             [this] {

@@ -25,30 +25,6 @@ namespace SupporterParts {
 
 namespace {
 
-class PlaceholderBlock final : public QWidget {
-public:
-    PlaceholderBlock(double height, double radius)
-        : m_radius(radius)
-    {
-        setMinimumHeight(ZoomScope::pxi(this, height));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::shimmerBg(this));
-        const double r = ZoomScope::px(this, m_radius);
-        painter.drawRoundedRect(QRectF(rect()), r, r);
-    }
-
-private:
-    double m_radius;
-};
-
 // The QR picture kept at its aspect inside a square.
 class QrPicture final : public QWidget {
 public:
@@ -170,38 +146,6 @@ QWidget* fullWidth(QWidget* button)
 {
     button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
     return button;
-}
-
-QWidget* placeholderBlock(double height, double radius)
-{
-    return new PlaceholderBlock(height, radius);
-}
-
-QWidget* chip(const QString& label, Tone tone)
-{
-    return new TintedBadge(label, TextStyle{10, 600, 0.2, 1.3}, std::move(tone));
-}
-
-QWidget* errorPanel(const QString& message, const QString& retryLabel, std::function<void()> retry)
-{
-    auto* panel = new QWidget;
-    auto* layout = column(panel, 12);
-    layout->setContentsMargins(24, 32, 24, 32);
-    layout->addStretch(1);
-    auto* icon = new LineIconView(AppIcons::circleExclamationPoint, 40, [](const QWidget*) {
-        QColor red = QColor::fromRgba(SupporterColours::kRed);
-        red.setAlphaF(0.5);
-        return red;
-    });
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(
-        SupporterParts::text(message.isEmpty() ? QStringLiteral("Something went wrong") : message,
-                             TextStyles::bodyMedium, {}, false, Qt::AlignHCenter));
-    auto* button = new PrimaryButton(retryLabel, std::move(retry));
-    button->setAccessibleName(retryLabel);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return panel;
 }
 
 QWidget* qrImage(const std::optional<QByteArray>& bytes, double side)

@@ -14,8 +14,8 @@
 class CleanContainer;
 class QVBoxLayout;
 
-// The small pieces the supporter pages share: columns, avatars with an initial, chips, the
-// placeholder blocks of their loading states, their error panels and the QR image.
+// The small pieces the supporter pages share: columns, avatars with an initial, and the QR
+// image. Their placeholders and error cards are the design system's.
 namespace SupporterParts {
 
 using Tone = std::function<QColor(const QWidget*)>;
@@ -52,13 +52,6 @@ private:
 // Makes `button` as wide as its column.
 QWidget* fullWidth(QWidget* button);
 
-// A rounded grey block of `height` (the loading placeholders).
-[[nodiscard]] QWidget* placeholderBlock(double height, double radius = 12);
-// A chip: the label in its tone, 10-px semi-bold, on a 10 % tint.
-[[nodiscard]] QWidget* chip(const QString& label, Tone tone);
-// A red icon over `message` and a button labelled `retryLabel` running `retry`.
-[[nodiscard]] QWidget* errorPanel(const QString& message, const QString& retryLabel,
-                                  std::function<void()> retry);
 // The QR image scaled into a `side` square, or the placeholder box with a faint icon when
 // `bytes` is none or no picture.
 [[nodiscard]] QWidget* qrImage(const std::optional<QByteArray>& bytes, double side);

@@ -440,8 +440,9 @@ private Q_SLOTS:
         fake.on("GET", u"/goals"_s, Reply::json(goalsPageOf(Json::array())));
         auto* empty = new GoalsPage(environment());
         shoot(empty, u"goals_empty_"_s, QSize(1100, 800), [empty] {
-            return empty->findChild<QWidget*>(u"goalsEmptyTitle"_s) &&
-                   empty->findChild<QWidget*>(u"goalsEmptyTitle"_s)->isVisible();
+            auto* card = empty->findChild<QWidget*>(u"goalsEmptyState"_s);
+            auto* title = card ? card->findChild<QWidget*>(u"stateCardTitle"_s) : nullptr;
+            return title && title->isVisible();
         });
 
         fake.on("GET", u"/goals"_s, Reply::hanging());

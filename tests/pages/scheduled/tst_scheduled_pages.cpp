@@ -466,6 +466,42 @@ private Q_SLOTS:
         QVERIFY(!detail->findChild<QWidget*>(u"projectNothingLinked"_s));
     }
 
+    // The check-ins list in each of its phases, light and dark.
+    void gallery_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        FakeService& fake = m_fixture.fake();
+        const QString tag = Gallery::tag(dark, 1.0);
+        const auto shoot = [&](const QString& name, PageStates::Phase phase) {
+            auto* page = new RoutinesPage(
+                {std::make_unique<RoutinesController>(RoutinesController::Inputs{}), {}});
+            std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
+            QVERIFY(host);
+            Gallery::applyLook(host.get(), dark, 1.0);
+            auto* states = page->findChild<PageStates*>(u"scheduledStates"_s);
+            QVERIFY(states);
+            QTRY_VERIFY_WITH_TIMEOUT(states->phase() == phase, 5000);
+            finishAnimations(host.get());
+            QVERIFY(!Gallery::save(host.get(), name + tag, QSize(1000, 700)).isEmpty());
+        };
+        fake.on("GET", u"/routines"_s,
+                Reply::json({{"data", Json::array({routine("r1", "Morning numbers"),
+                                                   routine("r2", "Weekly digest", "PAUSED")})}}));
+        shoot(u"scheduled_routines_list_"_s, PageStates::Phase::content);
+        fake.on("GET", u"/routines"_s, Reply::json({{"data", Json::array()}}));
+        shoot(u"scheduled_routines_empty_"_s, PageStates::Phase::empty);
+        fake.on("GET", u"/routines"_s, Reply::json(Json{{"message", "down"}}, 500));
+        shoot(u"scheduled_routines_error_"_s, PageStates::Phase::error);
+        fake.on("GET", u"/routines"_s, Reply::hanging());
+        shoot(u"scheduled_routines_loading_"_s, PageStates::Phase::loading);
+    }
+
 private:
     DioTestSupport::Fixture m_fixture;
 };

@@ -187,6 +187,19 @@ private Q_SLOTS:
                                    QSize(1000, 1000))
                          .isEmpty());
         }
+        fake.on("GET", QStringLiteral("/supporters"), Reply::json({{"message", "down"}}, 500));
+        {
+            // A list that failed: the error card with its retry.
+            auto* page = new MySupportersPageV2(
+                std::make_unique<MySupportersController>(MySupportersController::Inputs{}));
+            std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1100, 700)));
+            QVERIFY(host);
+            Gallery::applyLook(host.get(), dark, zoom);
+            QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
+            QVERIFY(!Gallery::save(host.get(), QStringLiteral("my_supporters_error_") + tag,
+                                   QSize(1100, 700))
+                         .isEmpty());
+        }
         fake.on("GET", QStringLiteral("/supporters/card"), Reply::json({{"status", "error"}}));
         {
             auto* page = new MyKeldCardPage(

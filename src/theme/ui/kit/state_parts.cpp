@@ -1,14 +1,20 @@
 #include "theme/ui/kit/state_parts.h"
 
 #include "theme/app_theme.h"
+#include "theme/text_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,16 +123,56 @@ void SkeletonBlock::paintEvent(QPaintEvent*)
     }
 }
 
+QWidget* skeletonCards(const QList<QList<SkeletonShape>>& cards, const SkeletonStyle& style,
+                       int spacing, double cardMaxWidth)
+{
+    auto* column = new QWidget;
+    column->setAccessibleName(QStringLiteral("Loading"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (const QList<SkeletonShape>& shapes : cards) {
+        double top = shapes.isEmpty() ? 0 : shapes.first().rect.top();
+        double bottom = 0;
+        for (const SkeletonShape& shape : shapes) {
+            top = std::min(top, shape.rect.top());
+            bottom = std::max(bottom, shape.rect.bottom());
+        }
+        auto* card = new ElegantCard(new SkeletonBlock(shapes, style, bottom + top));
+        if (cardMaxWidth > 0) {
+            card->setMaximumWidth(qRound(cardMaxWidth));
+        }
+        layout->addWidget(card);
+    }
+    return column;
+}
+
+QWidget* skeletonCards(int count, const QList<SkeletonShape>& shapes, const SkeletonStyle& style,
+                       int spacing, double cardMaxWidth)
+{
+    return skeletonCards(QList<QList<SkeletonShape>>(qMax(0, count), shapes), style, spacing,
+                         cardMaxWidth);
+}
+
 StateCard::StateCard(const StateCardContent& content, const StateCardStyle& style, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("StateCard"));
-    auto* layout = new QVBoxLayout(this);
+    QWidget* body = this;
+    ElegantCard* card = nullptr;
+    if (style.carded) {
+        body = new QWidget;
+        card = new ElegantCard(body);
+        if (style.cardMaxWidth > 0) {
+            card->setMaximumWidth(qRound(style.cardMaxWidth));
+        }
+    }
+    auto* layout = new QVBoxLayout(body);
     const QMarginsF& m = style.margins;
     layout->setContentsMargins(qRound(m.left()), qRound(m.top()), qRound(m.right()),
                                qRound(m.bottom()));
     layout->setSpacing(qRound(style.spacing));
-    if (style.topStretch > 0) {
+    if (!style.carded && style.topStretch > 0) {
         layout->addStretch(style.topStretch);
     }
     if (content.icon.codePoint != 0) {
@@ -156,13 +202,50 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         addText(content.message, style.messageStyle, style.message, "stateCardMessage");
     }
     if (!content.actionLabel.isEmpty() && content.action) {
-        auto* button = new PrimaryButton(content.actionLabel, content.action);
+        QWidget* button = nullptr;
+        if (style.textAction) {
+            button = new TextActionButton(
+                content.actionLabel, TextStyles::actionLabel,
+                [](const QWidget* w) { return AppTheme::tokens(w).accent; }, content.action);
+        } else {
+            button = new PrimaryButton(content.actionLabel, content.action);
+        }
         button->setAccessibleName(content.actionLabel);
         button->setObjectName(QStringLiteral("stateCardAction"));
         layout->addWidget(button, 0, Qt::AlignHCenter);
         m_action = button;
     }
+    if (!content.buttons.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addStretch(1);
+        for (QWidget* button : content.buttons) {
+            row->addWidget(button);
+        }
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+    if (!style.carded) {
+        if (style.bottomStretch > 0) {
+            layout->addStretch(style.bottomStretch);
+        }
+        return;
+    }
+    // The card at the top of the body, centred.
+    auto* outer = new QVBoxLayout(this);
+    const QMarginsF& b = style.bodyMargins;
+    outer->setContentsMargins(qRound(b.left()), qRound(b.top()), qRound(b.right()),
+                              qRound(b.bottom()));
+    outer->setSpacing(0);
+    // Centred by stretches, not by an alignment, so that a wrapped text gets its height: across
+    // the band, or at the width the card asks for with the stretches sharing the rest.
+    auto* band = new QHBoxLayout;
+    band->setSpacing(0);
+    band->addStretch(1);
+    band->addWidget(card, style.cardFillsWidth ? 100 : 0);
+    band->addStretch(1);
+    outer->addLayout(band);
     if (style.bottomStretch > 0) {
-        layout->addStretch(style.bottomStretch);
+        outer->addStretch(style.bottomStretch);
     }
 }

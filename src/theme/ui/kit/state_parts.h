@@ -85,6 +85,18 @@ private:
     double m_minimumHeight;
 };
 
+// Placeholder cards top-down, `spacing` apart: one of the design system's cards (ElegantCard,
+// at most `cardMaxWidth` wide; 0: no limit) per list of shapes, each holding a SkeletonBlock of
+// its shapes placed inside the card's padding and as high as they reach plus their top gap
+// again below them. A column without margins, named "Loading" for readers.
+[[nodiscard]] QWidget* skeletonCards(const QList<QList<SkeletonShape>>& cards,
+                                     const SkeletonStyle& style, int spacing = 8,
+                                     double cardMaxWidth = 0);
+// `count` cards of the same shapes.
+[[nodiscard]] QWidget* skeletonCards(int count, const QList<SkeletonShape>& shapes,
+                                     const SkeletonStyle& style, int spacing = 8,
+                                     double cardMaxWidth = 0);
+
 // What a state card says and offers. An empty title, message or action label leaves its part
 // out; the action button shows only with both a label and a handler.
 struct StateCardContent {
@@ -94,11 +106,14 @@ struct StateCardContent {
     QString actionLabel;
     // May rebuild (and delete) the card.
     std::function<void()> action;
+    // Buttons the page built itself (taken over), side by side in a centred row after the
+    // action.
+    QList<QWidget*> buttons;
 };
 
-// The error or empty card of a page's body: icon, title, message and action top-down, centred.
-// The action button is named "stateCardAction" for tests and focus; its accessible name is its
-// label.
+// The error or empty card of a page's body: icon, title, message and action top-down, centred;
+// carded styles stand them in the design system's card (see StateCardStyle). The action button
+// is named "stateCardAction" for tests and focus; its accessible name is its label.
 class StateCard final : public QWidget {
     Q_OBJECT
 public:
