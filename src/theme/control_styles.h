@@ -203,13 +203,17 @@ inline constexpr TextFieldStyle standard{
 
 // Skeleton placeholders (SkeletonBlock, SkeletonLine): shapes in `fill` at `opacity` (1: the
 // role's own colour), the secondary ones at `secondaryOpacity`, bars rounded by `radius`. Sizes
-// are logical pixels, scaled by the zoom around the part when `followsZoom` is set.
+// are logical pixels, scaled by the zoom around the part when `followsZoom` is set. With a
+// `fadeTo` role each shape is a soft horizontal gradient: from its fill on the left to `fadeTo`
+// at `fadeToOpacity` on the right.
 struct SkeletonStyle {
     ColorRole fill;
     double opacity = 1;
     double secondaryOpacity = 0.7;
     bool followsZoom = false;
     double radius = 4;
+    ColorRole fadeTo = nullptr;
+    double fadeToOpacity = 1;
 };
 
 // The state card of a page's error and empty phases (StateCard): a line icon of `iconSize` in
@@ -246,6 +250,8 @@ namespace SkeletonStyles {
 inline constexpr SkeletonStyle card{&KeldTokens::borderLight};
 // Placeholder bars of settings pages: the neutral border at 30 %, with the zoom.
 inline constexpr SkeletonStyle settingsBar{&KeldTokens::borderNeutral, 0.3, 0.3, true};
+// The same with corners of 6 (the header bars and blank cards of a connection's settings).
+inline constexpr SkeletonStyle settingsBlock{&KeldTokens::borderNeutral, 0.3, 0.3, true, 6};
 // Placeholders in the theme's shimmer colour (the scheduled-work and broadcast pages).
 inline constexpr SkeletonStyle shimmer{&KeldTokens::shimmerBase};
 // Placeholder blocks of the ads pages: the tertiary text at 18 %.
@@ -256,6 +262,22 @@ inline constexpr SkeletonStyle supporterTab{&KeldTokens::shimmerBase, 1, 0.7, tr
 inline constexpr SkeletonStyle supporterRow{&KeldTokens::shimmerBase, 1, 0.7, true, 14};
 inline constexpr SkeletonStyle supporterCard{&KeldTokens::shimmerBase, 1, 0.7, true, 16};
 inline constexpr SkeletonStyle supporterPass{&KeldTokens::shimmerBase, 1, 0.7, true, 20};
+// The same, with the zoom (the home cards).
+inline constexpr SkeletonStyle shimmerZoomed{&KeldTokens::shimmerBase, 1, 0.7, true};
+// The placeholder cards of the task list: the overlay ink at 8 % (the card) with its bars over
+// it, rounded by 4, with the zoom.
+inline constexpr SkeletonStyle taskCard{&KeldTokens::overlayInk, 0.08, 0.08, true};
+// The placeholder bubbles of the chat transcript: the primary text colour fading from 6 % to
+// 3 % across each bubble, rounded by 12.
+inline constexpr SkeletonStyle chatTranscript{&KeldTokens::txtPrimary, 0.06, 0.06, false, 12,
+                                              &KeldTokens::txtPrimary, 0.03};
+// The default placeholder bubbles of a conversation: the shimmer base fading into its highlight,
+// both at 80 %, rounded by 12.
+inline constexpr SkeletonStyle conversationTranscript{
+    &KeldTokens::shimmerBase, 0.8, 0.8, false, 12, &KeldTokens::shimmerHighlight, 0.8};
+// The text bars of a loading link card: the secondary text colour at 10 % (title) and 6 %
+// (subtitle), with the zoom.
+inline constexpr SkeletonStyle linkCard{&KeldTokens::txtSecondary, 0.10, 0.06, true, 3};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {

@@ -1,6 +1,7 @@
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
@@ -11,6 +12,7 @@
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
 #include "theme/motion.h"
+#include "theme/ui/clean_container.h"
 #include "support/await_task.h"
 #include "widgets/home_v2/mobile_widget_carousel.h"
 #include "widgets/home_v2/widget_tile.h"
@@ -148,6 +150,48 @@ private Q_SLOTS:
         QCOMPARE(tile->params().size, WidgetTileSize::large);
         QVERIFY(tile->params().sectioned && tile->params().fillHeight);
         QCOMPARE(tile->shownRowIds().size(), rows);
+    }
+
+    // While compiling with no card the page is the skeleton card: a header of a 44 block, a
+    // bar and an 18 dot; three rows of a 36 block, two lines (10 high across, 160 x 8) and a
+    // trailing bar 36, 48 and 36 wide; two accent lines 9 high (across, 240); and a full-width
+    // footer 44 high 20 above the card's foot; every shape painted.
+    void skeletonCardSketchesARichCard()
+    {
+        MobileWidgetCarousel::Config config;
+        config.loading = true;
+        MobileWidgetCarousel* carousel = open(config);
+        QVERIFY(carousel->showsSkeleton());
+        auto* card = carousel->findChild<CleanContainer*>();
+        QVERIFY(card);
+        QList<SkeletonReading::Placed> circles =
+            SkeletonReading::shapesOf(carousel, SkeletonShape::Kind::circle);
+        QCOMPARE(SkeletonReading::sizes(circles), QList<QSize>{QSize(18, 18)});
+        const QList<SkeletonReading::Placed> blocks =
+            SkeletonReading::shapesOf(carousel, SkeletonShape::Kind::block);
+        // The header's block, the rows' blocks, the two accent lines and the footer.
+        QCOMPARE(blocks.size(), 7);
+        QCOMPARE(blocks.at(0).rect.size(), QSizeF(44, 44));
+        for (int i = 1; i < 4; ++i) {
+            QCOMPARE(blocks.at(i).rect.size(), QSizeF(36, 36));
+            QCOMPARE(blocks.at(i).rect.top() - blocks.at(i - 1).rect.top(), i == 1 ? 68.0 : 52.0);
+        }
+        QCOMPARE(blocks.at(4).rect.height(), 9.0);
+        QCOMPARE(blocks.at(5).rect.size(), QSizeF(240, 9));
+        QCOMPARE(blocks.at(6).rect.height(), 44.0);
+        QCOMPARE(blocks.at(4).rect.width(), blocks.at(6).rect.width());
+        const QRect cardRect(card->mapTo(carousel, QPoint(0, 0)), card->size());
+        QCOMPARE(cardRect.bottom() + 1 - blocks.at(6).rect.bottom(), 20.0);
+        QList<double> trailing;
+        for (const SkeletonReading::Placed& bar :
+             SkeletonReading::shapesOf(carousel, SkeletonShape::Kind::bar)) {
+            if (bar.rect.height() == 12) {
+                trailing.append(bar.rect.width());
+            }
+        }
+        QCOMPARE(trailing, (QList<double>{36, 48, 36}));
+        const QImage painted = carousel->grab().toImage();
+        QCOMPARE(SkeletonReading::firstUnpainted(painted, SkeletonReading::shapes(carousel)), -1);
     }
 
     void headerFollowsTheFlags()

@@ -218,7 +218,7 @@ QWidget* LayoutDetailPage::buildPageBody()
         auto* skeletons = new QWidget;
         auto* column = TileParts::column(skeletons, 0, 0, 0, 0, 16);
         for (int i = 0; i < 3; ++i) {
-            column->addWidget(new AdaptiveWidgetSkeleton);
+            column->addWidget(makeAdaptiveWidgetSkeleton());
         }
         column->addStretch(1);
         return skeletons;

@@ -2,7 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/kit/list_host.h"
@@ -20,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,34 +58,6 @@ protected:
 
 private:
     bool m_dot = false;
-};
-
-// One card of the loading skeleton: a faint rounded box with the brand's bar at its left edge.
-class TasksSkeletonCard final : public QWidget {
-public:
-    explicit TasksSkeletonCard(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(100);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF box(rect());
-        const double radius = ZoomScope::px(this, 12);
-        QPainterPath card;
-        card.addRoundedRect(box, radius, radius);
-        painter.fillPath(card, AppTheme::subtleOverlay(this, 0.08));
-        painter.setClipPath(card);
-        QColor bar = AppTheme::color(KeldPalette::violet800);
-        bar.setAlphaF(0.35);
-        painter.fillRect(QRectF(0, 0, ZoomScope::px(this, 4), box.height()), bar);
-    }
 };
 
 } // namespace
@@ -289,8 +260,15 @@ QWidget* TasksPage::buildSkeleton()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
+    // Five cards 100 high, each with the brand's 4-wide strip at its left edge, a title bar 16
+    // high, a line 12 high and a bottom row of a 60 x 12 bar and a circle of 20.
     for (int i = 0; i < 5; ++i) {
-        column->addWidget(new TasksSkeletonCard(box));
+        column->addWidget(new SkeletonBlock(
+            {SkeletonShape::block({0, 0, 0, 100}, 12, true),
+             SkeletonShape::tinted({0, 12, 4, 76}, 2, &KeldTokens::brandSecondary, 0.35),
+             SkeletonShape::bar({20, 16, -96, 16}), SkeletonShape::bar({20, 42, -48, 12}),
+             SkeletonShape::bar({20, 72, 60, 12}), SkeletonShape::circle({88, 68, 20, 20})},
+            SkeletonStyles::taskCard, 100));
     }
     column->addStretch(1);
     return box;

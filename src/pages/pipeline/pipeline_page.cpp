@@ -8,6 +8,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -52,15 +53,14 @@ QWidget* pipelineStateCard(QWidget* icon, const QString& heading, const QString&
     return host;
 }
 
-QWidget* pipelineBar(int width, int height, QWidget* context)
+// The loading placeholder: five cards, each with two bars (200 x 18 over 260 x 14).
+SkeletonCardList pipelinePlaceholder()
 {
-    auto* shape = new QWidget;
-    shape->setFixedSize(width, height);
-    shape->setAutoFillBackground(true);
-    QPalette palette = shape->palette();
-    palette.setColor(QPalette::Window, AppTheme::shimmerBg(context));
-    shape->setPalette(palette);
-    return shape;
+    return {.shapes = {SkeletonShape::bar({0, 0, 200, 18}), SkeletonShape::bar({0, 26, 260, 14})},
+            .height = 40,
+            .count = 5,
+            .spacing = 8,
+            .name = u"pipelineSkeleton"_s};
 }
 
 } // namespace
@@ -74,7 +74,7 @@ PipelinePage::PipelinePage(Environment environment, QWidget* parent)
     const QPointer<PipelinePage> self(this);
     PipelineController* controller = m_controller.get();
     auto* pullHost = new ListHost({
-        .loading = [this] { return buildSkeleton(); },
+        .loading = [] { return skeletonCards(pipelinePlaceholder(), SkeletonStyles::shimmer); },
         .empty =
             [] {
                 auto* icon = new LineIconView(AppIcons::trendingUp, 40, [](const QWidget*) {
@@ -148,25 +148,6 @@ void PipelinePage::refresh()
         m_states->showContent(true);
         break;
     }
-}
-
-QWidget* PipelinePage::buildSkeleton()
-{
-    auto* box = new QWidget;
-    box->setObjectName(u"pipelineSkeleton"_s);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
-    for (int i = 0; i < 5; ++i) {
-        auto* inner = new QWidget;
-        auto* bars = new QVBoxLayout(inner);
-        bars->setSpacing(8);
-        bars->addWidget(pipelineBar(200, 18, box));
-        bars->addWidget(pipelineBar(260, 14, box));
-        column->addWidget(new ElegantCard(inner));
-    }
-    column->addStretch(1);
-    return box;
 }
 
 QWidget* PipelinePage::buildList()

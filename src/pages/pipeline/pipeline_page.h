@@ -26,7 +26,6 @@ public:
 private:
     void refresh();
     [[nodiscard]] QWidget* buildList();
-    [[nodiscard]] QWidget* buildSkeleton();
 
     std::unique_ptr<PipelineController> m_controller;
     PageStates* m_states = nullptr;

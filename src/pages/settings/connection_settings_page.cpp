@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/bound_decision_row.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/indeterminate_spinner.h"
@@ -31,7 +32,6 @@
 #include "widgets/settings/place_picker.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -73,37 +73,6 @@ ElegantCard* card(std::optional<QColor> accent = std::nullopt)
     shown->bodyLayout()->setSpacing(ZoomScope::pxi(shown, 10));
     return shown;
 }
-
-// A blank placeholder bar of the skeleton.
-class SkeletonBlock final : public QWidget {
-public:
-    SkeletonBlock(double width, double height)
-        : m_width(width)
-        , m_height(height)
-    {
-        setAccessibleName(QStringLiteral("Loading"));
-        setSizePolicy(width > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {ZoomScope::pxi(this, m_width > 0 ? m_width : 200), ZoomScope::pxi(this, m_height)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::withOpacity(AppTheme::bdrNeutral(this), 0.3));
-        const double radius = ZoomScope::px(this, 6);
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-    }
-
-private:
-    double m_width;
-    double m_height;
-};
 
 PrimaryButton* primary(const QString& text, const QString& name, std::function<void()> action)
 {
@@ -351,15 +320,15 @@ void ConnectionSettingsPage::refreshSaveRow()
 
 QWidget* ConnectionSettingsPage::buildSkeleton()
 {
-    using ConnectionSettingsPageDetail::SkeletonBlock;
+    const SkeletonStyle& style = SkeletonStyles::settingsBlock;
     auto* skeleton = new QWidget;
     skeleton->setObjectName(QStringLiteral("connection-settings-skeleton"));
     QVBoxLayout* column = ConnectionSettingsPageDetail::bare(skeleton, 12);
-    column->addWidget(new SkeletonBlock(220, 22));
-    column->addWidget(new SkeletonBlock(360, 14));
+    column->addWidget(new SkeletonLine(220, 22, style));
+    column->addWidget(new SkeletonLine(360, 14, style));
     column->addWidget(new ScaledGap(8));
-    column->addWidget(new SkeletonBlock(0, 120));
-    column->addWidget(new SkeletonBlock(0, 160));
+    column->addWidget(new SkeletonLine(0, 120, style));
+    column->addWidget(new SkeletonLine(0, 160, style));
     return skeleton;
 }
 

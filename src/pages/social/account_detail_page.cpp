@@ -234,12 +234,12 @@ QWidget* AccountDetailPage::buildProfileSection()
         auto* row = new QHBoxLayout(card);
         card->setPadding(QMarginsF(16, 16, 16, 16));
         row->setSpacing(14);
-        row->addWidget(new SocialSkeletonBlock(56, 56, 28));
+        row->addWidget(SocialParts::skeleton(56, 56, 28));
         auto* bars = new QVBoxLayout;
         bars->setSpacing(8);
         bars->addStretch(1);
-        bars->addWidget(new SocialSkeletonBlock(140, 16, 4));
-        bars->addWidget(new SocialSkeletonBlock(200, 12, 4));
+        bars->addWidget(SocialParts::skeleton(140, 16, 4));
+        bars->addWidget(SocialParts::skeleton(200, 12, 4));
         bars->addStretch(1);
         row->addLayout(bars, 1);
         return card;

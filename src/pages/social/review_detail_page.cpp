@@ -492,28 +492,28 @@ QWidget* ReviewDetailPage::buildSkeleton()
     auto* header = static_cast<ElegantCard*>(reviewCard("skeletonHeader"));
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(new SocialSkeletonBlock(36, 36, 18));
+    top->addWidget(SocialParts::skeleton(36, 36, 18));
     auto* bars = new QVBoxLayout;
     bars->setSpacing(8);
-    bars->addWidget(new SocialSkeletonBlock(120, 14, 4));
-    bars->addWidget(new SocialSkeletonBlock(180, 12, 4));
+    bars->addWidget(SocialParts::skeleton(120, 14, 4));
+    bars->addWidget(SocialParts::skeleton(180, 12, 4));
     top->addLayout(bars, 1);
     header->bodyLayout()->addLayout(top);
     header->bodyLayout()->addSpacing(16);
-    header->bodyLayout()->addWidget(new SocialSkeletonBlock(0, 18, 4));
+    header->bodyLayout()->addWidget(SocialParts::skeleton(0, 18, 4));
     header->bodyLayout()->addSpacing(8);
-    header->bodyLayout()->addWidget(new SocialSkeletonBlock(160, 12, 4));
+    header->bodyLayout()->addWidget(SocialParts::skeleton(160, 12, 4));
     layout->addWidget(header);
-    layout->addWidget(new SocialSkeletonBlock(120, 12, 4));
+    layout->addWidget(SocialParts::skeleton(120, 12, 4));
     auto* bodyCard = static_cast<ElegantCard*>(reviewCard("skeletonBody"));
     for (int i = 0; i < 4; ++i) {
-        bodyCard->bodyLayout()->addWidget(new SocialSkeletonBlock(0, 14, 4));
+        bodyCard->bodyLayout()->addWidget(SocialParts::skeleton(0, 14, 4));
         bodyCard->bodyLayout()->addSpacing(8);
     }
     layout->addWidget(bodyCard);
-    layout->addWidget(new SocialSkeletonBlock(140, 12, 4));
+    layout->addWidget(SocialParts::skeleton(140, 12, 4));
     auto* draft = static_cast<ElegantCard*>(reviewCard("skeletonDraft"));
-    draft->bodyLayout()->addWidget(new SocialSkeletonBlock(0, 96, 6));
+    draft->bodyLayout()->addWidget(SocialParts::skeleton(0, 96, 6));
     layout->addWidget(draft);
     return reviewCentred(column);
 }

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -87,21 +88,13 @@ QWidget* reviewsProviderGlyph(const QString& provider)
     return new LineIconView(AppIcons::star, 18, AppTheme::txtSecondary);
 }
 
+// A placeholder row of the list: the shared shimmering list row, 120 high with padding 16, the
+// avatar disc and three text bars under the title bar.
 QWidget* reviewsShimmerRow()
 {
-    auto* card = new SocialCardSurface(6);
-    auto* row = new QHBoxLayout(card);
-    card->setPadding(QMarginsF(16, 16, 16, 16));
-    row->setSpacing(12);
-    row->addWidget(new SocialSkeletonBlock(36, 36, 18), 0, Qt::AlignTop);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(10);
-    lines->addWidget(new SocialSkeletonBlock(0, 14, 4));
-    lines->addWidget(new SocialSkeletonBlock(0, 12, 4));
-    lines->addWidget(new SocialSkeletonBlock(160, 12, 4));
-    row->addLayout(lines, 1);
-    card->setFixedHeight(120);
-    return card;
+    auto* row = new ShimmerListItem(120, QMarginsF(16, 16, 16, 16), true, 3);
+    row->setObjectName(u"ReviewShimmerRow"_s);
+    return row;
 }
 
 QWidget* reviewsSpaced(QWidget* child, int above, int below)

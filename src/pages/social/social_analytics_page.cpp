@@ -497,15 +497,15 @@ QWidget* AnalyticsPage::buildSection()
             auto* card = analyticsCleanCard(12);
             auto* cell = new QVBoxLayout(card);
             cell->setSpacing(0);
-            cell->addWidget(new SocialSkeletonBlock(32, 32, 16));
+            cell->addWidget(SocialParts::skeleton(32, 32, 16));
             cell->addSpacing(8);
-            cell->addWidget(new SocialSkeletonBlock(80, 12, 4));
+            cell->addWidget(SocialParts::skeleton(80, 12, 4));
             cell->addSpacing(4);
-            cell->addWidget(new SocialSkeletonBlock(60, 20, 4));
+            cell->addWidget(SocialParts::skeleton(60, 20, 4));
             grid->addWidget(card, i / 2, i % 2);
         }
         column->addLayout(grid);
-        column->addWidget(new SocialSkeletonBlock(0, 200, 16));
+        column->addWidget(SocialParts::skeleton(0, 200, 16));
         column->addStretch(1);
         return box;
     }

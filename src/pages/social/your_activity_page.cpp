@@ -146,12 +146,12 @@ QWidget* activitySkeletonCard()
     auto* row = new QHBoxLayout(card);
     card->setPadding(QMarginsF(14, 10, 14, 10));
     row->setSpacing(12);
-    row->addWidget(new SocialSkeletonBlock(36, 36, 18));
+    row->addWidget(SocialParts::skeleton(36, 36, 18));
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
     column->addStretch(1);
-    column->addWidget(new SocialSkeletonBlock(100, 14, 4));
-    column->addWidget(new SocialSkeletonBlock(60, 10, 4));
+    column->addWidget(SocialParts::skeleton(100, 14, 4));
+    column->addWidget(SocialParts::skeleton(60, 10, 4));
     column->addStretch(1);
     row->addLayout(column, 1);
     return card;

@@ -5,7 +5,6 @@
 #include "theme/app_theme.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
@@ -26,7 +25,18 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MyLeadersPage"));
     auto* body = new ListHost({
-        .loading = [] { return buildSkeleton(); },
+        // Three cards, each a round avatar beside two bars.
+        .loading =
+            [] {
+                return skeletonCards({.shapes = {SkeletonShape::circle({0, 0, 48, 48}),
+                                                 SkeletonShape::bar({64, 8, 160, 14}),
+                                                 SkeletonShape::bar({64, 30, 100, 12}, 4, true)},
+                                      .height = 48,
+                                      .count = 3,
+                                      .spacing = 16,
+                                      .name = QStringLiteral("myLeadersPlaceholder")},
+                                     SkeletonStyles::card);
+            },
         .empty = [this] { return buildEmpty(); },
         .error =
             [this](const QString& message, std::function<void()>) {
@@ -98,24 +108,6 @@ QCoro::Task<void> MyLeadersPage::editSupport(JsonObject entry)
     if (self && reload) {
         AsyncErrors::detach(self->m_controller->load());
     }
-}
-
-QWidget* MyLeadersPage::buildSkeleton()
-{
-    auto* body = new QWidget;
-    auto* column = SupporterParts::column(body, 16);
-    column->setContentsMargins(16, 16, 16, 16);
-    // Three cards, each a round avatar beside two bars.
-    for (int i = 0; i < 3; ++i) {
-        auto* card = new ElegantCard(new SkeletonBlock(
-            {SkeletonShape::circle({0, 0, 48, 48}), SkeletonShape::bar({64, 8, 160, 14}),
-             SkeletonShape::bar({64, 30, 100, 12}, 4, true)},
-            SkeletonStyles::card, 48));
-        card->setObjectName(QStringLiteral("myLeadersPlaceholder"));
-        column->addWidget(card);
-    }
-    column->addStretch(1);
-    return body;
 }
 
 QWidget* MyLeadersPage::buildEmpty()

@@ -36,7 +36,6 @@ public:
 
 private:
     void refresh();
-    [[nodiscard]] static QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildList();
 

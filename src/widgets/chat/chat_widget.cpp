@@ -20,6 +20,7 @@
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
@@ -45,9 +46,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHideEvent>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -75,31 +74,6 @@ bool countsAsUploaded(const Attachment& attachment)
 {
     return attachment.uploadStatus() == UploadStatus::Success && attachment.url().has_value();
 }
-
-// A faint rounded bar of the loading transcript.
-class SkeletonBar final : public QWidget {
-public:
-    explicit SkeletonBar(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedHeight(60);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor base = AppTheme::txtPrimary(this);
-        QLinearGradient gradient(0, 0, width(), 0);
-        gradient.setColorAt(0, AppTheme::withOpacity(base, 0.06));
-        gradient.setColorAt(1, AppTheme::withOpacity(base, 0.03));
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(path, gradient);
-    }
-};
 
 QWidget* centredTo(QWidget* view, int maxWidth)
 {
@@ -1068,15 +1042,17 @@ QWidget* ChatWidget::buildSkeletonContent(QWidget* parent) const
     host->setAccessibleName(u"Loading conversation"_s);
     auto* box = new QVBoxLayout(host);
     box->setContentsMargins(0, 16, 0, 0);
-    box->setSpacing(16);
+    box->setSpacing(0);
+    // Three bubbles 60 high, 16 apart: the user's (rows 0 and 2) in by 60 on the left and 16 on
+    // the right, the assistant's in by 60 on the right.
+    QList<SkeletonShape> bubbles;
     for (int row = 0; row < 3; ++row) {
-        auto* line = new QWidget;
-        auto* lay = new QHBoxLayout(line);
         const bool user = row % 2 == 0;
-        lay->setContentsMargins(user ? 60 : 0, 0, user ? 16 : 60, 0);
-        lay->addWidget(new SkeletonBar);
-        box->addWidget(constrainContent(line));
+        bubbles.append(SkeletonShape::bar({user ? 60.0 : 0.0, row * 76.0, user ? -16.0 : -60.0, 60},
+                                          SkeletonStyles::chatTranscript.radius));
     }
+    box->addWidget(constrainContent(
+        new SkeletonBlock(std::move(bubbles), SkeletonStyles::chatTranscript, 3 * 60 + 2 * 16)));
     box->addStretch(1);
     return host;
 }

@@ -3,6 +3,7 @@
 #include "services/rest/pending_actions/pending_action_api_error.h"
 #include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
@@ -15,9 +16,6 @@
 
 #include <QBoxLayout>
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QStackedLayout>
 
@@ -27,31 +25,6 @@ namespace {
 
 constexpr int kConversationViewFrameMs = 16;
 constexpr int kOlderGap = 8;
-
-// One placeholder bubble of the default skeleton: a faint rounded bar with a soft gradient.
-class SkeletonBar final : public QWidget {
-public:
-    explicit SkeletonBar(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedHeight(60);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(0.8);
-        QLinearGradient gradient(rect().topLeft(), rect().topRight());
-        gradient.setColorAt(0, AppTheme::shimmerBg(this));
-        gradient.setColorAt(1, AppTheme::shimmerHl(this));
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(path, gradient);
-    }
-};
 
 QWidget* spinner(double size, double stroke, const QString& name)
 {
@@ -330,14 +303,19 @@ QWidget* ConversationView::held(QWidget* content)
 
 QWidget* ConversationView::defaultSkeleton()
 {
-    auto* list = new PaddedBox(Qt::Vertical, QMarginsF(0, 16, 0, 16), 16);
+    auto* list = new PaddedBox(Qt::Vertical, QMarginsF(0, 16, 0, 16), 0);
     list->setAccessibleName(QStringLiteral("Loading conversation"));
+    // Three bubbles 60 high and 16 apart on alternating sides, like a dialogue: in by 60 on the
+    // far side and 16 on the near one.
+    QList<SkeletonShape> bubbles;
     for (int i = 0; i < 3; ++i) {
-        auto* line = new PaddedBox(Qt::Horizontal,
-                                   i % 2 == 0 ? QMarginsF(60, 0, 16, 0) : QMarginsF(16, 0, 60, 0));
-        line->box()->addWidget(new SkeletonBar);
-        list->box()->addWidget(line);
+        const bool right = i % 2 == 0;
+        bubbles.append(
+            SkeletonShape::bar({right ? 60.0 : 16.0, i * 76.0, right ? -16.0 : -60.0, 60},
+                               SkeletonStyles::conversationTranscript.radius));
     }
+    list->box()->addWidget(new SkeletonBlock(
+        std::move(bubbles), SkeletonStyles::conversationTranscript, 3 * 60 + 2 * 16));
     list->box()->addStretch(1);
     return list;
 }

@@ -1,15 +1,8 @@
 #pragma once
 
-#include <QWidget>
+class QWidget;
 
-// The still placeholder of one card while cards load: an icon block and two title bars, then a
-// full-width and a shorter text bar, in the theme's shimmer colour on the card surface.
-class AdaptiveWidgetSkeleton final : public QWidget {
-    Q_OBJECT
-public:
-    explicit AdaptiveWidgetSkeleton(QWidget* parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
+// The still placeholder of one card while cards load, drawn from the kit's skeleton block on the
+// clean card: a 36 block beside a 150 and a 100 title bar, then a full-width and a 200 text bar,
+// in the theme's shimmer colour; 16 out from the sides and 8 above and below.
+[[nodiscard]] QWidget* makeAdaptiveWidgetSkeleton();

@@ -12,11 +12,14 @@
 #include "theme/motion.h"
 #include "theme/text_style.h"
 #include "theme/ui/asset_icon_view.h"
+#include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/elegant_draggable_sheet.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_sheet_scroll_link.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/padded_box.h"
 #include "theme/ui/shell/scope_switcher_rows.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -33,7 +36,6 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVariantAnimation>
@@ -107,53 +109,50 @@ QCoro::Task<void> focusScope(QPointer<ScopeContextViewModel> scope, std::optiona
     }
 }
 
-// The skeleton of a rich card while the first cards are compiled.
-class SkeletonCard final : public QWidget {
-public:
-    SkeletonCard() { setAccessibleName(QStringLiteral("Loading cards")); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const auto px = [this](double v) { return ZoomScope::px(this, v); };
-        p.setPen(QPen(AppTheme::bdrHairline(this), px(1)));
-        p.setBrush(AppTheme::bgCard(this));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), px(16), px(16));
-        p.setPen(Qt::NoPen);
-        const QColor bar = AppTheme::subtleOverlay(this, 0.08);
-        const double left = px(20);
-        const double right = width() - px(20);
-        const auto block = [&](double x, double y, double w, double h, double r, const QColor& c) {
-            p.setBrush(c);
-            p.drawRoundedRect(QRectF(x, y, w, h), r, r);
-        };
-        double y = px(20);
-        block(left, y, px(44), px(44), px(10), bar);
-        block(left + px(56), y + px(15), right - left - px(56) - px(30), px(14), px(4), bar);
-        block(right - px(18), y + px(13), px(18), px(18), px(9), bar);
-        y += px(68);
-        const double trailing[3] = {36, 48, 36};
-        for (double t : trailing) {
-            block(left, y, px(36), px(36), px(8), bar);
-            const double textLeft = left + px(48);
-            block(textLeft, y + px(6), right - textLeft - px(t) - px(16), px(10), px(3), bar);
-            block(textLeft, y + px(22), px(160), px(8), px(3), bar);
-            block(right - px(t), y + px(12), px(t), px(12), px(4), bar);
-            y += px(52);
-        }
-        y += px(12);
-        QColor accent = HomeTileColours::editAccent();
-        accent.setAlphaF(0.12);
-        block(left, y, right - left, px(9), px(4), accent);
-        accent.setAlphaF(0.10);
-        block(left, y + px(17), std::min(px(240), right - left), px(9), px(4), accent);
-        QColor foot = HomeTileColours::brandIndigo();
-        foot.setAlphaF(0.08);
-        block(left, height() - px(64), right - left, px(44), px(10), foot);
+// The skeleton of a rich card while the first cards are compiled, drawn from the kit's blocks on
+// the clean card (padding 20): a header of a 44 block, a bar and an 18 dot; three list rows of a
+// 36 block, two lines and a trailing bar (36, 48, 36 wide); two thin accent lines; and, at the
+// foot, a 44-high block in the brand. Bars in the overlay ink at 8 %, as the task placeholders.
+QWidget* skeletonCard()
+{
+    const SkeletonStyle& style = SkeletonStyles::taskCard;
+    // A row of a stretching block and a fixed-width block at its right end.
+    const auto row = [&style](QList<SkeletonShape> left, QList<SkeletonShape> right,
+                              double rightWidth, double height) {
+        auto* line = new PaddedBox(Qt::Horizontal, QMarginsF());
+        line->box()->addWidget(new SkeletonBlock(std::move(left), style, height), 1);
+        auto* end = new SkeletonBlock(std::move(right), style, height);
+        end->setFixedWidth(ZoomScope::pxi(end, rightWidth));
+        line->box()->addWidget(end);
+        return line;
+    };
+    auto* column = new PaddedBox(Qt::Vertical, QMarginsF());
+    QBoxLayout* box = column->box();
+    box->addWidget(
+        row({SkeletonShape::block({0, 0, 44, 44}, 10), SkeletonShape::bar({56, 15, -12, 14})},
+            {SkeletonShape::circle({0, 13, 18, 18})}, 18, 44));
+    box->addSpacing(ZoomScope::pxi(column, 24));
+    const double trailing[3] = {36, 48, 36};
+    for (int i = 0; i < 3; ++i) {
+        box->addWidget(
+            row({SkeletonShape::block({0, 0, 36, 36}, 8), SkeletonShape::bar({48, 6, -16, 10}, 3),
+                 SkeletonShape::bar({48, 22, 160, 8}, 3)},
+                {SkeletonShape::bar({0, 12, trailing[i], 12})}, trailing[i], 36));
+        // 16 between the rows, 28 above the accent lines.
+        box->addSpacing(ZoomScope::pxi(column, i < 2 ? 16 : 28));
     }
-};
+    box->addWidget(
+        new SkeletonBlock({SkeletonShape::tinted({0, 0, 0, 9}, 4, &KeldTokens::accent, 0.12),
+                           SkeletonShape::tinted({0, 17, 240, 9}, 4, &KeldTokens::accent, 0.10)},
+                          style, 26));
+    box->addStretch(1);
+    box->addWidget(new SkeletonBlock(
+        {SkeletonShape::tinted({0, 0, 0, 44}, 10, &KeldTokens::brand, 0.08)}, style, 44));
+    auto* card = new CleanContainer(column);
+    card->setPadding(QMarginsF(20, 20, 20, 20));
+    card->setAccessibleName(QStringLiteral("Loading cards"));
+    return card;
+}
 
 } // namespace CarouselLocal
 } // namespace
@@ -601,7 +600,7 @@ void MobileWidgetCarousel::buildVisiblePages()
 
 QWidget* MobileWidgetCarousel::buildSkeleton()
 {
-    auto* skeleton = new CarouselLocal::SkeletonCard;
+    auto* skeleton = CarouselLocal::skeletonCard();
     skeleton->setParent(m_viewport);
     skeleton->show();
     return skeleton;

@@ -27,6 +27,22 @@ QString iconAsset(const QString& name)
     return QStringLiteral("assets/icons/") + name + QStringLiteral(".svg");
 }
 
+SkeletonBlock* skeleton(double width, double height, double radius)
+{
+    const bool round = width > 0 && width == height && radius * 2 == width;
+    const SkeletonShape shape = round ? SkeletonShape::circle({0, 0, width, height})
+                                      : SkeletonShape::bar({0, 0, width, height}, radius);
+    auto* block = new SkeletonBlock({shape}, SkeletonStyles::shimmer, height);
+    block->setAccessibleName(QStringLiteral("Loading"));
+    if (width > 0) {
+        block->setFixedSize(qRound(width), qRound(height));
+    } else {
+        block->setFixedHeight(qRound(height));
+        block->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    return block;
+}
+
 } // namespace SocialParts
 
 SocialAssetTile::SocialAssetTile(QString asset, double side, double iconSize, double radius,
@@ -104,34 +120,4 @@ void SocialLetterAvatar::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(m_ink);
     painter.drawText(rect(), Qt::AlignCenter, m_letter);
-}
-
-SocialSkeletonBlock::SocialSkeletonBlock(double width, double height, double radius,
-                                         QWidget* parent)
-    : QWidget(parent)
-    , m_width(width)
-    , m_height(height)
-    , m_radius(radius)
-{
-    if (width > 0) {
-        setFixedSize(sizeHint());
-    } else {
-        setFixedHeight(int(height));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QSize SocialSkeletonBlock::sizeHint() const
-{
-    return {int(m_width > 0 ? m_width : 100), int(m_height)};
-}
-
-void SocialSkeletonBlock::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::shimmerBg(this));
-    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/text_styles.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/styled_text_label.h"
 
@@ -23,6 +24,10 @@ namespace SocialParts {
 [[nodiscard]] StyledTextLabel::ColorSource fixed(QColor colour);
 // "assets/icons/<name>.svg".
 [[nodiscard]] QString iconAsset(const QString& name);
+// One placeholder of the loading skeletons: the kit's block holding one shape in the shimmer
+// colour, `width` (0: across) by `height`, rounded by `radius`; a square rounded by half its side
+// is a circle.
+[[nodiscard]] SkeletonBlock* skeleton(double width, double height, double radius);
 
 } // namespace SocialParts
 
@@ -76,22 +81,5 @@ private:
     QString m_asset;
     double m_side;
     double m_iconSize;
-    double m_radius;
-};
-
-// A rounded placeholder block of the shimmer colour (loading skeletons).
-class SocialSkeletonBlock final : public QWidget {
-    Q_OBJECT
-public:
-    // A width of 0 stretches across.
-    SocialSkeletonBlock(double width, double height, double radius, QWidget* parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double m_width;
-    double m_height;
     double m_radius;
 };

@@ -43,8 +43,8 @@ QWidget* postListPlaceholder()
     auto* column = new QVBoxLayout(card);
     card->setPadding(QMarginsF(16, 16, 16, 16));
     column->setSpacing(10);
-    column->addWidget(new SocialSkeletonBlock(0, 14, 4));
-    column->addWidget(new SocialSkeletonBlock(200, 14, 4));
+    column->addWidget(SocialParts::skeleton(0, 14, 4));
+    column->addWidget(SocialParts::skeleton(200, 14, 4));
     return card;
 }
 

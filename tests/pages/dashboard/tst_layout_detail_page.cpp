@@ -3,10 +3,12 @@
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 
 #include "pages/dashboard/layout_detail_page.h"
 #include "services/stores/preferences_store.h"
+#include "theme/ui/clean_container.h"
 #include "widgets/home_v2/widget_tile.h"
 
 #include <QFileInfo>
@@ -213,6 +215,37 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(page->body(), LayoutDetailPage::Body::sections,
                                   LayoutPageTest::kWaitMs);
         QCOMPARE(fake().count("GET", QStringLiteral("/dashboard/layout/l1")), 2);
+    }
+
+    // While the layout loads the body is three card placeholders, each on the clean card: a
+    // 36 block beside a 150 x 16 and a 100 x 14 bar, then a full-width and a 200 x 14 bar.
+    void loadingShowsThreeCardPlaceholders()
+    {
+        fake().on("GET", QStringLiteral("/dashboard/layout/l1"),
+                  Reply::json(LayoutPageTest::layout(LayoutPageTest::twoLargeThreeMedium()))
+                      .withDelay(std::chrono::seconds(5)));
+        LayoutDetailPage* page = open(QStringLiteral("l1"), {}, {});
+        QCOMPARE(page->body(), LayoutDetailPage::Body::loading);
+        const QList<SkeletonBlock*> blocks = SkeletonReading::blocks(page);
+        QCOMPARE(blocks.size(), 3);
+        for (SkeletonBlock* block : blocks) {
+            QVERIFY(qobject_cast<CleanContainer*>(block->parentWidget()));
+            const double w = block->width();
+            QList<QRectF> placed;
+            for (const SkeletonShape& shape : block->shapes()) {
+                placed.append(shape.placed(w));
+            }
+            const QList<QRectF> expected{{0, 0, 36, 36},
+                                         {48, 1, 150, 16},
+                                         {48, 21, 100, 14},
+                                         {0, 48, w, 14},
+                                         {0, 66, 200, 14}};
+            QCOMPARE(placed, expected);
+        }
+        finishAnimations(m_host.get());
+        QCOMPARE(
+            SkeletonReading::firstUnpainted(page->grab().toImage(), SkeletonReading::shapes(page)),
+            -1);
     }
 
     void emptyLayoutSaysSo()

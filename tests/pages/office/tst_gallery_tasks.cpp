@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
+#include <qcorotimer.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,10 +77,14 @@ QList<Task> galleryTasks()
     return tasks;
 }
 
-std::unique_ptr<TasksPage> galleryPage(const QString& view, int width)
+std::unique_ptr<TasksPage> galleryPage(const QString& view, int width, bool loading = false)
 {
     TasksController::Inputs inputs;
-    inputs.fetchTasks = []() -> QCoro::Task<std::optional<QList<Task>>> {
+    inputs.fetchTasks = [loading]() -> QCoro::Task<std::optional<QList<Task>>> {
+        if (loading) {
+            // Still on its way while the picture is taken.
+            co_await QCoro::sleepFor(std::chrono::seconds(10));
+        }
         co_return galleryTasks();
     };
     inputs.fetchMembers = []() -> QCoro::Task<std::optional<QList<User>>> {
@@ -126,6 +131,12 @@ private Q_SLOTS:
             QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
             QVERIFY(!Gallery::save(page.get(), shot.name + u'_' + tag, shot.size).isEmpty());
         }
+
+        auto loadingPage = galleryPage(u"list"_s, 1100, true);
+        Gallery::applyLook(loadingPage.get(), dark, zoom);
+        QCOMPARE(loadingPage->states()->phase(), PageStates::Phase::loading);
+        QVERIFY(!Gallery::save(loadingPage.get(), u"tasks_loading_"_s + tag, QSize(1100, 800))
+                     .isEmpty());
 
         Gallery::Backdrop cards;
         auto* column = new QVBoxLayout(&cards);

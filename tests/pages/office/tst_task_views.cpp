@@ -3,6 +3,7 @@
 #include "support/overlay_window.h"
 #include "support/painted_ink.h"
 #include "support/test_clock.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 #include "support/wheel_pull.h"
@@ -1265,6 +1266,47 @@ private Q_SLOTS:
             retry = retry || button->text() == u"Retry"_s;
         }
         QVERIFY(retry);
+    }
+
+    // While the tasks load the page shows five placeholder cards 100 high, 12 apart: each with
+    // the brand's coloured strip at its left edge, a 16-high title bar, a 12-high line and a
+    // bottom row of a 60 x 12 bar and a circle of 20; painted.
+    void pageLoadingShowsFiveTaskCards()
+    {
+        m_fixture.fake().on(
+            "GET", u"/tasks"_s,
+            FakeService::Reply::json(ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}})
+                .withDelay(std::chrono::seconds(5)));
+        m_fixture.fake().on("GET", u"/teams/members"_s,
+                            FakeService::Reply::json(
+                                ViewsJson{{"status", "success"}, {"data", ViewsJson::array()}}));
+        auto page = makePage(800);
+        page->show();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::loading);
+        const QList<SkeletonBlock*> cards = SkeletonReading::blocks(page.get());
+        QCOMPARE(cards.size(), 5);
+        int previousBottom = -1;
+        for (SkeletonBlock* card : cards) {
+            QCOMPARE(card->height(), 100);
+            if (previousBottom >= 0) {
+                QCOMPARE(card->mapTo(page.get(), QPoint(0, 0)).y() - previousBottom, 12);
+            }
+            previousBottom = card->mapTo(page.get(), QPoint(0, 0)).y() + card->height();
+            const QList<SkeletonShape>& shapes = card->shapes();
+            QCOMPARE(shapes.size(), 6);
+            QCOMPARE(shapes.at(0).placed(card->width()), QRectF(0, 0, card->width(), 100));
+            QVERIFY(shapes.at(1).tint == &KeldTokens::brandSecondary);
+            QCOMPARE(shapes.at(1).rect.left(), 0.0);
+            QCOMPARE(shapes.at(1).rect.width(), 4.0);
+            QCOMPARE(shapes.at(2).rect.height(), 16.0);
+            QCOMPARE(shapes.at(3).rect.height(), 12.0);
+            QCOMPARE(shapes.at(4).rect.size(), QSizeF(60, 12));
+            QCOMPARE(shapes.at(5).kind, SkeletonShape::Kind::circle);
+            QCOMPARE(shapes.at(5).rect.size(), QSizeF(20, 20));
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(page->grab().toImage(),
+                                                 SkeletonReading::shapes(page.get())),
+                 -1);
     }
 
 private:

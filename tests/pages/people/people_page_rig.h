@@ -12,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <qcorotimer.h>
+
 // The people pages over controllers whose inputs answer the fixtures in memory.
 namespace PeopleRig {
 
@@ -165,6 +167,13 @@ inline QCoro::Task<PipelineData> noPipeline()
 inline QCoro::Task<PipelineData> failingPipeline()
 {
     throw std::runtime_error("The pipeline could not be read");
+    co_return PipelineData{};
+}
+
+// A pipeline read that is still on its way for the length of a test.
+inline QCoro::Task<PipelineData> slowPipeline()
+{
+    co_await QCoro::sleepFor(std::chrono::seconds(10));
     co_return PipelineData{};
 }
 

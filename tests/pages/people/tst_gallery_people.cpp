@@ -86,6 +86,9 @@ private Q_SLOTS:
         auto noPipeline = PeopleRig::pipelineScreen(PeopleRig::noPipeline);
         QTRY_COMPARE(noPipeline->states()->phase(), PageStates::Phase::empty);
         shoot(noPipeline.get(), u"people_pipeline_empty"_s, QSize(1000, 700));
+        auto loadingPipeline = PeopleRig::pipelineScreen(PeopleRig::slowPipeline);
+        QCOMPARE(loadingPipeline->states()->phase(), PageStates::Phase::loading);
+        shoot(loadingPipeline.get(), u"people_pipeline_loading"_s, QSize(1000, 700));
         auto failing = PeopleRig::pipelineScreen(PeopleRig::failingPipeline);
         QTRY_COMPARE(failing->states()->phase(), PageStates::Phase::error);
         shoot(failing.get(), u"people_pipeline_error"_s, QSize(1000, 700));

@@ -1,5 +1,6 @@
 #include "support/dialog_wait.h"
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_clock.h"
 #include "support/test_registry.h"
 #include "support/wheel_pull.h"
@@ -378,6 +379,30 @@ private Q_SLOTS:
     }
 
     // Two members of one contact give one row; a member without its contact shows its id.
+    // While the pipeline loads the page shows five cards 8 apart, each with two bars (200 x 18
+    // over 260 x 14, 8 apart), painted.
+    void pipelineLoadingShowsFiveCards()
+    {
+        auto page = PeopleRig::pipelineScreen(PeopleRig::slowPipeline);
+        page->resize(800, 900);
+        page->show();
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY((skeleton = page->findChild<QWidget*>(u"pipelineSkeleton"_s)) &&
+                    skeleton->isVisible());
+        const QList<SkeletonBlock*> cards = SkeletonReading::blocks(skeleton);
+        QCOMPARE(cards.size(), 5);
+        QList<QSize> sizes;
+        for (int i = 0; i < 5; ++i) {
+            sizes << QSize(200, 18) << QSize(260, 14);
+        }
+        const QList<SkeletonReading::Placed> shapes = SkeletonReading::shapes(skeleton);
+        QCOMPARE(SkeletonReading::sizes(shapes), sizes);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(shapes.at(2 * i + 1).rect.top() - shapes.at(2 * i).rect.bottom(), 8.0);
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(), shapes), -1);
+    }
+
     void memberRows()
     {
         auto list = PeopleRig::listScreen();

@@ -2,6 +2,7 @@
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -297,6 +298,38 @@ private Q_SLOTS:
         QVERIFY(stage.open(firstTime(QStringLiteral("Slack"), QStringLiteral("slack"))));
         QCOMPARE(int(stage.page->view()), view);
         QVERIFY(!stage.page->saveButton());
+    }
+
+    // While the stream loads the page shows a header of two bars (220 x 22, 360 x 14) and two
+    // blank cards across the width (120 and 160 high), painted.
+    void loadingShowsHeaderBarsAndTwoBlankCards()
+    {
+        using namespace ConnectionSettingsTest;
+        m_fixture.fake().on("GET", kByProduct,
+                            FakeService::Reply::json({{"message", "nope"}}, 404)
+                                .withDelay(std::chrono::seconds(5)));
+        ConnectionStage stage;
+        stage.navigator = new RouterNavigator(QStringLiteral("shell"));
+        stage.host.reset(openOverlayWindow(stage.navigator, QSize(1100, 1200)));
+        QVERIFY(stage.host);
+        stage.page =
+            new ConnectionSettingsPage(firstTime(QStringLiteral("Slack"), QStringLiteral("slack")));
+        stage.navigator->push({stage.page});
+        QCOMPARE(stage.page->view(), ConnectionSettingsPage::View::loading);
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY((skeleton = stage.page->findChild<QWidget*>(
+                         QStringLiteral("connection-settings-skeleton"))) &&
+                    skeleton->isVisible() && skeleton->width() > 400);
+        const QList<SkeletonReading::Placed> shapes = SkeletonReading::shapes(skeleton);
+        const int w = skeleton->width();
+        const QList<QSize> expected{{220, 22}, {360, 14}, {w, 120}, {w, 160}};
+        QCOMPARE(SkeletonReading::sizes(shapes), expected);
+        for (const SkeletonReading::Placed& shape : shapes) {
+            QCOMPARE(shape.rect.left(), 0.0);
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(stage.page->grab().toImage(),
+                                                 SkeletonReading::shapes(stage.page)),
+                 -1);
     }
 
     // A cadence adjustment shows its message under "Saved" for 6 s.

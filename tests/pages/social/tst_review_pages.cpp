@@ -2,6 +2,9 @@
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "theme/ui/clean_container.h"
+#include "theme/ui/pagination/shimmer_list_item.h"
+#include "theme/ui/pagination/shimmer_loader.h"
 
 #include "services/tst_dio_client_support.h"
 
@@ -137,6 +140,32 @@ private Q_SLOTS:
     }
 
     // The draft goes out exactly as typed; a 500 keeps the text; a blank field cannot post.
+    // While the first page loads the list shows three shimmering list rows, each the shared
+    // row of 120 with padding 16: the 48 disc and the title bar over three text bars; painted.
+    void reviewsLoadingShowsThreeShimmerRows()
+    {
+        m_fixture.fake().on("GET", u"/reviews"_s,
+                            FakeService::Reply::json(ReviewPagesTest::reviewsPageBody())
+                                .withDelay(std::chrono::seconds(5)));
+        auto* page = show(reviewsPage());
+        QTRY_COMPARE(page->findChildren<ShimmerListItem*>().size(), 3);
+        for (ShimmerListItem* row : page->findChildren<ShimmerListItem*>()) {
+            QCOMPARE(row->itemHeight(), 120.0);
+            QVERIFY(row->avatar());
+            QCOMPARE(row->avatar()->shape(), ShimmerLoader::Shape::circle);
+            QCOMPARE(row->avatar()->blockRect().size(), QSizeF(48, 48));
+            QCOMPARE(row->bars().size(), 4);
+            QCOMPARE(row->bars().first()->blockRect().height(), 20.0);
+            for (int i = 1; i < 4; ++i) {
+                QCOMPARE(row->bars().at(i)->blockRect().height(), 14.0);
+            }
+            const QImage painted = row->grab().toImage();
+            const QPoint disc =
+                row->avatar()->mapTo(row, row->avatar()->blockRect().center().toPoint());
+            QVERIFY(painted.pixel(disc) != painted.pixel(row->card()->mapTo(row, QPoint(4, 4))));
+        }
+    }
+
     void reviewApprove()
     {
         FakeService& fake = m_fixture.fake();

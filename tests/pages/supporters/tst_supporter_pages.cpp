@@ -1,4 +1,5 @@
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "support/wheel_pull.h"
 
@@ -266,6 +267,37 @@ private Q_SLOTS:
             MyLeadersController::editTargetOf(page->controller()->entries().first());
         QVERIFY(target);
         QCOMPARE(target->leaderName, QStringLiteral("Dana Lee-Park"));
+    }
+
+    // While the leaders load the page shows three cards, each a round 48 avatar beside two
+    // bars (160 x 14 over a fainter 100 x 12), painted.
+    void leadersLoadingShowsThreeAvatarCards()
+    {
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/supporters/my-leaders"),
+            Reply::json(success({{"leaders", Json::array()}})).withDelay(std::chrono::seconds(5)));
+        auto* page = new MyLeadersPage({.controller = std::make_unique<MyLeadersController>()});
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 800)));
+        QVERIFY(host);
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY(
+            (skeleton = page->findChild<QWidget*>(QStringLiteral("myLeadersPlaceholder"))) &&
+            skeleton->isVisible());
+        QCOMPARE(page->states()->phase(), PageStates::Phase::loading);
+        const QList<SkeletonReading::Placed> circles =
+            SkeletonReading::shapesOf(skeleton, SkeletonShape::Kind::circle);
+        const QList<SkeletonReading::Placed> bars =
+            SkeletonReading::shapesOf(skeleton, SkeletonShape::Kind::bar);
+        QCOMPARE(SkeletonReading::sizes(circles), QList<QSize>(3, QSize(48, 48)));
+        QCOMPARE(SkeletonReading::sizes(bars),
+                 (QList<QSize>{{160, 14}, {100, 12}, {160, 14}, {100, 12}, {160, 14}, {100, 12}}));
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(bars.at(i).secondary, i % 2 == 1);
+            QCOMPARE(bars.at(i).rect.left() - circles.at(i / 2).rect.right(), 16.0);
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(),
+                                                 SkeletonReading::shapes(skeleton)),
+                 -1);
     }
 
     // Cancelling the withdraw question sends nothing.

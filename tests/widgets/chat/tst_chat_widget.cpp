@@ -1,7 +1,9 @@
 #include "state/chat_test_support.h"
 #include "support/await_task.h"
+#include "support/gallery_support.h"
 #include "support/hostile_media_addresses.h"
 #include "support/test_clock.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "widgets/settle_wait.h"
 
@@ -221,6 +223,46 @@ private Q_SLOTS:
         auto* label = m_page->findChild<StyledTextLabel*>(u"chat-error-text"_s);
         QVERIFY(label);
         QTRY_COMPARE(label->text(), text);
+    }
+
+    // While the conversation loads the transcript shows three bubbles 60 high and 16 apart, the
+    // user's (first and third) in by 60 on the left and 16 on the right, the assistant's in by 60
+    // on the right; painted, in both themes.
+    void loadingShowsThreeDialogueBubbles_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void loadingShowsThreeDialogueBubbles()
+    {
+        QFETCH(bool, dark);
+        m_env.fake().on("GET", u"/conversations/c-1"_s,
+                        FakeService::Reply::json(conversationJson("c-1", userMessages(2)))
+                            .withDelay(std::chrono::seconds(5)));
+        ChatWidget::Options options;
+        options.conversationId = u"c-1"_s;
+        open(std::move(options));
+        Gallery::applyLook(m_page.get(), dark, 1.0);
+        ConversationView* view = m_page->conversationView();
+        QVERIFY(view);
+        QTRY_COMPARE(view->state(), ConversationView::State::skeleton);
+        QWidget* skeleton = view->stateWidget();
+        auto* block = SkeletonReading::blocks(skeleton).value(0);
+        QVERIFY(block);
+        const double w = block->width();
+        QVERIFY(w > 200);
+        const QList<QRectF> expected{
+            {60, 0, w - 76, 60}, {0, 76, w - 60, 60}, {60, 152, w - 76, 60}};
+        QList<QRectF> placed;
+        for (const SkeletonShape& shape : block->shapes()) {
+            QCOMPARE(shape.kind, SkeletonShape::Kind::bar);
+            placed.append(shape.placed(w));
+        }
+        QCOMPARE(placed, expected);
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(),
+                                                 SkeletonReading::shapes(skeleton)),
+                 -1);
     }
 
     void olderPageKeepsTheTopMessageInPlace()

@@ -1,3 +1,4 @@
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 
 #include "support/gallery_support.h"
@@ -14,6 +15,8 @@
 #include "models/strategy.h"
 #include "models/task.h"
 #include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/ui/kit/state_parts.h"
 #include "utils/async_errors.h"
 #include "widgets/chat/link_cards/chat_link_environment.h"
 #include "widgets/chat/link_cards/entity_link_card.h"
@@ -347,6 +350,40 @@ private Q_SLOTS:
         QCOMPARE(row->title(), title);
         QCOMPARE(row->subtitle(), subtitle);
         QCOMPARE(row->leadingWidget() != nullptr, true);
+    }
+
+    // While the entity loads the row holds two bars in place of its texts: 160 x 12 at the
+    // title's strength, then 100 x 10 fainter, 6 apart; in the secondary text colour at 10 and
+    // 6 per cent, painted so.
+    void loadingRowShowsTwoTextBars()
+    {
+        LoopbackServiceHost host;
+        QVERIFY(host.isListening());
+        host.fake.on("GET", QStringLiteral("/goals/slow"),
+                     Reply::json({{"data", {{"id", "slow"}, {"name", "Slow"}}}})
+                         .withDelay(std::chrono::seconds(5)));
+        EntityLinkCard card(LinkKind::goal, QStringLiteral("slow"), QStringLiteral("/goals/slow"),
+                            QStringLiteral("goal"));
+        card.resize(400, 60);
+        card.show();
+        QCOMPARE(card.state(), EntityLinkCard::State::loading);
+        auto* bars = SkeletonReading::blocks(&card).value(0);
+        QVERIFY(bars);
+        const QList<SkeletonShape>& shapes = bars->shapes();
+        QCOMPARE(shapes.size(), 2);
+        QCOMPARE(shapes.at(0).rect, QRectF(0, 0, 160, 12));
+        QCOMPARE(shapes.at(1).rect, QRectF(0, 18, 100, 10));
+        QVERIFY(!shapes.at(0).secondary && shapes.at(1).secondary);
+        QImage painted(bars->size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        bars->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+        // The title bar is the stronger of the two, both over a bare ground.
+        const int title = qGray(painted.pixel(80, 6));
+        const int subtitle = qGray(painted.pixel(50, 23));
+        QVERIFY2(title < subtitle && subtitle < 255,
+                 qPrintable(QStringLiteral("%1 %2").arg(title).arg(subtitle)));
+        QVERIFY(bars->width() >= 170);
+        QCOMPARE(painted.pixel(166, 6), QColor(Qt::white).rgba());
     }
 
     void strategyAsksForItsReferences()

@@ -1,3 +1,4 @@
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 
 #include "state/chat_test_support.h"
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void statesFollowTheService_data();
     void statesFollowTheService();
     void errorStateShowsTheCurrentError();
+    void defaultSkeletonIsADialogueOfThreeBubbles();
     void headRowsAndAccordions();
     void pollingRowAndWorkflowStatus();
     void customBuilderBlankRowsAndRowKeys();
@@ -407,6 +409,34 @@ void TestConversationView::sourceMapsMessagesAndStopsOnDispose()
     QCOMPARE(changed.size(), 1);
     // The service stays with its owner.
     QVERIFY(!m_env.chat->isDisposed());
+}
+
+// Without a host's skeleton the first load shows three bubbles 60 high, 16 apart, on alternating
+// sides like a dialogue (in by 60 on the far side, 16 on the near one), painted.
+void TestConversationView::defaultSkeletonIsADialogueOfThreeBubbles()
+{
+    FakeService::Reply reply = FakeService::Reply::json(conversationJson("c-1", messages(2)));
+    reply.delay = std::chrono::milliseconds(1500);
+    m_env.fake().on("GET", QStringLiteral("/conversations/c-1"), reply);
+    ConversationView* view = open();
+    auto load = m_env.chat->initializeConversation(QStringLiteral("c-1"));
+    view->syncNow();
+    QCOMPARE(view->state(), ConversationView::State::skeleton);
+    QWidget* skeleton = view->stateWidget();
+    auto* block = SkeletonReading::blocks(skeleton).value(0);
+    QVERIFY(block);
+    const double w = block->width();
+    QVERIFY(w > 400);
+    const QList<QRectF> expected{{60, 0, w - 76, 60}, {16, 76, w - 76, 60}, {60, 152, w - 76, 60}};
+    QList<QRectF> placed;
+    for (const SkeletonShape& shape : block->shapes()) {
+        placed.append(shape.placed(w));
+    }
+    QCOMPARE(placed, expected);
+    QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(),
+                                             SkeletonReading::shapes(skeleton)),
+             -1);
+    TestAwait::awaitTask(std::move(load));
 }
 
 KELD_TEST(TestConversationView);

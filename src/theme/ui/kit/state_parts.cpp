@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -25,6 +26,22 @@ QColor skeletonFill(const QWidget* context, const SkeletonStyle& style, bool sec
         return AppTheme::withOpacity(fill, style.secondaryOpacity);
     }
     return style.opacity < 1 ? AppTheme::withOpacity(fill, style.opacity) : fill;
+}
+
+// The brush of a shape over `rect`: its fill, or with a fade role the soft gradient from the
+// fill on the left to the fade colour on the right.
+QBrush skeletonBrush(const QWidget* context, const SkeletonStyle& style, bool secondary,
+                     const QRectF& rect)
+{
+    const QColor fill = skeletonFill(context, style, secondary);
+    if (style.fadeTo == nullptr) {
+        return fill;
+    }
+    QLinearGradient gradient(rect.topLeft(), rect.topRight());
+    gradient.setColorAt(0, fill);
+    gradient.setColorAt(1, AppTheme::withOpacity(roleColor(AppTheme::tokens(context), style.fadeTo),
+                                                 style.fadeToOpacity));
+    return gradient;
 }
 
 } // namespace
@@ -65,7 +82,7 @@ void SkeletonLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(skeletonFill(this, *m_style, m_secondary));
+    painter.setBrush(skeletonBrush(this, *m_style, m_secondary, QRectF(rect())));
     const double r = scaled(m_style->radius);
     painter.drawRoundedRect(QRectF(rect()), r, r);
 }
@@ -109,12 +126,15 @@ void SkeletonBlock::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QColor fill = skeletonFill(this, *m_style, false);
-    const QColor faint = skeletonFill(this, *m_style, true);
     const double scale = m_style->followsZoom ? ZoomScope::px(this, 1.0) : 1.0;
     for (const SkeletonShape& shape : m_shapes) {
-        painter.setBrush(shape.secondary ? faint : fill);
-        const QRectF rect(shape.rect.topLeft() * scale, shape.rect.size() * scale);
+        const QRectF rect = shape.placed(width(), scale);
+        if (shape.tint != nullptr) {
+            painter.setBrush(AppTheme::withOpacity(roleColor(AppTheme::tokens(this), shape.tint),
+                                                   shape.tintOpacity));
+        } else {
+            painter.setBrush(skeletonBrush(this, *m_style, shape.secondary, rect));
+        }
         if (shape.kind == SkeletonShape::Kind::circle) {
             painter.drawEllipse(rect);
         } else {
@@ -152,6 +172,22 @@ QWidget* skeletonCards(int count, const QList<SkeletonShape>& shapes, const Skel
 {
     return skeletonCards(QList<QList<SkeletonShape>>(qMax(0, count), shapes), style, spacing,
                          cardMaxWidth);
+}
+
+QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style)
+{
+    auto* body = new QWidget;
+    body->setObjectName(list.name);
+    auto* column = new QVBoxLayout(body);
+    const QMarginsF& m = list.margins;
+    column->setContentsMargins(qRound(m.left()), qRound(m.top()), qRound(m.right()),
+                               qRound(m.bottom()));
+    column->setSpacing(qRound(list.spacing));
+    for (int i = 0; i < list.count; ++i) {
+        column->addWidget(new ElegantCard(new SkeletonBlock(list.shapes, style, list.height)));
+    }
+    column->addStretch(1);
+    return body;
 }
 
 StateCard::StateCard(const StateCardContent& content, const StateCardStyle& style, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "theme/control_styles.h"
 
 #include <QList>
+#include <QMarginsF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -41,26 +42,46 @@ private:
 
 // One shape of a skeleton: a bar (rounded by `radius`), a circle inscribed in `rect`, or a
 // block (a bar of larger corners, kept apart for readers). Secondary shapes are drawn fainter.
+// A width of 0 or less stretches the shape to the block's right edge, short of that edge by the
+// width's magnitude (a full-width bar is width 0). A shape with a `tint` role is drawn in that
+// colour at `tintOpacity` instead of the style's fill (a coloured strip of a card).
 struct SkeletonShape {
     enum class Kind { bar, circle, block };
     Kind kind = Kind::bar;
     QRectF rect;
     double radius = 4;
     bool secondary = false;
+    ColorRole tint = nullptr;
+    double tintOpacity = 1;
+
+    // The painted rectangle in a block `blockWidth` device-independent pixels wide, the
+    // logical sizes multiplied by `scale`.
+    [[nodiscard]] QRectF placed(double blockWidth, double scale = 1) const
+    {
+        const double left = rect.left() * scale;
+        const double w = rect.width() > 0 ? rect.width() * scale
+                                          : qMax(0.0, blockWidth + rect.width() * scale - left);
+        return {left, rect.top() * scale, w, rect.height() * scale};
+    }
 
     [[nodiscard]] static SkeletonShape bar(const QRectF& rect, double radius = 4,
                                            bool secondary = false)
     {
-        return {Kind::bar, rect, radius, secondary};
+        return {Kind::bar, rect, radius, secondary, nullptr, 1};
     }
     [[nodiscard]] static SkeletonShape circle(const QRectF& rect, bool secondary = false)
     {
-        return {Kind::circle, rect, 0, secondary};
+        return {Kind::circle, rect, 0, secondary, nullptr, 1};
     }
     [[nodiscard]] static SkeletonShape block(const QRectF& rect, double radius,
                                              bool secondary = false)
     {
-        return {Kind::block, rect, radius, secondary};
+        return {Kind::block, rect, radius, secondary, nullptr, 1};
+    }
+    [[nodiscard]] static SkeletonShape tinted(const QRectF& rect, double radius, ColorRole tint,
+                                              double opacity)
+    {
+        return {Kind::block, rect, radius, false, tint, opacity};
     }
 };
 
@@ -96,6 +117,18 @@ private:
 [[nodiscard]] QWidget* skeletonCards(int count, const QList<SkeletonShape>& shapes,
                                      const SkeletonStyle& style, int spacing = 8,
                                      double cardMaxWidth = 0);
+// The loading body of a list of cards: `count` cards (ElegantCard, padding 16) top-down,
+// `spacing` apart inside `margins`, each holding a block of `shapes` `height` high, then a
+// stretch. The body is named `name` for tests; sizes are logical pixels.
+struct SkeletonCardList {
+    QList<SkeletonShape> shapes;
+    double height = 0;
+    int count = 3;
+    double spacing = 12;
+    QMarginsF margins{16, 16, 16, 16};
+    QString name;
+};
+[[nodiscard]] QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style);
 
 // What a state card says and offers. An empty title, message or action label leaves its part
 // out; the action button shows only with both a label and a handler.

@@ -17,7 +17,7 @@
 #include "state/domain_services/note_service.h"
 #include "state/decision_lookup.h"
 #include "theme/app_theme.h"
-#include "theme/zoom_scope.h"
+#include "theme/ui/kit/state_parts.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
@@ -28,7 +28,6 @@
 #include "widgets/chat/link_cards/plain_hyperlink.h"
 
 #include <QDateTime>
-#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,31 +59,6 @@ std::optional<QString> memberText(const JsonObject& member, const char* key)
     }
     return std::nullopt;
 }
-
-// The two placeholder bars of the skeleton row.
-class SkeletonBars final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {ZoomScope::pxi(this, 160), ZoomScope::pxi(this, 28)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QColor secondary = AppTheme::txtSecondary(this);
-        const double z = ZoomScope::of(this);
-        painter.setBrush(AppTheme::withOpacity(secondary, 0.10));
-        painter.drawRoundedRect(QRectF(0, 0, 160 * z, 12 * z), 3 * z, 3 * z);
-        painter.setBrush(AppTheme::withOpacity(secondary, 0.06));
-        painter.drawRoundedRect(QRectF(0, 18 * z, 100 * z, 10 * z), 3 * z, 3 * z);
-    }
-};
 
 } // namespace
 
@@ -170,7 +144,10 @@ void EntityLinkCard::showSkeleton()
     auto* row = new LinkCardRow;
     row->setObjectName(QStringLiteral("entitySkeletonRow"));
     row->setLeadingIcon(iconFor(m_kind), [](const QWidget* w) { return AppTheme::txtTertiary(w); });
-    row->setMiddleWidget(new SkeletonBars);
+    // The title and subtitle bars: 160 by 12, then 100 by 10 (fainter), 6 apart.
+    row->setMiddleWidget(new SkeletonBlock(
+        {SkeletonShape::bar({0, 0, 160, 12}, 3), SkeletonShape::bar({0, 18, 100, 10}, 3, true)},
+        SkeletonStyles::linkCard, 28));
     row->setAccessibleName(m_label);
     showRow(row);
 }
