@@ -143,6 +143,30 @@ void SkeletonBlock::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+// One placeholder card: the design system's card holding a block of `shapes`, `height` high
+// (0: as high as the shapes reach plus their top gap again below them), at most `maxWidth` wide
+// (0: no limit).
+QWidget* placeholderCard(const QList<SkeletonShape>& shapes, const SkeletonStyle& style,
+                         double height, double maxWidth)
+{
+    if (height <= 0) {
+        double top = shapes.isEmpty() ? 0 : shapes.first().rect.top();
+        double bottom = 0;
+        for (const SkeletonShape& shape : shapes) {
+            top = std::min(top, shape.rect.top());
+            bottom = std::max(bottom, shape.rect.bottom());
+        }
+        height = bottom + top;
+    }
+    auto* card = new ElegantCard(new SkeletonBlock(shapes, style, height));
+    if (maxWidth > 0) {
+        card->setMaximumWidth(qRound(maxWidth));
+    }
+    return card;
+}
+} // namespace
+
 QWidget* skeletonCards(const QList<QList<SkeletonShape>>& cards, const SkeletonStyle& style,
                        int spacing, double cardMaxWidth)
 {
@@ -152,17 +176,7 @@ QWidget* skeletonCards(const QList<QList<SkeletonShape>>& cards, const SkeletonS
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     for (const QList<SkeletonShape>& shapes : cards) {
-        double top = shapes.isEmpty() ? 0 : shapes.first().rect.top();
-        double bottom = 0;
-        for (const SkeletonShape& shape : shapes) {
-            top = std::min(top, shape.rect.top());
-            bottom = std::max(bottom, shape.rect.bottom());
-        }
-        auto* card = new ElegantCard(new SkeletonBlock(shapes, style, bottom + top));
-        if (cardMaxWidth > 0) {
-            card->setMaximumWidth(qRound(cardMaxWidth));
-        }
-        layout->addWidget(card);
+        layout->addWidget(placeholderCard(shapes, style, 0, cardMaxWidth));
     }
     return column;
 }
@@ -184,7 +198,7 @@ QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style)
                                qRound(m.bottom()));
     column->setSpacing(qRound(list.spacing));
     for (int i = 0; i < list.count; ++i) {
-        column->addWidget(new ElegantCard(new SkeletonBlock(list.shapes, style, list.height)));
+        column->addWidget(placeholderCard(list.shapes, style, list.height, 0));
     }
     column->addStretch(1);
     return body;
