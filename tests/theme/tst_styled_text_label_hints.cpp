@@ -83,6 +83,10 @@ private Q_SLOTS:
         row("letter spacing", [](HintedLabelState& s) { s.style = s.style.withSpacing(2); });
         row("a taller line", [](HintedLabelState& s) { s.style = s.style.withHeight(2.0); });
         row("one line", [](HintedLabelState& s) { s.wrap = false; });
+        row("tabular figures", [](HintedLabelState& s) {
+            s.text = QStringLiteral("Spend 1,111 of 8,888 in 11 days");
+            s.style = s.style.withTabularFigures();
+        });
         row("a zoom of 150 %", [](HintedLabelState& s) { s.zoom = 1.5; });
         row("a zoom of 80 % and a new text", [](HintedLabelState& s) {
             s.zoom = 0.8;

@@ -22,6 +22,26 @@ std::unique_ptr<StyledTextLabel> label(const QString& text, const TextStyle& sty
     return made;
 }
 
+// The horizontal centres of the glyphs painted in `image`: runs of columns holding ink.
+QList<double> glyphCentres(const QImage& image)
+{
+    QList<double> centres;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; x < image.width() && y < image.height() && !ink; ++y) {
+            ink = PaintedInk::isInk(image.pixel(x, y), qRgb(255, 255, 255));
+        }
+        if (ink && start < 0) {
+            start = x;
+        } else if (!ink && start >= 0) {
+            centres.append((start + x - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return centres;
+}
+
 } // namespace StyledLooksTest
 
 class TestStyledTextLabelLooks final : public QObject {
@@ -99,6 +119,53 @@ private Q_SLOTS:
         QCOMPARE(PaintedInk::painted(runs.get()), plainImage);
     }
 
+    // Tabular figures: every digit takes the widest digit's cell, so "1:11" and "8:88" lay out
+    // equally wide and a row of digits is painted at equal steps, the same for any digit. The
+    // text face's own digits are proportional (the reason the label lays them out itself).
+    void tabularFiguresTakeEqualCells_data()
+    {
+        QTest::addColumn<TextStyle>("style");
+        QTest::addColumn<bool>("tabular");
+        QTest::newRow("timestamp pill")
+            << TextStyles::labelSmallStrong.withTabularFigures() << true;
+        QTest::newRow("table figures") << TextStyles::cardText.withTabularFigures() << true;
+        QTest::newRow("platform code") << TextStyles::caption.withTabularFigures() << true;
+        QTest::newRow("the face's own digits") << TextStyles::cardText << false;
+    }
+    void tabularFiguresTakeEqualCells()
+    {
+        using StyledLooksTest::glyphCentres;
+        using StyledLooksTest::label;
+        QFETCH(TextStyle, style);
+        QFETCH(bool, tabular);
+        for (const bool wrap : {false, true}) {
+            const auto ones = label(u"1:11"_s, style, 200);
+            const auto eights = label(u"8:88"_s, style, 200);
+            ones->setWordWrap(wrap);
+            eights->setWordWrap(wrap);
+            QCOMPARE(ones->sizeHint().width() == eights->sizeHint().width(), tabular);
+        }
+        // Large enough for a clear gap between neighbouring glyphs.
+        const TextStyle large = style.withSize(32);
+        const auto ones = label(u"1111"_s, large, 300);
+        const auto eights = label(u"8888"_s, large, 300);
+        const QList<double> at1 = glyphCentres(PaintedInk::painted(ones.get()));
+        const QList<double> at8 = glyphCentres(PaintedInk::painted(eights.get()));
+        QCOMPARE(at1.size(), 4);
+        QCOMPARE(at8.size(), 4);
+        // Each digit's ink sits where its own glyph puts it in the cell, so the steps compare:
+        // the same from digit to digit, and the same for ones as for eights.
+        for (const QList<double>& at : {at1, at8}) {
+            for (int i = 1; i < 3; ++i) {
+                QVERIFY(std::abs((at[i + 1] - at[i]) - (at[1] - at[0])) <= 1.0);
+            }
+        }
+        const double span1 = at1[3] - at1[0];
+        const double span8 = at8[3] - at8[0];
+        QVERIFY2((std::abs(span1 - span8) <= 1.0) == tabular,
+                 qPrintable(QString::number(span1) + u" / "_s + QString::number(span8)));
+    }
+
     // At most N lines: the last drawn line ends with an ellipsis when text is left, the height
     // is N lines, and a short text keeps its own lines. Runs are cut the same way.
     void maxLinesCutsWithEllipsis_data()
@@ -108,15 +175,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("maxLines");
         QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("elided");
+        QTest::addColumn<bool>("tabular");
         const QString longText =
             u"A long description of a task that keeps going well past two lines of a card"_s;
-        QTest::newRow("long, two lines") << false << longText << 2 << 2 << true;
-        QTest::newRow("long, one line") << false << longText << 1 << 1 << true;
+        QTest::newRow("long, two lines") << false << longText << 2 << 2 << true << false;
+        QTest::newRow("long, one line") << false << longText << 1 << 1 << true << false;
         QTest::newRow("paragraphs past the cap join on the last line")
-            << false << u"One\nTwo\nThree"_s << 2 << 2 << false;
-        QTest::newRow("short, uncut") << false << u"Short"_s << 2 << 1 << false;
-        QTest::newRow("runs, two lines") << true << longText << 2 << 2 << true;
-        QTest::newRow("runs, short") << true << u"Short"_s << 2 << 1 << false;
+            << false << u"One\nTwo\nThree"_s << 2 << 2 << false << false;
+        QTest::newRow("short, uncut") << false << u"Short"_s << 2 << 1 << false << false;
+        QTest::newRow("runs, two lines") << true << longText << 2 << 2 << true << false;
+        QTest::newRow("runs, short") << true << u"Short"_s << 2 << 1 << false << false;
+        const QString figures =
+            u"Platform code 1030 101 1188 for policy 2234 and 1111 again on 8888 and 9090"_s;
+        QTest::newRow("tabular, two lines") << false << figures << 2 << 2 << true << true;
+        QTest::newRow("tabular, one line") << false << figures << 1 << 1 << true << true;
+        QTest::newRow("tabular, short") << false << u"1:05"_s << 2 << 1 << false << true;
     }
     void maxLinesCutsWithEllipsis()
     {
@@ -125,8 +198,10 @@ private Q_SLOTS:
         QFETCH(int, maxLines);
         QFETCH(int, lines);
         QFETCH(bool, elided);
+        QFETCH(bool, tabular);
         const int width = 180;
-        const auto shown = StyledLooksTest::label(text, TextStyles::bodySmall, width);
+        const auto shown =
+            StyledLooksTest::label(text, TextStyles::bodySmall.withTabularFigures(tabular), width);
         if (asRuns) {
             shown->setRuns({{text.left(6), true}, {text.mid(6), false}});
         }
@@ -143,6 +218,7 @@ private Q_SLOTS:
         // The painted ink stays inside the lines it asked for.
         const QImage image = PaintedInk::painted(shown.get());
         QVERIFY(PaintedInk::inkBounds(image).bottom() < height);
+        QVERIFY(PaintedInk::inkBounds(image).right() < width);
     }
 };
 

@@ -5,8 +5,11 @@
 #include "state/ads_view_model.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/keld_tokens.h"
 #include "theme/keld_palette.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
+#include "theme/zoom_scope.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -27,8 +30,10 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTimer>
-#include <QToolTip>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -106,11 +111,49 @@ QWidget* detailFootnote(const QString& value)
 AdsSparkline::AdsSparkline(QList<std::pair<QString, qint64>> points, QWidget* parent)
     : QWidget(parent)
     , m_points(std::move(points))
+    , m_change(new QVariantAnimation(this))
 {
     setObjectName(u"adsSparkline"_s);
     setFixedHeight(180);
     setMouseTracking(true);
     setAccessibleName(u"Daily impressions"_s);
+    m_change->setObjectName(u"adsSparklineChange"_s);
+    connect(m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toDouble();
+        update();
+    });
+    // A run with no duration may announce no value (the last one was the end already).
+    connect(m_change, &QVariantAnimation::finished, this, [this] {
+        m_progress = 1;
+        update();
+    });
+    m_from = target();
+}
+
+void AdsSparkline::setPoints(QList<std::pair<QString, qint64>> points)
+{
+    if (points == m_points) {
+        return;
+    }
+    Frame from = shown();
+    m_points = std::move(points);
+    m_hovered = std::min(m_hovered, int(m_points.size()) - 1);
+    const Frame to = target();
+    // A lone day is a dot: no curve to move from, or to.
+    if (from.values.size() < 2 || to.values.size() < 2) {
+        m_change->stop();
+        m_from = to;
+        m_progress = 1;
+        update();
+        return;
+    }
+    // Days the old curve did not have start level with its last one.
+    const double last = from.values.last();
+    from.values.resize(to.values.size(), last);
+    m_from = std::move(from);
+    m_progress = 0;
+    update();
+    Motion::run(m_change, 0.0, 1.0, kChangeMs, QEasingCurve::Linear);
 }
 
 double AdsSparkline::scaleTop() const
@@ -122,9 +165,51 @@ double AdsSparkline::scaleTop() const
     return largest == 0 ? 1.0 : 1.1 * double(largest);
 }
 
+AdsSparkline::Frame AdsSparkline::target() const
+{
+    Frame frame;
+    for (const auto& point : m_points) {
+        frame.values.append(double(point.second));
+    }
+    qint64 largest = 0;
+    for (const auto& point : m_points) {
+        largest = std::max(largest, point.second);
+    }
+    frame.top = scaleTop();
+    frame.interval = largest == 0 ? 1.0 : double(largest) / 3.0;
+    frame.span = std::max(0.0, double(m_points.size()) - 1);
+    return frame;
+}
+
+AdsSparkline::Frame AdsSparkline::shown() const
+{
+    Frame to = target();
+    if (m_progress >= 1 || m_from.values.size() != to.values.size()) {
+        return to;
+    }
+    const double t = std::clamp(m_progress, 0.0, 1.0);
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    for (int i = 0; i < to.values.size(); ++i) {
+        to.values[i] = mix(m_from.values[i], to.values[i]);
+    }
+    to.top = mix(m_from.top, to.top);
+    to.interval = mix(m_from.interval, to.interval);
+    to.span = mix(m_from.span, to.span);
+    return to;
+}
+
 QRectF AdsSparkline::plotRect() const
 {
     return QRectF(36, 6, std::max(1.0, width() - 36.0 - 6), std::max(1.0, height() - 22.0 - 6));
+}
+
+QPointF AdsSparkline::pointAt(const Frame& frame, int index) const
+{
+    const QRectF plot = plotRect();
+    const double x = frame.span <= 0 ? plot.center().x()
+                                     : plot.left() + plot.width() * double(index) / frame.span;
+    const double top = frame.top > 0 ? frame.top : 1.0;
+    return {x, plot.bottom() - frame.values.value(index) / top * plot.height()};
 }
 
 void AdsSparkline::paintEvent(QPaintEvent*)
@@ -132,18 +217,11 @@ void AdsSparkline::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF plot = plotRect();
-    const double top = scaleTop();
-    qint64 largest = 0;
-    for (const auto& point : m_points) {
-        largest = std::max(largest, point.second);
-    }
-    const double interval = largest == 0 ? 1.0 : double(largest) / 3.0;
+    const Frame frame = shown();
+    const double top = frame.top > 0 ? frame.top : 1.0;
+    const double interval = frame.interval > 0 ? frame.interval : 1.0;
     const auto yOf = [&](double value) { return plot.bottom() - value / top * plot.height(); };
     const int count = int(m_points.size());
-    const auto xOf = [&](int index) {
-        return count <= 1 ? plot.center().x()
-                          : plot.left() + plot.width() * double(index) / double(count - 1);
-    };
     QFont labelFont = font();
     labelFont.setPixelSize(9);
     painter.setFont(labelFont);
@@ -160,19 +238,22 @@ void AdsSparkline::paintEvent(QPaintEvent*)
     }
     const int step = std::max(1, int(std::ceil(double(count) / 5.0)));
     for (int i = 0; i < count; i += step) {
-        painter.drawText(QRectF(xOf(i) - 24, plot.bottom() + 4, 48, 16), Qt::AlignCenter,
-                         AdsRules::chartDateLabel(m_points[i].first));
+        painter.drawText(QRectF(pointAt(frame, i).x() - 24, plot.bottom() + 4, 48, 16),
+                         Qt::AlignCenter, AdsRules::chartDateLabel(m_points[i].first));
     }
     if (count == 0) {
         return;
     }
     QList<QPointF> curve;
     for (int i = 0; i < count; ++i) {
-        curve.append({xOf(i), yOf(double(m_points[i].second))});
+        curve.append(pointAt(frame, i));
     }
-    const QPainterPath line = curve.size() > 1 ? smoothChartPath(curve, 0.18) : QPainterPath();
-    QPainterPath area = line;
     if (curve.size() > 1) {
+        // Days coming in while the axis widens start right of the plot.
+        painter.save();
+        painter.setClipRect(QRectF(plot.left(), 0, plot.width(), height()));
+        const QPainterPath line = smoothChartPath(curve, 0.18);
+        QPainterPath area = line;
         area.lineTo(curve.last().x(), plot.bottom());
         area.lineTo(curve.first().x(), plot.bottom());
         area.closeSubpath();
@@ -187,11 +268,73 @@ void AdsSparkline::paintEvent(QPaintEvent*)
         painter.setPen(QPen(kDetailAccent, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(line);
+        painter.restore();
     } else {
         painter.setPen(Qt::NoPen);
         painter.setBrush(kDetailAccent);
         painter.drawEllipse(curve.first(), 3, 3);
     }
+    paintTip(painter);
+}
+
+QString AdsSparkline::tipText() const
+{
+    if (m_hovered < 0 || m_hovered >= m_points.size()) {
+        return {};
+    }
+    return m_points[m_hovered].first + u"\n"_s + AdsRules::compact(m_points[m_hovered].second);
+}
+
+namespace {
+
+constexpr TextStyle kTipStyle = TextStyles::caption.withSize(11).withWeight(600).withHeight(1.3);
+constexpr double kTipPadX = 8;
+constexpr double kTipPadY = 6;
+constexpr double kTipGap = 8;
+constexpr int kTipFlags = Qt::AlignHCenter | Qt::TextWordWrap;
+
+} // namespace
+
+QRectF AdsSparkline::tipRect() const
+{
+    const QString text = tipText();
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QFontMetricsF metrics(ZoomScope::font(this, kTipStyle));
+    const double wrap = ZoomScope::px(this, kTipTextWidth);
+    const QRectF textBox = metrics.boundingRect(QRectF(0, 0, wrap, 1e6), kTipFlags, text);
+    const double padX = ZoomScope::px(this, kTipPadX);
+    const double padY = ZoomScope::px(this, kTipPadY);
+    const QSizeF size(std::min(textBox.width(), wrap) + 2 * padX, textBox.height() + 2 * padY);
+    const QPointF anchor = pointAt(shown(), m_hovered);
+    const double gap = ZoomScope::px(this, kTipGap);
+    double y = anchor.y() - gap - size.height();
+    if (y < 0) {
+        y = anchor.y() + gap;
+    }
+    const double x =
+        std::clamp(anchor.x() - size.width() / 2, 0.0, std::max(0.0, width() - size.width()));
+    return {QPointF(x, std::clamp(y, 0.0, std::max(0.0, height() - size.height()))), size};
+}
+
+void AdsSparkline::paintTip(QPainter& painter) const
+{
+    const QRectF box = tipRect();
+    if (box.isEmpty()) {
+        return;
+    }
+    QColor ground = AppTheme::txtPrimary(this);
+    ground.setAlphaF(0.92);
+    const double radius = ZoomScope::px(this, 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ground);
+    painter.drawRoundedRect(box, radius, radius);
+    painter.setFont(ZoomScope::font(this, kTipStyle));
+    painter.setPen(AppTheme::tokens(this).onMedia);
+    painter.drawText(box.adjusted(ZoomScope::px(this, kTipPadX), ZoomScope::px(this, kTipPadY),
+                                  -ZoomScope::px(this, kTipPadX), -ZoomScope::px(this, kTipPadY)),
+                     kTipFlags, tipText());
 }
 
 void AdsSparkline::mouseMoveEvent(QMouseEvent* event)
@@ -205,16 +348,16 @@ void AdsSparkline::mouseMoveEvent(QMouseEvent* event)
     const int index = std::clamp(int(std::lround(fraction * (count - 1))), 0, count - 1);
     if (index != m_hovered) {
         m_hovered = index;
-        QToolTip::showText(
-            event->globalPosition().toPoint(),
-            m_points[index].first + u"\n"_s + AdsRules::compact(m_points[index].second), this);
+        update();
     }
 }
 
 void AdsSparkline::leaveEvent(QEvent* event)
 {
-    m_hovered = -1;
-    QToolTip::hideText();
+    if (m_hovered != -1) {
+        m_hovered = -1;
+        update();
+    }
     QWidget::leaveEvent(event);
 }
 
@@ -280,6 +423,11 @@ void AdDetailPage::rebuildFrame()
 
 void AdDetailPage::sync()
 {
+    // The chart leaves the body that is about to be replaced; the new trend card takes it back.
+    if (m_chart) {
+        m_chart->hide();
+        m_chart->setParent(this);
+    }
     const QString title = m_controller->title();
     if (!m_frame || title != m_title) {
         m_title = title;
@@ -415,7 +563,13 @@ QWidget* AdDetailPage::buildTrend()
                                  TextStyles::cardText, AppTheme::txtSecondary));
     const auto sums = m_controller->dailySums();
     if (!sums.isEmpty()) {
-        layout->addWidget(new AdsSparkline(sums));
+        if (m_chart) {
+            m_chart->setPoints(sums);
+        } else {
+            m_chart = new AdsSparkline(sums);
+        }
+        layout->addWidget(m_chart);
+        m_chart->show();
     } else {
         auto* empty =
             detailText(m_controller->isLoading() ? u"Fetching the trend..."_s

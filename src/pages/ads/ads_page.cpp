@@ -632,8 +632,11 @@ QWidget* AdsPage::buildTable(const QList<AdCampaignMetrics>& rows)
             std::function<void(StyledTextLabel*, const AdCampaignMetrics&)> fill) {
             add(
                 key, ElegantColumnSizeFixed{width}, align,
-                [fill, align](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
-                    auto* label = new StyledTextLabel(QString(), TextStyles::cardText);
+                [fill, align, key](QWidget*, const AdCampaignMetrics& c) -> QWidget* {
+                    // The figures line up down their column; the created date reads as text.
+                    auto* label = new StyledTextLabel(
+                        QString(),
+                        TextStyles::cardText.withTabularFigures(key != AdsColumn::created));
                     // A figure is one short line: measuring it as wrapping text would cost every
                     // layout pass.
                     label->setWordWrap(false);

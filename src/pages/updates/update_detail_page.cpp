@@ -470,9 +470,9 @@ QWidget* UpdateDetailPage::buildTranscript()
             });
         pill->setObjectName(u"updateMomentTime"_s);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        StyledTextLabel* time =
-            ReportParts::text(moment.timestampLabel(), TextStyles::labelSmallStrong, updateAccent(),
-                              "updateMomentClock");
+        StyledTextLabel* time = ReportParts::text(moment.timestampLabel(),
+                                                  TextStyles::labelSmallStrong.withTabularFigures(),
+                                                  updateAccent(), "updateMomentClock");
         time->setWordWrap(false);
         pill->box()->addWidget(time);
         rowLayout->addWidget(pill, 0, Qt::AlignTop);

@@ -8,9 +8,144 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Tabular figures: each ASCII digit takes a cell as wide as the widest digit, its glyph centred
+// in it; the rest of the text keeps its own advances.
+bool isFigure(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+double figureCell(const QFontMetricsF& metrics)
+{
+    double cell = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        cell = std::max(cell, metrics.horizontalAdvance(QChar(digit)));
+    }
+    return cell;
+}
+
+struct TabularMeasure {
+    explicit TabularMeasure(const QFont& font)
+        : metrics(font)
+        , cell(figureCell(metrics))
+    {
+    }
+
+    [[nodiscard]] double advance(QStringView text) const
+    {
+        double width = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (isFigure(text[i])) {
+                width += metrics.horizontalAdvance(text.mid(start, i - start).toString()) + cell;
+                start = i + 1;
+            }
+        }
+        return width + metrics.horizontalAdvance(text.mid(start).toString());
+    }
+
+    // `text` cut to `width` with an ellipsis when it does not fit.
+    [[nodiscard]] QString elided(const QString& text, double width) const
+    {
+        if (advance(text) <= width) {
+            return text;
+        }
+        const QString ellipsis(QChar(0x2026));
+        for (qsizetype keep = text.size() - 1; keep > 0; --keep) {
+            const QString cut = text.left(keep).trimmed() + ellipsis;
+            if (advance(cut) <= width) {
+                return cut;
+            }
+        }
+        return ellipsis;
+    }
+
+    QFontMetricsF metrics;
+    double cell;
+};
+
+// `text` broken at `width` as wrapTextLines breaks it, measured with tabular figures.
+QList<WrappedLine> tabularLines(const QString& text, const QFont& font, double width, bool wrap,
+                                std::optional<int> maxLines)
+{
+    const TabularMeasure measure(font);
+    const auto line = [&measure](const QString& shown) {
+        return WrappedLine{shown, measure.advance(shown)};
+    };
+    if (!wrap) {
+        return {line(measure.elided(text, width))};
+    }
+    QStringList broken;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString current;
+        bool any = false;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = current.isEmpty() ? word : current + u' ' + word;
+            if (measure.advance(candidate) <= width || current.isEmpty()) {
+                current = candidate;
+            } else {
+                broken.append(current);
+                current = word;
+            }
+            // A word longer than a line breaks anywhere.
+            while (current.size() > 1 && measure.advance(current) > width) {
+                qsizetype keep = current.size() - 1;
+                while (keep > 1 && measure.advance(QStringView(current).left(keep)) > width) {
+                    --keep;
+                }
+                broken.append(current.left(keep));
+                current = current.mid(keep);
+            }
+            any = true;
+        }
+        broken.append(any ? current : QString());
+    }
+    QList<WrappedLine> lines;
+    if (maxLines && broken.size() > *maxLines) {
+        const QString rest = broken.mid(*maxLines - 1).join(u' ');
+        broken = broken.mid(0, *maxLines - 1);
+        broken.append(measure.elided(rest, width));
+    }
+    for (const QString& shown : std::as_const(broken)) {
+        lines.append(line(shown));
+    }
+    return lines;
+}
+
+// Draws `text` from `origin` (on its baseline) with tabular figures.
+void drawTabular(QPainter& painter, QPointF origin, const QString& text,
+                 const TabularMeasure& measure)
+{
+    qsizetype start = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > start) {
+            const QString run = text.mid(start, end - start);
+            painter.drawText(origin, run);
+            origin.rx() += measure.metrics.horizontalAdvance(run);
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isFigure(text[i])) {
+            continue;
+        }
+        flush(i);
+        const double own = measure.metrics.horizontalAdvance(text[i]);
+        painter.drawText(QPointF(origin.x() + (measure.cell - own) / 2, origin.y()),
+                         QString(text[i]));
+        origin.rx() += measure.cell;
+        start = i + 1;
+    }
+    flush(text.size());
+}
+
+} // namespace
 
 StyledTextLabel::StyledTextLabel(QWidget* parent)
     : QWidget(parent)
@@ -88,6 +223,9 @@ void StyledTextLabel::setMaxLines(std::optional<int> lines)
 void StyledTextLabel::setTextStyle(const TextStyle& style)
 {
     m_style = style;
+    // The caches are keyed by the font, which tabular figures do not change.
+    m_shaped = ShapedLines{};
+    m_lineCounts = LineCounts{};
     dropHints();
     updateGeometry();
     update();
@@ -155,6 +293,9 @@ double StyledTextLabel::lineHeight() const
 QList<WrappedLine> StyledTextLabel::layoutLines(double width) const
 {
     const QFont font = currentFont();
+    if (tabular()) {
+        return tabularLines(m_text, font, width, m_wrap, m_maxLines);
+    }
     if (!m_wrap) {
         const QFontMetricsF metrics(font);
         const QString shown = metrics.elidedText(m_text, Qt::ElideRight, width);
@@ -167,6 +308,9 @@ int StyledTextLabel::lineCountAt(int width, const QFont& font) const
 {
     if (hasRuns()) {
         return int(wrapRunLines(m_runs, font, boldFont(), width, m_maxLines).size());
+    }
+    if (tabular()) {
+        return int(tabularLines(m_text, font, width, true, m_maxLines).size());
     }
     return int(wrapTextLines(m_text, font, width, m_maxLines).size());
 }
@@ -204,8 +348,15 @@ QSize StyledTextLabel::sizeHint() const
     if (hints.size) {
         return *hints.size;
     }
-    double widest = cachedWidestParagraph(m_text, currentFont());
-    if (hasRuns()) {
+    double widest = 0;
+    if (tabular()) {
+        const TabularMeasure measure(currentFont());
+        for (const QString& paragraph : m_text.split(u'\n')) {
+            widest = std::max(widest, measure.advance(paragraph));
+        }
+    } else if (!hasRuns()) {
+        widest = cachedWidestParagraph(m_text, currentFont());
+    } else {
         widest = 0;
         for (const RunLine& line :
              wrapRunLines(m_runs, currentFont(), boldFont(), 1e9, std::nullopt)) {
@@ -239,9 +390,18 @@ QSize StyledTextLabel::minimumSizeHint() const
     if (!counts.minimumWidth) {
         // A long word breaks anywhere; do not let one word force a wide minimum.
         const QFont widest = hasRuns() ? boldFont() : font;
-        counts.minimumWidth =
-            int(std::ceil(std::min(cachedLongestWord(m_text, widest),
-                                   cachedWidestParagraph(QStringLiteral("MMMMMMMM"), font))));
+        double longest = 0;
+        if (tabular()) {
+            const TabularMeasure measure(font);
+            for (const QString& word :
+                 m_text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                longest = std::max(longest, measure.advance(word));
+            }
+        } else {
+            longest = cachedLongestWord(m_text, widest);
+        }
+        counts.minimumWidth = int(
+            std::ceil(std::min(longest, cachedWidestParagraph(QStringLiteral("MMMMMMMM"), font))));
     }
     hints.minimum =
         QSize(std::min(*counts.minimumWidth, sizeHint().width()), int(std::ceil(lineHeight())));
@@ -333,9 +493,15 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
         strike(x, y, line.width);
         y += box;
     }
+    const std::optional<TabularMeasure> figures =
+        tabular() ? std::optional<TabularMeasure>(font) : std::nullopt;
     for (qsizetype i = 0; i < shaped.lines.size(); ++i) {
         const WrappedLine& line = shaped.lines.at(i);
-        painter.drawStaticText(QPointF(lineStart(line.width), y + top), shaped.shaped.at(i));
+        if (figures) {
+            drawTabular(painter, QPointF(lineStart(line.width), y + baseline), line.text, *figures);
+        } else {
+            painter.drawStaticText(QPointF(lineStart(line.width), y + top), shaped.shaped.at(i));
+        }
         strike(lineStart(line.width), y, line.width);
         y += box;
     }
@@ -373,6 +539,9 @@ const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
     }
     m_shaped = ShapedLines{
         width, font, m_text, m_wrap, m_maxLines, m_runsVersion, layoutLines(width), {}, {}, {}};
+    if (tabular()) {
+        return m_shaped;
+    }
     m_shaped.shaped.reserve(m_shaped.lines.size());
     for (const WrappedLine& line : std::as_const(m_shaped.lines)) {
         m_shaped.shaped.append(cachedShapedLine(line.text, font));

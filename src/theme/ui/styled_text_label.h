@@ -15,7 +15,9 @@ struct LabelStyle;
 
 // Text in one style of the type ramp (with its slant and strike), with that style's line height,
 // wrapped onto as many lines as the width needs, or onto at most `maxLines` with an ellipsis
-// ending the last. The text is plain, or runs of plain text some of which are bold. The font is
+// ending the last. The text is plain, or runs of plain text some of which are bold. A style with
+// tabular figures lays each digit of a plain text in a cell as wide as the widest digit (runs
+// keep the font's own digits). The font is
 // the style's alone: the widget font is not read. The colour is read at paint time from the colour
 // role of a label style record, or from `colorSource`; without either the text takes the
 // surrounding text colour (the palette's WindowText, which the theme sets). Sizes follow the zoom
@@ -103,6 +105,7 @@ private:
     [[nodiscard]] QFont currentFont() const;
     [[nodiscard]] QFont boldFont() const;
     [[nodiscard]] bool hasRuns() const { return !m_runs.isEmpty(); }
+    [[nodiscard]] bool tabular() const { return m_style.tabularFigures && !hasRuns(); }
     // The number of lines at `width` in `font`, measured afresh.
     [[nodiscard]] int lineCountAt(int width, const QFont& font) const;
     // Forgets the size hints (the text, the style, the wrapping or the font changed).

@@ -42,8 +42,9 @@ QCoro::Task<void> runDetails(QWidget* context, AdRejection rejection)
         children.append(ElegantDialogSurface::makeBody(*rejection.suggestedAction));
         gaps.append(4);
     }
-    auto* code = new StyledTextLabel(u"Platform code: "_s + rejection.platformReason,
-                                     TextStyles::caption, AppTheme::txtTertiary);
+    auto* code =
+        new StyledTextLabel(u"Platform code: "_s + rejection.platformReason,
+                            TextStyles::caption.withTabularFigures(), AppTheme::txtTertiary);
     code->setObjectName(u"rejectionCode"_s);
     children.append(code);
     gaps.append(12);

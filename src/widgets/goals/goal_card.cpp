@@ -5,6 +5,8 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/keld_tokens.h"
+#include "theme/motion.h"
 #include "theme/zoom_scope.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -25,6 +27,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -239,8 +242,21 @@ GoalStrategyList::GoalStrategyList(QList<Item> items, std::function<void(const Q
     : QWidget(parent)
     , m_items(std::move(items))
     , m_onOpen(std::move(onOpen))
+    , m_tintFrom(m_items.size(), 0.0)
+    , m_tintTo(m_items.size(), 0.0)
+    , m_tint(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("goalStrategyList"));
+    m_tint->setObjectName(QStringLiteral("goalStrategyTint"));
+    connect(m_tint, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_tintProgress = value.toDouble();
+        update();
+    });
+    // A run with no duration may announce no value (the last one was the end already).
+    connect(m_tint, &QVariantAnimation::finished, this, [this] {
+        m_tintProgress = 1;
+        update();
+    });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -447,7 +463,8 @@ void GoalStrategyList::paintEvent(QPaintEvent* event)
         painter.fillPath(outline, current ? focus : border);
         QPainterPath panel;
         panel.addRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), m.radius - 1, m.radius - 1);
-        painter.fillPath(panel, (i == m_hovered || current) ? lit : rest);
+        const double depth = tintOf(i);
+        painter.fillPath(panel, depth >= 1 ? lit : depth <= 0 ? rest : lerpColor(rest, lit, depth));
 
         const QRect inner = box.adjusted(m.padX, m.padY, -m.padX, -m.padY);
         const int firstLine = std::max(m.titleHeight, m.chipHeight);
@@ -480,7 +497,7 @@ void GoalStrategyList::mouseMoveEvent(QMouseEvent* event)
     const int index = indexAt(event->position().toPoint());
     if (index != m_hovered) {
         m_hovered = index;
-        update();
+        retint();
     }
     QWidget::mouseMoveEvent(event);
 }
@@ -488,7 +505,7 @@ void GoalStrategyList::mouseMoveEvent(QMouseEvent* event)
 void GoalStrategyList::leaveEvent(QEvent* event)
 {
     m_hovered = -1;
-    update();
+    retint();
     QWidget::leaveEvent(event);
 }
 
@@ -509,7 +526,35 @@ void GoalStrategyList::setCurrent(int index)
     }
     m_current = index;
     setAccessibleName(m_items.at(index).title);
+    retint();
+}
+
+double GoalStrategyList::tintOf(int index) const
+{
+    const double from = m_tintFrom.value(index);
+    const double to = m_tintTo.value(index);
+    return from + (to - from) * std::clamp(m_tintProgress, 0.0, 1.0);
+}
+
+void GoalStrategyList::retint()
+{
+    QList<double> target(m_items.size(), 0.0);
+    for (int i = 0; i < m_items.size(); ++i) {
+        target[i] = (i == m_hovered || (hasFocus() && i == m_current)) ? 1.0 : 0.0;
+    }
     update();
+    if (target == m_tintTo) {
+        return;
+    }
+    // From where each panel stands now, so a change in the middle of one does not jump.
+    QList<double> from(m_items.size(), 0.0);
+    for (int i = 0; i < m_items.size(); ++i) {
+        from[i] = tintOf(i);
+    }
+    m_tintFrom = std::move(from);
+    m_tintTo = std::move(target);
+    m_tintProgress = 0;
+    Motion::run(m_tint, 0.0, 1.0, kTintMs, QEasingCurve::Linear);
 }
 
 void GoalStrategyList::keyPressEvent(QKeyEvent* event)
@@ -539,12 +584,12 @@ void GoalStrategyList::focusInEvent(QFocusEvent* event)
     if (m_current < 0) {
         setCurrent(0);
     }
-    update();
+    retint();
     QWidget::focusInEvent(event);
 }
 
 void GoalStrategyList::focusOutEvent(QFocusEvent* event)
 {
-    update();
+    retint();
     QWidget::focusOutEvent(event);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QVariantAnimation;
 class TopBarIconButton;
 
 // One goal of the goals list: its name and status, anchor, target and horizon, and the
@@ -52,7 +53,8 @@ private:
 
 // The strategies inside a goal card, painted as one widget (a goal may hold dozens): one small
 // rounded panel per strategy, its tint deeper under the pointer and for the keyboard's current
-// one. A click, or Enter and Space on the current one (Up and Down move it), opens it.
+// one (the tint moves there over kTintMs, linear; at once while the desktop asks for less
+// motion). A click, or Enter and Space on the current one (Up and Down move it), opens it.
 class GoalStrategyList final : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +71,7 @@ public:
     };
 
     static constexpr int kGap = 8;
+    static constexpr int kTintMs = 120;
     // The fonts and sizes the list is laid out and painted with (its source file's own).
     struct Measured;
 
@@ -106,11 +109,20 @@ private:
     void measure() const;
     [[nodiscard]] int indexAt(const QPoint& point) const;
     void setCurrent(int index);
+    // The panels' tints move towards their new depth (hovered or current: deep; else resting).
+    void retint();
+    // How deep item `index` is tinted now: 0 resting, 1 deep.
+    [[nodiscard]] double tintOf(int index) const;
 
     QList<Item> m_items;
     std::function<void(const QString& id)> m_onOpen;
     int m_hovered = -1;
     int m_current = -1;
+    // Per item, the tint depth at the start of m_tint and the one it moves to.
+    QList<double> m_tintFrom;
+    QList<double> m_tintTo;
+    double m_tintProgress = 1;
+    QVariantAnimation* m_tint = nullptr;
     mutable std::unique_ptr<Measured> m_measured;
     mutable QList<QRect> m_boxes;
     mutable int m_measuredWidth = -1;

@@ -1,6 +1,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/painted_ink.h"
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
@@ -13,6 +14,9 @@
 #include "state/ads_view_model.h"
 #include "state/theme_provider.h"
 #include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/motion.h"
+#include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
@@ -34,8 +38,13 @@
 #include "widgets/ads/rejection_indicator.h"
 
 #include <QLineEdit>
+#include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -172,6 +181,37 @@ AdCampaignMetrics record(const QString& platform, const QString& currency = {})
     return c;
 }
 
+using Series = QList<std::pair<QString, qint64>>;
+
+// Eight days from 1 March 2025 with these sums.
+Series days(const QList<qint64>& values)
+{
+    Series series;
+    for (int i = 0; i < values.size(); ++i) {
+        series.append({QDate(2025, 3, 1 + i).toString(Qt::ISODate), values[i]});
+    }
+    return series;
+}
+
+// A chart of `series` painted as `beside` is: same parent (so the same fonts and theme) and size.
+QImage paintedAs(AdsSparkline* beside, const Series& series)
+{
+    AdsSparkline fresh(series, beside->parentWidget());
+    fresh.resize(beside->size());
+    return PaintedInk::painted(&fresh);
+}
+
+// The chart the page shows (a replaced body may still hold a hidden one until it is deleted).
+AdsSparkline* shownChart(QWidget* page)
+{
+    for (auto* chart : page->findChildren<AdsSparkline*>()) {
+        if (chart->isVisibleTo(page)) {
+            return chart;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace AdsPagesTest
 
 // The ads pages against the fake service: what each state shows, the row menu and the dialogs,
@@ -194,6 +234,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        ReducedMotion::instance().setReducedForTesting(std::nullopt);
         m_host.reset();
         m_ads.reset();
         m_fixture.tearDown();
@@ -578,6 +619,181 @@ private Q_SLOTS:
         QCOMPARE(byPath->findChild<AdsSparkline*>()->points().size(), 8);
     }
 
+    // New daily figures move the chart the page already shows: the same widget, first drawing
+    // the old curve, then ending on the new one; with less motion it lands there at once.
+    void chartMovesToNewFigures_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("less motion") << true;
+    }
+    void chartMovesToNewFigures()
+    {
+        using namespace AdsPagesTest;
+        QFETCH(bool, reduced);
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        auto* page = show(detail(u"meta"_s, u"m1"_s, std::nullopt));
+        QTRY_VERIFY(shownChart(page));
+        QPointer<AdsSparkline> chart = shownChart(page);
+        QTRY_COMPARE(chart->points().size(), 8);
+        finishAnimations(page);
+        const Series before = chart->points();
+
+        m_fixture.fake().on("POST", kDaily, [](const FakeService::RecordedRequest&) {
+            ordered_json rows = ordered_json::array();
+            const int values[] = {900, 100, 50, 1200, 80, 60, 1500, 40, 700, 30};
+            for (int i = 0; i < 10; ++i) {
+                rows.push_back({{"date", QDate(2025, 3, 1 + i).toString(Qt::ISODate).toStdString()},
+                                {"impressions", values[i]}});
+            }
+            return FakeService::Reply::json(
+                {{"success", true},
+                 {"data", ordered_json::array({{{"adAccountId", "a"}, {"daily", rows}}})}});
+        });
+        AsyncErrors::detach(m_ads->load(true));
+        QTRY_VERIFY(chart && chart->points().size() == 10);
+        QTRY_VERIFY(!m_ads->isLoading());
+        QVERIFY(chart);
+        QCOMPARE(shownChart(page), chart.data());
+        if (!reduced) {
+            finishAnimations(page);
+        }
+        QVERIFY(chart->points() != before);
+        QCOMPARE(PaintedInk::painted(chart), paintedAs(chart, chart->points()));
+        QVERIFY(PaintedInk::painted(chart) != paintedAs(chart, before));
+    }
+
+    // The first frame after a change is the old curve (scale and labels included); the last is
+    // the new one. Reduced motion shows the new one at once.
+    void chartChangeStartsFromTheOldCurve_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("less motion") << true;
+    }
+    void chartChangeStartsFromTheOldCurve()
+    {
+        using namespace AdsPagesTest;
+        QFETCH(bool, reduced);
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        const Series before = days({300, 420, 380, 610, 540, 700, 650, 820});
+        const Series after = days({2000, 100, 1500, 90, 3000, 40, 60, 2500});
+        QWidget root;
+        auto* chart = new AdsSparkline(before, &root);
+        chart->resize(420, 180);
+        const QImage old = PaintedInk::painted(chart);
+        chart->setPoints(after);
+        auto* change = chart->findChild<QVariantAnimation*>(u"adsSparklineChange"_s);
+        QVERIFY(change);
+        if (reduced) {
+            QCOMPARE(change->state(), QAbstractAnimation::Stopped);
+        } else {
+            QCOMPARE(change->state(), QAbstractAnimation::Running);
+            QCOMPARE(PaintedInk::painted(chart), old);
+            finishAnimations(&root);
+        }
+        QCOMPARE(PaintedInk::painted(chart), paintedAs(chart, after));
+        QVERIFY(PaintedInk::painted(chart) != old);
+        // And back: a second change ends on its figures as well.
+        chart->setPoints(before);
+        finishAnimations(&root);
+        QCOMPARE(PaintedInk::painted(chart), old);
+    }
+
+    // A single day is drawn as a dot in the accent (a line through one point draws nothing).
+    void loneDayIsADot()
+    {
+        using namespace AdsPagesTest;
+        QWidget root;
+        auto* chart = new AdsSparkline(days({500}), &root);
+        chart->resize(420, 180);
+        const QImage image = PaintedInk::painted(chart);
+        const QPoint centre(36 + (420 - 42) / 2, 6 + int((180 - 28) / 1.1 * 0.1));
+        const QColor dot = image.pixelColor(centre);
+        QVERIFY2(dot.red() > dot.blue() + 60, qPrintable(dot.name()));
+    }
+
+    // Hovering a day shows its date and count in a bubble painted on the chart (not the system
+    // tooltip): white semi-bold 11-px text, each line centred, on the primary text colour at
+    // 92 %, the text at most 120 px wide.
+    void hoverTipIsPainted_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void hoverTipIsPainted()
+    {
+        using namespace AdsPagesTest;
+        QFETCH(bool, dark);
+        QWidget root;
+        Gallery::applyLook(&root, dark, 1.0);
+        auto* chart = new AdsSparkline(days({300, 420, 380, 610, 540, 700, 650, 820}), &root);
+        chart->resize(420, 180);
+        QVERIFY(chart->tipRect().isEmpty());
+        const QPointF over(36 + (420 - 42) * 3.0 / 7.0, 90);
+        QMouseEvent move(QEvent::MouseMove, over, chart->mapToGlobal(over), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &move);
+        QCOMPARE(chart->hoveredIndex(), 3);
+        QVERIFY(!QToolTip::isVisible());
+        const QRect box = chart->tipRect().toAlignedRect();
+        QVERIFY(!box.isEmpty());
+
+        const QColor ground = Qt::white;
+        const QImage image = PaintedInk::painted(chart, ground);
+        QColor expected = AppTheme::txtPrimary(chart);
+        const auto blend = [&](int a, int b) { return int(std::lround(0.92 * a + 0.08 * b)); };
+        expected =
+            QColor(blend(expected.red(), ground.red()), blend(expected.green(), ground.green()),
+                   blend(expected.blue(), ground.blue()));
+        const QColor fill = image.pixelColor(box.left() + 3, box.top() + 3);
+        QVERIFY2(std::abs(fill.red() - expected.red()) <= 3 &&
+                     std::abs(fill.green() - expected.green()) <= 3 &&
+                     std::abs(fill.blue() - expected.blue()) <= 3,
+                 qPrintable(fill.name() + u" vs "_s + expected.name()));
+
+        // The white ink inside the bubble (clear of its rounded corners), line by line.
+        QList<QRect> lines;
+        QRect line;
+        for (int y = box.top() + 3; y <= box.bottom() - 3; ++y) {
+            QRect row;
+            for (int x = box.left() + 3; x <= box.right() - 3; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250) {
+                    row |= QRect(x, y, 1, 1);
+                }
+            }
+            if (!row.isEmpty()) {
+                line |= row;
+            } else if (!line.isEmpty()) {
+                lines.append(line);
+                line = {};
+            }
+        }
+        if (!line.isEmpty()) {
+            lines.append(line);
+        }
+        QCOMPARE(lines.size(), 2);
+        for (const QRect& ink : lines) {
+            QVERIFY(ink.width() <= AdsSparkline::kTipTextWidth);
+            const int leftGap = ink.left() - box.left();
+            const int rightGap = box.right() - ink.right();
+            QVERIFY2(std::abs(leftGap - rightGap) <= 2,
+                     qPrintable(QString::number(leftGap) + u" / "_s + QString::number(rightGap)));
+        }
+        // The date line as an 11-px semi-bold face sets it.
+        QFont face = TextStyles::caption.withSize(11).withWeight(600).font();
+        const QRectF tight = QFontMetricsF(face).tightBoundingRect(u"2025-03-04"_s);
+        QVERIFY2(std::abs(lines[0].width() - tight.width()) <= 2,
+                 qPrintable(QString::number(lines[0].width()) + u" vs "_s +
+                            QString::number(tight.width())));
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(chart, &leave);
+        QVERIFY(chart->tipRect().isEmpty());
+    }
+
     void detailAfterAFailedLoad()
     {
         using namespace AdsPagesTest;
@@ -667,6 +883,24 @@ private Q_SLOTS:
                  auto* page = detail(u"meta"_s, u"cmp-1"_s, record(u"meta"_s));
                  page->controller().toggleAdSet(u"s1"_s);
                  return page;
+             }},
+            {u"ads_detail_chart_tip"_s,
+             [&] {
+                 auto* frame = new QWidget;
+                 auto* layout = new QVBoxLayout(frame);
+                 layout->setContentsMargins(24, 24, 24, 24);
+                 auto* chart =
+                     new AdsSparkline(days({300, 420, 380, 610, 540, 700, 650, 820}), nullptr);
+                 layout->addWidget(new ElegantCard(chart));
+                 layout->addStretch(1);
+                 // Once laid out: the pointer over the fourth day.
+                 QTimer::singleShot(100, chart, [chart] {
+                     const QPointF at(36 + (chart->width() - 42) * 3.0 / 7.0, 90);
+                     QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton,
+                                      Qt::NoButton, Qt::NoModifier);
+                     QCoreApplication::sendEvent(chart, &move);
+                 });
+                 return frame;
              }},
             {u"ads_detail_not_found"_s,
              [&] { return detail(u"google"_s, u"nope"_s, std::nullopt); }},

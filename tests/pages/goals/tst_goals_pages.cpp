@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/painted_ink.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -12,6 +13,8 @@
 #include "state/active_screen_context.h"
 #include "state/goals/goals_list_controller.h"
 #include "state/strategies/strategy_session_launcher.h"
+#include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -24,7 +27,9 @@
 #include "widgets/goals/goal_card.h"
 #include "widgets/pagination/paginated_list_view.h"
 
+#include <QMouseEvent>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <memory>
 
@@ -145,7 +150,11 @@ private Q_SLOTS:
         ToastLog::clear();
         m_pushed.clear();
     }
-    void cleanup() { m_fixture.tearDown(); }
+    void cleanup()
+    {
+        ReducedMotion::instance().setReducedForTesting(std::nullopt);
+        m_fixture.tearDown();
+    }
 
     // A strategy of several goals names the other loaded goals that have a name.
     void alsoServes_data()
@@ -276,6 +285,63 @@ private Q_SLOTS:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(m_pushed.last(), u"/strategies/d1"_s);
+    }
+
+    // Under the pointer a strategy's panel deepens its tint, moving there from the resting one
+    // (its first frame is the resting look) and back when the pointer leaves; with less motion
+    // it changes at once.
+    void strategyHoverDeepensItsTint_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("less motion") << true;
+    }
+    void strategyHoverDeepensItsTint()
+    {
+        QFETCH(bool, reduced);
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        QWidget root;
+        auto* list = new GoalStrategyList(
+            {{u"s1"_s, u"Run"_s, u"Active"_s}, {u"s2"_s, u"Second"_s, u"Paused"_s}}, {}, &root);
+        list->resize(360, list->heightForWidth(360));
+        const QRect first = list->itemRect(0);
+        QVERIFY(!first.isEmpty());
+        // A spot of the first panel that no text covers, clear of its rounded corners.
+        const QPoint spot(first.center().x(), first.bottom() - 3);
+        const auto tint = [&] { return PaintedInk::painted(list).pixelColor(spot); };
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+                   std::abs(a.blue() - b.blue()) <= 2;
+        };
+        const QColor rest = AppTheme::bgSecondary(list);
+        const QColor lit = AppTheme::bgTertiary(list);
+        QVERIFY(!near(rest, lit));
+        QVERIFY2(near(tint(), rest), qPrintable(tint().name()));
+
+        auto* change = list->findChild<QVariantAnimation*>(u"goalStrategyTint"_s);
+        QVERIFY(change);
+        const QPointF over = QRectF(first).center();
+        QMouseEvent move(QEvent::MouseMove, over, list->mapToGlobal(over), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &move);
+        QCOMPARE(list->hoveredIndex(), 0);
+        if (reduced) {
+            QCOMPARE(change->state(), QAbstractAnimation::Stopped);
+        } else {
+            QCOMPARE(change->state(), QAbstractAnimation::Running);
+            QVERIFY2(near(tint(), rest), qPrintable(tint().name()));
+            finishAnimations(&root);
+        }
+        QVERIFY2(near(tint(), lit), qPrintable(tint().name()));
+        // The other panel stays at rest.
+        const QRect second = list->itemRect(1);
+        QVERIFY(near(PaintedInk::painted(list).pixelColor(second.center().x(), second.bottom() - 3),
+                     rest));
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(list, &leave);
+        finishAnimations(&root);
+        QVERIFY2(near(tint(), rest), qPrintable(tint().name()));
     }
 
     // The pill opens a setup session and the conversation with its prompt encoded as the query;

@@ -463,6 +463,33 @@ private Q_SLOTS:
         QCOMPARE(fake.count("POST", u"/notes/feedback"_s), 2);
     }
 
+    // The times of the key moments use tabular figures: "1:11" and "8:08" lay out as wide, so
+    // the pills and the headings beside them line up.
+    void momentTimesLineUp()
+    {
+        ordered_json update = UpdatesPagesTest::storyUpdate(0, "A short story.");
+        update["developmentCard"]["keyMoments"] = {{{"startSeconds", 71}, {"title", "The vote"}},
+                                                   {{"startSeconds", 488}, {"title", "The count"}}};
+        UpdateDetailPage::Environment environment;
+        environment.feedback = std::make_unique<OffTargetFeedbackController>(
+            NoteService(), [] { return std::optional<QString>(u"me"_s); });
+        environment.openExternal = [](const QUrl&) {};
+        UpdateDetailPage page(SocialUpdate::fromJson(update), std::move(environment));
+        page.resize(900, 1400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QList<QWidget*> pills = page.findChildren<QWidget*>(u"updateMomentTime"_s);
+        QCOMPARE(pills.size(), 2);
+        QStringList clocks;
+        for (QWidget* pill : pills) {
+            clocks.append(pill->findChild<StyledTextLabel*>()->text());
+        }
+        QCOMPARE(clocks, (QStringList{u"1:11"_s, u"8:08"_s}));
+        QCOMPARE(pills[0]->width(), pills[1]->width());
+        QCOMPARE(pills[0]->findChild<StyledTextLabel*>()->sizeHint().width(),
+                 pills[1]->findChild<StyledTextLabel*>()->sizeHint().width());
+    }
+
     // The header leads with the platform's icon in its tile; a key moment shows its time in an
     // accent pill beside its heading and summary and opens the moment's link; the source card
     // holds a link mark, the address on one line and an outside mark; the off-target button is
