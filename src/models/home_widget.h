@@ -69,7 +69,6 @@ public:
     [[nodiscard]] const Timestamp& createdAt() const { return m_f.createdAt; }
     [[nodiscard]] const std::optional<Timestamp>& dismissedAt() const { return m_f.dismissedAt; }
     [[nodiscard]] bool isFresh() const { return m_f.isFresh; }
-    [[nodiscard]] bool hasMetadata() const { return m_f.metadata != nullptr; }
     // An empty object when the card has none.
     [[nodiscard]] const nlohmann::ordered_json& metadata() const;
 

@@ -15,14 +15,6 @@ StrategizeGoalEntry StrategizeGoalEntry::fromJson(const nlohmann::ordered_json& 
     return entry;
 }
 
-QString StrategizeGoalEntry::effectiveStatus() const
-{
-    if (sessionStatus == QLatin1String("in_progress") || isResolved()) {
-        return sessionStatus;
-    }
-    return QStringLiteral("not_started");
-}
-
 StartSessionResult StartSessionResult::fromJson(const nlohmann::ordered_json& json)
 {
     JsonRead::requireObject(json);

@@ -21,8 +21,6 @@ struct StrategizeGoalEntry final {
     [[nodiscard]] bool isSkipped() const { return sessionStatus == QLatin1String("skipped"); }
     [[nodiscard]] bool isResolved() const { return isRatified() || isSkipped(); }
     [[nodiscard]] bool isVigilance() const { return category == QLatin1String("VIGILANCE"); }
-    // "in_progress" keeps its meaning; anything unknown reads "not_started".
-    [[nodiscard]] QString effectiveStatus() const;
 };
 
 // The reply of a session start.

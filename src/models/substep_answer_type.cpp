@@ -28,13 +28,3 @@ SubstepAnswerType SubstepAnswerTypes::fromWire(const QString& wire)
     }
     throw std::invalid_argument("Unknown sub-step answer type: " + wire.toStdString());
 }
-
-QString SubstepAnswerTypes::toWire(SubstepAnswerType type)
-{
-    for (const auto& [name, value] : kSubstepAnswerWires) {
-        if (value == type) {
-            return QString::fromLatin1(name);
-        }
-    }
-    return {};
-}

@@ -19,6 +19,5 @@ namespace SubstepAnswerTypes {
 // The value of an exact wire value ("single-select", ...). Any other text, one differing only
 // in case or hyphens included, throws std::invalid_argument naming the text.
 [[nodiscard]] SubstepAnswerType fromWire(const QString& wire);
-[[nodiscard]] QString toWire(SubstepAnswerType type);
 
 } // namespace SubstepAnswerTypes

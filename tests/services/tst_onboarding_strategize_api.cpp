@@ -43,7 +43,8 @@ private Q_SLOTS:
         QCOMPARE(goals.at(0).sessionStatus, QStringLiteral("not_started"));
         QVERIFY(!goals.at(0).conversationId);
         QVERIFY(goals.at(1).isVigilance() && goals.at(1).isRatified() && goals.at(1).isResolved());
-        QCOMPARE(goals.at(2).effectiveStatus(), QStringLiteral("not_started"));
+        QCOMPARE(goals.at(2).sessionStatus, QStringLiteral("odd"));
+        QVERIFY(!goals.at(2).isResolved());
         host.fake.on("GET", "/onboarding/strategize/state", reply("{}"));
         QVERIFY(awaitTask(api.getState()).isEmpty());
         host.fake.on("GET", "/onboarding/strategize/state", reply("{'goals':[{'goalName':5}]}"));

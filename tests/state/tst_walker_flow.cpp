@@ -39,22 +39,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("wire");
         QTest::addColumn<bool>("known");
-        for (const char* wire : {"single-select", "multi-select", "text", "oauth", "file-upload",
-                                 "api-key-paste", "goal-proposal", "strategy-proposal"}) {
-            QTest::newRow(wire) << QString::fromLatin1(wire) << true;
+        QTest::addColumn<SubstepAnswerType>("type");
+        using T = SubstepAnswerType;
+        const std::pair<const char*, T> known[] = {{"single-select", T::singleSelect},
+                                                   {"multi-select", T::multiSelect},
+                                                   {"text", T::text},
+                                                   {"oauth", T::oauth},
+                                                   {"file-upload", T::fileUpload},
+                                                   {"api-key-paste", T::apiKeyPaste},
+                                                   {"goal-proposal", T::goalProposal},
+                                                   {"strategy-proposal", T::strategyProposal}};
+        for (const auto& [wire, type] : known) {
+            QTest::newRow(wire) << QString::fromLatin1(wire) << true << type;
         }
-        QTest::newRow("capitals") << "Single-Select" << false;
-        QTest::newRow("underscore") << "single_select" << false;
-        QTest::newRow("no hyphen") << "multiselect" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::newRow("capitals") << "Single-Select" << false << T::text;
+        QTest::newRow("underscore") << "single_select" << false << T::text;
+        QTest::newRow("no hyphen") << "multiselect" << false << T::text;
+        QTest::newRow("empty") << "" << false << T::text;
     }
 
     void answerTypesAreExact()
     {
         QFETCH(QString, wire);
         QFETCH(bool, known);
+        QFETCH(SubstepAnswerType, type);
         if (known) {
-            QCOMPARE(SubstepAnswerTypes::toWire(SubstepAnswerTypes::fromWire(wire)), wire);
+            QCOMPARE(SubstepAnswerTypes::fromWire(wire), type);
         } else {
             QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                      (void)SubstepAnswerTypes::fromWire(wire));

@@ -518,18 +518,28 @@ private Q_SLOTS:
 
     void readingTime_data()
     {
-        QTest::addColumn<int>("words");
+        QTest::addColumn<QString>("markdown");
         QTest::addColumn<QString>("label");
-        QTest::newRow("199 words show nothing") << 199 << "";
-        QTest::newRow("200 words") << 200 << u"\u2248 2 min read \u00B7 200 words"_s;
-        QTest::newRow("thousands separator") << 1500 << u"\u2248 10 min read \u00B7 1,500 words"_s;
+        const auto words = [](int count) { return QStringList(count, u"word"_s).join(u' '); };
+        QTest::newRow("199 words show nothing") << words(199) << "";
+        QTest::newRow("200 words") << words(200) << u"\u2248 2 min read \u00B7 200 words"_s;
+        QTest::newRow("thousands separator")
+            << words(1500) << u"\u2248 10 min read \u00B7 1,500 words"_s;
+        QTest::newRow("a code fence is not read")
+            << words(150) + u"\n\n```\n"_s + words(100) + u"\n```\n"_s << "";
+        QTest::newRow("list bullets, link targets and images are not words")
+            << words(150) + u"\n- "_s + words(48) +
+                   u" [link](https://example.com/a) ![image](https://example.com/b.png)"_s
+            << "";
+        QTest::newRow("a heading mark is not a word")
+            << u"# "_s + words(200) << u"\u2248 2 min read \u00B7 200 words"_s;
     }
 
     void readingTime()
     {
-        QFETCH(int, words);
+        QFETCH(QString, markdown);
         QFETCH(QString, label);
-        QCOMPARE(MarkdownView::readingTimeLabel(QStringList(words, u"word"_s).join(u' ')), label);
+        QCOMPARE(MarkdownView::readingTimeLabel(markdown), label);
     }
 
     void chapterLabels_data()

@@ -5,14 +5,13 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
+#include "utils/reading_time.h"
 #include "utils/text_controller.h"
 #include "widgets/unified_markdown_widget.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -74,18 +73,6 @@ protected:
         }
     }
 };
-
-int markdownWordCount(const QString& text)
-{
-    static const QRegularExpression words(QStringLiteral("\\S+"));
-    int count = 0;
-    auto it = words.globalMatch(text);
-    while (it.hasNext()) {
-        it.next();
-        ++count;
-    }
-    return count;
-}
 
 } // namespace
 
@@ -171,14 +158,8 @@ void DocumentSheet::relayout()
 
 QString MarkdownView::readingTimeLabel(const QString& text)
 {
-    const int words = markdownWordCount(text);
-    if (words < 200) {
-        return {};
-    }
-    const int minutes = std::max(1, int(std::ceil(words / 150.0)));
-    QLocale english(QLocale::English);
-    return QStringLiteral("\u2248 ") + QString::number(minutes) +
-           QStringLiteral(" min read \u00B7 ") + english.toString(words) + QStringLiteral(" words");
+    const ReadingTime estimate = ReadingTime::estimate(text);
+    return estimate.words() < 200 ? QString() : estimate.label();
 }
 
 MarkdownView::MarkdownView(std::shared_ptr<MarkdownBuffer> buffer, QWidget* parent)

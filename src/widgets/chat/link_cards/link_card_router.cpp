@@ -27,11 +27,8 @@ QWidget* LinkCardRouter::buildLinkCard(const QString& url, const QString& label,
     case LinkKind::spreadsheet:
         card = new FileLinkCard(link.kind, url, shownLabel, link.extension);
         break;
-    case LinkKind::external:
-        card = new PlainHyperlink(url, label);
-        break;
     default:
-        if (link.entityId && !link.entityId->isEmpty()) {
+        if (isEntityKind(link.kind) && link.entityId && !link.entityId->isEmpty()) {
             card = new EntityLinkCard(link.kind, *link.entityId, url, label);
         } else {
             card = new PlainHyperlink(url, label);
