@@ -318,6 +318,11 @@ QRectF AdsSparkline::tipRect() const
     return {QPointF(x, std::clamp(y, 0.0, std::max(0.0, height() - size.height()))), size};
 }
 
+QColor AdsSparkline::tipTextColor() const
+{
+    return AppTheme::isDark(this) ? AppTheme::tokens(this).bg : AppTheme::tokens(this).onMedia;
+}
+
 void AdsSparkline::paintTip(QPainter& painter) const
 {
     const QRectF box = tipRect();
@@ -331,7 +336,9 @@ void AdsSparkline::paintTip(QPainter& painter) const
     painter.setBrush(ground);
     painter.drawRoundedRect(box, radius, radius);
     painter.setFont(ZoomScope::font(this, kTipStyle));
-    painter.setPen(AppTheme::tokens(this).onMedia);
+    // White on the dark bubble of the light theme; in the dark theme the bubble is the light
+    // primary text colour, where white would not read, so the text takes the page's dark ground.
+    painter.setPen(tipTextColor());
     painter.drawText(box.adjusted(ZoomScope::px(this, kTipPadX), ZoomScope::px(this, kTipPadY),
                                   -ZoomScope::px(this, kTipPadX), -ZoomScope::px(this, kTipPadY)),
                      kTipFlags, tipText());

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] int hoveredIndex() const { return m_hovered; }
     // The hover bubble's box in widget coordinates; empty without a hovered day.
     [[nodiscard]] QRectF tipRect() const;
+    // The colour of the hover bubble's text in the chart's theme.
+    [[nodiscard]] QColor tipTextColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

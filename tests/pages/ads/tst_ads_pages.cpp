@@ -753,14 +753,19 @@ private Q_SLOTS:
                      std::abs(fill.blue() - expected.blue()) <= 3,
                  qPrintable(fill.name() + u" vs "_s + expected.name()));
 
-        // The white ink inside the bubble (clear of its rounded corners), line by line.
+        // The text's ink inside the bubble (clear of its rounded corners), line by line: white
+        // in the light theme, the page's ground on the light bubble of the dark one.
+        const QColor textInk = chart->tipTextColor();
+        QCOMPARE(textInk, dark ? AppTheme::tokens(chart).bg : QColor(Qt::white));
         QList<QRect> lines;
         QRect line;
         for (int y = box.top() + 3; y <= box.bottom() - 3; ++y) {
             QRect row;
             for (int x = box.left() + 3; x <= box.right() - 3; ++x) {
                 const QColor c = image.pixelColor(x, y);
-                if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250) {
+                if (std::abs(c.red() - textInk.red()) <= 5 &&
+                    std::abs(c.green() - textInk.green()) <= 5 &&
+                    std::abs(c.blue() - textInk.blue()) <= 5) {
                     row |= QRect(x, y, 1, 1);
                 }
             }
