@@ -4,6 +4,7 @@
 
 AttachmentStagingController::AttachmentStagingController(QObject* parent)
     : QObject(parent)
+    , m_upload(FileUploadService::upload())
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/attachment.h"
+#include "services/rest/chat/file_upload_service.h"
 
 #include <QList>
 #include <QObject>
@@ -25,9 +26,14 @@ public:
     // A record pending, uploading or awaiting a duplicate decision.
     [[nodiscard]] bool hasActiveUploads() const;
 
+    // How the composers staging here send a file: the API host's upload unless replaced.
+    [[nodiscard]] const FileUploadService::Upload& upload() const { return m_upload; }
+    void setUpload(FileUploadService::Upload upload) { m_upload = std::move(upload); }
+
 Q_SIGNALS:
     void changed();
 
 private:
     QList<Attachment> m_attachments;
+    FileUploadService::Upload m_upload;
 };

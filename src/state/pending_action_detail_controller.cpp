@@ -683,7 +683,7 @@ QCoro::Task<void> PendingActionDetailController::composeDecisionDraft(QString ac
     }
 }
 
-QCoro::Task<void>
+QCoro::Task<std::optional<QString>>
 PendingActionDetailController::updateDraftRecipient(QString contactId, std::optional<QString> email,
                                                     std::optional<QString> phone,
                                                     std::optional<QString> adoptedFrom)
@@ -697,7 +697,8 @@ PendingActionDetailController::updateDraftRecipient(QString contactId, std::opti
     }
     auto outcome = co_await m_draftCalls.run(
         [&] { return m_contacts.updateContact(std::move(contactId), std::move(update)); });
-    if (outcome.failed()) {
-        outcome.rethrow();
+    if (!outcome.failed()) {
+        co_return std::nullopt;
     }
+    co_return PendingActionDetailApi::serverErrorMessage(outcome.error()).value_or(QString());
 }

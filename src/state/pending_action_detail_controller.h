@@ -113,12 +113,15 @@ public:
     // (left out when empty).
     QCoro::Task<void> approveDecisionDraft(std::optional<QString> chosenChannel);
     // Asks the service to compose the draft of action `actionId` for `channel`; saves a contact
-    // detail the draft's recipient lacks. Both raise the service's failure; closing the page
-    // aborts them and they end quietly.
+    // detail the draft's recipient lacks. The compose raises the service's failure; the save
+    // completes with nothing once saved, else with the failure's text: the server's own words
+    // for a failure of the client, else empty. Closing the page aborts them and they end
+    // quietly (the save with nothing).
     QCoro::Task<void> composeDecisionDraft(QString actionId, QString channel);
-    QCoro::Task<void> updateDraftRecipient(QString contactId, std::optional<QString> email,
-                                           std::optional<QString> phone,
-                                           std::optional<QString> adoptedFrom);
+    QCoro::Task<std::optional<QString>> updateDraftRecipient(QString contactId,
+                                                             std::optional<QString> email,
+                                                             std::optional<QString> phone,
+                                                             std::optional<QString> adoptedFrom);
 
     // The bottom composer.
     void handleComposerSend(const QString& text);

@@ -98,6 +98,7 @@ class TestAttachmentUploads final : public QObject {
 private Q_SLOTS:
     void replyShapes_data();
     void replyShapes();
+    void stagingSendsThroughTheApiHostsUpload();
     void badServerRepliesFailClearly_data();
     void badServerRepliesFailClearly();
     void formCarriesFileTypeAndMetadata();
@@ -192,6 +193,27 @@ void TestAttachmentUploads::replyShapes()
     QCOMPARE(result.uploadProgress(), status == int(UploadStatus::Error) ? 0 : 100);
     // The given record is a value: the staged one is never changed.
     QCOMPARE(staged.uploadStatus(), UploadStatus::Pending);
+}
+
+// A staging controller's upload is the API host's unless replaced: the composers send through it.
+void TestAttachmentUploads::stagingSendsThroughTheApiHostsUpload()
+{
+    ChatRestTestHost host;
+    host.fake.on("POST", "/upload/multiple",
+                 replyOf(200, QByteArray(R"([{"id":"f-9","url":"https://f/9"}])")));
+    QTemporaryDir dir;
+    const Attachment staged = stagedFile(writeFile(dir, QStringLiteral("a.txt"), "hello"));
+    AttachmentStagingController staging;
+    QVERIFY(staging.upload());
+    const Attachment result = TestAwait::awaitTask(staging.upload()(staged, {}));
+    QCOMPARE(result.uploadStatus(), UploadStatus::Success);
+    QCOMPARE(result.id(), QStringLiteral("f-9"));
+    QCOMPARE(host.fake.count("POST", "/upload/multiple"), 1);
+    QList<Attachment> seen;
+    staging.setUpload(succeedingUpload(&seen));
+    (void)TestAwait::awaitTask(staging.upload()(staged, {}));
+    QCOMPARE(seen.size(), qsizetype(1));
+    QCOMPARE(host.fake.count("POST", "/upload/multiple"), 1);
 }
 
 void TestAttachmentUploads::badServerRepliesFailClearly_data()

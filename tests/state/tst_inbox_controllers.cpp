@@ -104,6 +104,42 @@ private Q_SLOTS:
         }
     }
 
+    // Saving a decision draft's missing contact detail: nothing once saved, the server's own
+    // words for a refusal, an empty text for a failure without words.
+    void draftRecipientSaveFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("replyBody");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("saved") << 200 << R"({"data":{"id":"c-1","name":"Leena"}})" << false
+                               << QString();
+        QTest::newRow("refusal keeps the server's words")
+            << 400 << R"({"message":"That phone belongs to another contact"})" << true
+            << QStringLiteral("That phone belongs to another contact");
+        QTest::newRow("failure without words is empty") << 500 << R"("down")" << true << QString();
+    }
+
+    void draftRecipientSaveFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, replyBody);
+        QFETCH(bool, failed);
+        QFETCH(QString, text);
+        FakeService& fake = m_fixture.fake();
+        fake.on("PUT", QStringLiteral("/contacts/c-1"),
+                FakeService::Reply::json(ordered_json::parse(replyBody.toStdString()), status));
+        PendingActionDetailController controller(QStringLiteral("x"));
+        const std::optional<QString> error = TestAwait::awaitTask(controller.updateDraftRecipient(
+            QStringLiteral("c-1"), std::nullopt, QStringLiteral("+919800000000"), std::nullopt));
+        QCOMPARE(error.has_value(), failed);
+        QCOMPARE(error.value_or(QString()), text);
+        const auto puts = fake.requestsTo("PUT", QStringLiteral("/contacts/c-1"));
+        QCOMPARE(puts.size(), qsizetype(1));
+        QCOMPARE(QString::fromStdString(puts.first().json().at("phone").dump()),
+                 QStringLiteral(R"("+919800000000")"));
+    }
+
 private:
     DioTestSupport::Fixture m_fixture;
 };

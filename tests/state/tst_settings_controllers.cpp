@@ -381,6 +381,68 @@ private Q_SLOTS:
         QCOMPARE(cloud->outcome().has_value(), failure.isEmpty());
     }
 
+    // The cloud's own submit against the service: a success gives its verdicts and failed
+    // surfaces; a refusal (status 200) and a failed request give the sentence of their code.
+    void cloudCredentialReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("replyBody");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QStringList>("failedSurfaces");
+        QTest::newRow("success keeps the verdicts")
+            << 200
+            << R"({"status":"success","verdicts":[{"surface":"spend","ok":true},)"
+               R"({"surface":"alarms","ok":false}],"failedSurfaces":["alarms"]})"
+            << QString() << QStringList{QStringLiteral("alarms")};
+        QTest::newRow("refusal names its code")
+            << 200 << R"({"status":"error","message":"aws_sts_denied"})"
+            << QStringLiteral("said aws_sts_denied") << QStringList();
+        QTest::newRow("error status names its code")
+            << 400 << R"({"message":"aws_invalid_region"})"
+            << QStringLiteral("said aws_invalid_region") << QStringList();
+        QTest::newRow("error without a code")
+            << 500 << R"("down")" << QStringLiteral("said none") << QStringList();
+        QTest::newRow("success of another status is a refusal")
+            << 200 << R"({"status":"pending"})" << QStringLiteral("said none") << QStringList();
+    }
+
+    void cloudCredentialReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, replyBody);
+        QFETCH(QString, sentence);
+        QFETCH(QStringList, failedSurfaces);
+        const QString path = QStringLiteral("/oauth/aws-key-setup");
+        m_fixture.fake().on("POST", path,
+                            Reply::json(ordered_json::parse(replyBody.toStdString()), status));
+        const auto sentenceFor = [](const std::optional<QString>& code) {
+            return QStringLiteral("said ") + code.value_or(QStringLiteral("none"));
+        };
+        QString shown;
+        std::optional<CloudConnectOutcome> outcome;
+        try {
+            outcome = TestAwait::awaitTask(CloudConnectController::sendCredential(
+                path,
+                ordered_json{{"accessKeyId", "AKIA"},
+                             {"surfaces", ordered_json::array({"spend", "alarms"})}},
+                sentenceFor));
+        } catch (const CloudConnectException& failure) {
+            shown = failure.message();
+        }
+        QCOMPARE(shown, sentence);
+        QCOMPARE(outcome.has_value(), sentence.isEmpty());
+        if (outcome) {
+            QCOMPARE(outcome->verdicts.size(), qsizetype(2));
+            QCOMPARE(outcome->verdicts.at(1).surface, QStringLiteral("alarms"));
+            QVERIFY(!outcome->verdicts.at(1).ok);
+            QCOMPARE(outcome->failedSurfaces, failedSurfaces);
+        }
+        const auto posts = m_fixture.fake().requestsTo("POST", path);
+        QCOMPARE(posts.size(), qsizetype(1));
+        QCOMPARE(QString::fromStdString(posts.first().json().at("surfaces").dump()),
+                 QStringLiteral(R"(["spend","alarms"])"));
+    }
+
     // The cloud page closed while its catalogue or recipe loads: the request is aborted and
     // its caller told it was dropped.
     void closingTheCloudPageMidLoadAbortsIt_data()

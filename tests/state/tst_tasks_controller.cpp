@@ -8,6 +8,7 @@
 #include "services/rest/office/team_service.h"
 #include "services/stores/data_cache.h"
 #include "state/office/tasks_controller.h"
+#include "utils/async_errors.h"
 
 #include <QHash>
 #include <QSignalSpy>
@@ -68,6 +69,21 @@ struct TasksControllerRig {
         };
         inputs.writePreference = [this](const QString& key, const QString& value) {
             stored.insert(key, value);
+        };
+        inputs.edits.setDueDate = [](QString id, std::optional<Timestamp> due) {
+            TaskService::TaskUpdate update;
+            update.dueDate = due;
+            update.clearDueDate = !due;
+            return TaskService::updateTask(std::move(id), std::move(update));
+        };
+        inputs.edits.setAssignee = [](QString id, QString userId) {
+            TaskService::TaskUpdate update;
+            update.assignedTo = std::move(userId);
+            return TaskService::updateTask(std::move(id), std::move(update));
+        };
+        inputs.edits.fetchAllTasks = [] { return TaskService::getAllUserTasks(); };
+        inputs.edits.addDependency = [](QString id, QString dependsOn) {
+            return TaskService::addDependency(std::move(dependsOn), std::move(id));
         };
         return std::make_unique<TasksController>(std::move(inputs));
     }
@@ -263,6 +279,103 @@ private Q_SLOTS:
             TaskFilters::empty().copyWith({.statuses = QSet<QString>{u"BLOCKED"_s}}));
         QVERIFY(controller->processedTasks().isEmpty());
         QCOMPARE(controller->buildScreenSnapshot().modules().first().moduleId(), u"tasks.empty"_s);
+    }
+
+    // The pickers' changes go out as the controller's requests, each with its one field, and
+    // hand back the task the service returned; a refused change hands back nothing.
+    void fieldEditsSendOneField_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("bodyStart");
+        QTest::addColumn<bool>("returned");
+        QTest::newRow("status") << "status" << 200 << "PUT /tasks/t1/status"
+                                << "{\"status\":\"BLOCKED\"" << true;
+        QTest::newRow("due date at noon") << "due" << 200 << "PUT /tasks/t1"
+                                          << "{\"dueDate\":\"2031-03-05T12:00:00" << true;
+        QTest::newRow("due date cleared as null") << "clearDue" << 200 << "PUT /tasks/t1"
+                                                  << "{\"dueDate\":null}" << true;
+        QTest::newRow("assignee") << "assign" << 200 << "PUT /tasks/t1"
+                                  << "{\"assignedTo\":\"u2\"}" << true;
+        QTest::newRow("unassigned as null") << "unassign" << 200 << "PUT /tasks/t1"
+                                            << "{\"assignedTo\":null}" << true;
+        QTest::newRow("dependency") << "depend" << 200 << "POST /tasks/t1/dependencies"
+                                    << "{\"dependsOnTaskId\":\"t2\"" << true;
+        QTest::newRow("refused hands back nothing") << "assign" << 500 << "PUT /tasks/t1"
+                                                    << "{\"assignedTo\":\"u2\"}" << false;
+    }
+
+    void fieldEditsSendOneField()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, status);
+        QFETCH(QString, request);
+        QFETCH(QString, bodyStart);
+        QFETCH(bool, returned);
+        FakeService& fake = m_fixture.fake();
+        const TasksJson task{{"id", "t1"}, {"title", "Paint"}, {"status", "BLOCKED"}};
+        const FakeService::Reply reply =
+            status == 200 ? FakeService::Reply::json(TasksJson{{"data", task}})
+                          : FakeService::Reply::json(TasksJson{{"message", "boom"}}, status);
+        const QStringList parts = request.split(u' ');
+        fake.on(parts.at(0).toLatin1(), parts.at(1), reply);
+        // The dependency's waiting task is read again after the change.
+        fake.on("GET", u"/tasks/t1"_s, FakeService::Reply::json(TasksJson{{"data", task}}));
+        TasksControllerRig rig;
+        auto controller = rig.make();
+        const TaskFieldEdits edits = controller->fieldEdits();
+        const QString id = u"t1"_s;
+        QCoro::Task<std::optional<Task>> sending = [&]() -> QCoro::Task<std::optional<Task>> {
+            if (edit == u"status"_s) {
+                return edits.updateStatus(id, u"BLOCKED"_s);
+            }
+            if (edit == u"due"_s) {
+                return edits.setDueDate(id, Timestamp::parseIso8601(u"2031-03-05T12:00:00Z"_s));
+            }
+            if (edit == u"clearDue"_s) {
+                return edits.setDueDate(id, std::nullopt);
+            }
+            if (edit == u"assign"_s) {
+                return edits.setAssignee(id, u"u2"_s);
+            }
+            if (edit == u"unassign"_s) {
+                return edits.setAssignee(id, QString());
+            }
+            return edits.addDependency(id, u"t2"_s);
+        }();
+        const std::optional<Task> result = TestAwait::awaitTask(std::move(sending));
+        QCOMPARE(result.has_value(), returned);
+        if (result) {
+            QCOMPARE(result->id(), id);
+        }
+        const auto sent = fake.requestsTo(parts.at(0).toLatin1(), parts.at(1));
+        QCOMPARE(sent.size(), qsizetype(1));
+        const QString body = QString::fromStdString(sent.first().json().dump());
+        QVERIFY2(body.startsWith(bodyStart), qPrintable(body));
+        // Nothing of the controller's lists changes: the view hands a task back itself.
+        QVERIFY(controller->tasks().isEmpty());
+    }
+
+    // Closing the page drops a change still on its way; a change asked after it sends nothing.
+    void fieldEditsEndWithTheController()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("PUT", u"/tasks/t1"_s, FakeService::Reply::hanging());
+        TasksControllerRig rig;
+        auto controller = rig.make();
+        const TaskFieldEdits edits = controller->fieldEdits();
+        std::optional<std::optional<Task>> result;
+        AsyncErrors::detach([](TaskFieldEdits edits, auto* result) -> QCoro::Task<void> {
+            *result = co_await edits.setAssignee(u"t1"_s, u"u2"_s);
+        }(edits, &result));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.count("PUT", u"/tasks/t1"_s), 1, 3000);
+        controller.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 3000);
+        QVERIFY(!result->has_value());
+        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 0, 3000);
+        QVERIFY(!TestAwait::awaitTask(edits.fetchAllTasks()));
+        QCOMPARE(fake.count("GET", u"/tasks"_s), 0);
     }
 
 private:

@@ -47,6 +47,34 @@ namespace {
 // 15 March 2026, 14:30 UTC.
 constexpr qint64 kTaskPickersNowMicros = 1773585000LL * 1000000;
 
+// The pickers' changes through the task service, as the tasks screens give them.
+TaskFieldEdits taskPickerServiceEdits()
+{
+    TaskFieldEdits edits;
+    edits.updateStatus = [](QString id, QString status) {
+        return TaskService::updateTaskStatus(std::move(status), std::move(id));
+    };
+    edits.setDueDate = [](QString id, std::optional<Timestamp> due) {
+        TaskService::TaskUpdate update;
+        if (due) {
+            update.dueDate = *due;
+        } else {
+            update.clearDueDate = true;
+        }
+        return TaskService::updateTask(std::move(id), std::move(update));
+    };
+    edits.setAssignee = [](QString id, QString userId) {
+        TaskService::TaskUpdate update;
+        update.assignedTo = std::move(userId);
+        return TaskService::updateTask(std::move(id), std::move(update));
+    };
+    edits.fetchAllTasks = [] { return TaskService::getAllUserTasks(); };
+    edits.addDependency = [](QString id, QString dependsOn) {
+        return TaskService::addDependency(std::move(dependsOn), std::move(id));
+    };
+    return edits;
+}
+
 // A shown window whose overlay host holds a page with one button, the pickers' anchor.
 struct TaskPickerWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
@@ -66,6 +94,7 @@ struct TaskPickerWindow {
         column->addStretch(1);
         host->setPage(page);
         Gallery::applyLook(window.get(), dark, 1.0);
+        provideTaskFieldEdits(window.get(), taskPickerServiceEdits());
         window->resize(900, 700);
         window->show();
         window->activateWindow();

@@ -56,6 +56,11 @@ QCoro::Task<void> noCall()
     co_return;
 }
 
+QCoro::Task<std::optional<QString>> noSave()
+{
+    co_return std::nullopt;
+}
+
 // The body of the page: the content fills it; the composer, when offered, sits over its foot.
 class DetailPageBody final : public QWidget {
 public:
@@ -690,7 +695,7 @@ QWidget* PendingActionDetailPage::buildDecisionDraftContent()
             return controller
                        ? controller->updateDraftRecipient(std::move(contactId), std::move(email),
                                                           std::move(phone), std::move(adoptedFrom))
-                       : noCall();
+                       : noSave();
         };
         m_decisionDraft = new DecisionDraftDetail(std::move(inputs), std::move(env));
     }

@@ -17,6 +17,7 @@
 #include "widgets/tasks/task_filter_sheet.h"
 #include "widgets/tasks/task_grid_view.h"
 #include "widgets/tasks/task_list.h"
+#include "widgets/tasks/task_pickers.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -69,6 +70,8 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
 {
     setObjectName(u"TasksPage"_s);
     Q_ASSERT(m_controller);
+    // The pickers of the cards and the board send their changes as the controller's requests.
+    provideTaskFieldEdits(this, m_controller->fieldEdits());
     auto* pullHost = new ListHost({
         .loading = [this] { return buildSkeleton(); },
         .empty = {},

@@ -323,11 +323,14 @@ QWidget* OnboardingWalkerPage::buildBeatView()
             SubstepDescriptor descriptor{beat.moduleId, beat.substepId, rendering.answerType,
                                          rendering.config};
             QPointer<OnboardingWalkerPage> self(this);
-            rendered = SubstepRendererRegistry::build(descriptor, [self](const SubstepResult& r) {
-                if (self) {
-                    self->commit(r);
-                }
-            });
+            rendered = SubstepRendererRegistry::build(
+                descriptor,
+                [self](const SubstepResult& r) {
+                    if (self) {
+                        self->commit(r);
+                    }
+                },
+                m_params.substepCalls);
             break;
         }
         }

@@ -2,6 +2,7 @@
 
 #include "models/walker_state.h"
 #include "state/onboarding/walker_controller.h"
+#include "widgets/onboarding/substeps/substep_descriptor.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,8 @@ public:
         OnboardingScheduler* scheduler = nullptr;
         // The user's name for the strip's greeting; empty for none.
         QString userName;
+        // What the inline cards send through (the file card's upload).
+        SubstepCalls substepCalls;
     };
 
     static constexpr auto kCommitFailed = WalkerController::kCommitFailed;

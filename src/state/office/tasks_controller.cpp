@@ -172,3 +172,66 @@ void TasksController::setPreference(const QString& key, const QString& value)
         m_inputs.writePreference(key, value);
     }
 }
+
+namespace {
+
+// Runs `call` as a request of `scope`'s owner; nothing once the owner is gone, when the call is
+// dropped or failed, or when it answers nothing.
+template <typename T, typename Call>
+QCoro::Task<std::optional<T>> tasksControllerSend(QPointer<QObject> owner, RequestScope* scope,
+                                                  Call call)
+{
+    if (!owner) {
+        co_return std::nullopt;
+    }
+    auto sending = scope->run(std::move(call));
+    auto outcome = co_await std::move(sending);
+    if (!outcome.succeeded()) {
+        co_return std::nullopt;
+    }
+    co_return outcome.value();
+}
+
+} // namespace
+
+TaskFieldEdits TasksController::fieldEdits()
+{
+    // The scope is read only while the owner lives: the guard is checked before it is touched.
+    const QPointer<QObject> owner(this);
+    RequestScope* scope = &m_updates;
+    const TaskFieldEdits& given = m_inputs.edits;
+    TaskFieldEdits edits;
+    if (m_inputs.updateStatus) {
+        edits.updateStatus = [owner, scope, send = m_inputs.updateStatus](QString id,
+                                                                          QString status) {
+            return tasksControllerSend<Task>(owner, scope,
+                                             [send, id, status]() { return send(id, status); });
+        };
+    }
+    if (given.setDueDate) {
+        edits.setDueDate = [owner, scope, send = given.setDueDate](QString id,
+                                                                   std::optional<Timestamp> due) {
+            return tasksControllerSend<Task>(owner, scope,
+                                             [send, id, due]() { return send(id, due); });
+        };
+    }
+    if (given.setAssignee) {
+        edits.setAssignee = [owner, scope, send = given.setAssignee](QString id, QString userId) {
+            return tasksControllerSend<Task>(owner, scope,
+                                             [send, id, userId]() { return send(id, userId); });
+        };
+    }
+    if (given.fetchAllTasks) {
+        edits.fetchAllTasks = [owner, scope, send = given.fetchAllTasks]() {
+            return tasksControllerSend<QList<Task>>(owner, scope, [send]() { return send(); });
+        };
+    }
+    if (given.addDependency) {
+        edits.addDependency = [owner, scope, send = given.addDependency](QString id,
+                                                                         QString dependsOn) {
+            return tasksControllerSend<Task>(
+                owner, scope, [send, id, dependsOn]() { return send(id, dependsOn); });
+        };
+    }
+    return edits;
+}

@@ -4,6 +4,7 @@
 #include "models/task.h"
 #include "models/user.h"
 #include "services/net/request_scope.h"
+#include "state/office/task_field_edits.h"
 #include "state/office/task_sort_options.h"
 #include "state/task_state_provider.h"
 
@@ -48,6 +49,8 @@ public:
         // The preferences store; reading may answer none.
         std::function<std::optional<QString>(const QString& key)> readPreference;
         std::function<void(const QString& key, const QString& value)> writePreference;
+        // The pickers' changes (TaskFieldEdits::updateStatus is updateStatus above).
+        TaskFieldEdits edits;
     };
 
     explicit TasksController(Inputs inputs, QObject* parent = nullptr);
@@ -97,6 +100,11 @@ public:
     // The same through a guard: none at once when the controller is gone.
     [[nodiscard]] static QCoro::Task<std::optional<Task>>
     changeStatusOf(QPointer<TasksController> controller, Task task, QString status);
+
+    // The pickers' changes, sent as requests of this controller: closing the page drops them
+    // (they complete with nothing), and they complete with nothing once the controller is gone.
+    // They change nothing here; the view hands a returned task back through replaceTask().
+    [[nodiscard]] TaskFieldEdits fieldEdits();
 
     [[nodiscard]] std::optional<QString> preference(const QString& key) const;
     void setPreference(const QString& key, const QString& value);

@@ -1,6 +1,8 @@
 #include "state/settings/cloud_connect_controller.h"
 
 #include "services/rest/connections/cloud_connector_service.h"
+#include "services/rest/connections/key_setup_service.h"
+#include "utils/json_read.h"
 
 #include <algorithm>
 #include <utility>
@@ -143,4 +145,36 @@ QCoro::Task<bool> CloudConnectController::submit()
         m_outcome = std::move(outcome.value());
     }
     co_return true;
+}
+
+QCoro::Task<CloudConnectOutcome> CloudConnectController::sendCredential(QString path,
+                                                                        nlohmann::ordered_json body,
+                                                                        SentenceFor sentenceFor)
+{
+    const KeySetupCall reply = co_await KeySetupService::call(std::move(path), std::move(body));
+    if (!reply.answered) {
+        throw CloudConnectException(sentenceFor(reply.errorCode));
+    }
+    const nlohmann::ordered_json data =
+        reply.body.is_object() ? reply.body : nlohmann::ordered_json::object();
+    if (JsonRead::lenientText(data, "status") != std::optional(QStringLiteral("success"))) {
+        std::optional<QString> code;
+        if (const nlohmann::ordered_json* message = JsonRead::find(data, "message")) {
+            code = JsonRead::boundedTextForm(*message);
+        }
+        throw CloudConnectException(sentenceFor(code));
+    }
+    CloudConnectOutcome outcome;
+    JsonRead::forEachObject(data, "verdicts", [&outcome](const nlohmann::ordered_json& element) {
+        outcome.verdicts.append(CloudSurfaceVerdict::fromJson(element));
+    });
+    const auto failed = data.find("failedSurfaces");
+    if (failed != data.end() && failed->is_array()) {
+        for (const nlohmann::ordered_json& entry : *failed) {
+            if (entry.is_string()) {
+                outcome.failedSurfaces.append(QString::fromStdString(entry.get<std::string>()));
+            }
+        }
+    }
+    co_return outcome;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <qcorotask.h>
 
 #include <exception>
@@ -56,12 +58,22 @@ public:
     // sentence to show, or anything else.
     using Submit = std::function<QCoro::Task<CloudConnectOutcome>(QStringList surfaceKeys)>;
 
+    // The sentence to show for a failure's code (none when the reply named none).
+    using SentenceFor = std::function<QString(const std::optional<QString>& code)>;
+
     static const QString kCatalogFailed;
     static const QString kRecipeFailed;
     static const QString kSubmitFailed;
 
     CloudConnectController(QString cloudKey, Submit submit, QObject* parent = nullptr);
     ~CloudConnectController() override;
+
+    // The cloud's submit: posts `body` to `path` on the authentication host. A "success" reply
+    // gives its verdicts and failed surfaces; a refusal or a failed request throws
+    // CloudConnectException with `sentenceFor` of the code (the refusal's "message"; the error
+    // body's "message", else its "error"); a verdict of the wrong type passes its error through.
+    [[nodiscard]] static QCoro::Task<CloudConnectOutcome>
+    sendCredential(QString path, nlohmann::ordered_json body, SentenceFor sentenceFor);
 
     // The picked keys sorted by their character codes and joined with ",".
     [[nodiscard]] static QString selectionKeyOf(const QStringList& keys);

@@ -1,7 +1,6 @@
 #include "widgets/chat/chat_input_bar.h"
 
 #include "services/platform/clipboard_paste_service.h"
-#include "services/rest/chat/file_upload_service.h"
 #include "state/attachment_staging_controller.h"
 #include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
@@ -591,7 +590,8 @@ QCoro::Task<void> ChatInputBar::addLocalFiles(QList<AttachmentIntake::File> file
         }
     };
     AttachmentIntake::Upload upload =
-        uploadOverride() ? uploadOverride() : FileUploadService::upload();
+        uploadOverride() ? uploadOverride()
+                         : (staging ? staging->upload() : AttachmentIntake::Upload());
     // An own controller goes with the bar; the host's keeps receiving progress and results
     // after the bar is gone, so an upload begun in a rebuilt composer still finishes.
     const bool owned = m_ownsStaging;

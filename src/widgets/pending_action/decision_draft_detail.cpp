@@ -3,7 +3,6 @@
 #include "models/decision_draft_payload.h"
 #include "services/net/repository_conventions.h"
 #include "services/rest/pending_actions/decision_compose_error.h"
-#include "services/rest/pending_actions/pending_action_detail_api.h"
 #include "state/navigation_sink.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -507,11 +506,13 @@ QCoro::Task<void> DecisionDraftDetail::supplyRecipient(std::optional<QString> ph
     auto saving = settle([&] {
         return m_env.updateContact(*draft.recipient->contactId, email, phone, adoptedFrom);
     });
-    const std::exception_ptr failure = (co_await std::move(saving)).failure;
-    // The server's own words only for a failure of the client; anything else reads as generic.
+    Settled<std::optional<QString>> saved = co_await std::move(saving);
+    // The server's own words when the host has them; anything else reads as generic.
     std::optional<QString> error;
-    if (failure) {
-        error = PendingActionDetailApi::serverErrorMessage(failure).value_or(kDraftSomethingWrong);
+    if (saved.failure) {
+        error = kDraftSomethingWrong;
+    } else if (saved.value && *saved.value) {
+        error = (*saved.value)->isEmpty() ? kDraftSomethingWrong : **saved.value;
     }
     if (!self) {
         co_return;

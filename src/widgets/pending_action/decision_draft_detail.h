@@ -47,10 +47,11 @@ public:
     struct Environment {
         // Asks the service to compose the draft for a channel.
         std::function<QCoro::Task<void>(QString actionId, QString channel)> compose;
-        // Saves a contact detail of the draft's recipient.
-        std::function<QCoro::Task<void>(QString contactId, std::optional<QString> email,
-                                        std::optional<QString> phone,
-                                        std::optional<QString> adoptedFrom)>
+        // Saves a contact detail of the draft's recipient; completes with nothing once saved,
+        // else with the text of the failure: the server's own words, or empty without them.
+        std::function<QCoro::Task<std::optional<QString>>(
+            QString contactId, std::optional<QString> email, std::optional<QString> phone,
+            std::optional<QString> adoptedFrom)>
             updateContact;
         // Opens an in-app route (default: NavigationSink::push).
         std::function<void(const QString& location)> push;

@@ -1,6 +1,6 @@
 #include "widgets/tasks/task_pickers.h"
 
-#include "services/rest/office/task_service.h"
+#include "state/office/tasks_controller.h"
 #include "state/permission_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -60,7 +60,51 @@ QObject* taskPickerMenuEntry(const QWidget* anchor)
     return nullptr;
 }
 
+// The calls a screen gave the pickers opened inside it. Found by its object name: the class has
+// no meta-object of its own, so findChild<TaskFieldEditsHolder*> would match any child.
+class TaskFieldEditsHolder final : public QObject {
+public:
+    static constexpr auto kName = "taskFieldEdits";
+
+    TaskFieldEditsHolder(TaskFieldEdits edits, QObject* parent)
+        : QObject(parent)
+        , edits(std::move(edits))
+    {
+        setObjectName(QLatin1String(kName));
+    }
+
+    // The holder among the direct children of `widget`, or null.
+    [[nodiscard]] static TaskFieldEditsHolder* of(const QWidget* widget)
+    {
+        return dynamic_cast<TaskFieldEditsHolder*>(
+            widget->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+    }
+
+    TaskFieldEdits edits;
+};
+
+// The calls of the nearest screen around `context` that gave some; none (every call empty)
+// when no screen did.
+TaskFieldEdits taskFieldEditsAround(const QWidget* context)
+{
+    for (const QWidget* widget = context; widget; widget = widget->parentWidget()) {
+        if (const TaskFieldEditsHolder* holder = TaskFieldEditsHolder::of(widget)) {
+            return holder->edits;
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+void provideTaskFieldEdits(QWidget* screen, TaskFieldEdits edits)
+{
+    if (!screen) {
+        return;
+    }
+    delete TaskFieldEditsHolder::of(screen);
+    new TaskFieldEditsHolder(std::move(edits), screen);
+}
 
 QList<ElegantPopupItem> taskStatusMenuItems(const QString& currentStatus)
 {
@@ -107,6 +151,7 @@ QList<Task> taskDependencyCandidates(const Task& task, const QList<Task>& all)
 QCoro::Task<std::optional<Task>> pickTaskStatus(QWidget* anchor, QWidget* context, Task task)
 {
     const QPointer<QWidget> screen(context ? context : anchor);
+    const TaskFieldEdits edits = taskFieldEditsAround(screen);
     if (!screen) {
         co_return std::nullopt;
     }
@@ -132,7 +177,10 @@ QCoro::Task<std::optional<Task>> pickTaskStatus(QWidget* anchor, QWidget* contex
     }
     const QString status = **chosen;
     const QString id = task.id();
-    std::optional<Task> updated = co_await TaskService::updateTaskStatus(status, id);
+    std::optional<Task> updated;
+    if (edits.updateStatus) {
+        updated = co_await edits.updateStatus(id, status);
+    }
     if (!taskPickerStillShown(screen)) {
         co_return std::nullopt;
     }
@@ -143,6 +191,11 @@ QCoro::Task<std::optional<Task>> pickTaskStatus(QWidget* anchor, QWidget* contex
 }
 
 QCoro::Task<std::optional<Task>> pickTaskDueDate(QWidget* context, Task task)
+{
+    return pickTaskDueDate(context, std::move(task), taskFieldEditsAround(context));
+}
+
+QCoro::Task<std::optional<Task>> pickTaskDueDate(QWidget* context, Task task, TaskFieldEdits edits)
 {
     const QPointer<QWidget> screen(context);
     if (!screen) {
@@ -165,20 +218,22 @@ QCoro::Task<std::optional<Task>> pickTaskDueDate(QWidget* context, Task task)
     if (!taskPickerStillShown(screen)) {
         co_return std::nullopt;
     }
-    TaskService::TaskUpdate update;
+    std::optional<Timestamp> due;
     QString failure;
     if (*cleared) {
-        update.clearDueDate = true;
         failure = QObject::tr("Could not clear due date");
     } else if (picked) {
         const QDateTime noon(picked->date(), QTime(12, 0), Qt::UTC);
-        update.dueDate = Timestamp::fromQDateTime(noon);
+        due = Timestamp::fromQDateTime(noon);
         failure = QObject::tr("Could not set due date");
     } else {
         co_return std::nullopt;
     }
     const QString id = task.id();
-    std::optional<Task> updated = co_await TaskService::updateTask(id, update);
+    std::optional<Task> updated;
+    if (edits.setDueDate) {
+        updated = co_await edits.setDueDate(id, due);
+    }
     if (!taskPickerStillShown(screen)) {
         co_return std::nullopt;
     }
@@ -191,6 +246,7 @@ QCoro::Task<std::optional<Task>> pickTaskDueDate(QWidget* context, Task task)
 QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task, QList<User> members)
 {
     const QPointer<QWidget> screen(context);
+    const TaskFieldEdits edits = taskFieldEditsAround(context);
     if (!screen) {
         co_return std::nullopt;
     }
@@ -219,11 +275,12 @@ QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task, Q
     if (chosen == current) {
         co_return std::nullopt;
     }
-    TaskService::TaskUpdate update;
-    // The empty text clears the assignee.
-    update.assignedTo = chosen.value_or(QString());
     const QString id = task.id();
-    std::optional<Task> updated = co_await TaskService::updateTask(id, update);
+    std::optional<Task> updated;
+    if (edits.setAssignee) {
+        // The empty text clears the assignee.
+        updated = co_await edits.setAssignee(id, chosen.value_or(QString()));
+    }
     if (!taskPickerStillShown(screen)) {
         co_return std::nullopt;
     }
@@ -239,11 +296,20 @@ QCoro::Task<std::optional<Task>> pickTaskAssignee(QWidget* context, Task task, Q
 
 QCoro::Task<std::optional<Task>> pickTaskDependency(QWidget* context, Task task)
 {
+    return pickTaskDependency(context, std::move(task), taskFieldEditsAround(context));
+}
+
+QCoro::Task<std::optional<Task>> pickTaskDependency(QWidget* context, Task task,
+                                                    TaskFieldEdits edits)
+{
     const QPointer<QWidget> screen(context);
     if (!screen) {
         co_return std::nullopt;
     }
-    const std::optional<QList<Task>> all = co_await TaskService::getAllUserTasks();
+    std::optional<QList<Task>> all;
+    if (edits.fetchAllTasks) {
+        all = co_await edits.fetchAllTasks();
+    }
     if (!taskPickerStillShown(screen)) {
         co_return std::nullopt;
     }
@@ -272,7 +338,10 @@ QCoro::Task<std::optional<Task>> pickTaskDependency(QWidget* context, Task task)
     }
     const QString dependsOn = *choice;
     const QString id = task.id();
-    std::optional<Task> updated = co_await TaskService::addDependency(dependsOn, id);
+    std::optional<Task> updated;
+    if (edits.addDependency) {
+        updated = co_await edits.addDependency(id, dependsOn);
+    }
     if (!taskPickerStillShown(screen)) {
         co_return std::nullopt;
     }

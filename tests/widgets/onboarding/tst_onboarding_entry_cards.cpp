@@ -6,6 +6,8 @@
 
 #include "models/session_context.h"
 #include "services/platform/web_authenticator.h"
+#include "services/rest/chat/file_upload_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "services/rest/onboarding/onboarding_team_invites_api.h"
 #include "services/rest/onboarding/onboarding_walker_api.h"
 #include "services/stores/memory_secure_store.h"
@@ -338,7 +340,8 @@ private Q_SLOTS:
         env.web->failWith(WebAuthenticationError::Reason::cancelled);
         env.host.fake.on("GET", "/oauth/connections", json(connections));
         OauthSubstepCard card(descriptorOf(SubstepAnswerType::oauth, config.constData()),
-                              env.recorder());
+                              env.recorder(),
+                              [] { return OAuthConnectionService::fetchConnections(); });
         QVERIFY(!card.confirmButton());
         card.connectAccount();
         QTRY_VERIFY(card.isLaunched());
@@ -365,7 +368,8 @@ private Q_SLOTS:
         env.answerConsent(QStringLiteral("success"));
         env.host.fake.on("GET", "/oauth/connections", json("{'data':[]}"));
         OauthSubstepCard card(descriptorOf(SubstepAnswerType::oauth, "{'provider':'Twitter'}"),
-                              env.recorder());
+                              env.recorder(),
+                              [] { return OAuthConnectionService::fetchConnections(); });
         card.connectAccount();
         QTRY_COMPARE(env.commits,
                      QStringList{QStringLiteral(R"({"provider":"Twitter","connected":true})")});
@@ -549,7 +553,7 @@ private Q_SLOTS:
         FileUploadCard card(
             descriptorOf(SubstepAnswerType::fileUpload,
                          "{'question':'Your deck','acceptedFormats':['pdf','docx']}"),
-            env.recorder());
+            env.recorder(), FileUploadService::upload());
         auto* formats = card.findChild<StyledTextLabel*>(QStringLiteral("file-upload-formats"));
         QVERIFY(formats);
         QCOMPARE(formats->text(), QStringLiteral("Accepted formats: pdf, docx"));

@@ -38,6 +38,38 @@
 
 #include <QMetaType>
 
+namespace {
+
+// The task pickers' changes through the task service.
+TaskFieldEdits officeTaskFieldEdits()
+{
+    TaskFieldEdits edits;
+    edits.updateStatus = [](QString id, QString status) {
+        return TaskService::updateTaskStatus(std::move(status), std::move(id));
+    };
+    edits.setDueDate = [](QString id, std::optional<Timestamp> due) {
+        TaskService::TaskUpdate update;
+        if (due) {
+            update.dueDate = *due;
+        } else {
+            update.clearDueDate = true;
+        }
+        return TaskService::updateTask(std::move(id), std::move(update));
+    };
+    edits.setAssignee = [](QString id, QString userId) {
+        TaskService::TaskUpdate update;
+        update.assignedTo = std::move(userId);
+        return TaskService::updateTask(std::move(id), std::move(update));
+    };
+    edits.fetchAllTasks = [] { return TaskService::getAllUserTasks(); };
+    edits.addDependency = [](QString id, QString dependsOn) {
+        return TaskService::addDependency(std::move(dependsOn), std::move(id));
+    };
+    return edits;
+}
+
+} // namespace
+
 QWidget* buildTasksPage(const RouterState& state)
 {
     TasksController::Inputs inputs;
@@ -52,6 +84,7 @@ QWidget* buildTasksPage(const RouterState& state)
     inputs.writePreference = [](const QString& key, const QString& value) {
         PreferencesStore::instance().setString(key, value);
     };
+    inputs.edits = officeTaskFieldEdits();
     TasksPage::Environment environment;
     environment.controller = std::make_unique<TasksController>(std::move(inputs));
     environment.openTask = [](QWidget* context,
@@ -83,10 +116,10 @@ QWidget* buildTaskDetailPage(const RouterState& state)
         co_await std::move(opening);
     };
     environment.pickDueDate = [](QWidget* context, Task task) {
-        return pickTaskDueDate(context, std::move(task));
+        return pickTaskDueDate(context, std::move(task), officeTaskFieldEdits());
     };
     environment.pickDependency = [](QWidget* context, Task task) {
-        return pickTaskDependency(context, std::move(task));
+        return pickTaskDependency(context, std::move(task), officeTaskFieldEdits());
     };
     environment.launch = [](const QUrl& url) { return UiBridge::instance().openExternal(url); };
     if (RootStateHolders* holders = state.holders) {

@@ -31,6 +31,8 @@
 #include "pages/onboarding/onboarding_watch_plan_page.h"
 #include "pages/onboarding/vertical_onboarding_flow.h"
 #include "pages/placeholder/route_args.h"
+#include "services/rest/chat/file_upload_service.h"
+#include "services/rest/connections/oauth_connection_service.h"
 #include "services/app_wide/service_locator.h"
 #include "services/app_wide/ui_bridge.h"
 #include "services/net/dio_client.h"
@@ -306,6 +308,10 @@ QWidget* buildOnboardingWalkerPage(const RouterState& state, OnboardingNavigate 
     };
     params.controller = std::make_unique<WalkerController>(WalkerController::Inputs{
         std::make_shared<const OnboardingWalkerApi>(OnboardingHttpOverride::clientOrShared())});
+    params.substepCalls.upload = FileUploadService::upload();
+    params.substepCalls.fetchConnections = [] {
+        return OAuthConnectionService::fetchConnections();
+    };
     if (state.holders) {
         params.role = OnboardingFlavorLines::pickedRole(
             state.holders->verticalOnboarding().state().selection(u"role"_s));

@@ -1,7 +1,6 @@
 #include "widgets/onboarding/substeps/file_upload_card.h"
 
 #include "models/attachment.h"
-#include "services/rest/chat/file_upload_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_pressable.h"
@@ -118,7 +117,7 @@ FileUploadCard::FileUploadCard(SubstepDescriptor descriptor, SubstepCommit onCom
                                QWidget* parent)
     : QWidget(parent)
     , m_onCommit(std::move(onCommit))
-    , m_upload(upload ? std::move(upload) : FileUploadService::upload())
+    , m_upload(std::move(upload))
 {
     setObjectName(QStringLiteral("file-upload-") + descriptor.substepId);
     const QString question = SubstepConfig::text(descriptor.config, "question");

@@ -35,7 +35,7 @@ public:
     static void setFilePicker(FilePicker picker);
 
     // Sends the staged file and gives back its record (the second argument reports progress in
-    // percent); empty uses the shared upload of the API host.
+    // percent); given by the host (an empty one fails the upload).
     using Upload = std::function<QCoro::Task<Attachment>(Attachment, std::function<void(int)>)>;
 
     static constexpr auto kPickerFailed = "Could not open the file picker. Try again.";

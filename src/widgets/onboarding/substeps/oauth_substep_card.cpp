@@ -4,7 +4,6 @@
 #include "models/oauth_connection.h"
 #include "services/rest/connections/oauth_asset_picker.h"
 #include "services/rest/connections/oauth_connect_launcher.h"
-#include "services/rest/connections/oauth_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -65,9 +64,10 @@ std::optional<OauthSubstepCard::ProviderMeta> OauthSubstepCard::metaFor(const QS
 }
 
 OauthSubstepCard::OauthSubstepCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
-                                   QWidget* parent)
+                                   FetchConnections fetchConnections, QWidget* parent)
     : QWidget(parent)
     , m_onCommit(std::move(onCommit))
+    , m_fetchConnections(std::move(fetchConnections))
 {
     setObjectName(QStringLiteral("oauth-substep-") + descriptor.substepId);
     m_provider = oauthConfigText(descriptor.config, "provider").value_or(QString());
@@ -146,7 +146,11 @@ QCoro::Task<void> OauthSubstepCard::runConfirm()
     rebuild();
     const std::optional<OAuthConnectTarget> target = resolveOAuthConnectTarget(m_provider);
     const QString word = (target ? target->provider : m_provider).toLower();
-    const QList<OAuthConnection> connections = co_await OAuthConnectionService::fetchConnections();
+    QList<OAuthConnection> connections;
+    if (m_fetchConnections) {
+        const FetchConnections fetch = m_fetchConnections;
+        connections = co_await fetch();
+    }
     if (!self) {
         co_return;
     }

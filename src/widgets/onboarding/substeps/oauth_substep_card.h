@@ -29,8 +29,12 @@ public:
     // By the provider lower-cased: "twitter" and "x", "linkedin", "meta"; none otherwise.
     [[nodiscard]] static std::optional<ProviderMeta> metaFor(const QString& provider);
 
+    // The user's account connections, read when the user confirms; given by the host (an empty
+    // call finds none).
+    using FetchConnections = std::function<QCoro::Task<QList<OAuthConnection>>()>;
+
     OauthSubstepCard(SubstepDescriptor descriptor, SubstepCommit onCommit,
-                     QWidget* parent = nullptr);
+                     FetchConnections fetchConnections = {}, QWidget* parent = nullptr);
 
     [[nodiscard]] bool isLaunched() const { return m_launched; }
     [[nodiscard]] bool isConnecting() const { return m_connecting; }
@@ -50,6 +54,7 @@ private:
     void rebuild();
 
     SubstepCommit m_onCommit;
+    FetchConnections m_fetchConnections;
     QString m_provider;
     std::optional<QString> m_question;
     std::optional<QString> m_rationale;

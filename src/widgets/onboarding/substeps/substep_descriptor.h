@@ -1,11 +1,16 @@
 #pragma once
 
+#include "models/attachment.h"
+#include "models/oauth_connection.h"
 #include "models/substep_answer_type.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
+
+#include <qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -26,6 +31,16 @@ struct SubstepResult {
 
 // Called once per submission; the walker posts the commit. The card may be deleted inside.
 using SubstepCommit = std::function<void(const SubstepResult&)>;
+
+// The calls a card makes through its host (the walker page, given them by its route builder). A
+// call left empty fails as the service would.
+struct SubstepCalls {
+    // Sends a picked file and gives back its record (the second argument reports progress in
+    // percent).
+    std::function<QCoro::Task<Attachment>(Attachment, std::function<void(int)>)> upload;
+    // The user's account connections, as the OAuth card checks them after a connect.
+    std::function<QCoro::Task<QList<OAuthConnection>>()> fetchConnections;
+};
 
 // Reading the config keys that the cards share.
 namespace SubstepConfig {

@@ -15,12 +15,25 @@
 
 namespace {
 
-using Builder = QWidget* (*)(const SubstepDescriptor&, SubstepCommit);
+using Builder = QWidget* (*)(const SubstepDescriptor&, SubstepCommit, const SubstepCalls&);
 
 template <class Card>
-QWidget* registryBuild(const SubstepDescriptor& descriptor, SubstepCommit commit)
+QWidget* registryBuild(const SubstepDescriptor& descriptor, SubstepCommit commit,
+                       const SubstepCalls&)
 {
     return new Card(descriptor, std::move(commit));
+}
+
+QWidget* registryOauth(const SubstepDescriptor& descriptor, SubstepCommit commit,
+                       const SubstepCalls& calls)
+{
+    return new OauthSubstepCard(descriptor, std::move(commit), calls.fetchConnections);
+}
+
+QWidget* registryFileUpload(const SubstepDescriptor& descriptor, SubstepCommit commit,
+                            const SubstepCalls& calls)
+{
+    return new FileUploadCard(descriptor, std::move(commit), calls.upload);
 }
 
 QWidget* registryStandIn(const SubstepDescriptor& descriptor, SubstepCommit commit)
@@ -32,8 +45,8 @@ constexpr std::array<std::pair<SubstepAnswerType, Builder>, 8> kRegistryBuilders
     {SubstepAnswerType::singleSelect, &registryBuild<SingleSelectCard>},
     {SubstepAnswerType::multiSelect, &registryBuild<MultiSelectCard>},
     {SubstepAnswerType::text, &registryBuild<TextEditCard>},
-    {SubstepAnswerType::oauth, &registryBuild<OauthSubstepCard>},
-    {SubstepAnswerType::fileUpload, &registryBuild<FileUploadCard>},
+    {SubstepAnswerType::oauth, &registryOauth},
+    {SubstepAnswerType::fileUpload, &registryFileUpload},
     {SubstepAnswerType::apiKeyPaste, &registryBuild<ApiKeyPasteCard>},
     {SubstepAnswerType::goalProposal, &registryBuild<OnboardingSubsteps::GoalProposalCard>},
     {SubstepAnswerType::strategyProposal, &registryBuild<StrategyProposalSubstepCard>},
@@ -41,11 +54,12 @@ constexpr std::array<std::pair<SubstepAnswerType, Builder>, 8> kRegistryBuilders
 
 } // namespace
 
-QWidget* SubstepRendererRegistry::build(const SubstepDescriptor& descriptor, SubstepCommit onCommit)
+QWidget* SubstepRendererRegistry::build(const SubstepDescriptor& descriptor, SubstepCommit onCommit,
+                                        const SubstepCalls& calls)
 {
     for (const auto& [type, builder] : kRegistryBuilders) {
         if (type == descriptor.answerType) {
-            return builder(descriptor, std::move(onCommit));
+            return builder(descriptor, std::move(onCommit), calls);
         }
     }
     return registryStandIn(descriptor, std::move(onCommit));

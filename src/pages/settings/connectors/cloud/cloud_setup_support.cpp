@@ -1,7 +1,7 @@
 #include "pages/settings/connectors/cloud/cloud_setup_support.h"
 
 #include "pages/settings/connectors/setup_wizard_frame.h"
-#include "services/rest/connections/key_setup_service.h"
+#include "state/settings/cloud_connect_controller.h"
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -106,38 +106,6 @@ bool tableLooksValid(const QString& table)
     const QStringList parts = value.split(QLatin1Char('.'));
     return parts.size() == 3 &&
            std::none_of(parts.cbegin(), parts.cend(), [](const QString& p) { return p.isEmpty(); });
-}
-
-QCoro::Task<CloudConnectOutcome>
-submit(QString path, nlohmann::ordered_json body,
-       std::function<QString(const std::optional<QString>& code)> sentenceFor)
-{
-    const KeySetupCall reply = co_await KeySetupService::call(std::move(path), std::move(body));
-    if (!reply.answered) {
-        throw CloudConnectException(sentenceFor(reply.errorCode));
-    }
-    const nlohmann::ordered_json data =
-        reply.body.is_object() ? reply.body : nlohmann::ordered_json::object();
-    if (JsonRead::lenientText(data, "status") != std::optional(QStringLiteral("success"))) {
-        std::optional<QString> code;
-        if (const nlohmann::ordered_json* message = JsonRead::find(data, "message")) {
-            code = JsonRead::boundedTextForm(*message);
-        }
-        throw CloudConnectException(sentenceFor(code));
-    }
-    CloudConnectOutcome outcome;
-    JsonRead::forEachObject(data, "verdicts", [&outcome](const nlohmann::ordered_json& element) {
-        outcome.verdicts.append(CloudSurfaceVerdict::fromJson(element));
-    });
-    const auto failed = data.find("failedSurfaces");
-    if (failed != data.end() && failed->is_array()) {
-        for (const nlohmann::ordered_json& entry : *failed) {
-            if (entry.is_string()) {
-                outcome.failedSurfaces.append(QString::fromStdString(entry.get<std::string>()));
-            }
-        }
-    }
-    co_return outcome;
 }
 
 QString awsSentence(const std::optional<QString>& code)
@@ -245,7 +213,7 @@ void CloudSetupPage::install(CloudConnectSpec spec, QString path,
                    sentenceFor = std::move(sentenceFor)](QStringList surfaceKeys) {
         nlohmann::ordered_json body = credentialBody();
         body["surfaces"] = JsonWrite::textList(surfaceKeys);
-        return CloudSetupSupport::submit(path, std::move(body), sentenceFor);
+        return CloudConnectController::sendCredential(path, std::move(body), sentenceFor);
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

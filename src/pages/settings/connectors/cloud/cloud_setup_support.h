@@ -48,14 +48,6 @@ struct Instruction {
 // Without backticks: three non-empty parts between dots, no blank.
 [[nodiscard]] bool tableLooksValid(const QString& table);
 
-// Posts `body` to `path` on the authentication host. A "success" reply gives its verdicts and
-// failed surfaces; a refusal or a failed request throws CloudConnectException with
-// `sentenceFor` of the code (the refusal's "message"; the error body's "message", else its
-// "error"); a verdict of the wrong type passes its error through.
-[[nodiscard]] QCoro::Task<CloudConnectOutcome>
-submit(QString path, nlohmann::ordered_json body,
-       std::function<QString(const std::optional<QString>& code)> sentenceFor);
-
 [[nodiscard]] QString awsSentence(const std::optional<QString>& code);
 [[nodiscard]] QString azureSentence(const std::optional<QString>& code);
 [[nodiscard]] QString gcpSentence(const std::optional<QString>& code);
