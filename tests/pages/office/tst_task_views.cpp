@@ -146,6 +146,23 @@ QList<TaskCard*> viewsDoneCards(const TaskList& list)
     return cards;
 }
 
+// Whether `card` paints in `list` as the same card painted alone at its size, on the same
+// background: no fade left on it, and its own look (a done card's) kept.
+bool viewsPaintsAsAlone(TaskList* list, TaskCard* card)
+{
+    const QImage inList = PaintedInk::grabbedPart(list, card).image;
+    QWidget host;
+    host.resize(card->size());
+    auto* alone = new TaskCard(card->task(), {}, 0, false, {}, &host);
+    alone->setContentsMargins(card->contentsMargins());
+    alone->setGeometry(QRect(QPoint(0, 0), card->size()));
+    host.show();
+    if (!QTest::qWaitForWindowExposed(&host)) {
+        return false;
+    }
+    return host.grab().toImage() == inList;
+}
+
 // The fold button on the header of the done section, while it is built.
 QAbstractButton* viewsDoneFold(const TaskList& list)
 {
@@ -808,6 +825,10 @@ private Q_SLOTS:
         QCOMPARE(viewsDoneCards(*list).size(), endOpen ? 2 : 0);
         if (endOpen && startOpen && !reduced) {
             QCOMPARE(viewsDoneCards(*list), before);
+        }
+        // A done card keeps its own faded look through the fade.
+        for (TaskCard* card : viewsDoneCards(*list)) {
+            QVERIFY(viewsPaintsAsAlone(list.get(), card));
         }
         QVERIFY(list->grab().toImage() == expected);
     }
