@@ -1,8 +1,11 @@
+#include "support/finish_animations.h"
+#include "support/painted_ink.h"
 #include "support/test_registry.h"
 
 #include "tst_form_controls_support.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_switch.h"
@@ -30,6 +33,18 @@ QList<ElegantSelectOption> selectOptions(const QList<std::pair<int, QString>>& l
         options.append({value, label});
     }
     return options;
+}
+// Whether the card-coloured thumb is painted under segment `index`: read inside its rounded
+// left end, clear of the label.
+bool thumbPaintedUnder(ElegantSegmentedControl* control, int index)
+{
+    const QColor backdrop(0x80, 0x80, 0x80);
+    const QImage image = PaintedInk::painted(control, backdrop);
+    const QRectF segment = control->segmentRect(index);
+    const QColor pixel(image.pixel(int(segment.left()) + 6, int(segment.center().y())));
+    const QColor card = AppTheme::bgCard(control);
+    return std::abs(pixel.red() - card.red()) < 6 && std::abs(pixel.green() - card.green()) < 6 &&
+           std::abs(pixel.blue() - card.blue()) < 6;
 }
 } // namespace
 
@@ -229,6 +244,50 @@ private Q_SLOTS:
         QTest::keyClick(control, Qt::Key(key));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0), reported);
+    }
+
+    // A new selection: the thumb sets off from the old segment and lands under the new one, the
+    // same with either timing; with less motion it lands at once.
+    void segmentedControlMovesToItsSelection_data()
+    {
+        QTest::addColumn<bool>("quick");
+        QTest::addColumn<bool>("reduced");
+        for (const bool quick : {false, true}) {
+            const char* timing = quick ? "quick" : "standard";
+            QTest::newRow(timing) << quick << false;
+            QTest::newRow(qPrintable(QString::fromLatin1(timing) + QStringLiteral(", less motion")))
+                << quick << true;
+        }
+    }
+
+    void segmentedControlMovesToItsSelection()
+    {
+        QFETCH(bool, quick);
+        QFETCH(bool, reduced);
+        const struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        auto* control =
+            new ElegantSegmentedControl({{QStringLiteral("a"), QStringLiteral("Daily")},
+                                         {QStringLiteral("b"), QStringLiteral("Lifetime cap")}},
+                                        QStringLiteral("a"));
+        QVERIFY(control->timing() == ElegantSegmentedTiming::standard());
+        if (quick) {
+            control->setTiming(ElegantSegmentedTiming::quick());
+        }
+        Stage stage(control);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        QVERIFY(thumbPaintedUnder(control, 0));
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        control->setValue(QStringLiteral("b"));
+        QCOMPARE(control->selectedIndex(), 1);
+        QCOMPARE(control->isMoving(), !reduced);
+        QCOMPARE(thumbPaintedUnder(control, 0), !reduced);
+        QCOMPARE(thumbPaintedUnder(control, 1), reduced);
+        finishAnimations(control);
+        QVERIFY(!control->isMoving());
+        QVERIFY(!thumbPaintedUnder(control, 0));
+        QVERIFY(thumbPaintedUnder(control, 1));
     }
 
     void anEmptySegmentedControlIsItsPadding()

@@ -128,6 +128,7 @@ BudgetDialog::BudgetDialog(AdCampaignMetrics campaign, AdsChanges changes, AdsDi
         {{u"DAILY"_s, u"Daily"_s}, {u"LIFETIME"_s, u"Lifetime cap"_s}}, m_cadence);
     m_toggle->setObjectName(u"budgetCadence"_s);
     m_toggle->setAccessibleName(u"Cadence"_s);
+    m_toggle->setTiming(ElegantSegmentedTiming::quick());
     connect(m_toggle, &ElegantSegmentedControl::changed, this,
             [this](const QVariant& value) { setCadence(value.toString()); });
     layout->addWidget(m_toggle, 0, Qt::AlignLeft);

@@ -15,9 +15,12 @@
 #include "utils/async_errors.h"
 #include "utils/task_visuals.h"
 
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -27,6 +30,39 @@ namespace {
 
 // The gap under each card and placeholder.
 constexpr int kTaskListRowGap = 12;
+
+// On an opacity effect the fade put on or took over: the opacity of the row's own look (a done
+// card's 70 %), which the fade scales and gives back at its end.
+constexpr const char* kTaskListRestOpacity = "taskListRestOpacity";
+
+void taskListFadeRow(QWidget* row, double opacity)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(row);
+        effect->setProperty(kTaskListRestOpacity, 1.0);
+        row->setGraphicsEffect(effect);
+    } else if (!effect->property(kTaskListRestOpacity).isValid()) {
+        effect->setProperty(kTaskListRestOpacity, effect->opacity());
+    }
+    effect->setOpacity(effect->property(kTaskListRestOpacity).toDouble() * opacity);
+}
+
+void taskListEndRowFade(QWidget* row)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect());
+    if (!effect || !effect->property(kTaskListRestOpacity).isValid()) {
+        return;
+    }
+    const double rest = effect->property(kTaskListRestOpacity).toDouble();
+    if (rest >= 1) {
+        // A row left with an effect keeps drawing through a buffer.
+        row->setGraphicsEffect(nullptr);
+        return;
+    }
+    effect->setProperty(kTaskListRestOpacity, QVariant());
+    effect->setOpacity(rest);
+}
 
 // One grey bar of a loading row, rounded at its ends.
 class TaskListPlaceholderBar final : public QWidget {
@@ -100,6 +136,16 @@ TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tr
     ThemedScrollBar::install(m_view);
     layout->addWidget(m_view);
     m_groups = groupTasksByStatus(m_tasks);
+    for (const bool completedSection : {true, false}) {
+        auto* animation = new QVariantAnimation(this);
+        fadeOf(completedSection).animation = animation;
+        connect(animation, &QVariantAnimation::valueChanged, this,
+                [this, completedSection](const QVariant& value) {
+                    applyFade(completedSection, value.toDouble());
+                });
+        connect(animation, &QAbstractAnimation::finished, this,
+                [this, completedSection] { fadeFinished(completedSection); });
+    }
     m_view->setRowBuilder([this](int index) { return buildRow(index); });
     if (m_tree) {
         connect(m_tree, &TaskStateProvider::changed, this, &TaskList::rebuild);
@@ -149,16 +195,125 @@ void TaskList::toggleSection(bool completedSection)
 {
     bool& open = completedSection ? m_completedOpen : m_cancelledOpen;
     open = !open;
-    m_fadingGroup = -1;
-    if (open) {
-        for (int g = 0; g < m_groups.size(); ++g) {
-            if (completedSection ? m_groups[g].completed : m_groups[g].cancelled) {
-                m_fadingGroup = g;
-            }
-        }
-        m_fadingSince.start();
-    }
+    SectionFade& fade = fadeOf(completedSection);
+    // From where a running fade stands, so that a section opened again while it fades out
+    // comes back without a jump.
+    const bool running = fade.animation->state() == QAbstractAnimation::Running;
+    const double from = running ? fade.animation->currentValue().toDouble() : (open ? 0.0 : 1.0);
+    const bool focused = holdsFocus(completedSection);
+    fade.closing = !open;
     rebuild();
+    // The header was built again for its new chevron: the focus goes to the new one.
+    if (focused) {
+        focusHeader(completedSection);
+    }
+    if (!Motion::reduced()) {
+        applyFade(completedSection, from);
+    }
+    // With less motion the end comes at once: the rows of a closed section go here.
+    Motion::run(fade.animation, from, open ? 1.0 : 0.0, kSectionFadeMs, QEasingCurve::InOutQuad);
+}
+
+bool TaskList::isSectionFading(bool completedSection) const
+{
+    return fadeOf(completedSection).animation->state() == QAbstractAnimation::Running;
+}
+
+TaskList::SectionFade& TaskList::fadeOf(bool completedSection)
+{
+    return completedSection ? m_completedFade : m_cancelledFade;
+}
+
+const TaskList::SectionFade& TaskList::fadeOf(bool completedSection) const
+{
+    return completedSection ? m_completedFade : m_cancelledFade;
+}
+
+bool TaskList::isRowOf(int index, bool completedSection) const
+{
+    if (index < 0 || index >= m_rows.size() || m_rows[index].kind == Row::Kind::header) {
+        return false;
+    }
+    const TaskGroup& group = m_groups.value(m_rows[index].group);
+    return completedSection ? group.completed : group.cancelled;
+}
+
+bool TaskList::holdsFocus(bool completedSection) const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused) {
+        return false;
+    }
+    for (const int index : m_view->builtRows()) {
+        if (index >= m_rows.size()) {
+            continue;
+        }
+        const TaskGroup& group = m_groups.value(m_rows[index].group);
+        if (!(completedSection ? group.completed : group.cancelled)) {
+            continue;
+        }
+        const QWidget* widget = m_view->rowWidget(index);
+        if (widget && (widget == focused || widget->isAncestorOf(focused))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TaskList::focusHeader(bool completedSection)
+{
+    m_view->layoutNow();
+    for (int index = 0; index < m_rows.size(); ++index) {
+        const Row& row = m_rows[index];
+        const TaskGroup& group = m_groups.value(row.group);
+        if (row.kind != Row::Kind::header ||
+            !(completedSection ? group.completed : group.cancelled)) {
+            continue;
+        }
+        QWidget* header = m_view->rowWidget(index);
+        if (auto* fold = header ? header->findChild<TextActionButton*>() : nullptr) {
+            fold->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+}
+
+void TaskList::applyFade(bool completedSection, double opacity)
+{
+    const SectionFade& fade = fadeOf(completedSection);
+    for (const int index : m_view->builtRows()) {
+        if (!isRowOf(index, completedSection)) {
+            continue;
+        }
+        QWidget* row = m_view->rowWidget(index);
+        if (!row) {
+            continue;
+        }
+        // Rows on their way out take no clicks.
+        row->setAttribute(Qt::WA_TransparentForMouseEvents, fade.closing);
+        if (opacity >= 1 && !fade.closing) {
+            taskListEndRowFade(row);
+        } else {
+            taskListFadeRow(row, opacity);
+        }
+    }
+}
+
+void TaskList::fadeFinished(bool completedSection)
+{
+    SectionFade& fade = fadeOf(completedSection);
+    if (!fade.closing) {
+        applyFade(completedSection, 1.0);
+        return;
+    }
+    // The rows go now; a focus left in them moves to the header rather than to whatever row
+    // comes next.
+    const bool focused = holdsFocus(completedSection);
+    fade.closing = false;
+    rebuild();
+    if (focused) {
+        focusHeader(completedSection);
+    }
 }
 
 QList<TaskList::Row> TaskList::flatten() const
@@ -173,7 +328,8 @@ QList<TaskList::Row> TaskList::flatten() const
                      .open = open,
                      .title = group.title,
                      .count = group.tasks.size()});
-        if (!open) {
+        // A closed section keeps its rows while they fade out.
+        if (!open && !(folding && fadeOf(group.completed).closing)) {
             continue;
         }
         for (const TaskTreeRow& row : rowsOf(group)) {
@@ -250,11 +406,15 @@ QWidget* TaskList::buildRow(int index)
         built = buildCard(row);
         break;
     }
-    // The rows of a section that has just opened come in over 150 ms; rows built later, as the
-    // list scrolls, appear at once.
-    if (built && row.group == m_fadingGroup && m_fadingSince.isValid() &&
-        m_fadingSince.elapsed() < kSectionFadeMs) {
-        Motion::fadeIn(built, kSectionFadeMs, QEasingCurve::InOutQuad);
+    // A row built while its section fades (in view as it opens, or scrolled to as it closes)
+    // joins the fade where it stands; rows built later appear at once.
+    const TaskGroup& group = m_groups.value(row.group);
+    if (built && (group.completed || group.cancelled)) {
+        const SectionFade& fade = fadeOf(group.completed);
+        if (fade.animation->state() == QAbstractAnimation::Running) {
+            built->setAttribute(Qt::WA_TransparentForMouseEvents, fade.closing);
+            taskListFadeRow(built, fade.animation->currentValue().toDouble());
+        }
     }
     return built;
 }

@@ -22,6 +22,7 @@
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
@@ -557,6 +558,49 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(finished.has_value());
         QCOMPARE(finished->text, u"Bumped to \u20AC2.5K/day on Google."_s);
+    }
+
+    // The cadence toggle changes with the quick timing; a tap on "Lifetime cap" ends with the
+    // thumb painted under it, at once with less motion.
+    void budgetCadenceToggle_data()
+    {
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("motion") << false;
+        QTest::newRow("less motion") << true;
+    }
+    void budgetCadenceToggle()
+    {
+        using namespace AdsPagesTest;
+        QFETCH(bool, reduced);
+        const struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        auto* dialog = new BudgetDialog(record(u"google"_s, u"eur"_s), AdsChanges(*m_ads), {});
+        show(dialog);
+        auto* toggle = dialog->findChild<ElegantSegmentedControl*>(u"budgetCadence"_s);
+        QVERIFY(toggle);
+        QVERIFY(toggle->timing() == ElegantSegmentedTiming::quick());
+        QTRY_VERIFY(toggle->isVisible());
+        const auto thumbUnder = [toggle](int index) {
+            const QColor backdrop(0x80, 0x80, 0x80);
+            const QImage image = PaintedInk::painted(toggle, backdrop);
+            const QRectF segment = toggle->segmentRect(index);
+            const QColor pixel(image.pixel(int(segment.left()) + 6, int(segment.center().y())));
+            const QColor card = AppTheme::bgCard(toggle);
+            return std::abs(pixel.red() - card.red()) < 6 &&
+                   std::abs(pixel.green() - card.green()) < 6 &&
+                   std::abs(pixel.blue() - card.blue()) < 6;
+        };
+        QVERIFY(thumbUnder(0));
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->segmentRect(1).center().toPoint());
+        QCOMPARE(dialog->cadence(), u"LIFETIME"_s);
+        QCOMPARE(toggle->isMoving(), !reduced);
+        QCOMPARE(thumbUnder(1), reduced);
+        finishAnimations(toggle);
+        QVERIFY(!toggle->isMoving());
+        QVERIFY(thumbUnder(1));
+        QVERIFY(!thumbUnder(0));
     }
 
     // Windows: the second window's equal times are named; the LinkedIn dialog only explains.

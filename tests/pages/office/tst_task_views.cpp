@@ -1,4 +1,6 @@
 #include "support/await_task.h"
+#include "../../services/event_waits.h"
+#include "../../theme/animation_clock.h"
 #include "support/finish_animations.h"
 #include "support/overlay_window.h"
 #include "support/painted_ink.h"
@@ -130,6 +132,50 @@ ViewsCheckLook viewsCheckLook(QWidget* checkbox)
     // At rest: the inside is either the green fill or the clear background, nothing between.
     look.resting = look.filled || near(inside, Qt::white);
     return look;
+}
+
+// The built cards of the done section, in row order.
+QList<TaskCard*> viewsDoneCards(const TaskList& list)
+{
+    QList<TaskCard*> cards;
+    for (TaskCard* card : list.cards()) {
+        if (card->task().status() == u"COMPLETED"_s) {
+            cards.append(card);
+        }
+    }
+    return cards;
+}
+
+// Whether `card` paints in `list` as the same card painted alone at its size, on the same
+// background: no fade left on it, and its own look (a done card's) kept.
+bool viewsPaintsAsAlone(TaskList* list, TaskCard* card)
+{
+    const QImage inList = PaintedInk::grabbedPart(list, card).image;
+    QWidget host;
+    host.resize(card->size());
+    auto* alone = new TaskCard(card->task(), {}, 0, false, {}, &host);
+    alone->setContentsMargins(card->contentsMargins());
+    alone->setGeometry(QRect(QPoint(0, 0), card->size()));
+    host.show();
+    if (!QTest::qWaitForWindowExposed(&host)) {
+        return false;
+    }
+    return host.grab().toImage() == inList;
+}
+
+// The fold button on the header of the done section, while it is built.
+QAbstractButton* viewsDoneFold(const TaskList& list)
+{
+    for (const int index : list.view()->builtRows()) {
+        QWidget* row = list.view()->rowWidget(index);
+        for (QAbstractButton* button :
+             row ? row->findChildren<QAbstractButton*>() : QList<QAbstractButton*>()) {
+            if (button->accessibleName().startsWith(u"Done, "_s)) {
+                return button;
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -689,6 +735,157 @@ private Q_SLOTS:
         TestAwait::awaitTask(tree.toggleExpanded(u"p"_s));
         QCOMPARE(viewsChildFetches(m_fixture.fake(), u"p"_s), 2);
         QCOMPARE(list.cards().size(), 3);
+    }
+
+    // A folding section's rows fade in as it opens and out as it closes, and only then go;
+    // opened again while they fade out, the same rows come back. However it ran, the list ends
+    // painted as one changed with less motion: done cards at their own faded look.
+    void listSectionRowsFade_data()
+    {
+        QTest::addColumn<bool>("startOpen");
+        QTest::addColumn<int>("toggles");
+        QTest::addColumn<bool>("reduced");
+        for (const bool reduced : {false, true}) {
+            const QString less = reduced ? u", less motion"_s : QString();
+            QTest::newRow(qPrintable(u"opens"_s + less)) << false << 1 << reduced;
+            QTest::newRow(qPrintable(u"closes"_s + less)) << true << 1 << reduced;
+            QTest::newRow(qPrintable(u"opened again while fading out"_s + less))
+                << true << 2 << reduced;
+        }
+    }
+    void listSectionRowsFade()
+    {
+        QFETCH(bool, startOpen);
+        QFETCH(int, toggles);
+        QFETCH(bool, reduced);
+        const struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        TaskStateProvider tree;
+        const QList<Task> tasks{viewsTask("a", "PENDING"), viewsTask("d1", "COMPLETED"),
+                                viewsTask("d2", "COMPLETED")};
+        const auto build = [&] {
+            auto list =
+                std::make_unique<TaskList>(tasks, QList<User>{}, &tree, TaskList::Actions{});
+            list->resize(900, 700);
+            list->show();
+            return list;
+        };
+        const bool endOpen = startOpen != (toggles % 2 == 1);
+        ReducedMotion::instance().setReducedForTesting(true);
+        std::unique_ptr<TaskList> reference = build();
+        QVERIFY(QTest::qWaitForWindowExposed(reference.get()));
+        if (endOpen) {
+            reference->toggleSection(true);
+        }
+        finishAnimations(reference.get());
+        const QImage expected = reference->grab().toImage();
+        reference.reset();
+
+        std::unique_ptr<TaskList> list = build();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        if (startOpen) {
+            list->toggleSection(true);
+        }
+        finishAnimations(list.get());
+        const QList<TaskCard*> before = viewsDoneCards(*list);
+        QCOMPARE(before.size(), startOpen ? 2 : 0);
+
+        AnimationClock::Driver clock;
+        clock.take();
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        for (int i = 0; i < toggles; ++i) {
+            list->toggleSection(true);
+            if (!reduced && i + 1 < toggles) {
+                // Part of the way out.
+                EventWaits::runQueued();
+                clock.jump(TaskList::kSectionFadeMs / 3);
+                QVERIFY(list->isSectionFading(true));
+            }
+        }
+        QCOMPARE(list->isSectionOpen(true), endOpen);
+        if (reduced) {
+            QVERIFY(!list->isSectionFading(true));
+            QCOMPARE(viewsDoneCards(*list).size(), endOpen ? 2 : 0);
+        } else {
+            QVERIFY(list->isSectionFading(true));
+            const QList<TaskCard*> cards = viewsDoneCards(*list);
+            QCOMPARE(cards.size(), 2);
+            if (startOpen) {
+                // The rows on their way out, or back, are the ones that were shown.
+                QCOMPARE(cards, before);
+            } else {
+                // Coming in from nothing.
+                const PaintedInk::Grabbed part = PaintedInk::grabbedPart(list.get(), cards.first());
+                QCOMPARE(PaintedInk::inkCount(part.image, part.background), 0);
+            }
+        }
+        finishAnimations(list.get());
+        QVERIFY(!list->isSectionFading(true));
+        QCOMPARE(viewsDoneCards(*list).size(), endOpen ? 2 : 0);
+        if (endOpen && startOpen && !reduced) {
+            QCOMPARE(viewsDoneCards(*list), before);
+        }
+        // A done card keeps its own faded look through the fade.
+        for (TaskCard* card : viewsDoneCards(*list)) {
+            QVERIFY(viewsPaintsAsAlone(list.get(), card));
+        }
+        QVERIFY(list->grab().toImage() == expected);
+    }
+
+    // The keyboard focus on a closing section's header, or in its rows, moves to the header
+    // drawn for the closed section, at once and still after the rows have gone.
+    void listSectionClosingKeepsTheFocus_data()
+    {
+        QTest::addColumn<bool>("onHeader");
+        QTest::addColumn<bool>("reduced");
+        for (const bool reduced : {false, true}) {
+            const QString less = reduced ? u", less motion"_s : QString();
+            QTest::newRow(qPrintable(u"header, Space"_s + less)) << true << reduced;
+            QTest::newRow(qPrintable(u"a card of the section"_s + less)) << false << reduced;
+        }
+    }
+    void listSectionClosingKeepsTheFocus()
+    {
+        QFETCH(bool, onHeader);
+        QFETCH(bool, reduced);
+        const struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        TaskStateProvider tree;
+        TaskList list({viewsTask("a", "PENDING"), viewsTask("d1", "COMPLETED"),
+                       viewsTask("d2", "COMPLETED"), viewsTask("x", "CANCELLED")},
+                      {}, &tree, {});
+        list.resize(900, 700);
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        ReducedMotion::instance().setReducedForTesting(true);
+        list.toggleSection(true);
+        finishAnimations(&list);
+        QCOMPARE(viewsDoneCards(list).size(), 2);
+        ReducedMotion::instance().setReducedForTesting(reduced);
+        if (onHeader) {
+            QAbstractButton* fold = viewsDoneFold(list);
+            QVERIFY(fold);
+            fold->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(fold, Qt::Key_Space);
+        } else {
+            TaskCard* card = viewsDoneCards(list).last();
+            card->setFocus(Qt::TabFocusReason);
+            QVERIFY(card->hasFocus());
+            // As a click on the header does: a click takes no focus.
+            list.toggleSection(true);
+        }
+        QVERIFY(!list.isSectionOpen(true));
+        const auto focusName = [] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused ? focused->accessibleName() : QString();
+        };
+        QCOMPARE(focusName(), u"Done, closed"_s);
+        finishAnimations(&list);
+        QVERIFY(viewsDoneCards(list).isEmpty());
+        QCOMPARE(focusName(), u"Done, closed"_s);
     }
 
     void listFoldsDoneClosed()

@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
+#include "theme/motion.h"
 #include "theme/ui/motion_curves.h"
 #include "theme/zoom_scope.h"
 
@@ -15,6 +16,19 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+ElegantSegmentedTiming ElegantSegmentedTiming::standard()
+{
+    return {};
+}
+
+ElegantSegmentedTiming ElegantSegmentedTiming::quick()
+{
+    ElegantSegmentedTiming timing;
+    timing.thumbMs = 120;
+    timing.styleMs = 120;
+    return timing;
+}
 
 ElegantSegmentedControl::ElegantSegmentedControl(QList<ElegantSegmentedOption> options,
                                                  QVariant value, QWidget* parent)
@@ -30,12 +44,6 @@ ElegantSegmentedControl::ElegantSegmentedControl(QList<ElegantSegmentedOption> o
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    m_thumb->setDuration(kThumbMs);
-    m_thumb->setEasingCurve(QEasingCurve::OutCubic);
-    m_style->setDuration(kStyleMs);
-    m_style->setEasingCurve(easeOutCurve());
-    m_style->setStartValue(0.0);
-    m_style->setEndValue(1.0);
     connect(m_thumb, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(m_style, &QVariantAnimation::valueChanged, this, [this] { update(); });
     setOptions(m_options);
@@ -80,17 +88,22 @@ void ElegantSegmentedControl::select(int index, bool animate)
     m_thumb->stop();
     m_style->stop();
     if (animate) {
-        m_style->start();
+        // With less motion both end at once, on the new selection.
+        Motion::run(m_style, 0.0, 1.0, m_timing.styleMs, m_timing.styleCurve);
         if (hadThumb && index >= 0) {
-            m_thumb->setStartValue(thumbFrom);
-            m_thumb->setEndValue(double(index));
-            m_thumb->start();
+            Motion::run(m_thumb, thumbFrom, double(index), m_timing.thumbMs, m_timing.thumbCurve);
         }
     }
     if (index >= 0) {
         setAccessibleDescription(m_options.at(index).label);
     }
     update();
+}
+
+bool ElegantSegmentedControl::isMoving() const
+{
+    return m_thumb->state() == QAbstractAnimation::Running ||
+           m_style->state() == QAbstractAnimation::Running;
 }
 
 double ElegantSegmentedControl::thumbPosition() const

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "theme/ui/motion_curves.h"
+
+#include <QEasingCurve>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+
+#include <utility>
 
 class QVariantAnimation;
 
@@ -13,6 +18,25 @@ struct ElegantSegmentedOption {
     QString label;
 };
 
+// How an ElegantSegmentedControl moves to a new selection: the thumb slides over thumbMs on
+// thumbCurve while the labels change style over styleMs on styleCurve. With less motion both
+// land at once.
+struct ElegantSegmentedTiming {
+    int thumbMs = 240;
+    QEasingCurve thumbCurve = QEasingCurve(QEasingCurve::OutCubic);
+    int styleMs = 180;
+    QEasingCurve styleCurve = easeOutCurve();
+
+    // Every control's unless told otherwise (the values above): the thumb 240 ms ease-out
+    // cubic, the labels 180 ms ease-out.
+    [[nodiscard]] static ElegantSegmentedTiming standard();
+    // A small two-way toggle in a dialog: thumb and labels together over 120 ms, on the same
+    // curves.
+    [[nodiscard]] static ElegantSegmentedTiming quick();
+
+    friend bool operator==(const ElegantSegmentedTiming&, const ElegantSegmentedTiming&) = default;
+};
+
 // A pill track of equally wide segments (the widest label in labelMedium at weight 600, plus
 // 40) with a card-coloured thumb under the segment whose value equals value(); none when no
 // option matches. It keeps no value of its own: a tap on a segment emits changed(value), also
@@ -20,17 +44,15 @@ struct ElegantSegmentedOption {
 // the keyboard focus, Left / Right report the neighbouring segment and Home / End the first
 // and last.
 //
-// Track padding 4 in txtTertiary at 10 %, segments 32.8 high; the thumb slides over 240 ms
-// (ease-out cubic) and the labels change style over 180 ms (ease-out): txtPrimary at 600 when
-// selected, txtTertiary at 500 otherwise.
+// Track padding 4 in txtTertiary at 10 %, segments 32.8 high; the thumb slides and the labels
+// change style (txtPrimary at 600 when selected, txtTertiary at 500 otherwise) as the timing
+// says, ElegantSegmentedTiming::standard() unless set.
 class ElegantSegmentedControl final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kPadding = 4;
     static constexpr double kSegmentHeight = 32.8;
     static constexpr double kExtraWidth = 40;
-    static constexpr int kThumbMs = 240;
-    static constexpr int kStyleMs = 180;
 
     explicit ElegantSegmentedControl(QList<ElegantSegmentedOption> options = {},
                                      QVariant value = {}, QWidget* parent = nullptr);
@@ -39,6 +61,11 @@ public:
     [[nodiscard]] const QList<ElegantSegmentedOption>& options() const { return m_options; }
     void setValue(const QVariant& value);
     [[nodiscard]] QVariant value() const { return m_value; }
+    // For the next change of selection; one under way keeps its own.
+    void setTiming(ElegantSegmentedTiming timing) { m_timing = std::move(timing); }
+    [[nodiscard]] const ElegantSegmentedTiming& timing() const { return m_timing; }
+    // Whether the thumb or the labels are on their way to a new selection.
+    [[nodiscard]] bool isMoving() const;
 
     // The index of the first option equal to value(), or -1.
     [[nodiscard]] int selectedIndex() const { return m_selected; }
@@ -76,6 +103,7 @@ private:
     int m_selected = -1;
     int m_pressed = -1;
     bool m_focusVisible = false;
+    ElegantSegmentedTiming m_timing = ElegantSegmentedTiming::standard();
     QVariantAnimation* m_thumb;
     QVariantAnimation* m_style;
     // Per segment, the selection style (0 unselected, 1 selected) at the start of m_style.
