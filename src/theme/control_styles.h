@@ -278,6 +278,8 @@ inline constexpr SkeletonStyle conversationTranscript{
 // The text bars of a loading link card: the secondary text colour at 10 % (title) and 6 %
 // (subtitle), with the zoom.
 inline constexpr SkeletonStyle linkCard{&KeldTokens::txtSecondary, 0.10, 0.06, true, 3};
+// The placeholders of the profile page: the secondary text colour at 9 %.
+inline constexpr SkeletonStyle profile{&KeldTokens::txtSecondary, 0.09};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {
@@ -289,6 +291,38 @@ inline constexpr StateCardStyle pageError{&KeldTokens::statusDanger,
                                           TextStyles::headlineMedium,
                                           &KeldTokens::txtSecondary,
                                           TextStyles::bodyMedium};
+// The same in the middle of the body, as much room above as below (a detail page's failed load).
+inline constexpr StateCardStyle pageErrorCentred{.icon = &KeldTokens::statusDanger,
+                                                 .iconOpacity = 0.5,
+                                                 .iconSize = 64,
+                                                 .title = &KeldTokens::txtPrimary,
+                                                 .titleStyle = TextStyles::headlineMedium,
+                                                 .message = &KeldTokens::txtSecondary,
+                                                 .messageStyle = TextStyles::bodyMedium,
+                                                 .topStretch = 1,
+                                                 .bottomStretch = 1};
+// A quiet load error: the tertiary mark (48) over the message in secondary text and the page's
+// retry link, 12 apart, in the middle of the body.
+inline constexpr StateCardStyle quietError{.icon = &KeldTokens::txtTertiary,
+                                           .iconSize = 48,
+                                           .title = &KeldTokens::txtPrimary,
+                                           .titleStyle = TextStyles::headlineMedium,
+                                           .message = &KeldTokens::txtSecondary,
+                                           .messageStyle = TextStyles::bodyMedium,
+                                           .margins = {12, 12, 12, 12},
+                                           .spacing = 12,
+                                           .topStretch = 1,
+                                           .bottomStretch = 1};
+// A record that is not there (or could not be read): a quiet tertiary mark (36) over a card
+// heading and the message, 10 apart, with the way back as a primary button.
+inline constexpr StateCardStyle notFound{.icon = &KeldTokens::txtTertiary,
+                                         .iconSize = 36,
+                                         .title = &KeldTokens::txtPrimary,
+                                         .titleStyle = TextStyles::cardHeading,
+                                         .message = &KeldTokens::txtSecondary,
+                                         .messageStyle = TextStyles::bodyMedium,
+                                         .margins = {24, 24, 24, 24},
+                                         .spacing = 10};
 // The error of the supporter pages: the danger mark (40) at half strength over the message in
 // default text and the retry button, 12 apart, in the middle of the body.
 inline constexpr StateCardStyle supporterError{.icon = &KeldTokens::statusDanger,

@@ -19,6 +19,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -260,15 +261,6 @@ private:
     PrimaryButton* m_button = nullptr;
 };
 
-QWidget* detailShimmerBar(int width, int height)
-{
-    auto* bar = new QWidget;
-    bar->setFixedSize(width, height);
-    bar->setObjectName(u"detailShimmerBar"_s);
-    bar->setAutoFillBackground(true);
-    return bar;
-}
-
 } // namespace
 
 ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
@@ -427,42 +419,33 @@ QWidget* ContactDetailPage::buildSkeleton()
 {
     auto* box = new QWidget;
     box->setObjectName(u"contactSkeleton"_s);
+    box->setAccessibleName(u"Loading"_s);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
+    // The header card: the avatar's disc over the name and a shorter line, centred.
     auto* header = new QWidget;
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setSpacing(10);
-    headerColumn->addWidget(
-        PeopleParts::letterAvatar(QString(), 80,
-                                  [](const QWidget* w) { return AppTheme::shimmerBg(w); }),
-        0, Qt::AlignHCenter);
-    headerColumn->addWidget(detailShimmerBar(180, 24), 0, Qt::AlignHCenter);
-    headerColumn->addWidget(detailShimmerBar(120, 16), 0, Qt::AlignHCenter);
+    auto* avatar =
+        new SkeletonBlock({SkeletonShape::circle({0, 0, 80, 80})}, SkeletonStyles::shimmer, 80);
+    avatar->setFixedSize(80, 80);
+    headerColumn->addWidget(avatar, 0, Qt::AlignHCenter);
+    headerColumn->addWidget(new SkeletonLine(180, 24, SkeletonStyles::shimmer), 0,
+                            Qt::AlignHCenter);
+    headerColumn->addWidget(new SkeletonLine(120, 16, SkeletonStyles::shimmer), 0,
+                            Qt::AlignHCenter);
     column->addWidget(new ElegantCard(header));
-    auto* rows = new QWidget;
-    auto* rowsColumn = new QVBoxLayout(rows);
+    // A card of four information rows: the icon's square beside a label over the value.
+    QList<SkeletonShape> rows;
     for (int i = 0; i < 4; ++i) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(12);
-        line->addWidget(detailShimmerBar(40, 40));
-        auto* bars = new QVBoxLayout;
-        bars->addWidget(detailShimmerBar(60, 12));
-        auto* wide = detailShimmerBar(10, 16);
-        wide->setMinimumWidth(10);
-        wide->setMaximumWidth(QWIDGETSIZE_MAX);
-        wide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        bars->addWidget(wide);
-        line->addLayout(bars, 1);
-        rowsColumn->addLayout(line);
+        const double top = i * 52.0;
+        rows.append(SkeletonShape::block({0, top, 40, 40}, 8));
+        rows.append(SkeletonShape::bar({52, top + 2, 60, 12}));
+        rows.append(SkeletonShape::bar({52, top + 20, 0, 16}));
     }
-    column->addWidget(new ElegantCard(rows));
+    column->addWidget(skeletonCards(QList<QList<SkeletonShape>>{rows}, SkeletonStyles::shimmer));
     column->addStretch(1);
-    for (QWidget* bar : box->findChildren<QWidget*>(u"detailShimmerBar"_s)) {
-        QPalette palette = bar->palette();
-        palette.setColor(QPalette::Window, AppTheme::shimmerBg(box));
-        bar->setPalette(palette);
-    }
     return box;
 }
 

@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/page_states.h"
@@ -350,22 +351,20 @@ QWidget* ContactsPage::buildSkeleton(Tab tab)
 {
     auto* skeleton = new QWidget;
     skeleton->setObjectName(tab == Tab::people ? u"contactsSkeleton"_s : u"listsSkeleton"_s);
+    skeleton->setAccessibleName(u"Loading"_s);
     auto* column = new QVBoxLayout(skeleton);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(0);
+    // Rows of the table's own kind (every second one striped): the avatar's disc, then one bar
+    // per column, in the columns' proportions.
     for (int i = 0; i < 8; ++i) {
         auto* row = new PeopleParts::TableRow(i % 2 == 1, i == 7);
-        auto* avatar = PeopleParts::letterAvatar(
-            QString(), 28, [](const QWidget* w) { return AppTheme::shimmerBg(w); });
+        auto* avatar =
+            new SkeletonBlock({SkeletonShape::circle({0, 0, 28, 28})}, SkeletonStyles::shimmer, 28);
+        avatar->setFixedSize(28, 28);
         row->addCell(avatar, 0, 28);
         for (int stretch : tab == Tab::people ? QList<int>{3, 3, 3, 2} : QList<int>{3, 5, 2}) {
-            auto* bar = new QWidget;
-            bar->setFixedHeight(12);
-            bar->setAutoFillBackground(true);
-            QPalette palette = bar->palette();
-            palette.setColor(QPalette::Window, AppTheme::shimmerBg(skeleton));
-            bar->setPalette(palette);
-            row->addCell(bar, stretch);
+            row->addCell(new SkeletonLine(0, 12, SkeletonStyles::shimmer), stretch);
         }
         column->addWidget(row);
     }

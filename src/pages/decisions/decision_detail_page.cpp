@@ -17,6 +17,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -101,15 +102,6 @@ QRgb detailPriorityColour(DecisionPriority priority)
 QDateTime detailNow()
 {
     return QDateTime::fromMSecsSinceEpoch(Clock::nowMillis(), QTimeZone::utc());
-}
-
-QWidget* detailSkeletonCard(int height)
-{
-    auto* block = new QWidget;
-    block->setFixedHeight(height);
-    auto* card = new ElegantCard(block);
-    card->setObjectName(QStringLiteral("ruleSkeleton"));
-    return card;
 }
 
 QWidget* detailCard(QWidget* content)
@@ -246,12 +238,31 @@ void DecisionDetailPage::refresh()
 
 QWidget* DecisionDetailPage::buildSkeleton()
 {
+    // Two cards laid out like the loaded ones, at the hero card's and the scope section's
+    // insets (16 beside the card's own padding, 14 above).
+    const QList<SkeletonShape> hero{
+        // The status chip, the section label, then the condition's two lines.
+        SkeletonShape::block({16, 14, 72, 22}, 11),
+        SkeletonShape::bar({16, 46, 120, 12}),
+        SkeletonShape::bar({16, 68, -16, 20}),
+        SkeletonShape::bar({16, 96, 220, 20}, 4, true),
+    };
+    const QList<SkeletonShape> scope{
+        // The section label, then a row of scope chips.
+        SkeletonShape::bar({16, 14, 130, 12}),
+        SkeletonShape::block({16, 36, 96, 22}, 11),
+        SkeletonShape::block({120, 36, 128, 22}, 11),
+        SkeletonShape::block({256, 36, 80, 22}, 11),
+    };
+    QWidget* cards =
+        skeletonCards(QList<QList<SkeletonShape>>{hero, scope}, SkeletonStyles::shimmer, 16);
+    cards->setObjectName(QStringLiteral("ruleSkeleton"));
+    cards->setMaximumWidth(1280);
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
-    column->addWidget(detailSkeletonCard(140));
-    column->addWidget(detailSkeletonCard(90));
+    column->setSpacing(0);
+    column->addWidget(cards);
     column->addStretch(1);
     return box;
 }
@@ -259,32 +270,20 @@ QWidget* DecisionDetailPage::buildSkeleton()
 QWidget* DecisionDetailPage::buildNotFound()
 {
     QPointer<DecisionDetailPage> self(this);
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("ruleNotFound"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(10);
-    column->addStretch(1);
-    column->addWidget(new LineIconView(AppIcons::circleHelp, 36, detailTertiary), 0,
-                      Qt::AlignHCenter);
-    auto* title =
-        new StyledTextLabel(QStringLiteral("I can't find this rule"), TextStyles::cardHeading);
-    title->setObjectName(QStringLiteral("ruleNotFoundTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* message = new StyledTextLabel(QStringLiteral("It may have been deleted."),
-                                        TextStyles::bodyMedium, detailSecondary);
-    message->setAlignment(Qt::AlignCenter);
-    column->addWidget(message);
-    auto* back = new PrimaryButton(QStringLiteral("Back to your rules"), [self] {
-        if (self && self->m_env.replaceLocation) {
-            self->m_env.replaceLocation(QStringLiteral("/decisions"));
-        }
-    });
-    back->setObjectName(QStringLiteral("backToRules"));
-    column->addWidget(back, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    return box;
+    auto* card =
+        new StateCard({.icon = AppIcons::circleHelp,
+                       .title = QStringLiteral("I can't find this rule"),
+                       .message = QStringLiteral("It may have been deleted."),
+                       .actionLabel = QStringLiteral("Back to your rules"),
+                       .action =
+                           [self] {
+                               if (self && self->m_env.replaceLocation) {
+                                   self->m_env.replaceLocation(QStringLiteral("/decisions"));
+                               }
+                           }},
+                      StateCardStyles::notFound);
+    card->setObjectName(QStringLiteral("ruleNotFound"));
+    return card;
 }
 
 QWidget* DecisionDetailPage::buildContent()

@@ -8,14 +8,13 @@
 #include "state/pending_action_detail_controller.h"
 #include "state/team_context_view_model.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/text_action_button.h"
@@ -291,19 +290,25 @@ QWidget* PendingActionDetailPage::buildSkeleton() const
     skeleton->setObjectName(u"pendingActionSkeleton"_s);
     auto* card = PendingActionParts::card();
     QVBoxLayout* body = PendingActionParts::cardBody(card);
-    body->addWidget(new ShimmerLoader(220.0, 18, 4));
-    PendingActionParts::addGap(body, 12);
-    body->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 14, 4));
-    PendingActionParts::addGap(body, 8);
-    body->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 14, 4));
+    // The title's bar, then two lines of text across the card.
+    body->addWidget(
+        new SkeletonBlock({SkeletonShape::bar({0, 0, 220, 18}), SkeletonShape::bar({0, 30, 0, 14}),
+                           SkeletonShape::bar({0, 52, 0, 14})},
+                          SkeletonStyles::shimmerZoomed, 66));
     PendingActionParts::addGap(body, 20);
+    // Two equal blocks where the action buttons go.
     auto* row = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
-    rowLayout->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 44, 8), 1);
-    rowLayout->addWidget(new ScaledGap(0, 12));
-    rowLayout->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 44, 8), 1);
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0) {
+            rowLayout->addWidget(new ScaledGap(0, 12));
+        }
+        rowLayout->addWidget(new SkeletonBlock({SkeletonShape::block({0, 0, 0, 44}, 8)},
+                                               SkeletonStyles::shimmerZoomed, 44),
+                             1);
+    }
     body->addWidget(row);
     PendingActionParts::columnLayout(skeleton)->addWidget(card);
     PendingActionParts::columnLayout(skeleton)->addStretch(1);
@@ -313,21 +318,6 @@ QWidget* PendingActionDetailPage::buildSkeleton() const
 
 QWidget* PendingActionDetailPage::buildError()
 {
-    auto* error = PendingActionParts::column();
-    error->setObjectName(u"pendingActionError"_s);
-    QVBoxLayout* layout = PendingActionParts::columnLayout(error);
-    layout->addStretch(1);
-    auto* icon = new LineIconView(AppIcons::circleExclamationPoint, 64, [](const QWidget*) {
-        return AppTheme::withOpacity(KeldPalette::red500, 0.5);
-    });
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    PendingActionParts::addGap(layout, 16);
-    auto* message = PendingActionParts::text(m_controller->error().value_or(QString()),
-                                             TextStyles::headlineMedium);
-    message->setAlignment(Qt::AlignHCenter);
-    message->setObjectName(u"pendingActionErrorText"_s);
-    layout->addWidget(message);
-    PendingActionParts::addGap(layout, 16);
     QPointer<PendingActionDetailController> controller(m_controller.get());
     auto* retry = new CleanButton(u"Try Again"_s, CleanButtonVariant::primary, [controller] {
         if (controller) {
@@ -335,8 +325,11 @@ QWidget* PendingActionDetailPage::buildError()
         }
     });
     retry->setAccessibleName(u"Try Again"_s);
-    layout->addWidget(retry, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    auto* error = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                 .title = m_controller->error().value_or(QString()),
+                                 .buttons = {retry}},
+                                StateCardStyles::pageErrorCentred);
+    error->setObjectName(u"pendingActionError"_s);
     return error;
 }
 

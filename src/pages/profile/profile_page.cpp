@@ -16,6 +16,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
@@ -269,21 +270,23 @@ QWidget* ProfilePage::buildSkeletonContent() const
     const int inset = isWide ? 32 : 16;
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(0);
+    // The profile card: the avatar's disc beside the name and the address, centred on it.
     auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
-    auto* row = new QHBoxLayout;
-    row->addWidget(profileBar(64, 64, 32));
-    row->addSpacing(16);
-    auto* lines = new QVBoxLayout;
-    lines->addStretch(1);
-    lines->addWidget(profileBar(140, 16));
-    lines->addSpacing(8);
-    lines->addWidget(profileBar(200, 12));
-    lines->addStretch(1);
-    row->addLayout(lines);
-    row->addStretch(1);
-    card->box()->addLayout(row);
+    card->box()->addWidget(new SkeletonBlock({SkeletonShape::circle({0, 0, 64, 64}),
+                                              SkeletonShape::bar({80, 14, 140, 16}),
+                                              SkeletonShape::bar({80, 38, 200, 12})},
+                                             SkeletonStyles::profile, 64));
     column->addWidget(card);
     column->addWidget(new ScaledGap(32));
+    // Three sections: a caption and a line over a card of three rows, each a rounded square
+    // beside two lines.
+    QList<SkeletonShape> rows;
+    for (int r = 0; r < 3; ++r) {
+        const double top = r * 46.0;
+        rows.append(SkeletonShape::block({0, top, 32, 32}, 8));
+        rows.append(SkeletonShape::bar({44, top + 3, 90, 12}));
+        rows.append(SkeletonShape::bar({44, top + 21, 140, 9}));
+    }
     QBoxLayout* sections = isWide ? static_cast<QBoxLayout*>(new QHBoxLayout)
                                   : static_cast<QBoxLayout*>(new QVBoxLayout);
     sections->setSpacing(isWide ? 28 : 32);
@@ -291,28 +294,13 @@ QWidget* ProfilePage::buildSkeletonContent() const
         auto* placeholder = new QWidget;
         auto* block = new QVBoxLayout(placeholder);
         block->setContentsMargins(0, 0, 0, 0);
-        block->setSpacing(0);
-        block->addWidget(profileBar(100, 14));
-        block->addSpacing(8);
-        block->addWidget(profileBar(180, 10));
-        block->addSpacing(12);
-        auto* rows = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
-        for (int r = 0; r < 3; ++r) {
-            auto* line = new QHBoxLayout;
-            line->addWidget(profileBar(32, 32, 8));
-            line->addSpacing(12);
-            auto* texts = new QVBoxLayout;
-            texts->addWidget(profileBar(90, 12));
-            texts->addSpacing(6);
-            texts->addWidget(profileBar(140, 9));
-            line->addLayout(texts);
-            line->addStretch(1);
-            rows->box()->addLayout(line);
-            if (r < 2) {
-                rows->box()->addSpacing(14);
-            }
-        }
-        block->addWidget(rows);
+        block->setSpacing(12);
+        block->addWidget(new SkeletonBlock(
+            {SkeletonShape::bar({0, 0, 100, 14}), SkeletonShape::bar({0, 22, 180, 10})},
+            SkeletonStyles::profile, 32));
+        auto* rowsCard = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+        rowsCard->box()->addWidget(new SkeletonBlock(rows, SkeletonStyles::profile, 124));
+        block->addWidget(rowsCard);
         sections->addWidget(placeholder, 1);
     }
     column->addLayout(sections);

@@ -6,6 +6,7 @@
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/social_colours.h"
@@ -111,7 +112,7 @@ QWidget* reviewCentred(QWidget* content)
         [[nodiscard]] bool hasHeightForWidth() const override { return true; }
         [[nodiscard]] int heightForWidth(int width) const override
         {
-            return m_child->heightForWidth(inner(width)) + 40;
+            return childHeight(inner(width)) + 40;
         }
         [[nodiscard]] QSize sizeHint() const override { return {900, heightForWidth(900)}; }
 
@@ -119,10 +120,17 @@ QWidget* reviewCentred(QWidget* content)
         void resizeEvent(QResizeEvent*) override
         {
             const int w = inner(width());
-            m_child->setGeometry((width() - w) / 2, 20, w, m_child->heightForWidth(w));
+            m_child->setGeometry((width() - w) / 2, 20, w, childHeight(w));
         }
 
     private:
+        // A column without text that wraps (the loading one) has no height for a width: its
+        // size hint's height.
+        [[nodiscard]] int childHeight(int width) const
+        {
+            return m_child->hasHeightForWidth() ? m_child->heightForWidth(width)
+                                                : m_child->sizeHint().height();
+        }
         [[nodiscard]] static int inner(int width)
         {
             const int side = std::max(24, (width - 800) / 2);
@@ -486,34 +494,38 @@ QWidget* ReviewDetailPage::buildDraftCard(const Review& review)
 QWidget* ReviewDetailPage::buildSkeleton()
 {
     auto* column = new QWidget;
+    column->setObjectName(u"reviewSkeleton"_s);
+    column->setAccessibleName(u"Loading"_s);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* header = static_cast<ElegantCard*>(reviewCard("skeletonHeader"));
-    auto* top = new QHBoxLayout;
-    top->setSpacing(12);
-    top->addWidget(SocialParts::skeleton(36, 36, 18));
-    auto* bars = new QVBoxLayout;
-    bars->setSpacing(8);
-    bars->addWidget(SocialParts::skeleton(120, 14, 4));
-    bars->addWidget(SocialParts::skeleton(180, 12, 4));
-    top->addLayout(bars, 1);
-    header->bodyLayout()->addLayout(top);
-    header->bodyLayout()->addSpacing(16);
-    header->bodyLayout()->addWidget(SocialParts::skeleton(0, 18, 4));
-    header->bodyLayout()->addSpacing(8);
-    header->bodyLayout()->addWidget(SocialParts::skeleton(160, 12, 4));
-    layout->addWidget(header);
+    const auto card = [](const char* name, QList<SkeletonShape> shapes, double height) {
+        auto* box = static_cast<ElegantCard*>(reviewCard(name));
+        box->bodyLayout()->addWidget(
+            new SkeletonBlock(std::move(shapes), SkeletonStyles::shimmer, height));
+        return box;
+    };
+    // The header: the author's disc beside the name and the platform line, then the review's
+    // title line and its date.
+    layout->addWidget(
+        card("skeletonHeader",
+             {SkeletonShape::circle({0, 0, 36, 36}), SkeletonShape::bar({48, 1, 120, 14}),
+              SkeletonShape::bar({48, 23, 180, 12}), SkeletonShape::windowBar(0, 52, 0.6, 18),
+              SkeletonShape::bar({0, 78, 160, 12})},
+             90));
     layout->addWidget(SocialParts::skeleton(120, 12, 4));
-    auto* bodyCard = static_cast<ElegantCard*>(reviewCard("skeletonBody"));
-    for (int i = 0; i < 4; ++i) {
-        bodyCard->bodyLayout()->addWidget(SocialParts::skeleton(0, 14, 4));
-        bodyCard->bodyLayout()->addSpacing(8);
-    }
-    layout->addWidget(bodyCard);
+    // The review's text: four lines of a share of the window each.
+    layout->addWidget(
+        card("skeletonBody",
+             {SkeletonShape::windowBar(0, 0, 0.85, 14), SkeletonShape::windowBar(0, 22, 0.78, 14),
+              SkeletonShape::windowBar(0, 44, 0.82, 14), SkeletonShape::windowBar(0, 66, 0.5, 14)},
+             80));
     layout->addWidget(SocialParts::skeleton(140, 12, 4));
-    auto* draft = static_cast<ElegantCard*>(reviewCard("skeletonDraft"));
-    draft->bodyLayout()->addWidget(SocialParts::skeleton(0, 96, 6));
-    layout->addWidget(draft);
+    // The draft: its text box across the card over the row of its buttons.
+    layout->addWidget(card(
+        "skeletonDraft",
+        {SkeletonShape::block({0, 0, 0, 96}, 6), SkeletonShape::bar({0, 108, 140, 36}, 6),
+         SkeletonShape::bar({152, 112, 110, 28}, 6), SkeletonShape::bar({274, 112, 70, 28}, 6)},
+        144));
     return reviewCentred(column);
 }

@@ -10,7 +10,7 @@
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/list_controls_dropdown.h"
 #include "theme/ui/kit/list_host.h"
-#include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -140,20 +140,18 @@ QWidget* activitySpaced(QWidget* child, int below)
     return box;
 }
 
+// A placeholder account card: the avatar's disc (36) beside a name bar (100 x 14) over a fainter
+// line (60 x 10), both centred on the card's height.
 QWidget* activitySkeletonCard()
 {
     auto* card = new SocialCardSurface(16);
     auto* row = new QHBoxLayout(card);
     card->setPadding(QMarginsF(14, 10, 14, 10));
-    row->setSpacing(12);
-    row->addWidget(SocialParts::skeleton(36, 36, 18));
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    column->addStretch(1);
-    column->addWidget(SocialParts::skeleton(100, 14, 4));
-    column->addWidget(SocialParts::skeleton(60, 10, 4));
-    column->addStretch(1);
-    row->addLayout(column, 1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new SkeletonBlock({SkeletonShape::circle({0, 6, 36, 36}),
+                                      SkeletonShape::bar({48, 9, 100, 14}),
+                                      SkeletonShape::bar({48, 29, 60, 10})},
+                                     SkeletonStyles::shimmer, 48));
     return card;
 }
 
@@ -252,25 +250,18 @@ QWidget* YourActivityPage::buildSkeleton()
 
 QWidget* YourActivityPage::buildError(const QString& message)
 {
-    auto* box = new QWidget;
-    box->setObjectName(u"activityError"_s);
-    auto* column = new QVBoxLayout(box);
-    column->addStretch(1);
-    column->setSpacing(12);
-    column->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 48, AppTheme::txtTertiary),
-                      0, Qt::AlignHCenter);
-    auto* text = SocialParts::text(message, TextStyles::bodyMedium, AppTheme::txtSecondary);
-    text->setAlignment(Qt::AlignHCenter);
-    column->addWidget(text);
     YourActivityController* controller = m_controller.get();
     auto* retry = new TextActionButton(
-        u"Retry"_s, TextStyles::labelStrong, SocialParts::fixed(QColor(AppTheme::accent)),
+        u"Retry"_s, TextStyles::labelStrong,
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; },
         [controller] { AsyncErrors::detach(controller->load(true)); });
     retry->setObjectName(u"activityRetry"_s);
     retry->setAccessibleName(u"Retry"_s);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return box;
+    auto* card = new StateCard(
+        {.icon = AppIcons::circleExclamationPoint, .message = message, .buttons = {retry}},
+        StateCardStyles::quietError);
+    card->setObjectName(u"activityError"_s);
+    return card;
 }
 
 QWidget* YourActivityPage::buildContent()

@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -339,9 +340,68 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(detail, QSize(900, 700)));
         QVERIFY(host);
         QTRY_COMPARE_WITH_TIMEOUT(detail->states()->phase(), PageStates::Phase::error, 5000);
-        QCOMPARE(labelTexts(detail, u"ruleNotFoundTitle"_s),
-                 QStringList{u"I can't find this rule"_s});
+        QCOMPARE(labelTexts(detail, u"stateCardTitle"_s), QStringList{u"I can't find this rule"_s});
+        QCOMPARE(labelTexts(detail, u"stateCardMessage"_s),
+                 QStringList{u"It may have been deleted."_s});
+        auto* back = detail->findChild<QWidget*>(u"stateCardAction"_s);
+        QVERIFY(back);
+        QCOMPARE(back->accessibleName(), u"Back to your rules"_s);
         QVERIFY(!detail->screenContext()->buildSnapshot());
+    }
+
+    // While the rule loads the page shows two cards shaped like the hero card (the status chip,
+    // the section label and two lines of the condition) and the scope section (its label over a
+    // row of chips), each shape painted.
+    void loadingShowsTheHeroAndScopeShapes()
+    {
+        m_fixture.fake().on("GET", u"/decisions/r1"_s,
+                            Reply::json(envelope(rule("r1", "A supplier emails me")))
+                                .withDelay(std::chrono::seconds(5)));
+        auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(detail, QSize(900, 700)));
+        QVERIFY(host);
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY((skeleton = detail->findChild<QWidget*>(u"ruleSkeleton"_s)) &&
+                    skeleton->isVisible());
+        QCOMPARE(detail->states()->phase(), PageStates::Phase::loading);
+        const QList<SkeletonBlock*> cards = SkeletonReading::blocks(skeleton);
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(cards.at(0)->mapTo(skeleton, QPoint()).y() <
+                cards.at(1)->mapTo(skeleton, QPoint()).y());
+        using Kind = SkeletonShape::Kind;
+        struct Expected {
+            int card;
+            Kind kind;
+            QRectF rect; // in the card's block; a width of 0 reaches 16 short of its right edge
+            bool secondary;
+        };
+        const QList<Expected> table{
+            {0, Kind::block, {16, 14, 72, 22}, false}, // status chip
+            {0, Kind::bar, {16, 46, 120, 12}, false},  // "What I watch for"
+            {0, Kind::bar, {16, 68, 0, 20}, false},    // the condition ...
+            {0, Kind::bar, {16, 96, 220, 20}, true},   // ... and its second line
+            {1, Kind::bar, {16, 14, 130, 12}, false},  // "Where this applies"
+            {1, Kind::block, {16, 36, 96, 22}, false}, // scope chips
+            {1, Kind::block, {120, 36, 128, 22}, false}, {1, Kind::block, {256, 36, 80, 22}, false},
+        };
+        QList<int> seen(2, 0);
+        for (const Expected& row : table) {
+            const SkeletonBlock* card = cards.at(row.card);
+            QVERIFY(seen[row.card] < card->shapes().size());
+            const SkeletonShape& shape = card->shapes().at(seen[row.card]++);
+            QRectF want = row.rect;
+            if (want.width() == 0) {
+                want.setRight(card->width() - 16);
+            }
+            QCOMPARE(shape.kind, row.kind);
+            QCOMPARE(shape.placed(card->width()), want);
+            QCOMPARE(shape.secondary, row.secondary);
+        }
+        QCOMPARE(seen, (QList<int>{int(cards.at(0)->shapes().size()),
+                                   int(cards.at(1)->shapes().size())}));
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(),
+                                                 SkeletonReading::shapes(skeleton)),
+                 -1);
     }
 
     // The editor sheet: adding with "Send it when I'm sure", and a reply that kept asking first.
@@ -623,6 +683,16 @@ private Q_SLOTS:
         auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
         shoot(detail, u"decision_detail_"_s, QSize(1000, 1500),
               [detail] { return detail->controller().executions().has_value(); });
+        fake.on(
+            "GET", u"/decisions/slow"_s,
+            Reply::json(envelope(rule("slow", "A slow rule"))).withDelay(std::chrono::seconds(30)));
+        auto* loading = new DecisionDetailPage(detailEnvironment(u"slow"_s));
+        shoot(loading, u"decision_detail_loading_"_s, QSize(1000, 700),
+              [loading] { return loading->findChild<QWidget*>(u"ruleSkeleton"_s) != nullptr; });
+        fake.on("GET", u"/decisions/gone"_s, Reply::dropped());
+        auto* gone = new DecisionDetailPage(detailEnvironment(u"gone"_s));
+        shoot(gone, u"decision_detail_not_found_"_s, QSize(1000, 700),
+              [gone] { return gone->states()->phase() == PageStates::Phase::error; });
         auto* editorHost = new DecisionDetailPage(detailEnvironment(u"r1"_s));
         shoot(
             editorHost, u"decision_option_editor_"_s, QSize(1000, 900),

@@ -1,6 +1,7 @@
 #include "support/json_metatype.h"
 #include "support/replies_read.h"
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_metatypes.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -157,6 +158,50 @@ private Q_SLOTS:
         QCOMPARE(m_fixture.fake().requests().size(), 1);
     }
 
+    // While the action loads the page shows one card of the Part's bars: 220 x 18, a gap of 12,
+    // two bars 14 high across the card 8 apart, a gap of 20, then two equal 44-high blocks 12
+    // apart where the action buttons go; each painted.
+    void loadingShowsTheTitleLinesAndButtonBlocks()
+    {
+        m_fixture.fake().on("GET", kLoadPath,
+                            recordReply({{"actionType", "GENERIC"}, {"status", "PENDING"}})
+                                .withDelay(std::chrono::seconds(5)));
+        PendingActionDetailPage* page = open();
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY(
+            (skeleton = page->findChild<QWidget*>(QStringLiteral("pendingActionSkeleton"))) &&
+            skeleton->isVisible());
+        const QList<SkeletonReading::Placed> shapes = SkeletonReading::shapes(skeleton);
+        QCOMPARE(shapes.size(), 5);
+        const double across = shapes.at(1).rect.width();
+        QVERIFY(across > 600);
+        const double half = (across - 12) / 2;
+        struct Expected {
+            SkeletonShape::Kind kind;
+            QSizeF size;
+            double gapAbove; // from the bottom of the shape before it (the first: none)
+        };
+        using Kind = SkeletonShape::Kind;
+        const QList<Expected> table{
+            {Kind::bar, {220, 18}, 0},      {Kind::bar, {across, 14}, 12},
+            {Kind::bar, {across, 14}, 8},   {Kind::block, {half, 44}, 20},
+            {Kind::block, {half, 44}, -44},
+        };
+        for (int i = 0; i < table.size(); ++i) {
+            const SkeletonReading::Placed& shape = shapes.at(i);
+            QCOMPARE(shape.kind, table.at(i).kind);
+            QVERIFY2(std::abs(shape.rect.width() - table.at(i).size.width()) <= 1,
+                     qPrintable(QString::number(i)));
+            QCOMPARE(shape.rect.height(), table.at(i).size.height());
+            if (i > 0) {
+                QCOMPARE(shape.rect.top() - shapes.at(i - 1).rect.bottom(), table.at(i).gapAbove);
+            }
+        }
+        QCOMPARE(shapes.at(4).rect.left() - shapes.at(3).rect.right(), 12.0);
+        QCOMPARE(shapes.at(4).rect.right(), shapes.at(1).rect.right());
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(), shapes), -1);
+    }
+
     void failedLoadShowsTheErrorAndTryAgain()
     {
         m_fixture.fake().on("GET", kLoadPath,
@@ -165,7 +210,7 @@ private Q_SLOTS:
                                 recordReply({{"actionType", "GENERIC"}, {"status", "PENDING"}})});
         PendingActionDetailPage* page = open();
         QTRY_COMPARE_WITH_TIMEOUT(
-            labelText(page->currentContent(), QStringLiteral("pendingActionErrorText")),
+            labelText(page->currentContent(), QStringLiteral("stateCardTitle")),
             QStringLiteral("Failed to load pending action"), 3000);
         QTest::mouseClick(cleanNamed(page->currentContent(), QStringLiteral("Try Again")),
                           Qt::LeftButton);

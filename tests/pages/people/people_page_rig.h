@@ -41,6 +41,50 @@ inline QCoro::Task<PaginatedResponse<ContactList>> noLists(PaginationParams, std
     co_return pageOf(QList<ContactList>());
 }
 
+// Reads that are still on their way for the length of a test.
+inline QCoro::Task<PaginatedResponse<Contact>> slowContacts(PaginationParams,
+                                                            std::optional<QString>)
+{
+    co_await QCoro::sleepFor(std::chrono::seconds(10));
+    co_return pageOf(QList<Contact>());
+}
+inline QCoro::Task<PaginatedResponse<ContactList>> slowLists(PaginationParams,
+                                                             std::optional<QString>)
+{
+    co_await QCoro::sleepFor(std::chrono::seconds(10));
+    co_return pageOf(QList<ContactList>());
+}
+inline QCoro::Task<Contact> slowContact(QString)
+{
+    co_await QCoro::sleepFor(std::chrono::seconds(10));
+    co_return fullContact();
+}
+
+inline std::unique_ptr<ContactsPage> slowContactsScreen()
+{
+    ContactsController::Inputs inputs;
+    inputs.combinedContacts = slowContacts;
+    inputs.publicContacts = slowContacts;
+    inputs.myContacts = slowContacts;
+    inputs.combinedLists = slowLists;
+    inputs.publicLists = slowLists;
+    inputs.myLists = slowLists;
+    ContactsPage::Environment environment;
+    environment.controller = std::make_unique<ContactsController>(std::move(inputs));
+    environment.push = [](const QString&) {};
+    return std::make_unique<ContactsPage>(std::move(environment));
+}
+
+inline std::unique_ptr<ContactDetailPage> slowDetailScreen()
+{
+    ContactDetailController::Inputs inputs;
+    inputs.contactId = u"c1"_qs;
+    inputs.getContact = slowContact;
+    ContactDetailPage::Environment environment;
+    environment.controller = std::make_unique<ContactDetailController>(std::move(inputs));
+    return std::make_unique<ContactDetailPage>(std::move(environment));
+}
+
 inline std::unique_ptr<ContactsPage> contactsScreen(bool empty = false)
 {
     ContactsController::Inputs inputs;

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <numeric>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -376,6 +378,87 @@ private Q_SLOTS:
         QTRY_COMPARE(*reads, 2);
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
         QCOMPARE(page->controller()->contact()->name(), u"Ada Byron"_s);
+    }
+
+    // While a contacts table loads it shows eight rows of the table's kind: the avatar's disc
+    // (28) and one 12-high bar per column in the columns' proportions; while a contact loads,
+    // the header card's 80 disc over bars of 180 x 24 and 120 x 16, then a card of four rows,
+    // each a 40 square beside a 60 x 12 bar over a bar 16 high across the card. Every shape is
+    // painted.
+    void contactsLoadingShowsTheirShapes_data()
+    {
+        QTest::addColumn<int>("screen"); // 0: people table, 1: lists table, 2: a contact
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("columns"); // the tables' column proportions
+        QTest::newRow("people table") << 0 << u"contactsSkeleton"_s << QList<int>{3, 3, 3, 2};
+        QTest::newRow("lists table") << 1 << u"listsSkeleton"_s << QList<int>{3, 5, 2};
+        QTest::newRow("contact") << 2 << u"contactSkeleton"_s << QList<int>();
+    }
+    void contactsLoadingShowsTheirShapes()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, columns);
+        std::unique_ptr<QWidget> page;
+        if (screen == 2) {
+            page = PeopleRig::slowDetailScreen();
+        } else {
+            auto contacts = PeopleRig::slowContactsScreen();
+            if (screen == 1) {
+                contacts->setCurrentTab(ContactsController::Tab::lists);
+            }
+            page = std::move(contacts);
+        }
+        page->resize(900, 900);
+        page->show();
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY((skeleton = page->findChild<QWidget*>(name)) && skeleton->isVisible());
+        using Kind = SkeletonShape::Kind;
+        const QList<SkeletonReading::Placed> shapes = SkeletonReading::shapes(skeleton);
+        if (screen == 2) {
+            QList<QSize> sizes{{80, 80}, {180, 24}, {120, 16}};
+            QList<Kind> kinds{Kind::circle, Kind::bar, Kind::bar};
+            const int across = qRound(shapes.last().rect.width());
+            QVERIFY(across > 500);
+            for (int i = 0; i < 4; ++i) {
+                sizes << QSize(40, 40) << QSize(60, 12) << QSize(across, 16);
+                kinds << Kind::block << Kind::bar << Kind::bar;
+            }
+            QCOMPARE(SkeletonReading::sizes(shapes), sizes);
+            for (int i = 0; i < shapes.size(); ++i) {
+                QCOMPARE(shapes.at(i).kind, kinds.at(i));
+            }
+            // The header's shapes are centred on one line; each row's bars start 12 past its
+            // square.
+            for (int i = 1; i < 3; ++i) {
+                QCOMPARE(shapes.at(i).rect.center().x(), shapes.at(0).rect.center().x());
+            }
+            for (int i = 3; i < shapes.size(); i += 3) {
+                QCOMPARE(shapes.at(i + 1).rect.left() - shapes.at(i).rect.right(), 12.0);
+                QCOMPARE(shapes.at(i + 2).rect.left(), shapes.at(i + 1).rect.left());
+            }
+        } else {
+            const int perRow = 1 + int(columns.size());
+            QCOMPARE(shapes.size(), 8 * perRow);
+            const int units = std::accumulate(columns.begin(), columns.end(), 0);
+            for (int row = 0; row < 8; ++row) {
+                const SkeletonReading::Placed& disc = shapes.at(row * perRow);
+                QCOMPARE(disc.kind, Kind::circle);
+                QCOMPARE(disc.rect.size(), QSizeF(28, 28));
+                double barWidths = 0;
+                for (int c = 0; c < columns.size(); ++c) {
+                    barWidths += shapes.at(row * perRow + 1 + c).rect.width();
+                }
+                for (int c = 0; c < columns.size(); ++c) {
+                    const SkeletonReading::Placed& bar = shapes.at(row * perRow + 1 + c);
+                    QCOMPARE(bar.kind, Kind::bar);
+                    QCOMPARE(bar.rect.height(), 12.0);
+                    QVERIFY2(std::abs(bar.rect.width() - barWidths * columns.at(c) / units) < 3,
+                             qPrintable(QString::number(bar.rect.width())));
+                }
+            }
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(), shapes), -1);
     }
 
     // Two members of one contact give one row; a member without its contact shows its id.

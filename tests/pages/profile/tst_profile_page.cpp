@@ -1,6 +1,7 @@
 #include "support/gallery_support.h"
 #include "support/replies_read.h"
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -295,6 +296,87 @@ private Q_SLOTS:
         QCOMPARE(decisionsLink->accessibleName(), link);
         QTest::mouseClick(decisionsLink, Qt::LeftButton);
         QCOMPARE(m_pushed, QStringList{QStringLiteral("/decisions")});
+    }
+
+    // While the profile loads the page shows a card of the avatar's 64 disc beside bars of
+    // 140 x 16 and 200 x 12, then three sections, each a 100 x 14 and a 180 x 10 bar over a card
+    // of three rows (a 32 rounded square beside bars of 90 x 12 and 140 x 9): side by side 28
+    // apart on a wide window, stacked 32 apart on a narrow one. Every shape is painted.
+    void loadingShowsTheProfileAndSectionShapes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("wide") << 1200 << true;
+        QTest::newRow("narrow") << 420 << false;
+    }
+    void loadingShowsTheProfileAndSectionShapes()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/user/profile"),
+            FakeService::Reply::json({{"name", "Ana Lima"}}).withDelay(std::chrono::seconds(5)));
+        auto* page = new ProfilePage(noEditors());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(width, 1400)));
+        QVERIFY(host);
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY((skeleton = page->findChild<QWidget*>(QStringLiteral("profileSkeleton"))) &&
+                    skeleton->isVisible());
+        using Kind = SkeletonShape::Kind;
+        struct Expected {
+            Kind kind;
+            QSize size;
+        };
+        const QList<Expected> header{
+            {Kind::circle, {64, 64}}, {Kind::bar, {140, 16}}, {Kind::bar, {200, 12}}};
+        QList<Expected> section{{Kind::bar, {100, 14}}, {Kind::bar, {180, 10}}};
+        for (int r = 0; r < 3; ++r) {
+            section << Expected{Kind::block, {32, 32}} << Expected{Kind::bar, {90, 12}}
+                    << Expected{Kind::bar, {140, 9}};
+        }
+        const QList<SkeletonBlock*> blocks = SkeletonReading::blocks(skeleton);
+        QCOMPARE(blocks.size(), 7); // the profile card, then a caption block and a card each
+        const auto placedIn = [skeleton](SkeletonBlock* block) {
+            QList<SkeletonReading::Placed> out;
+            const QPointF origin = block->mapTo(skeleton, QPoint());
+            for (const SkeletonShape& shape : block->shapes()) {
+                out.append({shape.kind, shape.placed(block->width()).translated(origin), false});
+            }
+            return out;
+        };
+        const auto check = [](const QList<SkeletonReading::Placed>& got,
+                              const QList<Expected>& want) {
+            if (got.size() != want.size()) {
+                return false;
+            }
+            for (int i = 0; i < got.size(); ++i) {
+                if (got.at(i).kind != want.at(i).kind ||
+                    got.at(i).rect.size().toSize() != want.at(i).size) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(check(placedIn(blocks.at(0)), header));
+        QList<QPointF> sectionOrigins;
+        for (int i = 0; i < 3; ++i) {
+            QList<SkeletonReading::Placed> shapes = placedIn(blocks.at(1 + 2 * i));
+            shapes += placedIn(blocks.at(2 + 2 * i));
+            QVERIFY2(check(shapes, section), qPrintable(QString::number(i)));
+            sectionOrigins.append(shapes.first().rect.topLeft());
+        }
+        for (int i = 1; i < 3; ++i) {
+            if (sideBySide) {
+                QCOMPARE(sectionOrigins.at(i).y(), sectionOrigins.at(0).y());
+                QVERIFY(sectionOrigins.at(i).x() > sectionOrigins.at(i - 1).x() + 180);
+            } else {
+                QCOMPARE(sectionOrigins.at(i).x(), sectionOrigins.at(0).x());
+                QVERIFY(sectionOrigins.at(i).y() > sectionOrigins.at(i - 1).y() + 150);
+            }
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(),
+                                                 SkeletonReading::shapes(skeleton)),
+                 -1);
     }
 
     // A failed profile read is the failure view with "Retry", which reads again.

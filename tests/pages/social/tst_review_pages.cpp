@@ -1,6 +1,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
@@ -166,6 +167,67 @@ private Q_SLOTS:
         }
     }
 
+    // While a review loads the page shows the header card (a 36 disc beside bars of 120 x 14
+    // and 180 x 12, a bar 18 high at 60 % of the window's width, a 160 x 12 bar), a 120 x 12
+    // label, the body card of four 14-high bars at 85, 78, 82 and 50 % of the window's width, a
+    // 140 x 12 label and the draft card (a 96-high block across it, then bars of 140 x 36,
+    // 110 x 28 and 70 x 28); a share wider than its card stops at the card's edge. Painted.
+    void reviewLoadingShowsTheDetailShapes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow window") << 600;
+        QTest::newRow("wide window") << 1200;
+    }
+    void reviewLoadingShowsTheDetailShapes()
+    {
+        QFETCH(int, width);
+        m_fixture.fake().on(
+            "GET", u"/reviews/google_business_profile/r1"_s,
+            FakeService::Reply::json(ReviewPagesTest::reviewsOne("r1", 2, "Slow.", true, false))
+                .withDelay(std::chrono::seconds(5)));
+        auto* page = detailPage(true);
+        m_host.reset(openOverlayWindow(page, QSize(width, 1000)));
+        QWidget* skeleton = nullptr;
+        QTRY_VERIFY((skeleton = page->findChild<QWidget*>(u"reviewSkeleton"_s)) &&
+                    skeleton->isVisible());
+        auto* body = page->findChild<QWidget*>(u"skeletonBody"_s);
+        auto* draft = page->findChild<QWidget*>(u"skeletonDraft"_s);
+        QVERIFY(body && draft);
+        QTRY_VERIFY(draft->y() > body->y() + body->height()); // laid out
+        const QList<SkeletonBlock*> inBody = SkeletonReading::blocks(body);
+        QVERIFY(!inBody.isEmpty());
+        const double across = inBody.first()->width();
+        const auto share = [&](double fraction) { return qMin(across, width * fraction); };
+        using Kind = SkeletonShape::Kind;
+        struct Expected {
+            Kind kind;
+            double width;
+            double height;
+        };
+        const QList<Expected> table{
+            {Kind::circle, 36, 36},       {Kind::bar, 120, 14},
+            {Kind::bar, 180, 12},         {Kind::bar, share(0.6), 18},
+            {Kind::bar, 160, 12},         {Kind::bar, 120, 12},
+            {Kind::bar, share(0.85), 14}, {Kind::bar, share(0.78), 14},
+            {Kind::bar, share(0.82), 14}, {Kind::bar, share(0.5), 14},
+            {Kind::bar, 140, 12},         {Kind::block, across, 96},
+            {Kind::bar, 140, 36},         {Kind::bar, 110, 28},
+            {Kind::bar, 70, 28},
+        };
+        const QList<SkeletonReading::Placed> shapes = SkeletonReading::shapes(skeleton);
+        QCOMPARE(shapes.size(), table.size());
+        for (int i = 0; i < table.size(); ++i) {
+            const SkeletonReading::Placed& shape = shapes.at(i);
+            QVERIFY2(shape.kind == table.at(i).kind &&
+                         std::abs(shape.rect.width() - table.at(i).width) < 0.5 &&
+                         shape.rect.height() == table.at(i).height,
+                     qPrintable(u"shape %1: %2 x %3"_s.arg(i)
+                                    .arg(shape.rect.width())
+                                    .arg(shape.rect.height())));
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(), shapes), -1);
+    }
+
     void reviewApprove()
     {
         FakeService& fake = m_fixture.fake();
@@ -249,12 +311,16 @@ private Q_SLOTS:
                                 "r2", 5, "Great bread and quick service.", false, true)));
         m_fixture.fake().on("GET", u"/reviews/google_business_profile/missing"_s,
                             FakeService::Reply::json({{"e", 1}}, 404));
+        m_fixture.fake().on(
+            "GET", u"/reviews/google_business_profile/slow"_s,
+            FakeService::Reply::json({{"e", 1}}, 404).withDelay(std::chrono::seconds(30)));
         const QList<std::pair<QString, std::function<QWidget*()>>> pages{
             {u"social_reviews"_s, [this] { return reviewsPage(); }},
             {u"social_review_draft"_s, [this] { return detailPage(true); }},
             {u"social_review_view_only"_s, [this] { return detailPage(false); }},
             {u"social_review_replied"_s, [this] { return detailPage(true, u"r2"_s); }},
             {u"social_review_missing"_s, [this] { return detailPage(true, u"missing"_s); }},
+            {u"social_review_loading"_s, [this] { return detailPage(true, u"slow"_s); }},
             {u"social_analytics"_s, [this] { return analyticsPage(); }},
         };
         for (const auto& [name, make] : pages) {

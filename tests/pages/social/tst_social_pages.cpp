@@ -2,6 +2,7 @@
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
 #include "support/painted_ink.h"
+#include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 
 #include "services/tst_dio_client_support.h"
@@ -272,12 +273,56 @@ private Q_SLOTS:
         QCOMPARE(card->mapTo(page, QPoint(card->width(), 0)).x(), right);
     }
 
+    // While the accounts load the page shows six placeholder cards 68 high in the grid, 8 apart
+    // both ways, each a 36 disc beside a 100 x 14 bar over a 60 x 10 bar, centred on the card's
+    // height; every shape painted.
+    void activityLoadingShowsSixAccountCards()
+    {
+        m_fixture.fake().on(
+            "GET", u"/sm-accounts/"_s,
+            FakeService::Reply::json({{"e", 1}}, 500).withDelay(std::chrono::seconds(5)));
+        auto* page = show(activityPage());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::loading);
+        QWidget* skeleton = page->states()->current();
+        QVERIFY(skeleton);
+        QTRY_VERIFY(skeleton->isVisible() && !SkeletonReading::blocks(skeleton).isEmpty());
+        const QList<SkeletonBlock*> cards = SkeletonReading::blocks(skeleton);
+        QCOMPARE(cards.size(), 6);
+        using Kind = SkeletonShape::Kind;
+        struct Expected {
+            Kind kind;
+            QSize size;
+            double centreFromCardTop;
+        };
+        const QList<Expected> table{
+            {Kind::circle, {36, 36}, 34}, {Kind::bar, {100, 14}, 26}, {Kind::bar, {60, 10}, 44}};
+        for (SkeletonBlock* block : cards) {
+            const QWidget* card = block->parentWidget();
+            QCOMPARE(card->height(), 68);
+            QCOMPARE(block->shapes().size(), table.size());
+            for (int i = 0; i < table.size(); ++i) {
+                const SkeletonShape& shape = block->shapes().at(i);
+                const QRectF placed =
+                    shape.placed(block->width()).translated(QPointF(block->mapTo(card, QPoint())));
+                QCOMPARE(shape.kind, table.at(i).kind);
+                QCOMPARE(placed.size().toSize(), table.at(i).size);
+                QCOMPARE(placed.center().y(), table.at(i).centreFromCardTop);
+            }
+        }
+        QCOMPARE(SkeletonReading::firstUnpainted(skeleton->grab().toImage(),
+                                                 SkeletonReading::shapes(skeleton)),
+                 -1);
+    }
+
     void accountsFailure()
     {
         m_fixture.fake().on("GET", u"/sm-accounts/"_s, FakeService::Reply::json({{"e", 1}}, 500));
         auto* page = show(activityPage());
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::error);
         QVERIFY(SocialPagesTest::socialShowsText(page, u"Failed to load accounts"_s));
+        auto* retry = page->findChild<QWidget*>(u"activityRetry"_s);
+        QVERIFY(retry && retry->isVisible());
+        QCOMPARE(retry->accessibleName(), u"Retry"_s);
     }
 
     // Another platform shows its placeholder and asks for nothing.

@@ -104,6 +104,7 @@ SkeletonBlock::SkeletonBlock(QList<SkeletonShape> shapes, const SkeletonStyle& s
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     applyMetrics();
+    watchWindow();
 }
 
 void SkeletonBlock::applyMetrics()
@@ -119,6 +120,33 @@ void SkeletonBlock::changeEvent(QEvent* event)
         (event->type() == QEvent::ParentChange || event->type() == QEvent::FontChange)) {
         applyMetrics();
     }
+    if (event->type() == QEvent::ParentChange) {
+        watchWindow();
+    }
+}
+
+void SkeletonBlock::watchWindow()
+{
+    const bool shares = std::any_of(m_shapes.begin(), m_shapes.end(),
+                                    [](const SkeletonShape& s) { return s.windowShare > 0; });
+    if (!shares || window() == m_window) {
+        return;
+    }
+    if (m_window) {
+        m_window->removeEventFilter(this);
+    }
+    m_window = window();
+    if (m_window != this) {
+        m_window->installEventFilter(this);
+    }
+}
+
+bool SkeletonBlock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize) {
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SkeletonBlock::paintEvent(QPaintEvent*)
@@ -128,7 +156,7 @@ void SkeletonBlock::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     const double scale = m_style->followsZoom ? ZoomScope::px(this, 1.0) : 1.0;
     for (const SkeletonShape& shape : m_shapes) {
-        const QRectF rect = shape.placed(width(), scale);
+        const QRectF rect = shape.placed(width(), scale, window()->width());
         if (shape.tint != nullptr) {
             painter.setBrush(AppTheme::withOpacity(roleColor(AppTheme::tokens(this), shape.tint),
                                                    shape.tintOpacity));

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMarginsF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -44,7 +45,9 @@ private:
 // block (a bar of larger corners, kept apart for readers). Secondary shapes are drawn fainter.
 // A width of 0 or less stretches the shape to the block's right edge, short of that edge by the
 // width's magnitude (a full-width bar is width 0). A shape with a `tint` role is drawn in that
-// colour at `tintOpacity` instead of the style's fill (a coloured strip of a card).
+// colour at `tintOpacity` instead of the style's fill (a coloured strip of a card). A shape with
+// a `windowShare` above 0 is that share of its window's width wide instead, held to the room
+// the block has right of its left edge (a line of text as long as a share of the window).
 struct SkeletonShape {
     enum class Kind { bar, circle, block };
     Kind kind = Kind::bar;
@@ -53,35 +56,47 @@ struct SkeletonShape {
     bool secondary = false;
     ColorRole tint = nullptr;
     double tintOpacity = 1;
+    double windowShare = 0;
 
-    // The painted rectangle in a block `blockWidth` device-independent pixels wide, the
-    // logical sizes multiplied by `scale`.
-    [[nodiscard]] QRectF placed(double blockWidth, double scale = 1) const
+    // The painted rectangle in a block `blockWidth` device-independent pixels wide, in a window
+    // `windowWidth` wide, the logical sizes multiplied by `scale`.
+    [[nodiscard]] QRectF placed(double blockWidth, double scale = 1, double windowWidth = 0) const
     {
         const double left = rect.left() * scale;
-        const double w = rect.width() > 0 ? rect.width() * scale
-                                          : qMax(0.0, blockWidth + rect.width() * scale - left);
+        double w = rect.width() > 0 ? rect.width() * scale
+                                    : qMax(0.0, blockWidth + rect.width() * scale - left);
+        if (windowShare > 0) {
+            w = qBound(0.0, windowWidth * windowShare, qMax(0.0, blockWidth - left));
+        }
         return {left, rect.top() * scale, w, rect.height() * scale};
+    }
+    // A bar of `share` of the window's width, at `left`, `top`, `height` high.
+    [[nodiscard]] static SkeletonShape windowBar(double left, double top, double share,
+                                                 double height, double radius = 4)
+    {
+        SkeletonShape shape{Kind::bar, QRectF(left, top, 0, height), radius, false, nullptr, 1, 0};
+        shape.windowShare = share;
+        return shape;
     }
 
     [[nodiscard]] static SkeletonShape bar(const QRectF& rect, double radius = 4,
                                            bool secondary = false)
     {
-        return {Kind::bar, rect, radius, secondary, nullptr, 1};
+        return {Kind::bar, rect, radius, secondary, nullptr, 1, 0};
     }
     [[nodiscard]] static SkeletonShape circle(const QRectF& rect, bool secondary = false)
     {
-        return {Kind::circle, rect, 0, secondary, nullptr, 1};
+        return {Kind::circle, rect, 0, secondary, nullptr, 1, 0};
     }
     [[nodiscard]] static SkeletonShape block(const QRectF& rect, double radius,
                                              bool secondary = false)
     {
-        return {Kind::block, rect, radius, secondary, nullptr, 1};
+        return {Kind::block, rect, radius, secondary, nullptr, 1, 0};
     }
     [[nodiscard]] static SkeletonShape tinted(const QRectF& rect, double radius, ColorRole tint,
                                               double opacity)
     {
-        return {Kind::block, rect, radius, false, tint, opacity};
+        return {Kind::block, rect, radius, false, tint, opacity, 0};
     }
 };
 
@@ -97,13 +112,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyMetrics();
+    void watchWindow();
 
     QList<SkeletonShape> m_shapes;
     const SkeletonStyle* m_style;
     double m_minimumHeight;
+    // The window whose width sizes the shapes that take a share of it.
+    QPointer<QWidget> m_window;
 };
 
 // Placeholder cards top-down, `spacing` apart: one of the design system's cards (ElegantCard,
