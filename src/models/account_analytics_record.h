@@ -46,8 +46,6 @@ public:
     // The first number of "posts_count", "post_count", "postsCount", "video_count",
     // "videoCount", "posts", "tweet_count"; 0 when none.
     [[nodiscard]] qint64 postCount() const;
-    [[nodiscard]] qint64 followers() const { return followerCount(); }
-    [[nodiscard]] qint64 postsCount() const { return postCount(); }
     // A whole number unchanged, a real truncated, text parsed (absent when it does not parse, as
     // is any other value).
     [[nodiscard]] std::optional<qint64> wholeMetric(const char* key) const;

@@ -10,9 +10,3 @@ ConversationHandoff ConversationHandoff::fromExtra(const std::any& extra)
     }
     return {};
 }
-
-const ConversationHandoff& ConversationHandoff::empty()
-{
-    static const ConversationHandoff kEmpty;
-    return kEmpty;
-}

@@ -19,6 +19,4 @@ struct ConversationHandoff {
     // A hand-off as it is; a list of attachments as a hand-off with those attachments; anything
     // else (no extra included) as an empty hand-off.
     [[nodiscard]] static ConversationHandoff fromExtra(const std::any& extra);
-    // The hand-off with all three parts absent; one shared object.
-    [[nodiscard]] static const ConversationHandoff& empty();
 };

@@ -218,12 +218,12 @@ void TestAdsRecords::analyticsSnapshot()
     const AccountAnalyticsRecord first = AccountAnalyticsRecord::fromJson(
         adsJson("{'id':'s1','platform':'x','metrics':{'followers_count':'abc','followers':120,"
                 "'tweet_count':42.7}}"));
-    QCOMPARE(first.followers(), 120);
-    QCOMPARE(first.postsCount(), 42);
+    QCOMPARE(first.followerCount(), 120);
+    QCOMPARE(first.postCount(), 42);
     QCOMPARE(first.id(), QStringLiteral("s1"));
     const AccountAnalyticsRecord bare = AccountAnalyticsRecord::fromJson(Json::object());
     QVERIFY(bare.metrics().empty());
-    QCOMPARE(bare.followers(), 0);
+    QCOMPARE(bare.followerCount(), 0);
     for (const char* text : {"{'metrics':[1]}", "{'status':1}", "{'capturedAt':false}"}) {
         QVERIFY2(!JsonRead::tryFromJson<AccountAnalyticsRecord>(adsJson(text)), text);
     }
