@@ -38,8 +38,25 @@ constexpr QRgb kCommentRed = SocialColours::kDelete;
 // width. Only the interface thread lays them out.
 constexpr qsizetype kCommentLayoutsKept = 2048;
 
+// What a layout is kept by: the font, the width it wraps or is cut at (-1: neither) and the text.
+struct CommentLayoutKey {
+    QFont font;
+    double width = -1;
+    QString text;
+
+    friend bool operator==(const CommentLayoutKey& a, const CommentLayoutKey& b)
+    {
+        return a.width == b.width && a.text == b.text && a.font == b.font;
+    }
+};
+
+size_t qHash(const CommentLayoutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.width, key.text);
+}
+
 template <typename Value, typename Make>
-Value commentLayout(QHash<QString, Value>& kept, const QString& key, Make make)
+Value commentLayout(QHash<CommentLayoutKey, Value>& kept, const CommentLayoutKey& key, Make make)
 {
     if (const auto found = kept.constFind(key); found != kept.cend()) {
         return found.value();
@@ -48,11 +65,6 @@ Value commentLayout(QHash<QString, Value>& kept, const QString& key, Make make)
         kept.clear();
     }
     return kept.insert(key, make()).value();
-}
-
-QString commentLayoutKey(const QFont& font, double width, const QString& text)
-{
-    return font.key() + QChar(0x1f) + QString::number(width) + QChar(0x1f) + text;
 }
 
 // One line of text, with what placing it in a box takes.
@@ -64,8 +76,8 @@ struct CommentLine {
 
 CommentLine commentLine(const QString& text, const QFont& font)
 {
-    static QHash<QString, CommentLine> kept;
-    return commentLayout(kept, commentLayoutKey(font, -1, text), [&] {
+    static QHash<CommentLayoutKey, CommentLine> kept;
+    return commentLayout(kept, {font, -1, text}, [&] {
         const QFontMetricsF metrics(font);
         CommentLine line;
         line.text.setText(text);
@@ -80,8 +92,8 @@ CommentLine commentLine(const QString& text, const QFont& font)
 // `text` cut to `width` with an ellipsis at its end.
 CommentLine elidedCommentLine(const QString& text, const QFont& font, double width)
 {
-    static QHash<QString, QString> kept;
-    const QString shown = commentLayout(kept, commentLayoutKey(font, width, text), [&] {
+    static QHash<CommentLayoutKey, QString> kept;
+    const QString shown = commentLayout(kept, {font, width, text}, [&] {
         return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
     });
     return commentLine(shown, font);
@@ -90,8 +102,8 @@ CommentLine elidedCommentLine(const QString& text, const QFont& font, double wid
 // The comment's text wrapped at `width`.
 QStaticText commentParagraph(const QString& text, const QFont& font, double width)
 {
-    static QHash<QString, QStaticText> kept;
-    return commentLayout(kept, commentLayoutKey(font, width, text), [&] {
+    static QHash<CommentLayoutKey, QStaticText> kept;
+    return commentLayout(kept, {font, width, text}, [&] {
         QStaticText paragraph(text);
         paragraph.setTextFormat(Qt::PlainText);
         paragraph.setTextWidth(width);
