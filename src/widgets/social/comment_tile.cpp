@@ -14,13 +14,16 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QVBoxLayout>
 
 #include <cmath>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +31,131 @@ namespace {
 
 constexpr AppIcon kCommentLikeIcon{0xE36E, "heart-pulse"};
 constexpr QRgb kCommentRed = SocialColours::kDelete;
+
+// The texts of the tiles, laid out once for the whole program (up to a bound): a list paints the
+// same letters, names, ages and action labels on every frame, and it builds its tiles anew
+// whenever their order changes or they scroll back into view, with the same texts at the same
+// width. Only the interface thread lays them out.
+constexpr qsizetype kCommentLayoutsKept = 2048;
+
+// What a layout is kept by: the font, the width it wraps or is cut at (-1: neither) and the text.
+struct CommentLayoutKey {
+    QFont font;
+    double width = -1;
+    QString text;
+
+    friend bool operator==(const CommentLayoutKey& a, const CommentLayoutKey& b)
+    {
+        return a.width == b.width && a.text == b.text && a.font == b.font;
+    }
+};
+
+size_t qHash(const CommentLayoutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.width, key.text);
+}
+
+template <typename Value, typename Make>
+Value commentLayout(QHash<CommentLayoutKey, Value>& kept, const CommentLayoutKey& key, Make make)
+{
+    if (const auto found = kept.constFind(key); found != kept.cend()) {
+        return found.value();
+    }
+    if (kept.size() >= kCommentLayoutsKept) {
+        kept.clear();
+    }
+    return kept.insert(key, make()).value();
+}
+
+// One line of text, with what placing it in a box takes.
+struct CommentLine {
+    QStaticText text;
+    double width = 0;
+    double height = 0;
+};
+
+CommentLine commentLine(const QString& text, const QFont& font)
+{
+    static QHash<CommentLayoutKey, CommentLine> kept;
+    return commentLayout(kept, {font, -1, text}, [&] {
+        const QFontMetricsF metrics(font);
+        CommentLine line;
+        line.text.setText(text);
+        line.text.setTextFormat(Qt::PlainText);
+        line.text.prepare(QTransform(), font);
+        line.width = metrics.horizontalAdvance(text);
+        line.height = metrics.ascent() + metrics.descent();
+        return line;
+    });
+}
+
+// `text` cut to `width` with an ellipsis at its end.
+CommentLine elidedCommentLine(const QString& text, const QFont& font, double width)
+{
+    static QHash<CommentLayoutKey, QString> kept;
+    const QString shown = commentLayout(kept, {font, width, text}, [&] {
+        return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+    });
+    return commentLine(shown, font);
+}
+
+// The comment's text wrapped at `width`.
+QStaticText commentParagraph(const QString& text, const QFont& font, double width)
+{
+    static QHash<CommentLayoutKey, QStaticText> kept;
+    return commentLayout(kept, {font, width, text}, [&] {
+        QStaticText paragraph(text);
+        paragraph.setTextFormat(Qt::PlainText);
+        paragraph.setTextWidth(width);
+        paragraph.prepare(QTransform(), font);
+        return paragraph;
+    });
+}
+
+// A line in `box` as QPainter::drawText places one line with `alignment`: centred vertically,
+// at the left, the right or the middle, and cut at the box when it is larger. The painter's font
+// is the line's.
+void drawCommentLine(QPainter& painter, const QRectF& box, const CommentLine& line,
+                     Qt::Alignment alignment)
+{
+    double x = box.left();
+    if (alignment & Qt::AlignRight) {
+        x = box.right() - line.width;
+    } else if (alignment & Qt::AlignHCenter) {
+        x = box.left() + (box.width() - line.width) / 2;
+    }
+    const QPointF at(x, box.top() + (box.height() - line.height) / 2);
+    if (box.contains(QRectF(at, QSizeF(line.width, line.height)))) {
+        painter.drawStaticText(at, line.text);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.drawStaticText(at, line.text);
+    painter.restore();
+}
+
+// The author's round backdrop: one picture per size and colour, drawn by every tile.
+void drawCommentAvatar(QPainter& painter, const QRectF& box, const QColor& colour)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int side = std::max(1, int(std::ceil(box.width() * ratio)));
+    const QString key = QStringLiteral("comment-avatar|%1|%2").arg(side).arg(colour.rgba(), 0, 16);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter disc(&image);
+        disc.setRenderHint(QPainter::Antialiasing);
+        disc.setPen(Qt::NoPen);
+        disc.setBrush(colour);
+        disc.drawEllipse(QRectF(0, 0, side, side));
+        disc.end();
+        pixmap = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+}
 
 // A text action of the tile: a plain button that paints its label (a tile has three, and a
 // list hundreds of tiles). Space, Enter and a click press it; a focus ring shows keyboard focus.
@@ -51,8 +179,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         const double zoom = ZoomScope::of(this);
-        const QFontMetricsF metrics(TextStyles::labelSmallStrong.font(zoom));
-        return {int(std::ceil(metrics.horizontalAdvance(text()) + 12 * zoom)), int(22 * zoom)};
+        const CommentLine label = commentLine(text(), TextStyles::labelSmallStrong.font(zoom));
+        return {int(std::ceil(label.width + 12 * zoom)), int(22 * zoom)};
     }
 
 protected:
@@ -73,9 +201,10 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4 * zoom, 4 * zoom);
         }
-        painter.setFont(TextStyles::labelSmallStrong.font(zoom));
+        const QFont font = TextStyles::labelSmallStrong.font(zoom);
+        painter.setFont(font);
         painter.setPen(m_colour);
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        drawCommentLine(painter, QRectF(rect()), commentLine(text(), font), Qt::AlignCenter);
     }
     void focusInEvent(QFocusEvent* event) override
     {
@@ -202,10 +331,7 @@ CommentTile::Metrics CommentTile::metricsFor(int width) const
     m.textTop = 6 * zoom + 20 * zoom + 3 * zoom;
     QFont font = TextStyles::cardText.font(zoom);
     font.setItalic(m_params.comment.hidden);
-    m_text.setText(m_params.comment.text);
-    m_text.setTextFormat(Qt::PlainText);
-    m_text.setTextWidth(box.width());
-    m_text.prepare(QTransform(), font);
+    m_text = commentParagraph(m_params.comment.text, font, box.width());
     m.textHeight = std::max(QFontMetricsF(font).lineSpacing(), m_text.size().height());
     m.actionsTop = m.textTop + m.textHeight + 3 * zoom;
     m.fieldTop = m.actionsTop + 22 * zoom + 4 * zoom;
@@ -262,31 +388,32 @@ void CommentTile::paintEvent(QPaintEvent*)
     // The author's letter.
     const QRectF avatar((m_params.inset + (m_params.nested ? 32 : 0)) * zoom, 6 * zoom, 32 * zoom,
                         32 * zoom);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(KeldPalette::alpha(AppTheme::accent, 0x26)));
-    painter.drawEllipse(avatar);
+    drawCommentAvatar(painter, avatar,
+                      QColor::fromRgba(KeldPalette::alpha(AppTheme::accent, 0x26)));
     QFont letter = TextStyles::rowTitle.font(zoom);
     letter.setBold(true);
     painter.setFont(letter);
     painter.setPen(QColor(AppTheme::accent));
-    painter.drawText(avatar, Qt::AlignCenter, SocialRules::initialOf(comment.author));
+    drawCommentLine(painter, avatar, commentLine(SocialRules::initialOf(comment.author), letter),
+                    Qt::AlignCenter);
     // The header: the author, the age at the right.
     const QRectF header(m.left, 6 * zoom, width() - m.left, 20 * zoom);
     const QFont ageFont = TextStyles::caption.font(zoom);
-    const double ageWidth = m_age.isEmpty() ? 0 : QFontMetricsF(ageFont).horizontalAdvance(m_age);
+    const CommentLine age = commentLine(m_age, ageFont);
+    const double ageWidth = m_age.isEmpty() ? 0 : age.width;
     if (!m_age.isEmpty()) {
         painter.setFont(ageFont);
         painter.setPen(AppTheme::txtTertiary(this));
-        painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, m_age);
+        drawCommentLine(painter, header, age, Qt::AlignRight);
     }
     if (comment.author) {
         const QFont authorFont = TextStyles::rowTitle.font(zoom);
         painter.setFont(authorFont);
         painter.setPen(AppTheme::txtPrimary(this));
-        const QString shown =
-            QFontMetricsF(authorFont)
-                .elidedText(*comment.author, Qt::ElideRight, header.width() - ageWidth - 8 * zoom);
-        painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        drawCommentLine(
+            painter, header,
+            elidedCommentLine(*comment.author, authorFont, header.width() - ageWidth - 8 * zoom),
+            Qt::AlignLeft);
     }
     // The text.
     QFont textFont = TextStyles::cardText.font(zoom);
@@ -303,7 +430,7 @@ void CommentTile::paintEvent(QPaintEvent*)
                                        AppTheme::txtSecondary(this));
         painter.setFont(ageFont);
         painter.setPen(AppTheme::txtSecondary(this));
-        painter.drawText(QRectF(icon.right() + 4 * zoom, m.actionsTop, 30 * zoom, row),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(comment.likeCount));
+        drawCommentLine(painter, QRectF(icon.right() + 4 * zoom, m.actionsTop, 30 * zoom, row),
+                        commentLine(QString::number(comment.likeCount), ageFont), Qt::AlignLeft);
     }
 }

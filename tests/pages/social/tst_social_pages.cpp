@@ -11,6 +11,7 @@
 #include "pages/social/your_activity_page.h"
 #include "state/navigation_sink.h"
 #include "theme/app_fonts.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -26,6 +27,7 @@
 #include "state/media/media_preview_player.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -693,6 +695,47 @@ private Q_SLOTS:
                      .isEmpty());
         QTest::keyClick(player, Qt::Key_Escape);
         QTRY_VERIFY(!player);
+    }
+
+    // A tile's name and text are laid out for its width, however many tiles drew them before at
+    // another: the name is cut before the age at the right, the text wraps inside the tile, and
+    // the same tile drawn again at the first width paints the same pixels.
+    void commentTileLaidOutForItsWidth()
+    {
+        SocialRules::CommentView comment;
+        comment.id = u"c-width"_s;
+        comment.author = u"Somebody with a rather long name that no narrow tile can hold whole"_s;
+        comment.text = u"Warm bread and a long walk home. "_s.repeated(12);
+        CommentTile::Params params;
+        params.now = Timestamp::now();
+        comment.time = Timestamp::fromMicrosSinceEpoch(
+            params.now.toMicrosSinceEpoch() - qint64(2) * 3600 * 1000000, false);
+        params.comment = comment;
+        const QString age = SocialRules::formatTime(*comment.time, params.now);
+        const double ageWidth = QFontMetricsF(TextStyles::caption.font(1.0)).horizontalAdvance(age);
+        const auto paintedAt = [&](int width) {
+            CommentTile tile(params);
+            tile.resize(width, tile.heightForWidth(width));
+            return PaintedInk::painted(&tile);
+        };
+        const auto inkIn = [](const QImage& image, const QRect& area) {
+            return PaintedInk::inkBounds(image.copy(area));
+        };
+        QList<QImage> images;
+        for (const int width : {700, 320, 700}) {
+            const QImage image = paintedAt(width);
+            images.append(image);
+            const int ageLeft = int(std::floor(width - ageWidth));
+            const QRect name = inkIn(image, QRect(58, 6, ageLeft - 58, 20));
+            QVERIFY2(!name.isEmpty(), qPrintable(QString::number(width)));
+            QVERIFY2(58 + name.right() < ageLeft - 4, qPrintable(QString::number(width)));
+            QVERIFY(!inkIn(image, QRect(ageLeft, 6, width - ageLeft, 20)).isEmpty());
+            const QRect text = inkIn(image, QRect(0, 29, width, image.height() - 29));
+            QVERIFY(!text.isEmpty());
+            QVERIFY(text.right() < width - 1);
+        }
+        QVERIFY(images.at(1).height() > images.at(0).height());
+        QCOMPARE(images.at(2), images.at(0));
     }
 
     // A failed reply keeps the draft in the open field; "Cancel" keeps it for the next "Reply".
