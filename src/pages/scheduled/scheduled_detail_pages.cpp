@@ -18,7 +18,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/kit/screen_layout.h"
 #include "utils/async_errors.h"
 
 #include <QHBoxLayout>
@@ -133,26 +132,13 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
     setObjectName(u"FollowUpPlanDetailPage"_s);
     QPointer<FollowUpPlanDetailPage> self(this);
     PageStates::Builders builders;
-    builders.loading = [] {
-        auto* body = Kit::column(
-            {.margins = {16, 16, 16, 16}},
-            {skeletonCards(ScheduledParts::loadingShapes(4, 2), SkeletonStyles::shimmer, 12, 1280),
-             Kit::stretch()});
-        body->setObjectName(u"scheduledSkeleton"_s);
-        return body;
-    };
+    builders.loading = [] { return ScheduledParts::loadingBody(4, 2); };
     builders.error = [self](const QString& message, std::function<void()>) {
-        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                              .title = u"I couldn't load this plan"_s,
-                              .message = message,
-                              .actionLabel = u"Try again"_s,
-                              .action =
-                                  [self] {
-                                      if (self) {
-                                          AsyncErrors::detach(self->controller().load());
-                                      }
-                                  }},
-                             StateCardStyles::scheduledError);
+        return ScheduledParts::errorCard(u"I couldn't load this plan"_s, message, [self] {
+            if (self) {
+                AsyncErrors::detach(self->controller().load());
+            }
+        });
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
     auto* host = new ListHost(std::move(builders));
@@ -347,17 +333,11 @@ ProjectDetailPage::ProjectDetailPage(Environment environment, QWidget* parent)
     PageStates::Builders builders;
     builders.loading = [] { return projectPlaceholders(3, 72, 16); };
     builders.error = [self](const QString& message, std::function<void()>) {
-        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                              .title = u"I couldn't load this project"_s,
-                              .message = message,
-                              .actionLabel = u"Try again"_s,
-                              .action =
-                                  [self] {
-                                      if (self) {
-                                          self->controller().load();
-                                      }
-                                  }},
-                             StateCardStyles::scheduledError);
+        return ScheduledParts::errorCard(u"I couldn't load this project"_s, message, [self] {
+            if (self) {
+                self->controller().load();
+            }
+        });
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
     auto* host = new ListHost(std::move(builders));

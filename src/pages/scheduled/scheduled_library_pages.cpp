@@ -22,8 +22,6 @@
 #include "utils/async_errors.h"
 #include "utils/page_pop_value.h"
 #include "theme/ui/pagination/pull_to_refresh.h"
-#include "theme/ui/kit/state_parts.h"
-#include "theme/ui/kit/screen_layout.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -262,14 +260,7 @@ FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment
     setObjectName(u"FollowUpPlanLibraryReadPage"_s);
     QPointer<FollowUpPlanLibraryReadPage> self(this);
     PageStates::Builders builders;
-    builders.loading = [] {
-        auto* body = Kit::column(
-            {.margins = {16, 16, 16, 16}},
-            {skeletonCards(ScheduledParts::loadingShapes(1, 4), SkeletonStyles::shimmer, 12, 1280),
-             Kit::stretch()});
-        body->setObjectName(u"scheduledSkeleton"_s);
-        return body;
-    };
+    builders.loading = [] { return ScheduledParts::loadingBody(1, 4); };
     builders.error = [](const QString& message, std::function<void()>) -> QWidget* {
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);

@@ -15,7 +15,6 @@
 #include "utils/text_controller.h"
 #include "theme/ui/pagination/pull_to_refresh.h"
 #include "theme/ui/kit/state_parts.h"
-#include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QHBoxLayout>
@@ -134,21 +133,10 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your check-ins"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] {
-        auto* body = Kit::column(
-            {.margins = {16, 16, 16, 16}},
-            {skeletonCards(ScheduledParts::loadingShapes(5, 2), SkeletonStyles::shimmer, 12, 1280),
-             Kit::stretch()});
-        body->setObjectName(u"scheduledSkeleton"_s);
-        return body;
-    };
+    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
     params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                              .title = u"I couldn't load your check-ins"_s,
-                              .message = message,
-                              .actionLabel = u"Try again"_s,
-                              .action = std::move(retry)},
-                             StateCardStyles::scheduledError);
+        return ScheduledParts::errorCard(u"I couldn't load your check-ins"_s, message,
+                                         std::move(retry));
     };
     params.builders.empty = [openLibrary] {
         return new StateCard(
@@ -291,21 +279,10 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your follow-up plans"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] {
-        auto* body = Kit::column(
-            {.margins = {16, 16, 16, 16}},
-            {skeletonCards(ScheduledParts::loadingShapes(5, 2), SkeletonStyles::shimmer, 12, 1280),
-             Kit::stretch()});
-        body->setObjectName(u"scheduledSkeleton"_s);
-        return body;
-    };
+    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
     params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                              .title = u"I couldn't load your follow-up plans"_s,
-                              .message = message,
-                              .actionLabel = u"Try again"_s,
-                              .action = std::move(retry)},
-                             StateCardStyles::scheduledError);
+        return ScheduledParts::errorCard(u"I couldn't load your follow-up plans"_s, message,
+                                         std::move(retry));
     };
     params.builders.empty = [openLibrary] {
         return new StateCard(
@@ -439,21 +416,10 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
         u"events. Anything you and I are working toward together that has a done state."_s;
     params.intro.example = u"Redesign the product page by end of August."_s;
     params.searchHint = u"Search your projects"_s;
-    params.builders.loading = [] {
-        auto* body = Kit::column(
-            {.margins = {16, 16, 16, 16}},
-            {skeletonCards(ScheduledParts::loadingShapes(5, 2), SkeletonStyles::shimmer, 12, 1280),
-             Kit::stretch()});
-        body->setObjectName(u"scheduledSkeleton"_s);
-        return body;
-    };
+    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
     params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                              .title = u"I couldn't load your projects"_s,
-                              .message = message,
-                              .actionLabel = u"Try again"_s,
-                              .action = std::move(retry)},
-                             StateCardStyles::scheduledError);
+        return ScheduledParts::errorCard(u"I couldn't load your projects"_s, message,
+                                         std::move(retry));
     };
     params.builders.empty = [] {
         return new StateCard({.icon = AppIcons::briefcase,

@@ -1,6 +1,7 @@
 #include "pages/scheduled/scheduled_page_parts.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/broadcast_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/band_box.h"
@@ -8,6 +9,7 @@
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "utils/text_controller.h"
 #include "theme/ui/line_icon_view.h"
@@ -115,6 +117,26 @@ QList<QList<SkeletonShape>> loadingShapes(int cards, int bars, int barHeight)
         shapes.append(card);
     }
     return shapes;
+}
+
+QWidget* loadingBody(int cards, int bars)
+{
+    auto* body =
+        Kit::column({.margins = {16, 16, 16, 16}},
+                    {skeletonCards(loadingShapes(cards, bars), SkeletonStyles::shimmer, 12, 1280),
+                     Kit::stretch()});
+    body->setObjectName(u"scheduledSkeleton"_s);
+    return body;
+}
+
+QWidget* errorCard(const QString& title, const QString& message, std::function<void()> retry)
+{
+    return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                          .title = title,
+                          .message = message,
+                          .actionLabel = u"Try again"_s,
+                          .action = std::move(retry)},
+                         StateCardStyles::scheduledError);
 }
 
 QWidget* centredLine(const QString& text, const QString& objectName)

@@ -34,6 +34,13 @@ using ColorFn = std::function<QColor(const QWidget*)>;
 // 140, ... and at least 80), as data for the design system's skeleton cards (spaced 12, at most
 // 1280 wide, in a column padded by 16).
 [[nodiscard]] QList<QList<SkeletonShape>> loadingShapes(int cards, int bars, int barHeight = 12);
+// The loading body of a scheduled-work page: the skeleton cards of loadingShapes(cards, bars) in
+// the shimmer colour, in a column padded by 16 with a stretch below; named "scheduledSkeleton".
+[[nodiscard]] QWidget* loadingBody(int cards, int bars);
+// The error card of a scheduled-work page: the warning icon, `title`, the error's `message` and
+// "Try again", which runs `retry`.
+[[nodiscard]] QWidget* errorCard(const QString& title, const QString& message,
+                                 std::function<void()> retry);
 // One centred line in secondary text.
 [[nodiscard]] QWidget* centredLine(const QString& text, const QString& objectName = {});
 // A "Manage" icon button that opens `items()` anchored to itself and aligned to its end; an empty
