@@ -74,13 +74,8 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
         .empty = [this] { return buildNoCard(); },
         .error =
             [this](const QString& message, std::function<void()>) {
-                return new StateCard(
-                    {.icon = AppIcons::circleExclamationPoint,
-                     .message =
-                         message.isEmpty() ? QStringLiteral("Something went wrong") : message,
-                     .actionLabel = QStringLiteral("Try Again"),
-                     .action = [this] { AsyncErrors::detach(m_controller->load()); }},
-                    StateCardStyles::supporterError);
+                return SupporterParts::errorCard(
+                    message, [this] { AsyncErrors::detach(m_controller->load()); });
             },
         .content = [this] { return buildCard(); },
     });

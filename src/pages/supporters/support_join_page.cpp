@@ -38,13 +38,8 @@ SupportJoinPage::SupportJoinPage(Environment environment, QWidget* parent)
     m_states = new PageStates({
         .error =
             [this](const QString& message, std::function<void()>) {
-                return new StateCard(
-                    {.icon = AppIcons::circleExclamationPoint,
-                     .message =
-                         message.isEmpty() ? QStringLiteral("Something went wrong") : message,
-                     .actionLabel = QStringLiteral("Try Again"),
-                     .action = [this] { AsyncErrors::detach(m_controller->load()); }},
-                    StateCardStyles::supporterError);
+                return SupporterParts::errorCard(
+                    message, [this] { AsyncErrors::detach(m_controller->load()); });
             },
         .content =
             [this] {

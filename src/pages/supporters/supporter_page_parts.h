@@ -58,5 +58,8 @@ QWidget* fullWidth(QWidget* button);
 
 // A toast on `page` while it is still shown.
 void toast(QWidget* page, ToastVariant variant, const QString& title, const QString& message);
+// The error card of a supporter page: the error's `message` ("Something went wrong" when it is
+// empty) and "Try Again", which runs `retry`.
+[[nodiscard]] QWidget* errorCard(const QString& message, std::function<void()> retry);
 
 } // namespace SupporterParts
