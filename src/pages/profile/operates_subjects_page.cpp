@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
@@ -334,10 +335,11 @@ void OperatesSubjectsPage::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (m_subjects->isLoading()) {
+        // Three full-width placeholder bars, 64 high.
         for (int i = 0; i < 3; ++i) {
-            auto* bar = new ElegantCard(new QWidget);
+            auto* bar = new SkeletonBlock({SkeletonShape::bar({0, 0, 0, 64}, 8)},
+                                          SkeletonStyles::shimmer, 64);
             bar->setObjectName(QStringLiteral("subjectSkeleton"));
-            bar->setFixedHeight(64);
             column->addWidget(bar);
         }
     } else if (m_scope->availableSubjects().isEmpty()) {

@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -456,9 +457,19 @@ void PlaybookReadPage::rebuild()
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);
     if (isLoading()) {
-        auto* skeleton = new ElegantCard(new QWidget);
+        // A short title bar above a card of three lines of text.
+        auto* skeleton = new QWidget;
         skeleton->setObjectName(QStringLiteral("readerSkeleton"));
-        skeleton->setMinimumHeight(120);
+        auto* shapes = new QVBoxLayout(skeleton);
+        shapes->setContentsMargins(0, 0, 0, 0);
+        shapes->setSpacing(16);
+        shapes->addWidget(
+            new SkeletonBlock({SkeletonShape::bar({0, 0, 180, 20})}, SkeletonStyles::shimmer, 20));
+        shapes->addWidget(
+            skeletonCards(1,
+                          {SkeletonShape::bar({0, 0, 0, 14}), SkeletonShape::bar({0, 26, 0, 14}),
+                           SkeletonShape::bar({0, 52, 220, 14})},
+                          SkeletonStyles::shimmer));
         column->addWidget(skeleton);
     } else if (error()) {
         column->addWidget(PlaybookLibraryParts::warningCard(*error()));

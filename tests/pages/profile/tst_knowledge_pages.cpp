@@ -17,7 +17,9 @@
 #include "services/app_wide/entity_refresh_bus.h"
 #include "state/floating_composer_session.h"
 #include "state/scope_context_view_model.h"
+#include "theme/app_theme.h"
 #include "theme/ui/band_box.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/elegant_accordion.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_select.h"
@@ -400,6 +402,71 @@ private Q_SLOTS:
                      .json()
                      .dump(),
                  std::string(R"({"name":"Ward 9","category":"REGION"})"));
+    }
+
+    // While their first reply is on its way, the reader shows a short title bar over a card of
+    // three text lines, and the subjects page three full-width bars 64 high, painted.
+    void loadingPlaceholders()
+    {
+        using namespace std::chrono_literals;
+        FakeService::Reply slow =
+            FakeService::Reply::json({{"data", nlohmann::ordered_json::array()}});
+        slow.delay = 8000ms;
+        m_fixture.fake().on("GET", QStringLiteral("/notes/library/slow"), slow);
+        m_fixture.fake().on("GET", QStringLiteral("/user/operates-subjects"), slow);
+        const auto blocksIn = [](QWidget* root) {
+            QList<SkeletonBlock*> blocks;
+            for (QWidget* child : root->findChildren<QWidget*>()) {
+                if (auto* block = dynamic_cast<SkeletonBlock*>(child)) {
+                    blocks.append(block);
+                }
+            }
+            return blocks;
+        };
+        {
+            auto* reader = new PlaybookReadPage(QStringLiteral("slow"), std::nullopt);
+            std::unique_ptr<OverlayHost> host(openOverlayWindow(reader, QSize(1000, 800)));
+            QVERIFY(host);
+            QVERIFY(reader->isLoading());
+            auto* skeleton = reader->findChild<QWidget*>(QStringLiteral("readerSkeleton"));
+            QVERIFY(skeleton);
+            const QList<SkeletonBlock*> blocks = blocksIn(skeleton);
+            QCOMPARE(blocks.size(), 2);
+            QCOMPARE(blocks[0]->shapes().size(), 1);
+            QCOMPARE(blocks[1]->shapes().size(), 3);
+            // The title bar is short: painted at its start, bare past its 180 pixels.
+            const QImage title = blocks[0]->grab().toImage();
+            const QRgb fill = AppTheme::tokens(blocks[0]).shimmerBase.rgb();
+            QCOMPARE(title.pixelColor(10, 10).rgb(), fill);
+            QVERIFY(title.pixelColor(400, 10).rgb() != fill);
+            QVERIFY(blocks[1]->mapTo(skeleton, QPoint()).y() >
+                    blocks[0]->mapTo(skeleton, QPoint()).y());
+        }
+        {
+            ScopeContextViewModel scope;
+            auto* subjects = new OperatesSubjectsPage(scope);
+            std::unique_ptr<OverlayHost> host(openOverlayWindow(subjects, QSize(1100, 800)));
+            QVERIFY(host);
+            const auto barsIn = [&blocksIn](QWidget* page) {
+                QList<SkeletonBlock*> bars;
+                for (SkeletonBlock* block : blocksIn(page)) {
+                    if (block->objectName() == QStringLiteral("subjectSkeleton")) {
+                        bars.append(block);
+                    }
+                }
+                return bars;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(barsIn(subjects).size(), 3, 5000);
+            QVERIFY(subjects->isLoading());
+            const QList<SkeletonBlock*> bars = barsIn(subjects);
+            for (SkeletonBlock* bar : bars) {
+                QCOMPARE(bar->height(), 64);
+                const QImage painted = bar->grab().toImage();
+                const QRgb fill = AppTheme::tokens(bar).shimmerBase.rgb();
+                QCOMPARE(painted.pixelColor(painted.width() / 2, 32).rgb(), fill);
+                QCOMPARE(painted.pixelColor(painted.width() - 20, 32).rgb(), fill);
+            }
+        }
     }
 
     // Sorted by lower-cased name, grouped by the category as sent; the headings' one plural rule.
