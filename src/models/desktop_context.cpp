@@ -110,16 +110,6 @@ void RedactionCounts::add(const QString& label, qint64 n)
     m_entries.append({label, n});
 }
 
-qint64 RedactionCounts::value(const QString& label) const
-{
-    for (const Entry& entry : m_entries) {
-        if (entry.first == label) {
-            return entry.second;
-        }
-    }
-    return 0;
-}
-
 nlohmann::ordered_json RedactionCounts::toJson() const
 {
     auto json = nlohmann::ordered_json::object();

@@ -65,8 +65,6 @@ public:
 
     // Adds n to the label's count; a label not counted yet joins at the end.
     void add(const QString& label, qint64 n = 1);
-    // 0 for a label not counted.
-    [[nodiscard]] qint64 value(const QString& label) const;
     [[nodiscard]] const QList<Entry>& entries() const { return m_entries; }
     [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
 

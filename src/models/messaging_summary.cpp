@@ -49,13 +49,3 @@ MessagingSummary MessagingSummary::fromJson(const nlohmann::ordered_json& json)
     summary.recentCampaigns = objectList<RecentCampaign>(json, "recentCampaigns");
     return summary;
 }
-
-MessagingPlatformStats MessagingSummary::platform(const QString& key) const
-{
-    for (const auto& [name, stats] : platforms) {
-        if (name == key) {
-            return stats;
-        }
-    }
-    return {};
-}

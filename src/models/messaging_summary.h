@@ -51,7 +51,4 @@ struct MessagingSummary {
     // Strict: a "totals" or "byPlatform" that is not an object, a count that is not a whole
     // number, or a "recentCampaigns" that is not a list of objects throws JsonReadError.
     [[nodiscard]] static MessagingSummary fromJson(const nlohmann::ordered_json& json);
-
-    // The figures of platform key ("sms"), all zero for a key not among the four.
-    [[nodiscard]] MessagingPlatformStats platform(const QString& key) const;
 };

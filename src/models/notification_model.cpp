@@ -49,13 +49,3 @@ std::optional<QString> NotificationModel::rowKey() const
     }
     return m_f.id;
 }
-
-NotificationType NotificationModel::type() const
-{
-    if (!m_f.data) {
-        return NotificationType::ACCOUNT;
-    }
-    const nlohmann::ordered_json& data = m_f.data->json();
-    const char* key = JsonRead::find(data, "notificationType") ? "notificationType" : "type";
-    return notificationTypeFromString(JsonRead::lenientText(data, key));
-}

@@ -49,8 +49,6 @@ public:
     [[nodiscard]] const Timestamp& timestamp() const { return m_f.timestamp; }
     [[nodiscard]] bool isRead() const { return m_f.isRead; }
     [[nodiscard]] const std::optional<JsonObject>& data() const { return m_f.data; }
-    // The kind under "notificationType", else "type", of the data; ACCOUNT without one.
-    [[nodiscard]] NotificationType type() const;
 
 private:
     Fields m_f;

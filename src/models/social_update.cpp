@@ -358,14 +358,6 @@ Json SocialUpdate::toJson() const
     return json;
 }
 
-std::optional<QString> SocialUpdate::rowKey() const
-{
-    if (m_f.idIsFallback) {
-        return std::nullopt;
-    }
-    return m_f.id;
-}
-
 QString SocialUpdate::platform() const
 {
     return m_f.platformWord.value_or(wireText(m_f.contentType));

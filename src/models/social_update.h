@@ -111,8 +111,6 @@ public:
 
     [[nodiscard]] const QString& id() const { return m_f.id; }
     [[nodiscard]] bool idIsFallback() const { return m_f.idIsFallback; }
-    // The id for keying rows; nothing when it was made up at reading.
-    [[nodiscard]] std::optional<QString> rowKey() const;
     [[nodiscard]] const QString& url() const { return m_f.url; }
     [[nodiscard]] const QString& title() const { return m_f.title; }
     [[nodiscard]] const QString& story() const { return m_f.story; }

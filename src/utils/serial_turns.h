@@ -46,9 +46,6 @@ public:
         return waitAfter(previous, mine);
     }
 
-    // True while some turn has not ended.
-    [[nodiscard]] bool isBusy() const { return m_last && !m_last->isDone(); }
-
 private:
     static QCoro::Task<Turn> waitAfter(std::optional<SharedResult<void>> previous,
                                        SharedResult<void> mine)

@@ -32,7 +32,6 @@ public:
     }
 
     [[nodiscard]] bool isDone() const { return m_state->done; }
-    [[nodiscard]] bool hasError() const { return m_state->done && m_state->error; }
 
     void complete(Stored value = Stored{})
     {
@@ -84,9 +83,6 @@ public:
         }
         co_return true;
     }
-
-    // The stored value once done without error.
-    [[nodiscard]] const std::optional<Stored>& value() const { return m_state->value; }
 
 private:
     struct State {

@@ -238,9 +238,12 @@ void TestAdsRecords::messagingSummary()
                 "'totals':{'totalSent':4},'recentCampaigns':[{'id':'b1','totalPosts':2}]}"));
     QCOMPARE(summary.platforms.size(), 4);
     QCOMPARE(summary.platforms[1].first, QStringLiteral("whatsapp"));
-    QCOMPARE(summary.platform(QStringLiteral("whatsapp")).delivered, 3);
-    QCOMPARE(summary.platform(QStringLiteral("sms")), MessagingPlatformStats());
-    QCOMPARE(summary.platform(QStringLiteral("telegram")), MessagingPlatformStats());
+    QCOMPARE(summary.platforms[1].second.delivered, 3);
+    QCOMPARE(summary.platforms[0].first, QStringLiteral("sms"));
+    QCOMPARE(summary.platforms[0].second, MessagingPlatformStats());
+    for (const auto& platform : summary.platforms) {
+        QVERIFY(platform.first != QStringLiteral("telegram"));
+    }
     QCOMPARE(summary.totalSent, 4);
     QCOMPARE(summary.recentCampaigns[0].totalPosts, 2);
     for (const char* text : {"{'totals':{'totalSent':5.0}}", "{'totals':[]}", "{'byPlatform':1}",

@@ -68,11 +68,10 @@ void TestFeedRecords::updateIdsAndMetadata()
     const SocialUpdate fallback = SocialUpdate::fromJson(feedJson("{'title':'T'}"));
     QCOMPARE(fallback.id(), QString::number(TestClock::kDefaultStartMicros / 1000));
     QVERIFY(fallback.idIsFallback());
-    QVERIFY(!fallback.rowKey());
     QVERIFY(!fallback.metadata());
     const SocialUpdate numbered = SocialUpdate::fromJson(feedJson("{'id':42,'authorName':'Ana'}"));
     QCOMPARE(numbered.id(), QStringLiteral("42"));
-    QCOMPARE(numbered.rowKey().value_or(QString()), QStringLiteral("42"));
+    QVERIFY(!numbered.idIsFallback());
     QCOMPARE(JsonTest::dumpOf(numbered.metadata()->json()),
              QStringLiteral("{\"id\":42,\"authorName\":\"Ana\"}"));
     QVERIFY(numbered.toJson()["id"] == Json(42));

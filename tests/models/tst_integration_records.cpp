@@ -148,7 +148,6 @@ void TestIntegrationRecords::notificationReading()
         "'data':{'type':'dm'}}"));
     QCOMPARE(fromCreated.id(), QStringLiteral("17"));
     QVERIFY(fromCreated.isRead());
-    QCOMPARE(fromCreated.type(), NotificationType::INCOMING_DM);
     QCOMPARE(JsonTest::writtenOf(fromCreated),
              QStringLiteral("{\"id\":\"17\",\"title\":\"\",\"body\":\"\","
                             "\"timestamp\":\"2026-03-05T10:00:00.000Z\",\"read\":true}"));

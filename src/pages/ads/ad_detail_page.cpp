@@ -623,7 +623,7 @@ QWidget* AdDetailPage::buildAudiences(const AdCampaignMetrics& campaign)
         return section;
     }
     const bool linkedIn = platform == AdsPlatform::linkedin;
-    if (result->adSets.isEmpty() && result->errors.isEmpty()) {
+    if (result->isEmpty() && result->errors.isEmpty()) {
         auto* empty =
             detailText(linkedIn ? u"LinkedIn doesn't break audiences out as a separate layer "
                                   u"\u2014 their \"Campaign\" already sits at the audience "
@@ -638,7 +638,7 @@ QWidget* AdDetailPage::buildAudiences(const AdCampaignMetrics& campaign)
     if (!result->errors.isEmpty()) {
         layout->addWidget(AdsParts::accountsBanner(result->errors));
     }
-    if (!result->adSets.isEmpty()) {
+    if (!result->isEmpty()) {
         QVBoxLayout* rows = nullptr;
         QWidget* list = detailColumn(&rows, 0);
         for (int i = 0; i < result->adSets.size(); ++i) {
@@ -747,7 +747,7 @@ QWidget* AdDetailPage::buildAds(const QString& adSetId)
         layout->addWidget(new ElegantCard(box));
         return section;
     }
-    if (result->ads.isEmpty() && result->errors.isEmpty()) {
+    if (result->isEmpty() && result->errors.isEmpty()) {
         layout->addWidget(new ElegantCard(detailText(
             u"No ads under this audience yet."_s, TextStyles::cardText, AppTheme::txtSecondary)));
         return section;
@@ -755,7 +755,7 @@ QWidget* AdDetailPage::buildAds(const QString& adSetId)
     if (!result->errors.isEmpty()) {
         layout->addWidget(AdsParts::accountsBanner(result->errors));
     }
-    if (!result->ads.isEmpty()) {
+    if (!result->isEmpty()) {
         QVBoxLayout* rows = nullptr;
         QWidget* list = detailColumn(&rows, 0);
         for (int i = 0; i < result->ads.size(); ++i) {

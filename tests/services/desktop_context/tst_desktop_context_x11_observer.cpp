@@ -10,6 +10,8 @@
 #include "services/platform/x11_desktop_context_plugin.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -619,7 +621,10 @@ private Q_SLOTS:
         const QString text = event.visibleText().value_or(QString());
         QVERIFY2(!text.contains(QStringLiteral("sk_live_")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("[REDACTED-KEY]")), qPrintable(text));
-        QVERIFY(event.redactionCounts().value(QStringLiteral("REDACTED-KEY")) >= 1);
+        const QList<RedactionCounts::Entry>& counted = event.redactionCounts().entries();
+        QVERIFY(std::any_of(counted.begin(), counted.end(), [](const RedactionCounts::Entry& e) {
+            return e.first == QStringLiteral("REDACTED-KEY") && e.second >= 1;
+        }));
 
         // A change of window reaches the channel's stream as a parsed event.
         MethodChannelDesktopContext channel;
