@@ -515,8 +515,9 @@ void OnboardingPersonaPickPage::rebuildPreview()
                                      QStringLiteral("persona-website")));
     }
     body->addWidget(new SelfDescriptionCard(m_introduction, m_params.dictation));
-    body->addWidget(
-        new AccountsToReadSection([this](const QStringList& picked) { m_platforms = picked; }));
+    body->addWidget(new AccountsToReadSection(
+        [this](const QStringList& picked) { m_platforms = picked; },
+        std::make_unique<AccountsToReadController>(m_params.accountsToRead)));
     m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium, [](const QWidget*) {
         return AppTheme::color(AppTheme::errorRed);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/persona_role.h"
+#include "state/onboarding/accounts_to_read_controller.h"
 #include "state/onboarding/persona_pick_controller.h"
 #include "widgets/onboarding/self_description_card.h"
 
@@ -49,6 +50,9 @@ public:
         DioClient* profileClient = nullptr;
         // The introduction's dictation (the builder hands the speech service's).
         SelfDescriptionCard::Dictation dictation;
+        // What the accounts to read are read and connected through; each section shown gets a
+        // controller of its own over them.
+        AccountsToReadController::Inputs accountsToRead = AccountsToReadController::overService();
         // The save; the page takes it over. Null: one over the provider and the two clients
         // above.
         std::unique_ptr<PersonaPickController> controller = {};

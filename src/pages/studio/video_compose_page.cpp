@@ -168,10 +168,12 @@ std::optional<QString> composePayloadText(const Json& payload, const char* key)
 } // namespace
 
 VideoComposePage::VideoComposePage(VideoComposePageArgs args, ArtifactPanelController* panel,
+                                   std::unique_ptr<VideoComposeController> controller,
                                    QWidget* parent)
     : QWidget(parent)
     , m_args(std::move(args))
     , m_panel(panel)
+    , m_controller(controller ? std::move(controller) : std::make_unique<VideoComposeController>())
     , m_documentId(m_args.documentId)
     , m_session(std::make_unique<VideoComposeSession>([this] { return requestSaveFromEditor(); }))
     , m_readyTimer(new QTimer(this))
@@ -278,7 +280,7 @@ void VideoComposePage::syncBody()
 
 void VideoComposePage::syncRenderChip()
 {
-    m_chip->setVisible(m_render.isPending());
+    m_chip->setVisible(m_controller->isBuilding());
     m_chip->set(m_renderLabel, m_renderProgress);
 }
 
@@ -307,15 +309,14 @@ QCoro::Task<void> VideoComposePage::load()
     m_loadFailed = false;
     m_errorText.reset();
     syncBody();
-    auto loading = m_load.run(
-        [documentId = m_documentId] { return VideoComposeService::loadInitData(documentId); });
+    auto loading = m_controller->loadInitData(m_documentId);
     RequestOutcome<VideoComposeInitData> outcome = co_await std::move(loading);
     if (outcome.dropped()) {
         co_return;
     }
     if (outcome.failed()) {
-        setFailed(VideoComposeService::friendlyMessage(
-            outcome.error(), QStringLiteral("open this video to compose")));
+        setFailed(m_controller->messageFor(outcome.error(),
+                                           QStringLiteral("open this video to compose")));
         co_return;
     }
     const VideoComposeInitData& data = outcome.value();
@@ -401,8 +402,7 @@ QCoro::Task<void> VideoComposePage::pushAssetDataProactively()
 {
     const QList<VideoComposeAsset> assets = m_assets.value_or(QList<VideoComposeAsset>());
     for (const VideoComposeAsset& asset : assets) {
-        auto fetching = m_assetRequests.run(
-            [id = asset.assetId] { return VideoComposeService::fetchAssetData(id); });
+        auto fetching = m_controller->fetchAssetData(asset.assetId);
         RequestOutcome<VideoComposeAssetData> outcome = co_await std::move(fetching);
         if (outcome.dropped()) {
             co_return;
@@ -414,7 +414,7 @@ QCoro::Task<void> VideoComposePage::pushAssetDataProactively()
                                                  std::move(data.bytes), data.mime);
             continue;
         }
-        const QString message = VideoComposeService::friendlyMessage(outcome.error());
+        const QString message = m_controller->messageFor(outcome.error());
         consolePrint(lcArtifacts(),
                      QStringLiteral("[video-compose] proactive assetData push failed for ") +
                          asset.assetId + QStringLiteral(": ") + message);
@@ -427,8 +427,7 @@ QCoro::Task<void> VideoComposePage::pushAssetDataProactively()
 
 QCoro::Task<void> VideoComposePage::handleRequestAsset(QString assetId)
 {
-    auto fetching =
-        m_assetRequests.run([assetId] { return VideoComposeService::fetchAssetData(assetId); });
+    auto fetching = m_controller->fetchAssetData(assetId);
     RequestOutcome<VideoComposeAssetData> outcome = co_await std::move(fetching);
     if (outcome.dropped()) {
         co_return;
@@ -439,7 +438,7 @@ QCoro::Task<void> VideoComposePage::handleRequestAsset(QString assetId)
                                              data.assetId, std::move(data.bytes), data.mime);
         co_return;
     }
-    const QString message = VideoComposeService::friendlyMessage(outcome.error());
+    const QString message = m_controller->messageFor(outcome.error());
     consolePrint(lcArtifacts(), QStringLiteral("[video-compose] requestAsset failed for ") +
                                     assetId + QStringLiteral(": ") + message);
     sendToEditor(Json{
@@ -498,12 +497,10 @@ QCoro::Task<void> VideoComposePage::saveQueued()
         // Each save derives from the version the one before it made.
         const QString previousId = m_documentId;
         // A save under way runs to its end even when the page closes.
-        auto saving = settle([previousId, composition = job.composition,
-                              conversationId = m_args.conversationId, summary = job.summary,
-                              title = m_args.title]() -> QCoro::Task<ImageDerivedVersionResult> {
-            QByteArray bytes = co_await VideoComposeService::fetchCurrentBytes(previousId);
-            co_return co_await VideoComposeService::bindRecipe(
-                composition, conversationId, std::move(bytes), previousId, summary, title);
+        auto saving = settle([controller = m_controller.get(), previousId,
+                              composition = job.composition, conversationId = m_args.conversationId,
+                              summary = job.summary, title = m_args.title] {
+            return controller->saveVersion(composition, conversationId, previousId, summary, title);
         });
         const Settled<ImageDerivedVersionResult> saved = co_await std::move(saving);
         if (!self) {
@@ -524,7 +521,7 @@ QCoro::Task<void> VideoComposePage::saveQueued()
             }
             continue;
         }
-        const QString message = VideoComposeService::friendlyMessage(saved.failure);
+        const QString message = m_controller->messageFor(saved.failure);
         if (job.request && !job.request->isDone()) {
             job.request->finish(message);
         } else {
@@ -559,7 +556,7 @@ QCoro::Task<void> VideoComposePage::requestSaveFromEditor()
 
 QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
 {
-    if (m_render.isPending()) {
+    if (m_controller->isBuilding()) {
         co_return;
     }
     Json composition = Json::object();
@@ -580,21 +577,18 @@ QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
     QPointer self(this);
     m_renderLabel = QStringLiteral("Preparing");
     m_renderProgress.reset();
-    const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
-    const VideoComposeService::Progress progress = [self](const QString& label,
-                                                          std::optional<double> fraction) {
+    const VideoComposeController::IsCancelled cancelled = [self] { return !self; };
+    const VideoComposeController::Progress progress = [self](const QString& label,
+                                                             std::optional<double> fraction) {
         if (self) {
             self->m_renderLabel = label;
             self->m_renderProgress = fraction;
             self->syncRenderChip();
         }
     };
-    auto building = m_render.run([composition, panel = m_panel.data(),
-                                  conversationId = m_args.conversationId, documentId = m_documentId,
-                                  cancelled, progress, title = m_args.title, summary] {
-        return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
-                                               cancelled, progress, title, summary);
-    });
+    auto building =
+        m_controller->buildVideo(composition, m_panel.data(), m_args.conversationId, m_documentId,
+                                 cancelled, progress, m_args.title, summary);
     syncRenderChip();
     const RequestOutcome<BoundArtifact> built = co_await std::move(building);
     if (built.dropped()) {
@@ -607,7 +601,7 @@ QCoro::Task<void> VideoComposePage::handleRenderMessage(Json payload)
         showSuccess(this, QStringLiteral("Video built"));
     } else {
         showError(this, QStringLiteral("Could not build this video"),
-                  VideoComposeService::friendlyMessage(built.error()));
+                  m_controller->messageFor(built.error()));
     }
     m_renderLabel.reset();
     m_renderProgress.reset();

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "services/net/request_scope.h"
 #include "services/studio/video_compose_page_args.h"
 #include "state/studio/editor_save_run.h"
-#include "state/domain_services/video_compose_service.h"
+#include "state/studio/video_compose_controller.h"
 #include "widgets/editor_host/hosted_editor_view.h"
 #include "widgets/studio/studio_scaffold.h"
 
@@ -32,7 +31,7 @@ class RenderProgressChip;
 
 // The full-screen video composer: the local web application "video_editor" on the editor
 // scheme, driven over the bridge "quobelVideoCompose", inside the studio frame. The page loads
-// the video through VideoComposeService, sends "init" once the application is ready and the
+// the video through its VideoComposeController, sends "init" once the application is ready and the
 // data is in, pushes every clip as "assetData" outside any script source, and turns "save" and
 // "render" into new versions. Saves run one at a time, each deriving from the last one's
 // version.
@@ -43,7 +42,9 @@ public:
     static constexpr int kReadyTimeoutMs = 20000;
     static constexpr int kSaveTimeoutMs = 20000;
 
+    // `controller` makes the page's requests (the route builder's); null: a controller of its own.
     VideoComposePage(VideoComposePageArgs args, ArtifactPanelController* panel,
+                     std::unique_ptr<VideoComposeController> controller = {},
                      QWidget* parent = nullptr);
     ~VideoComposePage() override;
 
@@ -57,7 +58,7 @@ public:
     [[nodiscard]] bool isLoading() const { return !m_loadFailed && !m_initSent; }
     [[nodiscard]] bool loadFailed() const { return m_loadFailed; }
     [[nodiscard]] std::optional<QString> errorText() const { return m_errorText; }
-    [[nodiscard]] bool isRendering() const { return m_render.isPending(); }
+    [[nodiscard]] bool isRendering() const { return m_controller->isBuilding(); }
     [[nodiscard]] QString documentId() const { return m_documentId; }
     [[nodiscard]] const std::optional<Json>& composition() const { return m_composition; }
     [[nodiscard]] HostedEditorView* editorView() const { return m_view; }
@@ -98,9 +99,7 @@ private:
     QPointer<ArtifactPanelController> m_panel;
     // The video's load, the clips' fetches and the render; the page's end aborts them. Saves are
     // not among them: they run to their end.
-    PendingRequest m_load;
-    RequestScope m_assetRequests;
-    PendingRequest m_render;
+    std::unique_ptr<VideoComposeController> m_controller;
     QPointer<HostedEditorView> m_view;
     StudioCrashRecoveryHandle m_crashHandle;
     bool m_loadFailed = false;

@@ -2,7 +2,6 @@
 
 #include "pages/studio/video_clip_edit_sheet.h"
 #include "state/artifact_panel/artifact_panel_controller.h"
-#include "state/domain_services/video_compose_service.h"
 #include "state/studio/video_scenes_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -113,10 +112,12 @@ private:
 } // namespace
 
 VideoScenesPage::VideoScenesPage(VideoComposePageArgs args, ArtifactPanelController* panel,
+                                 std::unique_ptr<VideoComposeController> controller,
                                  QWidget* parent)
     : QWidget(parent)
     , m_args(std::move(args))
     , m_panel(panel)
+    , m_controller(controller ? std::move(controller) : std::make_unique<VideoComposeController>())
     , m_documentId(m_args.documentId)
 {
     setObjectName(QStringLiteral("VideoScenesPage"));
@@ -222,39 +223,6 @@ Json* VideoScenesPage::clipList()
     return nullptr;
 }
 
-namespace {
-
-// A composition as the list shows it: whether the list can edit it, and its music.
-struct LoadedScenes {
-    std::optional<Json> composition;
-    bool editable = false;
-    Json audioClips = Json::array();
-};
-
-QCoro::Task<LoadedScenes> loadScenes(QString documentId)
-{
-    LoadedScenes loaded;
-    loaded.composition = co_await VideoComposeService::loadCompositionOnly(documentId);
-    const std::optional<Json>& composition = loaded.composition;
-    loaded.editable = composition && VideoComposeService::isEditableOnMobile(*composition);
-    if (composition && composition->contains("tracks") && composition->at("tracks").is_array()) {
-        for (const Json& track : composition->at("tracks")) {
-            if (!track.is_object() || track.value("kind", std::string()) != "audio" ||
-                !track.contains("clips") || !track.at("clips").is_array()) {
-                continue;
-            }
-            for (const Json& clip : track.at("clips")) {
-                if (clip.is_object()) {
-                    loaded.audioClips.push_back(clip);
-                }
-            }
-        }
-    }
-    co_return loaded;
-}
-
-} // namespace
-
 Json VideoScenesPage::videoClips() const
 {
     auto* self = const_cast<VideoScenesPage*>(this);
@@ -265,20 +233,19 @@ Json VideoScenesPage::videoClips() const
 QCoro::Task<void> VideoScenesPage::load()
 {
     m_errorText.reset();
-    QCoro::Task<RequestOutcome<LoadedScenes>> loading =
-        m_load.run([documentId = m_documentId] { return loadScenes(documentId); });
+    QCoro::Task<RequestOutcome<VideoComposeController::Scenes>> loading =
+        m_controller->loadScenes(m_documentId);
     rebuild();
-    RequestOutcome<LoadedScenes> outcome = co_await std::move(loading);
+    RequestOutcome<VideoComposeController::Scenes> outcome = co_await std::move(loading);
     if (outcome.dropped()) {
         co_return;
     }
     if (outcome.failed()) {
-        m_errorText = VideoComposeService::friendlyMessage(outcome.error(),
-                                                           QStringLiteral("open this video"));
+        m_errorText = m_controller->messageFor(outcome.error(), QStringLiteral("open this video"));
         rebuild();
         co_return;
     }
-    LoadedScenes& loaded = outcome.value();
+    VideoComposeController::Scenes& loaded = outcome.value();
     m_composition = std::move(loaded.composition);
     m_editable = loaded.editable;
     m_audioClips = std::move(loaded.audioClips);
@@ -453,7 +420,7 @@ void VideoScenesPage::rebuild()
     m_content->addStretch(1);
 
     m_bottom->setVisible(loaded && m_composition);
-    const bool building = m_videoBuild.isPending();
+    const bool building = m_controller->isBuilding();
     m_progress->setVisible(building);
     m_progressLabel->setText(m_buildLabel.value_or(QStringLiteral("Building")));
     if (auto* bar = m_progress->findChild<ScenesProgressBar*>()) {
@@ -516,14 +483,12 @@ QCoro::Task<void> VideoScenesPage::handleSave()
         co_return;
     }
     const QString previousId = m_documentId;
-    auto saving = m_saveRun.run([previousId, composition = *m_composition,
-                                 conversationId = m_args.conversationId,
-                                 title = m_args.title]() -> QCoro::Task<ImageDerivedVersionResult> {
-        QByteArray bytes = co_await VideoComposeService::fetchCurrentBytes(previousId);
-        const std::optional<QString> summary = QStringLiteral("Scene edit");
-        co_return co_await VideoComposeService::bindRecipe(
-            composition, conversationId, std::move(bytes), previousId, summary, title);
-    });
+    auto saving =
+        m_saveRun.run([controller = m_controller.get(), previousId, composition = *m_composition,
+                       conversationId = m_args.conversationId, title = m_args.title] {
+            return controller->saveVersion(composition, conversationId, previousId,
+                                           QStringLiteral("Scene edit"), title);
+        });
     rebuild();
     RequestOutcome<ImageDerivedVersionResult> outcome = co_await std::move(saving);
     if (outcome.dropped()) {
@@ -539,22 +504,22 @@ QCoro::Task<void> VideoScenesPage::handleSave()
         showSuccess(this, QStringLiteral("Saved"));
     } else {
         showError(this, QStringLiteral("Could not save"),
-                  VideoComposeService::friendlyMessage(outcome.error()));
+                  m_controller->messageFor(outcome.error()));
     }
     rebuild();
 }
 
 QCoro::Task<void> VideoScenesPage::handleBuild()
 {
-    if (m_videoBuild.isPending() || !m_composition) {
+    if (m_controller->isBuilding() || !m_composition) {
         co_return;
     }
     QPointer self(this);
     m_buildLabel = QStringLiteral("Preparing");
     m_buildProgress.reset();
-    const VideoComposeService::IsCancelled cancelled = [self] { return !self; };
-    const VideoComposeService::Progress progress = [self](const QString& label,
-                                                          std::optional<double> fraction) {
+    const VideoComposeController::IsCancelled cancelled = [self] { return !self; };
+    const VideoComposeController::Progress progress = [self](const QString& label,
+                                                             std::optional<double> fraction) {
         if (self) {
             self->m_buildLabel = label;
             self->m_buildProgress = fraction;
@@ -565,13 +530,8 @@ QCoro::Task<void> VideoScenesPage::handleBuild()
         }
     };
     auto building =
-        m_videoBuild.run([composition = *m_composition, panel = m_panel.data(),
-                          conversationId = m_args.conversationId, documentId = m_documentId,
-                          cancelled, progress, title = m_args.title] {
-            const std::optional<QString> noSummary;
-            return VideoComposeService::buildVideo(composition, panel, conversationId, documentId,
-                                                   cancelled, progress, title, noSummary);
-        });
+        m_controller->buildVideo(*m_composition, m_panel.data(), m_args.conversationId,
+                                 m_documentId, cancelled, progress, m_args.title, std::nullopt);
     rebuild();
     const RequestOutcome<BoundArtifact> built = co_await std::move(building);
     if (built.dropped()) {
@@ -585,7 +545,7 @@ QCoro::Task<void> VideoScenesPage::handleBuild()
         co_return;
     }
     showError(this, QStringLiteral("Could not build this video"),
-              VideoComposeService::friendlyMessage(built.error()));
+              m_controller->messageFor(built.error()));
     m_buildLabel.reset();
     m_buildProgress.reset();
     rebuild();

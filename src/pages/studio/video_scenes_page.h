@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/net/request_scope.h"
 #include "services/studio/video_compose_page_args.h"
 #include "state/studio/editor_save_run.h"
+#include "state/studio/video_compose_controller.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +11,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class ArtifactPanelController;
@@ -27,7 +28,9 @@ class VideoScenesPage final : public QWidget {
 public:
     using Json = nlohmann::ordered_json;
 
+    // `controller` makes the page's requests (the route builder's); null: a controller of its own.
     VideoScenesPage(VideoComposePageArgs args, ArtifactPanelController* panel,
+                    std::unique_ptr<VideoComposeController> controller = {},
                     QWidget* parent = nullptr);
 
     using Leave = std::function<void(QWidget* page)>;
@@ -36,11 +39,11 @@ public:
     using EditClip = std::function<QCoro::Task<std::optional<Json>>(QString title, Json clip)>;
     static void setEditClipForTesting(EditClip edit);
 
-    [[nodiscard]] bool isLoading() const { return m_load.isPending(); }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
     [[nodiscard]] bool isEditable() const { return m_editable; }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     [[nodiscard]] bool isSaving() const { return m_saveRun.isSaving(); }
-    [[nodiscard]] bool isBuilding() const { return m_videoBuild.isPending(); }
+    [[nodiscard]] bool isBuilding() const { return m_controller->isBuilding(); }
     [[nodiscard]] QString documentId() const { return m_documentId; }
     [[nodiscard]] const std::optional<Json>& composition() const { return m_composition; }
     // The video track's clips (a view of the composition's own list), empty when not editable.
@@ -73,8 +76,8 @@ private:
 
     VideoComposePageArgs m_args;
     QPointer<ArtifactPanelController> m_panel;
-    // The composition's load; the page's end aborts it.
-    PendingRequest m_load;
+    // The composition's load and the video's build; the page's end aborts them.
+    std::unique_ptr<VideoComposeController> m_controller;
     std::optional<QString> m_errorText;
     std::optional<Json> m_composition;
     bool m_editable = false;
@@ -83,8 +86,6 @@ private:
     bool m_dirty = false;
     // A save under way; it runs to its end even when the page closes.
     EditorSaveRun m_saveRun;
-    // The video's build; the page's end aborts it.
-    PendingRequest m_videoBuild;
     std::optional<double> m_buildProgress;
     std::optional<QString> m_buildLabel;
 

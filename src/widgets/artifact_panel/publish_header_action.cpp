@@ -1,6 +1,5 @@
 #include "widgets/artifact_panel/publish_header_action.h"
 
-#include "services/rest/connections/oauth_connection_service.h"
 #include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_theme.h"
@@ -128,12 +127,16 @@ QColor secondary(const QWidget* w)
 
 } // namespace publishheaderaction
 
-PublishSheetBody::PublishSheetBody(PublishArtifactKind kind, QWidget* parent)
+PublishSheetBody::PublishSheetBody(PublishArtifactKind kind,
+                                   std::unique_ptr<PublishSheetController> controller,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
+    , m_controller(controller ? controller.release() : new PublishSheetController())
     , m_note(new ElegantTextField(this))
 {
     setObjectName(QStringLiteral("PublishSheetBody"));
+    m_controller->setParent(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -183,29 +186,16 @@ PublishSheetBody::PublishSheetBody(PublishArtifactKind kind, QWidget* parent)
     buttons->addWidget(publish);
     column->addLayout(buttons);
     rebuild();
-    AsyncErrors::detach(load());
-}
-
-QCoro::Task<void> PublishSheetBody::load()
-{
-    QPointer self(this);
-    const QList<OAuthConnection> connections = co_await OAuthConnectionService::fetchConnections();
-    if (!self) {
-        co_return;
-    }
-    QHash<QString, bool> map;
-    for (const OAuthConnection& connection : connections) {
-        map.insert(connection.provider().toLower(), connection.connected());
-    }
-    m_connections = map;
-    m_loading = false;
-    rebuild();
-    Q_EMIT loaded();
+    connect(m_controller, &PublishSheetController::loaded, this, [this] {
+        rebuild();
+        Q_EMIT loaded();
+    });
+    m_controller->start();
 }
 
 bool PublishSheetBody::isConnected(const QString& key) const
 {
-    return m_connections.value(key, false);
+    return m_controller->isConnected(key);
 }
 
 void PublishSheetBody::toggle(const QString& key)
@@ -244,7 +234,7 @@ void PublishSheetBody::rebuild()
     const QStringList keys = PublishHeaderAction::platformsFor(m_kind);
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys.at(i);
-        if (m_loading) {
+        if (m_controller->isLoading()) {
             auto* skeleton = new QWidget(card);
             auto* line = new QHBoxLayout(skeleton);
             line->setContentsMargins(14, 12, 14, 12);
@@ -412,7 +402,8 @@ QCoro::Task<void> PublishHeaderAction::runOpen()
 {
     QPointer self(this);
     const std::optional<PublishSubmission> result = co_await showElegantSheet<PublishSubmission>(
-        this, new PublishSheetBody(m_kind), ElegantSheetOptions{QStringLiteral("Publish"), true});
+        this, new PublishSheetBody(m_kind, std::make_unique<PublishSheetController>()),
+        ElegantSheetOptions{QStringLiteral("Publish"), true});
     if (!self || !result || result->platforms.isEmpty()) {
         co_return;
     }

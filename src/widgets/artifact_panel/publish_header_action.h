@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "state/connections/publish_sheet_controller.h"
+
 #include <QMetaType>
 #include <QPointer>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcorotask.h>
@@ -27,14 +29,17 @@ struct PublishSubmission {
 Q_DECLARE_METATYPE(PublishSubmission)
 
 // The body of the "Publish" sheet: the platforms of the kind (only connected ones can be
-// ticked; the connections are fetched when the sheet opens), a note, "Cancel" and "Publish"
-// (enabled while a platform is ticked).
+// ticked; the connections are read through the sheet's controller when the sheet opens), a note,
+// "Cancel" and "Publish" (enabled while a platform is ticked).
 class PublishSheetBody final : public QWidget {
     Q_OBJECT
 public:
-    explicit PublishSheetBody(PublishArtifactKind kind, QWidget* parent = nullptr);
+    // The body takes `controller` over; null: one over the shared connection service.
+    explicit PublishSheetBody(PublishArtifactKind kind,
+                              std::unique_ptr<PublishSheetController> controller = {},
+                              QWidget* parent = nullptr);
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const { return m_controller->isLoading(); }
     [[nodiscard]] bool isConnected(const QString& key) const;
     [[nodiscard]] const QStringList& selected() const { return m_selected; }
     [[nodiscard]] bool canPublish() const { return !m_selected.isEmpty(); }
@@ -46,12 +51,10 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    [[nodiscard]] QCoro::Task<void> load();
     void rebuild();
 
     PublishArtifactKind m_kind;
-    bool m_loading = true;
-    QHash<QString, bool> m_connections;
+    PublishSheetController* m_controller;
     QStringList m_selected;
     QVBoxLayout* m_rows;
     ElegantTextField* m_note;

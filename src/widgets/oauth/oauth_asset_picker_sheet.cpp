@@ -1,8 +1,6 @@
 #include "widgets/oauth/oauth_asset_picker_sheet.h"
 
-#include "services/net/dio_exception.h"
 #include "services/rest/connections/oauth_asset_picker.h"
-#include "services/rest/connections/oauth_connection_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/connector_colours.h"
@@ -109,30 +107,28 @@ AssetPickerProviderMeta assetPickerProviderMeta(const QString& provider)
     return {QStringLiteral("this account"), pages, ConnectorColours::kOtherProvider, std::nullopt};
 }
 
-OAuthAssetPickerBody::OAuthAssetPickerBody(QString provider, QWidget* parent)
+OAuthAssetPickerBody::OAuthAssetPickerBody(QString provider,
+                                           std::unique_ptr<OAuthAssetPickerController> controller,
+                                           QWidget* parent)
     : QWidget(parent)
-    , m_provider(std::move(provider))
-    , m_meta(assetPickerProviderMeta(m_provider))
+    , m_meta(assetPickerProviderMeta(provider))
 {
+    if (!controller) {
+        controller =
+            std::make_unique<OAuthAssetPickerController>(OAuthAssetPickerController::overService(
+                {std::move(provider), m_meta.label, m_meta.noun, {}, {}}));
+    }
+    m_controller = controller.release();
+    m_controller->setParent(this);
     setObjectName(QStringLiteral("OAuthAssetPickerBody"));
     m_column = OAuthAssetPickerSheetDetail::bareColumn(this);
+    connect(m_controller, &OAuthAssetPickerController::changed, this, [this] { rebuild(); });
+    connect(m_controller, &OAuthAssetPickerController::attached, this,
+            [this](const OAuthAssetPickerResult& result) { finish(result); });
     rebuild();
 }
 
 OAuthAssetPickerBody::~OAuthAssetPickerBody() = default;
-
-OAuthAssetPickerBody::State OAuthAssetPickerBody::state() const
-{
-    if (m_loading) {
-        return State::loading;
-    }
-    return m_loadError ? State::loadFailed : State::listed;
-}
-
-bool OAuthAssetPickerBody::isTicked(const OAuthAvailableAsset& asset) const
-{
-    return asset.attached() || m_selected.contains(asset.id());
-}
 
 void OAuthAssetPickerBody::showEvent(QShowEvent* event)
 {
@@ -143,7 +139,7 @@ void OAuthAssetPickerBody::showEvent(QShowEvent* event)
     m_started = true;
     if (ElegantRoute* route = ElegantRoute::of(this)) {
         QPointer<OAuthAssetPickerBody> self(this);
-        route->setCanPop([self] { return !self || !self->m_attaching; });
+        route->setCanPop([self] { return !self || !self->isAttaching(); });
     }
     refitSheet();
     AsyncErrors::detach(load());
@@ -151,89 +147,22 @@ void OAuthAssetPickerBody::showEvent(QShowEvent* event)
 
 void OAuthAssetPickerBody::toggle(const QString& assetId)
 {
-    for (const OAuthAvailableAsset& asset : m_assets) {
-        if (asset.id() != assetId) {
-            continue;
-        }
-        if (asset.attached() || m_attaching) {
-            return;
-        }
-        if (!m_selected.removeOne(assetId)) {
-            m_selected.append(assetId);
-        }
-        rebuild();
-        return;
-    }
+    m_controller->toggle(assetId);
 }
 
 QCoro::Task<void> OAuthAssetPickerBody::load()
 {
-    QPointer<OAuthAssetPickerBody> self(this);
-    m_loading = true;
-    m_loadError.reset();
-    rebuild();
-    const QString label = m_meta.label;
-    const QString noun = m_meta.noun;
-    std::optional<QString> failure;
-    std::optional<OAuthAvailableAssetsResult> reply;
-    try {
-        reply = co_await OAuthConnectionService::fetchAvailableAssets(m_provider);
-    } catch (const DioException& error) {
-        if (error.statusCode() == 404) {
-            failure = QStringLiteral("I couldn't find that account. Reconnect ") + label +
-                      QStringLiteral(" from Settings, then try again.");
-        } else {
-            failure = QStringLiteral("I couldn't reach ") + label +
-                      QStringLiteral(" to list your ") + noun + QStringLiteral(". Try again.");
-        }
-    } catch (const std::exception&) {
-        failure = QStringLiteral("Something went wrong loading your ") + noun +
-                  QStringLiteral(". Try again.");
-    }
-    if (!self) {
-        co_return;
-    }
-    if (reply) {
-        self->m_assets = reply->assets();
-        self->m_selected.clear();
-    }
-    self->m_loadError = failure;
-    self->m_loading = false;
-    self->rebuild();
+    return m_controller->load();
 }
 
 QCoro::Task<void> OAuthAssetPickerBody::attach()
 {
-    if (m_selected.isEmpty() || m_attaching) {
-        co_return;
-    }
-    QPointer<OAuthAssetPickerBody> self(this);
-    m_attaching = true;
-    m_attachError.reset();
-    rebuild();
-    std::optional<OAuthAttachAssetsResult> reply;
-    try {
-        reply = co_await OAuthConnectionService::attachAssets(m_provider, m_selected);
-    } catch (const std::exception&) {
-        reply.reset();
-    }
-    if (!self) {
-        co_return;
-    }
-    self->m_attaching = false;
-    if (reply) {
-        self->finish({OAuthAssetPickerOutcome::attached, static_cast<int>(reply->attached()),
-                      static_cast<int>(reply->attachedWithoutToken())});
-        co_return;
-    }
-    self->m_attachError = QStringLiteral("I couldn't add those ") + self->m_meta.noun +
-                          QStringLiteral(". Try again.");
-    self->rebuild();
+    return m_controller->attach();
 }
 
 void OAuthAssetPickerBody::skip()
 {
-    if (m_attaching) {
+    if (isAttaching()) {
         return;
     }
     finish({OAuthAssetPickerOutcome::skipped, 0, 0});
@@ -278,8 +207,8 @@ void OAuthAssetPickerBody::rebuild()
     column->setSpacing(ZoomScope::pxi(this, 16));
     column->addWidget(buildHeader());
     column->addWidget(buildContent());
-    if (m_attachError) {
-        auto* error = text(*m_attachError, TextStyles::labelMedium, LabelStyles::danger, parts);
+    if (const std::optional<QString>& attachError = m_controller->attachError()) {
+        auto* error = text(*attachError, TextStyles::labelMedium, LabelStyles::danger, parts);
         error->setObjectName(QStringLiteral("oauth-asset-attach-error"));
         column->addWidget(error);
     }
@@ -336,7 +265,7 @@ QWidget* OAuthAssetPickerBody::buildContent()
     content->setObjectName(QStringLiteral("oauth-asset-content"));
     auto* column = bareColumn(content);
     column->setSpacing(ZoomScope::pxi(this, 10));
-    if (m_loading) {
+    if (m_controller->isLoading()) {
         for (int i = 0; i < 3; ++i) {
             auto* line = new QWidget(content);
             auto* row = bareRow(line);
@@ -347,8 +276,8 @@ QWidget* OAuthAssetPickerBody::buildContent()
         }
         return content;
     }
-    if (m_loadError) {
-        auto* error = text(*m_loadError, TextStyles::bodyMedium, LabelStyles::muted, content);
+    if (const std::optional<QString>& loadError = m_controller->loadError()) {
+        auto* error = text(*loadError, TextStyles::bodyMedium, LabelStyles::muted, content);
         error->setObjectName(QStringLiteral("oauth-asset-load-error"));
         column->addWidget(error);
         QPointer<OAuthAssetPickerBody> self(this);
@@ -364,7 +293,8 @@ QWidget* OAuthAssetPickerBody::buildContent()
         column->addWidget(retry, 0, Qt::AlignLeft);
         return content;
     }
-    if (m_assets.isEmpty()) {
+    const QList<OAuthAvailableAsset>& assets = m_controller->assets();
+    if (assets.isEmpty()) {
         auto* empty = text(QStringLiteral("I didn't find any ") + m_meta.label +
                                QStringLiteral(" Pages you manage on this account. You can "
                                               "connect again later if that changes."),
@@ -385,8 +315,8 @@ QWidget* OAuthAssetPickerBody::buildContent()
         content);
     frame->setObjectName(QStringLiteral("oauth-asset-list"));
     frame->box()->setSpacing(0);
-    for (int i = 0; i < m_assets.size(); ++i) {
-        frame->box()->addWidget(buildRow(m_assets.at(i), i));
+    for (int i = 0; i < assets.size(); ++i) {
+        frame->box()->addWidget(buildRow(assets.at(i), i));
     }
     column->addWidget(frame);
     return content;
@@ -396,7 +326,7 @@ QWidget* OAuthAssetPickerBody::buildRow(const OAuthAvailableAsset& asset, int in
 {
     using namespace OAuthAssetPickerSheetDetail;
     const bool attached = asset.attached();
-    const bool picked = !attached && m_selected.contains(asset.id());
+    const bool picked = !attached && m_controller->selection().contains(asset.id());
     const bool odd = index % 2 == 1;
     auto* row = new DecoratedTapSurface(
         Qt::Horizontal, {14, 10, 14, 10}, [picked, odd](const QWidget* context) {
@@ -454,7 +384,8 @@ QWidget* OAuthAssetPickerBody::buildFooter()
             self->skip();
         }
     };
-    if (!m_loading && !m_loadError && m_assets.isEmpty()) {
+    if (m_controller->state() == OAuthAssetPickerController::State::listed &&
+        m_controller->assets().isEmpty()) {
         row->addStretch(1);
         auto* done = new PrimaryButton(QStringLiteral("Done"), skipAction, footer);
         done->setObjectName(QStringLiteral("oauth-asset-done"));
@@ -464,14 +395,14 @@ QWidget* OAuthAssetPickerBody::buildFooter()
     auto* skipButton = new TextActionButton(
         QStringLiteral("Skip for now"), TextStyles::actionLabel,
         [](const QWidget* context) { return AppTheme::txtSecondary(context); },
-        m_attaching ? std::function<void()>() : std::function<void()>(skipAction), footer);
+        isAttaching() ? std::function<void()>() : std::function<void()>(skipAction), footer);
     skipButton->setObjectName(QStringLiteral("oauth-asset-skip"));
     skipButton->setAccessibleName(QStringLiteral("Skip for now"));
     row->addWidget(skipButton);
     row->addStretch(1);
-    const bool canAdd = !m_selected.isEmpty() && !m_attaching;
-    auto* add = new PrimaryButton(m_attaching ? QStringLiteral("Adding\u2026")
-                                              : QStringLiteral("Add pages"),
+    const bool canAdd = !m_controller->selection().isEmpty() && !isAttaching();
+    auto* add = new PrimaryButton(isAttaching() ? QStringLiteral("Adding\u2026")
+                                                : QStringLiteral("Add pages"),
                                   canAdd ? std::function<void()>([self] {
                                       if (self) {
                                           AsyncErrors::detach(self->attach());
@@ -489,8 +420,11 @@ QCoro::Task<OAuthAssetPickerResult> presentOAuthAssetPicker(QWidget* context, QS
     // The sheet's plain body: its scrolling form measures the body before it is laid out and
     // opens a strip a few pixels high.
     ElegantSheetOptions options;
+    const AssetPickerProviderMeta meta = assetPickerProviderMeta(provider);
+    auto controller = std::make_unique<OAuthAssetPickerController>(
+        OAuthAssetPickerController::overService({provider, meta.label, meta.noun, {}, {}}));
     const std::optional<QVariant> value = co_await showElegantSheetValue(
-        context, new OAuthAssetPickerBody(std::move(provider)), options);
+        context, new OAuthAssetPickerBody(std::move(provider), std::move(controller)), options);
     co_return OAuthAssetPickerBody::resultFrom(value);
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/oauth_asset_picker_result.h"
 #include "models/oauth_available_asset.h"
+#include "state/connections/oauth_asset_picker_controller.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,6 +14,7 @@
 
 #include <qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -31,28 +33,43 @@ struct AssetPickerProviderMeta {
 [[nodiscard]] AssetPickerProviderMeta assetPickerProviderMeta(const QString& provider);
 
 // The body of the sheet that asks which pages of a freshly connected account to bring in. It
-// loads the pages when shown and on Retry, toggles the ones not attached before, attaches the
-// selection in the order it was ticked, and pops its route with the result (resultValue).
-// While an attach runs the sheet cannot be closed, so a running attach is never reported as
-// skipped. Speaks in the assistant's first person.
+// loads the pages through its OAuthAssetPickerController when shown and on Retry, toggles the
+// ones not attached before, attaches the selection in the order it was ticked, and pops its
+// route with the result (resultValue). While an attach runs the sheet cannot be closed, so a
+// running attach is never reported as skipped.
 class OAuthAssetPickerBody final : public QWidget {
     Q_OBJECT
 public:
-    enum class State { loading, loadFailed, listed };
+    using State = OAuthAssetPickerController::State;
 
-    explicit OAuthAssetPickerBody(QString provider, QWidget* parent = nullptr);
+    // The body takes `controller` over; null: one over the shared connection service.
+    explicit OAuthAssetPickerBody(QString provider,
+                                  std::unique_ptr<OAuthAssetPickerController> controller = {},
+                                  QWidget* parent = nullptr);
     ~OAuthAssetPickerBody() override;
 
-    [[nodiscard]] const QString& provider() const { return m_provider; }
-    [[nodiscard]] State state() const;
-    [[nodiscard]] bool isAttaching() const { return m_attaching; }
-    [[nodiscard]] const std::optional<QString>& loadError() const { return m_loadError; }
-    [[nodiscard]] const std::optional<QString>& attachError() const { return m_attachError; }
-    [[nodiscard]] const QList<OAuthAvailableAsset>& assets() const { return m_assets; }
+    [[nodiscard]] const QString& provider() const { return m_controller->provider(); }
+    [[nodiscard]] State state() const { return m_controller->state(); }
+    [[nodiscard]] bool isAttaching() const { return m_controller->isAttaching(); }
+    [[nodiscard]] const std::optional<QString>& loadError() const
+    {
+        return m_controller->loadError();
+    }
+    [[nodiscard]] const std::optional<QString>& attachError() const
+    {
+        return m_controller->attachError();
+    }
+    [[nodiscard]] const QList<OAuthAvailableAsset>& assets() const
+    {
+        return m_controller->assets();
+    }
     // The ids the user ticked, in the order they were ticked.
-    [[nodiscard]] const QStringList& selection() const { return m_selected; }
+    [[nodiscard]] const QStringList& selection() const { return m_controller->selection(); }
     // Already attached, or ticked by the user.
-    [[nodiscard]] bool isTicked(const OAuthAvailableAsset& asset) const;
+    [[nodiscard]] bool isTicked(const OAuthAvailableAsset& asset) const
+    {
+        return m_controller->isTicked(asset);
+    }
 
     // Attached assets cannot be toggled.
     void toggle(const QString& assetId);
@@ -77,15 +94,9 @@ private:
     void finish(const OAuthAssetPickerResult& result);
     void refitSheet();
 
-    QString m_provider;
     AssetPickerProviderMeta m_meta;
-    bool m_loading = true;
-    bool m_attaching = false;
+    OAuthAssetPickerController* m_controller = nullptr;
     bool m_started = false;
-    std::optional<QString> m_loadError;
-    QList<OAuthAvailableAsset> m_assets;
-    QStringList m_selected;
-    std::optional<QString> m_attachError;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_parts;
 };

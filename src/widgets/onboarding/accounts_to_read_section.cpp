@@ -1,7 +1,5 @@
 #include "widgets/onboarding/accounts_to_read_section.h"
 
-#include "models/oauth_connection.h"
-#include "services/rest/connections/oauth_connection_service.h"
 #include "theme/app_theme.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
@@ -10,7 +8,6 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
-#include "utils/settled.h"
 #include "widgets/onboarding/onboarding_tile_surface.h"
 
 #include <QGridLayout>
@@ -31,11 +28,16 @@ const QList<AccountsToReadSection::Platform>& AccountsToReadSection::platforms()
 }
 
 AccountsToReadSection::AccountsToReadSection(std::function<void(const QStringList&)> onChanged,
+                                             std::unique_ptr<AccountsToReadController> controller,
                                              QWidget* parent)
     : QWidget(parent)
     , m_onChanged(std::move(onChanged))
+    , m_controller(controller ? controller.release() : new AccountsToReadController())
 {
     setObjectName(QStringLiteral("accounts-to-read"));
+    m_controller->setParent(this);
+    connect(m_controller, &AccountsToReadController::changed, this, [this] { rebuild(); });
+    connect(m_controller, &AccountsToReadController::picksReported, this, [this] { report(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(ZoomScope::pxi(this, 10));
@@ -65,97 +67,18 @@ void AccountsToReadSection::report()
 {
     const auto onChanged = m_onChanged;
     if (onChanged) {
-        onChanged(m_selected);
+        onChanged(m_controller->selected());
     }
 }
 
 QCoro::Task<void> AccountsToReadSection::refreshConnections()
 {
-    QPointer<AccountsToReadSection> self(this);
-    QList<OAuthConnection> connections;
-    try {
-        connections = co_await OAuthConnectionService::fetchConnections();
-    } catch (...) {
-        connections.clear();
-    }
-    if (!self) {
-        co_return;
-    }
-    // Every connected provider is picked, also one without a tile; nothing is unpicked.
-    m_connected.clear();
-    for (const OAuthConnection& connection : connections) {
-        if (!connection.connected()) {
-            continue;
-        }
-        m_connected.insert(connection.provider());
-        if (!m_selected.contains(connection.provider())) {
-            m_selected.append(connection.provider());
-        }
-    }
-    rebuild();
-    report();
+    return m_controller->refreshConnections();
 }
 
 void AccountsToReadSection::tap(const QString& key)
 {
-    if (m_connected.contains(key)) {
-        if (m_selected.contains(key)) {
-            if (m_selected.size() > 1) {
-                m_selected.removeAll(key);
-            }
-        } else {
-            m_selected.append(key);
-        }
-        m_errors.remove(key);
-        rebuild();
-        report();
-        return;
-    }
-    if (m_connecting) {
-        return;
-    }
-    AsyncErrors::detach(connectPlatform(key));
-}
-
-QCoro::Task<void> AccountsToReadSection::connectPlatform(QString key)
-{
-    QPointer<AccountsToReadSection> self(this);
-    m_connecting = key;
-    m_errors.remove(key);
-    rebuild();
-    auto connecting = settle([key] { return OAuthConnectionService::connect(key); });
-    Settled<QMap<QString, QString>> connected = co_await std::move(connecting);
-    if (!self) {
-        co_return;
-    }
-    std::exception_ptr failure = connected.failure;
-    if (!failure) {
-        auto refreshing = settle([this] { return refreshConnections(); });
-        failure = (co_await std::move(refreshing)).failure;
-        if (!self) {
-            co_return;
-        }
-    }
-    m_connecting.reset();
-    if (failure) {
-        const QString text = AsyncErrors::describe(failure);
-        if (!text.contains(QStringLiteral("CANCELED")) &&
-            !text.contains(QStringLiteral("cancelled"))) {
-            m_errors.insert(key, QString::fromUtf8(kConnectFailed));
-        }
-        rebuild();
-        co_return;
-    }
-    if (connected.value->value(QStringLiteral("status")) == QStringLiteral("success")) {
-        if (!m_selected.contains(key)) {
-            m_selected.append(key);
-        }
-        rebuild();
-        report();
-    } else {
-        m_errors.insert(key, QString::fromUtf8(kConnectFailed));
-        rebuild();
-    }
+    m_controller->tap(key);
 }
 
 void AccountsToReadSection::rebuild()
@@ -171,9 +94,9 @@ void AccountsToReadSection::rebuild()
     int index = 0;
     for (const Platform& platform : platforms()) {
         const QString key = platform.key;
-        const bool selected = m_selected.contains(key);
-        const bool connected = m_connected.contains(key);
-        const bool connecting = m_connecting == key;
+        const bool selected = m_controller->selected().contains(key);
+        const bool connected = m_controller->connected().contains(key);
+        const bool connecting = m_controller->connecting() == key;
         auto* cell = new QWidget;
         auto* cellColumn = new QVBoxLayout(cell);
         cellColumn->setContentsMargins(0, 0, 0, 0);
@@ -220,7 +143,7 @@ void AccountsToReadSection::rebuild()
         row->addWidget(trailing);
         connect(tile, &ElegantPressable::tapped, this, [this, key] { tap(key); });
         cellColumn->addWidget(tile);
-        const QString error = m_errors.value(key);
+        const QString error = m_controller->errorOf(key);
         if (!error.isEmpty()) {
             auto* line = new StyledTextLabel(error, AppTheme::labelSmall, [](const QWidget*) {
                 return AppTheme::color(AppTheme::errorRed);

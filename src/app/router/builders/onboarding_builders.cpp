@@ -44,6 +44,7 @@
 #include "repositories/onboarding_repository.h"
 #include "state/role_based_navigation.h"
 #include "state/navigation_sink.h"
+#include "state/onboarding/accounts_to_read_controller.h"
 #include "state/onboarding/onboarding_flavor_lines.h"
 #include "state/onboarding/onboarding_lab_controller.h"
 #include "state/root_state_holders.h"
@@ -257,6 +258,7 @@ QWidget* buildOnboardingPersonaPickPage(const RouterState& state)
         co_return co_await speech.startConversation();
     };
     params.dictation.stop = [] { return SpeechService::instance().stopConversation(); };
+    params.accountsToRead = AccountsToReadController::overService();
     if (state.holders) {
         params.provider = &state.holders->verticalOnboarding();
         params.theme = &state.holders->theme();

@@ -16,6 +16,7 @@
 #include "state/root_state_holders.h"
 #include "state/studio/image_editor_remote.h"
 #include "state/studio/studio_workspace_controller.h"
+#include "state/studio/video_compose_controller.h"
 #include "theme/app_icons.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,7 +93,8 @@ QWidget* buildVideoComposePage(const RouterState& state)
 {
     if (const auto* args = state.extraAs<VideoComposePageArgs>()) {
         return new VideoComposePage(*args,
-                                    state.holders ? &state.holders->artifactPanel() : nullptr);
+                                    state.holders ? &state.holders->artifactPanel() : nullptr,
+                                    std::make_unique<VideoComposeController>());
     }
     return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
 }
@@ -100,8 +102,8 @@ QWidget* buildVideoComposePage(const RouterState& state)
 QWidget* buildVideoScenesPage(const RouterState& state)
 {
     if (const auto* args = state.extraAs<VideoComposePageArgs>()) {
-        return new VideoScenesPage(*args,
-                                   state.holders ? &state.holders->artifactPanel() : nullptr);
+        return new VideoScenesPage(*args, state.holders ? &state.holders->artifactPanel() : nullptr,
+                                   std::make_unique<VideoComposeController>());
     }
     return buildStudioMissingArtifactPage(state, u"Video"_s, videoMessage());
 }
