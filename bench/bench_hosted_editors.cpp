@@ -289,7 +289,7 @@ int main(int argc, char** argv)
         clock.start();
         openToReady(new VideoComposePage(VideoComposePageArgs{QStringLiteral("vid"),
                                                               QStringLiteral("Clip"), std::nullopt},
-                                         nullptr, &window),
+                                         nullptr, {}, &window),
                     "composer_80mb_ms", clock);
     }
 
