@@ -207,6 +207,8 @@ KeldTokens KeldTokens::light()
     t.documentSlidesMark = tokensRgb(KeldPalette::amber550);
     t.sheen = tokensRgb(KeldPalette::white);
     t.widgetSheetScrim = tokensAlpha(KeldPalette::black, 0x52);
+    t.logConsoleFill = tokensRgb(KeldPalette::black);
+    t.logConsoleText = tokensRgb(KeldPalette::white);
     setFixedTokenTones(t);
     t.darkness = 0;
     return t;
@@ -344,14 +346,16 @@ KeldTokens KeldTokens::dark()
     t.documentSlidesMark = tokensRgb(KeldPalette::amber550);
     t.sheen = tokensRgb(KeldPalette::white);
     t.widgetSheetScrim = tokensAlpha(KeldPalette::black, 0x52);
+    t.logConsoleFill = tokensRgb(KeldPalette::black);
+    t.logConsoleText = tokensRgb(KeldPalette::white);
     setFixedTokenTones(t);
     t.darkness = 1;
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 136>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 138>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 136> slots{
+    static const std::array<QColor KeldTokens::*, 138> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -488,9 +492,11 @@ const std::array<QColor KeldTokens::*, 136>& KeldTokenSlots::all()
         &KeldTokens::documentSlidesMark,
         &KeldTokens::sheen,
         &KeldTokens::widgetSheetScrim,
+        &KeldTokens::logConsoleFill,
+        &KeldTokens::logConsoleText,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 136 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 138 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 

@@ -180,6 +180,9 @@ public:
     QColor sheen; // base of the moving highlight that sweeps a loading card
     // Widgets.
     QColor widgetSheetScrim; // barrier behind the widget sheets (add, settings)
+    // Developer pages (the same in both themes).
+    QColor logConsoleFill; // ground of a diagnostic log list
+    QColor logConsoleText; // lines of a diagnostic log list
 
     // How far toward the dark look (0 light, 1 dark); colours derived from an arbitrary colour
     // (adapted accents, overlays) blend by it, so they move with the rest.
@@ -192,7 +195,7 @@ private:
 
 // Every colour slot of KeldTokens, for interpolation, comparison, hashing and tests.
 struct KeldTokenSlots {
-    static const std::array<QColor KeldTokens::*, 136>& all();
+    static const std::array<QColor KeldTokens::*, 138>& all();
 };
 
 [[nodiscard]] size_t qHash(const KeldTokens& tokens, size_t seed = 0) noexcept;

@@ -106,7 +106,9 @@ TextActionButton* AuthFormParts::textButton(const QString& text, std::function<v
 {
     auto* button = new TextActionButton(
         text, AppTheme::labelMedium,
-        [](const QWidget* context) { return AppTheme::accentText(context, AppTheme::accent); },
+        [](const QWidget* context) {
+            return AppTheme::accentText(context, AppTheme::tokens(context).accent);
+        },
         std::move(onPressed), parent);
     button->setAccessibleName(text);
     return button;

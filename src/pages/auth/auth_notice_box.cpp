@@ -34,8 +34,8 @@ AuthNoticeBox::AuthNoticeBox(Tone tone, QWidget* parent)
 
 QColor AuthNoticeBox::toneColor() const
 {
-    return m_tone == Tone::error ? AppTheme::accentText(this, QColor(AppTheme::errorRed))
-                                 : AppTheme::accentText(this, QColor(AppTheme::successGreen));
+    return m_tone == Tone::error ? AppTheme::accentText(this, AppTheme::tokens(this).statusDanger)
+                                 : AppTheme::accentText(this, AppTheme::tokens(this).toneSuccess);
 }
 
 void AuthNoticeBox::setMessage(const std::optional<QString>& message)

@@ -35,7 +35,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::withOpacity(AppTheme::color(AppTheme::errorRed), 0.1));
+        p.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).statusDanger, 0.1));
         const double r = ZoomScope::px(this, 8);
         p.drawRoundedRect(QRectF(rect()), r, r);
     }
@@ -116,13 +116,13 @@ ContactFormContent::ContactFormContent(Environment environment, std::function<vo
     errorRow->setContentsMargins(ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 10),
                                  ZoomScope::pxi(this, 12), ZoomScope::pxi(this, 10));
     errorRow->setSpacing(ZoomScope::pxi(this, 8));
-    auto* errorIcon = new LineIconView(AppIcons::circleExclamationPoint, 18, [](const QWidget*) {
-        return AppTheme::color(AppTheme::errorRed);
+    auto* errorIcon = new LineIconView(AppIcons::circleExclamationPoint, 18, [](const QWidget* w) {
+        return AppTheme::tokens(w).statusDanger;
     });
     errorIcon->setObjectName(QStringLiteral("contactErrorIcon"));
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-    m_errorLabel = new StyledTextLabel({}, AppTheme::labelMedium, [](const QWidget*) {
-        return AppTheme::color(AppTheme::errorRed);
+    m_errorLabel = new StyledTextLabel({}, AppTheme::labelMedium, [](const QWidget* w) {
+        return AppTheme::tokens(w).statusDanger;
     });
     errorRow->addWidget(m_errorLabel, 1);
     m_errorBox->hide();

@@ -3,7 +3,6 @@
 #include "models/json_object.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -171,8 +170,9 @@ FCMDebugPage::FCMDebugPage(Environment environment, QWidget* parent)
     mono.setPointSizeF(mono.pointSizeF() * 0.9);
     m_log->setFont(mono);
     QPalette logPalette = m_log->palette();
-    logPalette.setColor(QPalette::Base, QColor::fromRgba(KeldPalette::black));
-    logPalette.setColor(QPalette::Text, QColor::fromRgba(KeldPalette::white));
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    logPalette.setColor(QPalette::Base, tokens.logConsoleFill);
+    logPalette.setColor(QPalette::Text, tokens.logConsoleText);
     m_log->setPalette(logPalette);
     logRows->addWidget(m_log);
     column->addWidget(logCard);

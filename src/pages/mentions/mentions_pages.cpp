@@ -5,7 +5,6 @@
 #include "services/net/translate_error.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
@@ -57,9 +56,9 @@ QColor accent(const QWidget* w)
     return AppTheme::tokens(w).accent;
 }
 
-QColor errorRed(const QWidget*)
+QColor errorRed(const QWidget* w)
 {
-    return AppTheme::color(KeldPalette::red500);
+    return AppTheme::tokens(w).statusDanger;
 }
 
 void clear(QVBoxLayout* column)

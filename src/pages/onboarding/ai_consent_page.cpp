@@ -82,7 +82,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor accent = AppTheme::color(AppTheme::accent);
+        const QColor accent = AppTheme::tokens(this).accent;
         p.setPen(Qt::NoPen);
         p.setBrush(AppTheme::accentBgTint(this, accent));
         p.drawEllipse(QRectF(rect()));
@@ -187,7 +187,7 @@ AiConsentPage::AiConsentPage(Params params, QWidget* parent)
     linkRow->setContentsMargins(0, 0, 0, 0);
     linkRow->setSpacing(ZoomScope::pxi(this, 6));
     const auto accent = [](const QWidget* w) {
-        return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
+        return AppTheme::accentText(w, AppTheme::tokens(w).accent);
     };
     linkRow->addWidget(new StyledTextLabel(QStringLiteral("Read the full privacy policy"),
                                            AppTheme::labelMedium.withWeight(600), accent));
@@ -199,8 +199,8 @@ AiConsentPage::AiConsentPage(Params params, QWidget* parent)
 
     if (m_params.showDecision) {
         layout->addWidget(new ScaledGap(20));
-        m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium, [](const QWidget*) {
-            return AppTheme::color(AppTheme::errorRed);
+        m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium, [](const QWidget* w) {
+            return AppTheme::tokens(w).statusDanger;
         });
         m_errorLine->setObjectName(QStringLiteral("ai-consent-error"));
         m_errorLine->setWordWrap(true);

@@ -28,7 +28,7 @@ FlowChoicePage::FlowChoicePage(Params params, QWidget* parent)
     column->addWidget(OnboardingEntryParts::choiceCards(
         {{QStringLiteral("Try the new flow"),
           QStringLiteral("Walk through the new portfolio-based onboarding"), AppIcons::stars,
-          AppTheme::color(AppTheme::brandPrimary), [this] { tryNewFlow(); }},
+          AppTheme::tokens(this).brand, [this] { tryNewFlow(); }},
          {QStringLiteral("Use the existing flow"),
           QStringLiteral("Continue with the current onboarding as it is today"),
           AppIcons::arrowRight, AppTheme::txtSecondary(this), [this] { useExistingFlow(); }}}));

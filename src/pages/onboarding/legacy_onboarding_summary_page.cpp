@@ -73,7 +73,8 @@ QWidget* summaryBadge(const OnboardingSummaryPage::Badge& badge)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(ZoomScope::pxi(box, 12), ZoomScope::pxi(box, 6),
                             ZoomScope::pxi(box, 12), ZoomScope::pxi(box, 6));
-    row->addWidget(new StyledTextLabel(badge.label, TextStyle{12, 600, 0, 1.3}, text));
+    row->addWidget(new StyledTextLabel(badge.label,
+                                       TextStyles::caption.withWeight(600).withHeight(1.3), text));
     return box;
 }
 
@@ -114,7 +115,7 @@ QWidget* summaryStepRow(const OnboardingStepSummary& step)
     text->addWidget(new StyledTextLabel(step.title, AppTheme::labelLarge, LabelStyles::primary));
     if (step.message && !step.message->isEmpty()) {
         auto* message =
-            new StyledTextLabel(*step.message, TextStyle{12, 400, 0, 1.4}, LabelStyles::tertiary);
+            new StyledTextLabel(*step.message, TextStyles::caption, LabelStyles::tertiary);
         message->setWordWrap(true);
         text->addWidget(message);
     }
@@ -124,7 +125,8 @@ QWidget* summaryStepRow(const OnboardingStepSummary& step)
     labelRow->setContentsMargins(ZoomScope::pxi(body, 8), ZoomScope::pxi(body, 4),
                                  ZoomScope::pxi(body, 8), ZoomScope::pxi(body, 4));
     labelRow->addWidget(new StyledTextLabel(OnboardingSummaryPage::statusLabel(step.status),
-                                            TextStyle{12, 500, 0, 1.3}, labelText));
+                                            TextStyles::captionEmphasis.withHeight(1.3),
+                                            labelText));
     row->addWidget(label, 0, Qt::AlignVCenter);
     card->setChild(body);
     return card;
@@ -331,7 +333,8 @@ QWidget* OnboardingSummaryPage::buildContent()
         new LineIconView(AppIcons::checkCircle, 36, summaryColor(QColor::fromRgb(kSuccess))), 0,
         Qt::AlignCenter);
     successColumn->addWidget(disc, 0, Qt::AlignHCenter);
-    auto* heading = new StyledTextLabel(u"You're all set!"_s, TextStyle{22, 600, 0, 1.3},
+    auto* heading = new StyledTextLabel(u"You're all set!"_s,
+                                        TextStyles::headlineLarge.withSpacing(0).withHeight(1.3),
                                         summaryColor(QColor::fromRgb(kSuccess)));
     successColumn->addWidget(heading, 0, Qt::AlignHCenter);
     auto* line = new StyledTextLabel(u"Your account has been configured and is ready to use."_s,
@@ -398,7 +401,7 @@ QWidget* OnboardingSummaryPage::buildContent()
         linkLayout->setContentsMargins(ZoomScope::pxi(content, 12), ZoomScope::pxi(content, 8),
                                        ZoomScope::pxi(content, 8), ZoomScope::pxi(content, 8));
         auto* link =
-            new StyledTextLabel(card.supportLink, TextStyle{12, 400, 0, 1.4}, LabelStyles::primary);
+            new StyledTextLabel(card.supportLink, TextStyles::caption, LabelStyles::primary);
         linkLayout->addWidget(link, 1, Qt::AlignVCenter);
         auto* copy = new TextActionButton(
             new LineIconView(AppIcons::copy, 18, summaryColor(QColor::fromRgb(kAccent))),

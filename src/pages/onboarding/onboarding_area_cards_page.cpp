@@ -94,9 +94,7 @@ void OnboardingAreaCardsPage::render()
         m_column->addWidget(text);
         auto* retry = new TextActionButton(
             QStringLiteral("Retry"), TextStyles::actionLabel,
-            [](const QWidget* w) {
-                return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::brandPrimary));
-            },
+            [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).brand); },
             [this] { load(); });
         retry->setObjectName(QStringLiteral("area-cards-retry"));
         retry->setAccessibleName(QStringLiteral("Retry"));

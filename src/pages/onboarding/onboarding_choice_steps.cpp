@@ -66,8 +66,8 @@ QWidget* tickCard(bool ticked, const QString& name, QWidget* content,
 {
     auto* inner = new QWidget;
     auto* row = hbox(inner, 12);
-    auto* tick = new ElegantTickBox(
-        ticked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+    auto* tick =
+        new ElegantTickBox(ticked, [](const QWidget* w) { return AppTheme::tokens(w).accent; });
     tick->setAccessibleName(name);
     tick->setObjectName(objectName + QStringLiteral("-tick"));
     QObject::connect(tick, &ElegantTickBox::toggled, tick,
@@ -347,7 +347,7 @@ void OnboardingAchievementPage::render()
                 auto* rationale = new ElegantCard(OnboardingPlanParts::text(
                     proposal.rationale, TextStyles::cardText, Ink::secondary));
                 rationale->setElevation(ElegantElevation::flat);
-                rationale->setAccent(AppTheme::color(AppTheme::accent));
+                rationale->setAccent(AppTheme::tokens(rationale).accent);
                 column->addWidget(rationale);
             }
             m_column->addWidget(tickCard(
@@ -481,9 +481,9 @@ void OnboardingFootprintPage::render()
         auto* top = new QHBoxLayout;
         top->setSpacing(12);
         auto* tile = new ElegantCard(new LineIconView(
-            AppIcons::pin, 20, [](const QWidget*) { return AppTheme::color(AppTheme::accent); }));
+            AppIcons::pin, 20, [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
         tile->setElevation(ElegantElevation::flat);
-        tile->setAccent(AppTheme::color(AppTheme::accent));
+        tile->setAccent(AppTheme::tokens(tile).accent);
         top->addWidget(tile, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);

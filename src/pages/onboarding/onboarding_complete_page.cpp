@@ -34,9 +34,8 @@ public:
         row->setContentsMargins(pad, pad, pad, pad);
         row->setSpacing(ZoomScope::pxi(this, 12));
         auto* number = new StyledTextLabel(
-            QString::number(value), AppTheme::headlineMedium.withWeight(700), [](const QWidget* w) {
-                return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
-            });
+            QString::number(value), AppTheme::headlineMedium.withWeight(700),
+            [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); });
         number->setObjectName(QStringLiteral("completion-tile-value"));
         number->setFixedWidth(ZoomScope::pxi(this, 56));
         row->addWidget(number, 0, Qt::AlignTop);
@@ -86,12 +85,11 @@ OnboardingCompletePage::OnboardingCompletePage(Params params, QWidget* parent)
     auto* heroColumn = new QVBoxLayout(hero);
     heroColumn->setContentsMargins(0, 0, 0, 0);
     heroColumn->setSpacing(ZoomScope::pxi(this, 12));
-    heroColumn->addWidget(new LineIconView(AppIcons::circleCheck, 56,
-                                           [](const QWidget* w) {
-                                               return AppTheme::accentText(
-                                                   w, AppTheme::color(AppTheme::accent));
-                                           }),
-                          0, Qt::AlignHCenter);
+    heroColumn->addWidget(
+        new LineIconView(
+            AppIcons::circleCheck, 56,
+            [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); }),
+        0, Qt::AlignHCenter);
     auto* heading = new StyledTextLabel(QStringLiteral("You're set up. The engine is at work for "
                                                        "you."),
                                         AppTheme::headlineMedium,

@@ -79,9 +79,8 @@ using namespace OnboardingStepControls;
 QWidget* spinner()
 {
     auto* busy = new IndeterminateSpinner(20, 2);
-    busy->setColorSource([](const QWidget* w) {
-        return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
-    });
+    busy->setColorSource(
+        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).brand); });
     busy->setAccessibleName(QStringLiteral("Connecting"));
     busy->setObjectName(QStringLiteral("connect-spinner"));
     return busy;
@@ -367,8 +366,8 @@ QWidget* OnboardingConnectPage::companyPicker()
             auto* chipRow = hbox(chipBody, 6);
             const bool selected = selectedSlug() && *selectedSlug() == option.slug;
             if (selected) {
-                chipRow->addWidget(new LineIconView(AppIcons::check, 14, [](const QWidget*) {
-                    return AppTheme::color(AppTheme::accent);
+                chipRow->addWidget(new LineIconView(AppIcons::check, 14, [](const QWidget* w) {
+                    return AppTheme::tokens(w).accent;
                 }));
             }
             if (!option.isCompany) {
@@ -379,7 +378,7 @@ QWidget* OnboardingConnectPage::companyPicker()
             label->setWordWrap(false);
             if (selected) {
                 label->setColorSource([](const QWidget* w) {
-                    return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::accent));
+                    return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent);
                 });
             }
             chipRow->addWidget(label);
@@ -391,8 +390,7 @@ QWidget* OnboardingConnectPage::companyPicker()
             chip->setObjectName(QStringLiteral("connect-company-chip"));
             chip->setAccessibleName(option.displayName);
             chip->setElevation(ElegantElevation::flat);
-            chip->setAccent(selected ? AppTheme::color(AppTheme::accent)
-                                     : AppTheme::bdrLight(chip));
+            chip->setAccent(selected ? AppTheme::tokens(chip).accent : AppTheme::bdrLight(chip));
             chip->setElevation(selected ? ElegantElevation::standard : ElegantElevation::flat);
             chip->setOnTap([this, slug = option.slug] { selectCompany(slug); });
             flow->addWidget(chip);
@@ -402,7 +400,7 @@ QWidget* OnboardingConnectPage::companyPicker()
             auto* error =
                 OnboardingPlanParts::text(*m_controller->companyError(), TextStyles::cardText);
             error->setColorSource(
-                [](const QWidget* w) { return AppTheme::color(AppTheme::errorRed); });
+                [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; });
             error->setObjectName(QStringLiteral("connect-company-error"));
             column->addWidget(error);
         }

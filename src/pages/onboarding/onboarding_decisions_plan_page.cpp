@@ -128,7 +128,7 @@ void OnboardingDecisionsPlanPage::render()
             QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
             [this] { bootstrap(); }));
         card->setObjectName(QStringLiteral("decisions-load-error"));
-        card->setAccent(QColor::fromRgba(AppTheme::accent));
+        card->setAccent(AppTheme::tokens(card).accent);
         m_column->addWidget(card);
         break;
     }

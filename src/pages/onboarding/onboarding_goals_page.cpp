@@ -40,9 +40,9 @@ namespace GoalsStepUi {
 using Json = nlohmann::ordered_json;
 using OnboardingPlanParts::Ink;
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return AppTheme::color(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 QWidget* hbox(const QList<QWidget*>& widgets, int spacing = 10)
@@ -75,7 +75,7 @@ QWidget* noteBox(AppIcon icon, const QString& text, const QString& name, bool ti
     card->setObjectName(name);
     card->setElevation(ElegantElevation::flat);
     if (tinted) {
-        card->setAccent(AppTheme::color(AppTheme::accent));
+        card->setAccent(AppTheme::tokens(card).accent);
     }
     return card;
 }
@@ -119,7 +119,7 @@ QWidget* proposalCard(const GoalProposalItem& item, bool selected, bool odd,
     card->setRadius(8);
     card->setAccessibleName(item.title);
     if (selected) {
-        card->setAccent(AppTheme::color(AppTheme::accent));
+        card->setAccent(AppTheme::tokens(card).accent);
     } else if (odd) {
         card->setProperty("striped", true);
     }
@@ -729,7 +729,7 @@ QWidget* OnboardingGoalsPage::buildList()
                   stretchText(QString::fromUtf8(kFresher), TextStyles::cardText), show}));
         bar->setObjectName(QStringLiteral("goals-fresher"));
         bar->setElevation(ElegantElevation::flat);
-        bar->setAccent(AppTheme::color(AppTheme::accent));
+        bar->setAccent(AppTheme::tokens(bar).accent);
         column->addWidget(bar);
     }
     if (m_groups.isEmpty() && m_ungrouped.isEmpty()) {
@@ -803,7 +803,7 @@ QWidget* OnboardingGoalsPage::buildList()
         card->setObjectName(QStringLiteral("goal-custom"));
         card->setElevation(ElegantElevation::flat);
         card->setRadius(8);
-        card->setAccent(AppTheme::color(AppTheme::accent));
+        card->setAccent(AppTheme::tokens(card).accent);
         column->addWidget(card);
     }
     if (m_allowCustom) {

@@ -412,7 +412,7 @@ QWidget* OnboardingImportantDatesPage::customCard(const CustomDateEntry& entry)
     auto* card = new ElegantCard(inner);
     card->setObjectName(QStringLiteral("date-custom-card"));
     card->setElevation(ElegantElevation::flat);
-    card->setAccent(AppTheme::color(AppTheme::accent));
+    card->setAccent(AppTheme::tokens(card).accent);
     return card;
 }
 

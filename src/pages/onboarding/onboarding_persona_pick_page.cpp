@@ -6,7 +6,6 @@
 #include "theme/app_icons.h"
 #include "theme/motion.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -173,7 +172,7 @@ OnboardingTileSurface* personaWideTile(const AppIcon& icon, const QString& title
                                        const QString& description, bool selected,
                                        const AppIcon& trailing)
 {
-    auto* tile = new OnboardingTileSurface(AppTheme::color(AppTheme::accent), 200);
+    auto* tile = new OnboardingTileSurface(AppTheme::tokens(nullptr).accent, 200);
     tile->setSelected(selected);
     tile->setAccessibleName(title);
     tile->setAccessibleDescription(description);
@@ -181,7 +180,7 @@ OnboardingTileSurface* personaWideTile(const AppIcon& icon, const QString& title
     row->setContentsMargins(ZoomScope::pxi(tile, 18), ZoomScope::pxi(tile, 16),
                             ZoomScope::pxi(tile, 18), ZoomScope::pxi(tile, 16));
     row->setSpacing(ZoomScope::pxi(tile, 14));
-    row->addWidget(new OnboardingIconBubble(icon, AppTheme::color(AppTheme::accent), 40), 0,
+    row->addWidget(new OnboardingIconBubble(icon, AppTheme::tokens(tile).accent, 40), 0,
                    Qt::AlignTop);
     auto* text = new QWidget;
     auto* column = new QVBoxLayout(text);
@@ -192,7 +191,7 @@ OnboardingTileSurface* personaWideTile(const AppIcon& icon, const QString& title
     row->addWidget(text, 1);
     row->addWidget(new LineIconView(trailing, 18,
                                     [selected](const QWidget* w) {
-                                        return selected ? AppTheme::color(AppTheme::accentDeep)
+                                        return selected ? AppTheme::tokens(w).accentDeep
                                                         : AppTheme::txtTertiary(w);
                                     }),
                    0, Qt::AlignVCenter);
@@ -413,7 +412,7 @@ void OnboardingPersonaPickPage::rebuildRoles()
     }
     QList<QWidget*> tiles;
     for (const PersonaRole* role : roles) {
-        auto* tile = new OnboardingTileSurface(AppTheme::color(AppTheme::accent), 200);
+        auto* tile = new OnboardingTileSurface(AppTheme::tokens(this).accent, 200);
         tile->setObjectName(QStringLiteral("role-tile-") + QString(role->id));
         tile->setAccessibleName(QString(role->label));
         tile->setFilledWhenSelected(true);
@@ -425,15 +424,14 @@ void OnboardingPersonaPickPage::rebuildRoles()
         tileColumn->addWidget(new LineIconView(personaIcon(role->icon), 24,
                                                [guard](const QWidget* w) {
                                                    return guard && guard->isSelected()
-                                                              ? AppTheme::color(KeldPalette::white)
-                                                              : AppTheme::color(
-                                                                    AppTheme::accentDeep);
+                                                              ? AppTheme::tokens(w).onMedia
+                                                              : AppTheme::tokens(w).accentDeep;
                                                }),
                               0, Qt::AlignLeft);
         tileColumn->addStretch(1);
         auto* label = new StyledTextLabel(
             QString(role->label), AppTheme::labelLarge.withWeight(600), [guard](const QWidget* w) {
-                return guard && guard->isSelected() ? AppTheme::color(KeldPalette::white)
+                return guard && guard->isSelected() ? AppTheme::tokens(w).onMedia
                                                     : AppTheme::txtPrimary(w);
             });
         label->setWordWrap(true);
@@ -518,8 +516,8 @@ void OnboardingPersonaPickPage::rebuildPreview()
     body->addWidget(new AccountsToReadSection(
         [this](const QStringList& picked) { m_platforms = picked; },
         std::make_unique<AccountsToReadController>(m_params.accountsToRead)));
-    m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium, [](const QWidget*) {
-        return AppTheme::color(AppTheme::errorRed);
+    m_errorLine = new StyledTextLabel(QString(), AppTheme::labelMedium, [](const QWidget* w) {
+        return AppTheme::tokens(w).statusDanger;
     });
     m_errorLine->setObjectName(QStringLiteral("persona-error"));
     m_errorLine->setWordWrap(true);

@@ -1019,9 +1019,7 @@ void OnboardingResearchPage::showAutoSkipPrompt()
     row->addWidget(text, 1, Qt::AlignVCenter);
     auto* tell = new TextActionButton(
         QStringLiteral("Tell me"), TextStyles::actionLabel,
-        [](const QWidget* w) {
-            return AppTheme::accentAdapted(w, AppTheme::color(AppTheme::brandPrimary));
-        },
+        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).brand); },
         [this] { tellMeFromPrompt(); });
     tell->setObjectName(QStringLiteral("research-prompt-tell"));
     tell->setAccessibleName(QStringLiteral("Tell me"));

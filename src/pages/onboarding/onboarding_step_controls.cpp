@@ -132,8 +132,8 @@ QWidget* tickCard(const TickCard& card, QWidget* content)
 {
     auto* inner = new QWidget;
     auto* row = hbox(inner, 12);
-    auto* tick = new ElegantTickBox(
-        card.ticked, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+    auto* tick = new ElegantTickBox(card.ticked,
+                                    [](const QWidget* w) { return AppTheme::tokens(w).accent; });
     tick->setAccessibleName(card.accessibleName);
     tick->setObjectName(card.objectName + QStringLiteral("-tick"));
     if (card.onTick) {
@@ -148,7 +148,7 @@ QWidget* tickCard(const TickCard& card, QWidget* content)
     surface->setElevation(card.ticked || !card.striped ? ElegantElevation::standard
                                                        : ElegantElevation::flat);
     if (card.ticked) {
-        surface->setAccent(AppTheme::color(AppTheme::accent));
+        surface->setAccent(AppTheme::tokens(surface).accent);
     }
     if (card.onTap) {
         surface->setOnTap(card.onTap);

@@ -50,8 +50,8 @@ QWidget* column(const QList<QWidget*>& widgets, int spacing, const QString& name
 TextActionButton* action(const QString& text, std::function<void()> onPressed, const QString& name)
 {
     auto* button = new TextActionButton(
-        text, TextStyles::actionLabel,
-        [](const QWidget*) { return AppTheme::color(AppTheme::accent); }, std::move(onPressed));
+        text, TextStyles::actionLabel, [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+        std::move(onPressed));
     button->setObjectName(name);
     button->setAccessibleName(text);
     return button;

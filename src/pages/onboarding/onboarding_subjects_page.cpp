@@ -333,7 +333,7 @@ QWidget* OnboardingSubjectsPage::connectorRow(const SubjectConnectorEntry& conne
         action = ConnectionPlanRows::pill(QStringLiteral("Connected"), true, true);
     } else if (m_controller->connectingSlug() == connector.slug) {
         auto* spinner = new IndeterminateSpinner(20, 2);
-        spinner->setColorSource([](const QWidget* w) { return AppTheme::color(AppTheme::accent); });
+        spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         spinner->setAccessibleName(QStringLiteral("Connecting"));
         spinner->setObjectName(QStringLiteral("subject-connector-spinner"));
         action = spinner;
@@ -475,7 +475,7 @@ void OnboardingSubjectsPage::render()
             row->setObjectName(QStringLiteral("subjects-custom-row"));
             auto* line = hbox(row, 12);
             auto* tick = new ElegantTickBox(
-                true, [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+                true, [](const QWidget* w) { return AppTheme::tokens(w).accent; });
             tick->setEnabled(false);
             tick->setAccessibleName(m_controller->custom().at(i));
             line->addWidget(tick);

@@ -159,7 +159,7 @@ void OnboardingTrackingPlanPage::render()
                 QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
                 [this] { load(); }));
             card->setObjectName(QStringLiteral("tracking-load-error"));
-            card->setAccent(QColor::fromRgba(AppTheme::accent));
+            card->setAccent(AppTheme::tokens(card).accent);
             m_column->addWidget(card);
         }
         m_column->addStretch(1);

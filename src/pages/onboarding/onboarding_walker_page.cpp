@@ -60,7 +60,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor accent = AppTheme::color(AppTheme::accent);
+        const QColor accent = AppTheme::tokens(this).accent;
         const double radius = ZoomScope::px(this, 12);
         painter.setBrush(AppTheme::withOpacity(accent, 0.08));
         painter.setPen(QPen(AppTheme::withOpacity(accent, 0.2), 1));
@@ -191,7 +191,7 @@ QWidget* OnboardingWalkerPage::buildErrorView()
     column->addWidget(detail);
     auto* retry = new TextActionButton(
         QStringLiteral("Retry"), AppTheme::labelLarge.withWeight(600),
-        [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::color(AppTheme::accent)); },
+        [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); },
         [this] { refresh(); });
     retry->setObjectName(QStringLiteral("walker-retry"));
     retry->setAccessibleName(QStringLiteral("Retry"));

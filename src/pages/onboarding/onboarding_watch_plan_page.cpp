@@ -57,7 +57,7 @@ protected:
         QPainterPath path;
         path.addRoundedRect(box, 6, 6);
         if (m_selected) {
-            painter.fillPath(path, AppTheme::withOpacity(AppTheme::brandPrimary, 0.05));
+            painter.fillPath(path, AppTheme::withOpacity(AppTheme::tokens(this).brand, 0.05));
         } else if (m_odd) {
             painter.fillPath(path, AppTheme::withOpacity(AppTheme::bgSecondary(this), 0.04));
         }

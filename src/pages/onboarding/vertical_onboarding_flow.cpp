@@ -53,9 +53,11 @@ AppIcon verticalIcon(const QString& id)
     return AppIcons::circleDot;
 }
 
-QColor verticalColour(const QString& accentKey)
+// The card colour of a vertical or an option: its own accent, else the brand.
+QColor verticalColour(const QWidget* context, const QString& accentKey)
 {
-    return AppTheme::color(DataColours::verticalAccent(accentKey).value_or(AppTheme::brandPrimary));
+    const std::optional<QRgb> accent = DataColours::verticalAccent(accentKey);
+    return accent ? AppTheme::color(*accent) : AppTheme::tokens(context).brand;
 }
 
 const VerticalOnboardingState& stateOf(const QPointer<VerticalOnboardingProvider>& provider)
@@ -152,7 +154,7 @@ void VerticalOnboardingFlow::rebuild()
         for (const VerticalConfig::Vertical& vertical : config.verticals()) {
             const QString id = vertical.id;
             cards.append({vertical.label, vertical.description, verticalIcon(id),
-                          verticalColour(vertical.accent), [this, id] { pickVertical(id); }});
+                          verticalColour(this, vertical.accent), [this, id] { pickVertical(id); }});
         }
     } else {
         m_view = View::step;
@@ -165,7 +167,8 @@ void VerticalOnboardingFlow::rebuild()
         for (const VerticalConfig::Option& option : step->options) {
             const QString id = option.id;
             cards.append({option.label, option.description, verticalIcon(id),
-                          verticalColour(option.accent), [this, key, id] { answer(key, id); }});
+                          verticalColour(this, option.accent),
+                          [this, key, id] { answer(key, id); }});
         }
     }
     column->addWidget(new ScaledGap(32));

@@ -516,16 +516,16 @@ void addConnectIcons(QHBoxLayout* line, bool connected, const std::function<void
     if (connected) {
         line->addWidget(actionIcon(
             AppIcons::refreshCw, QStringLiteral("Reconnect"),
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::successGreen); }, connect,
+            [](const QWidget* w) { return AppTheme::tokens(w).toneSuccess; }, connect,
             QStringLiteral("entry-reconnect")));
         line->addWidget(actionIcon(
             kUnlink, QStringLiteral("Disconnect"),
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::errorRed); }, disconnect,
+            [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; }, disconnect,
             QStringLiteral("entry-disconnect")));
     } else {
         line->addWidget(actionIcon(
             AppIcons::plus, QStringLiteral("Connect"),
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, connect,
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; }, connect,
             QStringLiteral("entry-connect")));
     }
 }
@@ -1073,7 +1073,7 @@ AccountsConnectionsPage::showManageAccountsSheet(QString provider, QString produ
         }
         auto* another = new TextActionButton(
             QStringLiteral("Connect another account"), TextStyles::actionLabel,
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; },
             [this, closeSheet, provider, product] {
                 closeSheet();
                 start(handleConnectProduct(provider, product));
@@ -1135,7 +1135,7 @@ void AccountsConnectionsPage::rebuild()
     if (isLoading()) {
         auto* ring = new IndeterminateSpinner(28, 3);
         ring->setObjectName(QStringLiteral("accounts-loading"));
-        ring->setColorSource([](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+        ring->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         partsColumn->addWidget(ring, 0, Qt::AlignHCenter);
     } else {
         partsColumn->addWidget(buildViewModeToggle());
@@ -1299,7 +1299,7 @@ QWidget* AccountsConnectionsPage::buildViewModeToggle()
     chip.label = QStringLiteral("Connected only");
     chip.icon = m_connectedOnly ? std::optional<AppIcon>(AppIcons::check) : std::nullopt;
     chip.selected = m_connectedOnly;
-    chip.tint = AppTheme::accent;
+    chip.tint = AppTheme::tokens(this).accent.rgba();
     chip.radius = 16;
     const bool next = !m_connectedOnly;
     auto* filter = new TintedChoiceChip(chip, [this, next] { setConnectedOnly(next); });
@@ -1447,7 +1447,7 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
     if (needsAttention) {
         auto* warning = new StyledTextLabel(
             QStringLiteral("One step left to finish connecting."), TextStyles::note.withWeight(600),
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; });
         warning->setObjectName(QStringLiteral("entry-needs-attention"));
         summary->addBelow(warning, false);
     }
@@ -1461,7 +1461,7 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
                                          QStringLiteral(" accounts");
         auto* link = new TextActionButton(
             manage, TextStyles::note.withWeight(600),
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; },
             [this, provider, product, entry, accounts] {
                 start(showManageAccountsSheet(provider, product, entry.title, accounts));
             });
@@ -1476,12 +1476,12 @@ QWidget* AccountsConnectionsPage::buildEntry(const ConnectorEntry& entry, bool e
     if (isBusy(key)) {
         auto* ring = new IndeterminateSpinner(18, 2);
         ring->setObjectName(QStringLiteral("entry-busy"));
-        ring->setColorSource([](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+        ring->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         trailing = ring;
     } else if (entry.product && entry.readOnly) {
         if (!expanded && connected) {
-            trailing = new LineIconView(AppIcons::circleCheck, 16, [](const QWidget*) {
-                QColor green = QColor::fromRgba(AppTheme::successGreen);
+            trailing = new LineIconView(AppIcons::circleCheck, 16, [](const QWidget* w) {
+                QColor green = AppTheme::tokens(w).toneSuccess;
                 green.setAlphaF(0.7);
                 return green;
             });

@@ -40,14 +40,14 @@ namespace ConnectionSettingsPageDetail {
 constexpr double kMaxWidth = 720;
 constexpr double kGap = 16;
 
-QColor accentColour(const QWidget*)
+QColor accentColour(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
-QColor greenColour(const QWidget*)
+QColor greenColour(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::successGreen);
+    return AppTheme::tokens(w).toneSuccess;
 }
 
 StyledTextLabel* label(const QString& text, const TextStyle& style,
@@ -335,7 +335,7 @@ QWidget* ConnectionSettingsPage::buildSkeleton()
 QWidget* ConnectionSettingsPage::buildError()
 {
     using namespace ConnectionSettingsPageDetail;
-    ElegantCard* shown = card(QColor::fromRgba(AppTheme::accent));
+    ElegantCard* shown = card(AppTheme::tokens(this).accent);
     shown->setObjectName(QStringLiteral("connection-settings-error"));
     shown->bodyLayout()->addWidget(
         label(QStringLiteral("I couldn't load this"), TextStyles::rowHeading));
@@ -432,7 +432,7 @@ void ConnectionSettingsPage::buildForm(QVBoxLayout* column)
 QWidget* ConnectionSettingsPage::buildFirstTimeIntro()
 {
     using namespace ConnectionSettingsPageDetail;
-    ElegantCard* shown = card(QColor::fromRgba(AppTheme::successGreen));
+    ElegantCard* shown = card(AppTheme::tokens(this).toneSuccess);
     shown->setObjectName(QStringLiteral("connection-settings-intro"));
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
@@ -481,7 +481,7 @@ QWidget* ConnectionSettingsPage::buildSyncReconnectSection()
     using namespace ConnectionSettingsPageDetail;
     const bool failed = settings()->status() == QLatin1String("FAILED");
     ElegantCard* shown =
-        card(failed ? std::optional<QColor>(QColor::fromRgba(AppTheme::accent)) : std::nullopt);
+        card(failed ? std::optional<QColor>(AppTheme::tokens(this).accent) : std::nullopt);
     shown->setObjectName(QStringLiteral("connection-settings-health"));
     shown->bodyLayout()->addWidget(new ElegantSectionLabel(QStringLiteral("Account health")));
     QString status;
@@ -651,7 +651,7 @@ QWidget* ConnectionSettingsPage::buildSaveRow()
     button->setRadius(CornerRadii::all(8));
     line->addWidget(button);
     auto* spinner = new IndeterminateSpinner(20, 2, row);
-    spinner->setColorSource([](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+    spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
     line->addWidget(spinner);
     m_saveButton = button;
     m_saveSpinner = spinner;

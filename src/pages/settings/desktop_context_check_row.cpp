@@ -47,5 +47,5 @@ void DesktopContextCheckRow::paintEvent(QPaintEvent*)
     const double box = ZoomScope::px(this, kBox);
     const double top = pad + std::max(0.0, (m_label->lineHeight() - box) / 2);
     const QRectF square(pad + 0.5, top + 0.5, box - 1, box - 1);
-    ElegantTickBox::paintBox(p, this, square, m_checked, QColor::fromRgba(AppTheme::accent));
+    ElegantTickBox::paintBox(p, this, square, m_checked, AppTheme::tokens(this).accent);
 }

@@ -218,7 +218,7 @@ void ManageAccountRow::rebuild()
                                             }
                                         });
     remove->setObjectName(QStringLiteral("manage-account-disconnect"));
-    remove->setIconColor([](const QWidget*) { return QColor::fromRgba(AppTheme::errorRed); });
+    remove->setIconColor([](const QWidget* w) { return AppTheme::tokens(w).statusDanger; });
     line->addWidget(remove, 0, Qt::AlignTop);
     column->addWidget(top);
 

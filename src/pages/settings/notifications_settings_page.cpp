@@ -51,9 +51,9 @@ QColor notificationsSettingsPageSecondaryText(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-QColor accentColor(const QWidget*)
+QColor accentColor(const QWidget* w)
 {
-    return AppTheme::color(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 StyledTextLabel* text(const QString& value, const TextStyle& style,
@@ -83,7 +83,7 @@ protected:
         QPainterPath path;
         const double r = ZoomScope::px(this, 6);
         path.addRoundedRect(QRectF(rect()), r, r);
-        p.fillPath(path, AppTheme::withOpacity(AppTheme::color(AppTheme::accent), 0.08));
+        p.fillPath(path, AppTheme::withOpacity(AppTheme::tokens(this).accent, 0.08));
     }
 };
 
@@ -292,7 +292,7 @@ QWidget* NotificationsSettingsPage::buildSkeleton()
 QWidget* NotificationsSettingsPage::buildErrorCard()
 {
     auto* card = new ElegantCard;
-    card->setAccent(AppTheme::color(AppTheme::accent));
+    card->setAccent(AppTheme::tokens(card).accent);
     QVBoxLayout* inner = card->bodyLayout();
     inner->addWidget(new ElegantSectionLabel(
         QStringLiteral("I had trouble loading your notification settings")));
@@ -307,10 +307,9 @@ QWidget* NotificationsSettingsPage::buildErrorCard()
     retryRow->setContentsMargins(0, 0, 0, 0);
     retryRow->setSpacing(ZoomScope::pxi(this, 6));
     retryRow->addWidget(new LineIconView(AppIcons::refreshCw, 16, accentColor));
-    retryRow->addWidget(text(QStringLiteral("Try again"), AppTheme::labelMedium.withWeight(600),
-                             [](const QWidget* w) {
-                                 return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
-                             }));
+    retryRow->addWidget(
+        text(QStringLiteral("Try again"), AppTheme::labelMedium.withWeight(600),
+             [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); }));
     auto* retry =
         new TextActionButton(retryContent, [this] { AsyncErrors::detach(m_controller->load()); });
     retry->setAccessibleName(QStringLiteral("Try again"));
@@ -581,7 +580,7 @@ QWidget* NotificationsSettingsPage::buildSignpost()
 {
     auto* open = new TextActionButton(
         QStringLiteral("Open"), AppTheme::labelMedium.withWeight(600),
-        [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::color(AppTheme::accent)); },
+        [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); },
         [this] { go(QStringLiteral("/decisions")); });
     open->setAccessibleName(QStringLiteral("Open rules"));
     return titledCard(QStringLiteral("Automatic replies"),

@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QMouseEvent>
@@ -93,7 +92,7 @@ void RelevanceSlider::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double scale = ZoomScope::of(this);
-    const QColor accent = AppTheme::color(AppTheme::accent);
+    const QColor accent = AppTheme::tokens(this).accent;
     const double y = height() - ZoomScope::px(this, kKnob);
     const double track = kTrack * scale;
     const double left = knobCentreFor(minimum());
@@ -111,7 +110,7 @@ void RelevanceSlider::paintEvent(QPaintEvent*)
     const double tick = kTick * scale;
     for (int v = minimum(); v <= maximum(); ++v) {
         const double x = knobCentreFor(v);
-        p.setBrush(v <= sliderPosition() ? QColor::fromRgba(KeldPalette::white)
+        p.setBrush(v <= sliderPosition() ? AppTheme::tokens(this).onMedia
                                          : AppTheme::txtTertiary(this));
         p.drawEllipse(QPointF(x, y), tick / 2, tick / 2);
     }
@@ -137,7 +136,7 @@ void RelevanceSlider::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(accent);
         p.drawRoundedRect(bubble, h / 2, h / 2);
-        p.setPen(QColor::fromRgba(KeldPalette::white));
+        p.setPen(AppTheme::tokens(this).onMedia);
         p.drawText(bubble, Qt::AlignCenter, label);
     }
 }

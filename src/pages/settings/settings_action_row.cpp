@@ -42,11 +42,11 @@ protected:
         const double radius = box.width() / 4;
         QPainterPath path;
         path.addRoundedRect(box, radius, radius);
-        p.fillPath(path, AppTheme::accentBgTint(this, AppTheme::color(AppTheme::accent)));
+        p.fillPath(path, AppTheme::accentBgTint(this, AppTheme::tokens(this).accent));
         const double icon = box.width() * kIconSize / SettingsActionRow::kTile;
         const QRectF iconBox(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon);
         AppIcons::paint(p, iconBox, m_icon,
-                        AppTheme::accentText(this, AppTheme::color(AppTheme::accent)));
+                        AppTheme::accentText(this, AppTheme::tokens(this).accent));
     }
 
 private:
@@ -131,11 +131,11 @@ void SettingsActionRow::setTrailing(Trailing trailing)
         break;
     case Trailing::check:
         mark = new LineIconView(AppIcons::check, kMarkSize,
-                                [](const QWidget*) { return AppTheme::color(AppTheme::accent); });
+                                [](const QWidget* w) { return AppTheme::tokens(w).accent; });
         break;
     case Trailing::spinner: {
         auto* spinner = new IndeterminateSpinner(16, 2);
-        spinner->setColor(AppTheme::color(AppTheme::accent));
+        spinner->setColor(AppTheme::tokens(spinner).accent);
         mark = spinner;
         break;
     }

@@ -69,14 +69,14 @@ TeamSelectorCard::TeamSelectorCard(const SessionTeamMembership& membership,
     auto* badges = new QHBoxLayout;
     badges->setSpacing(ZoomScope::pxi(this, 8));
     badges->setContentsMargins(0, ZoomScope::pxi(this, 4), 0, 0);
-    m_badges.append(
-        badge(PermissionUtils::getRoleDisplayName(membership.role()), QColor(kIndigo), m_surface));
+    m_badges.append(badge(PermissionUtils::getRoleDisplayName(membership.role()),
+                          AppTheme::tokens(this).brand, m_surface));
     m_badges.append(
         badge(QString::number(PermissionUtils::countEnabledPermissions(membership.permissions())) +
                   u" permissions"_s,
               QColor(), m_surface));
     if (membership.isPrimary()) {
-        m_badges.append(badge(u"Primary"_s, QColor(kPrimaryGreen), m_surface));
+        m_badges.append(badge(u"Primary"_s, AppTheme::tokens(this).toneSuccessStrong, m_surface));
     }
     for (QLabel* label : m_badges) {
         badges->addWidget(label);
@@ -140,7 +140,7 @@ void TeamSelectorCard::changeEvent(QEvent* event)
 
 void TeamSelectorCard::restyle()
 {
-    const QColor indigo(kIndigo);
+    const QColor indigo = AppTheme::tokens(this).brand;
     m_initial->setFont(ZoomScope::font(this, AppTheme::headlineLarge));
     m_initial->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: %3px; }"_s.arg(
         indigo.name(), rgba(indigo, 0.1), QString::number(ZoomScope::pxi(this, 12))));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/session_team_membership.h"
-#include "theme/keld_palette.h"
 
 #include <QColor>
 #include <QString>
@@ -19,8 +18,6 @@ class QLabel;
 class TeamSelectorCard final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kIndigo = KeldPalette::indigo700;
-    static constexpr QRgb kPrimaryGreen = KeldPalette::green700;
     static constexpr double kPadding = 20;
     static constexpr double kRadius = 16;
     static constexpr double kInitialSize = 56;

@@ -130,10 +130,10 @@ QWidget* ApiKeyConnectorSetupPage::buildDoneStep()
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
     column->addStretch(1);
-    column->addWidget(
-        new LineIconView(AppIcons::checkCircle, ApiKeyConnectorSetupPageDetail::kDoneIcon,
-                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
-        0, Qt::AlignHCenter);
+    column->addWidget(new LineIconView(AppIcons::checkCircle,
+                                       ApiKeyConnectorSetupPageDetail::kDoneIcon,
+                                       [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                      0, Qt::AlignHCenter);
     auto* title =
         new StyledTextLabel(m_spec.doneTitle, TextStyles::headlineMedium, LabelStyles::primary);
     title->setAlignment(Qt::AlignHCenter);

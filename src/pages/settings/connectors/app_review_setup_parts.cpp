@@ -29,14 +29,14 @@
 
 namespace AppReviewSetupPartsDetail {
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
-QColor errorRed(const QWidget*)
+QColor errorRed(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::errorRed);
+    return AppTheme::tokens(w).statusDanger;
 }
 
 } // namespace AppReviewSetupPartsDetail

@@ -247,7 +247,7 @@ QWidget* AppStoreConnectSetupPage::buildLastStep()
         row->setSpacing(ZoomScope::pxi(inner, 12));
         row->addWidget(new LineIconView(picked ? AppIcons::squareCheckBig : AppIcons::square, 20,
                                         [picked](const QWidget* w) {
-                                            return picked ? QColor::fromRgba(AppTheme::accent)
+                                            return picked ? AppTheme::tokens(w).accent
                                                           : AppTheme::txtSecondary(w);
                                         }),
                        0, Qt::AlignTop);

@@ -264,10 +264,9 @@ QWidget* GooglePlayConsoleSetupPage::buildLastStep()
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ZoomScope::pxi(inner, 12));
-    row->addWidget(
-        new LineIconView(AppIcons::smartphone, 22,
-                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
-        0, Qt::AlignTop);
+    row->addWidget(new LineIconView(AppIcons::smartphone, 22,
+                                    [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                   0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
@@ -285,7 +284,7 @@ QWidget* GooglePlayConsoleSetupPage::buildLastStep()
     const bool confirmed = m_confirmed;
     row->addWidget(new LineIconView(confirmed ? AppIcons::squareCheckBig : AppIcons::square, 20,
                                     [confirmed](const QWidget* w) {
-                                        return confirmed ? QColor::fromRgba(AppTheme::accent)
+                                        return confirmed ? AppTheme::tokens(w).accent
                                                          : AppTheme::txtSecondary(w);
                                     }),
                    0, Qt::AlignTop);

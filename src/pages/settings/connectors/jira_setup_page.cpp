@@ -137,10 +137,9 @@ QWidget* JiraSetupPage::buildDoneStep()
 {
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
-    column->addWidget(
-        new LineIconView(AppIcons::checkCircle, JiraSetupPageDetail::kDoneIcon,
-                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
-        0, Qt::AlignLeft);
+    column->addWidget(new LineIconView(AppIcons::checkCircle, JiraSetupPageDetail::kDoneIcon,
+                                       [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                      0, Qt::AlignLeft);
     column->addWidget(heading(QStringLiteral("Jira connected")));
     column->addWidget(lead(QStringLiteral("Your site is linked. That's everything I need for now "
                                           "\u2014 nothing more to set up.")));

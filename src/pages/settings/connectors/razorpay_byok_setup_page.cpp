@@ -118,7 +118,7 @@ QWidget* RazorpayByokSetupPage::buildEnterCredentialsStep()
 
 QWidget* RazorpayByokSetupPage::buildDoneStep()
 {
-    return centredDoneStep(AppIcons::checkCircle, AppTheme::accent,
+    return centredDoneStep(AppIcons::checkCircle, &KeldTokens::accent,
                            QStringLiteral("Razorpay connected"),
                            QStringLiteral("I'll start sweeping payments on cadence. Key ID: ") +
                                m_savedKeyId.value_or(QStringLiteral("-")));

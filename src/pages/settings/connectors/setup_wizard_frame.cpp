@@ -51,7 +51,7 @@ void SetupProgressSegment::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_reached && m_reached() ? QColor::fromRgba(AppTheme::accent)
+    painter.setBrush(m_reached && m_reached() ? AppTheme::tokens(this).accent
                                               : AppTheme::bdrLight(this));
     const double radius = height() / 2.0;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
@@ -553,21 +553,21 @@ QWidget* SetupWizardFrame::noteCard(const AppIcon& icon, const QString& text)
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ZoomScope::pxi(inner, 12));
-    auto* mark = new LineIconView(
-        icon, 20, [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+    auto* mark =
+        new LineIconView(icon, 20, [](const QWidget* w) { return AppTheme::tokens(w).accent; });
     row->addWidget(mark, 0, Qt::AlignTop);
     row->addWidget(new StyledTextLabel(text, TextStyles::cardText, LabelStyles::muted), 1);
     return new ElegantCard(inner);
 }
 
-QWidget* SetupWizardFrame::tintedBox(const AppIcon& icon, const QString& text, QRgb colour,
+QWidget* SetupWizardFrame::tintedBox(const AppIcon& icon, const QString& text, ColorRole role,
                                      double alpha, QWidget* parent)
 {
     auto* box = new DecoratedTapSurface(
         Qt::Horizontal, {14, 12, 14, 12},
-        [colour, alpha](const QWidget*) {
+        [role, alpha](const QWidget* w) {
             BoxDecoration decoration;
-            QColor tint = QColor::fromRgba(colour);
+            QColor tint = roleColor(AppTheme::tokens(w), role);
             tint.setAlphaF(alpha);
             decoration.fill = tint;
             decoration.radius = CornerRadii::all(10);
@@ -575,7 +575,7 @@ QWidget* SetupWizardFrame::tintedBox(const AppIcon& icon, const QString& text, Q
         },
         parent);
     box->box()->setSpacing(ZoomScope::pxi(box, 10));
-    const auto tone = [colour](const QWidget*) { return QColor::fromRgba(colour); };
+    const auto tone = [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); };
     auto* mark = new LineIconView(icon, SetupWizardFrameDetail::kBoxIcon, tone);
     mark->setTopPadding(1);
     box->box()->addWidget(mark, 0, Qt::AlignTop);
@@ -597,7 +597,7 @@ QWidget* SetupWizardFrame::entryStatus(std::optional<QString> busyLine, bool wit
     busyColumn->setContentsMargins(0, ZoomScope::pxi(status, 8), 0, 0);
     busyColumn->setSpacing(ZoomScope::pxi(status, 8));
     auto* spinner = new IndeterminateSpinner(SetupWizardFrameDetail::kSpinner, 3, busy);
-    spinner->setColorSource([](const QWidget*) { return QColor::fromRgba(AppTheme::accent); });
+    spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
     busyColumn->addWidget(spinner, 0, Qt::AlignHCenter);
     auto* line = new StyledTextLabel(busyLine.value_or(m_labels.busyLine), TextStyles::labelMedium,
                                      LabelStyles::muted, busy);
@@ -611,8 +611,8 @@ QWidget* SetupWizardFrame::entryStatus(std::optional<QString> busyLine, bool wit
         busy->hide();
     }
 
-    auto* error =
-        tintedBox(AppIcons::circleExclamationPoint, QString(), AppTheme::errorRed, 0.08, status);
+    auto* error = tintedBox(AppIcons::circleExclamationPoint, QString(), &KeldTokens::statusDanger,
+                            0.08, status);
     error->setObjectName(QStringLiteral("setup-error"));
     column->addWidget(error);
     block.errorBox = error;
@@ -622,14 +622,15 @@ QWidget* SetupWizardFrame::entryStatus(std::optional<QString> busyLine, bool wit
     return status;
 }
 
-QWidget* SetupWizardFrame::centredDoneStep(const AppIcon& icon, QRgb colour, const QString& title,
-                                           const QString& sentence)
+QWidget* SetupWizardFrame::centredDoneStep(const AppIcon& icon, ColorRole role,
+                                           const QString& title, const QString& sentence)
 {
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
     column->addStretch(1);
     column->addWidget(
-        new LineIconView(icon, 48, [colour](const QWidget*) { return QColor::fromRgba(colour); }),
+        new LineIconView(icon, 48,
+                         [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); }),
         0, Qt::AlignHCenter);
     auto* head = new StyledTextLabel(title, TextStyles::headlineMedium, LabelStyles::primary);
     head->setAlignment(Qt::AlignHCenter);
@@ -649,10 +650,10 @@ QWidget* SetupWizardFrame::savedDoneStep(bool partial, const DoneTexts& done,
                                          const DoneTexts& partialDone)
 {
     if (partial) {
-        return centredDoneStep(AppIcons::circleExclamationPoint, AppTheme::errorRed,
+        return centredDoneStep(AppIcons::circleExclamationPoint, &KeldTokens::statusDanger,
                                partialDone.title, partialDone.sentence);
     }
-    return centredDoneStep(AppIcons::checkCircle, AppTheme::accent, done.title, done.sentence);
+    return centredDoneStep(AppIcons::checkCircle, &KeldTokens::accent, done.title, done.sentence);
 }
 
 PrimaryButton* SetupWizardFrame::closingButton()

@@ -2,6 +2,7 @@
 
 #include "state/settings/key_setup_submission.h"
 #include "theme/app_icons.h"
+#include "theme/control_styles.h"
 
 #include <QList>
 #include <QPointer>
@@ -207,10 +208,10 @@ protected:
                                                  const QString& accessibleName,
                                                  bool secret = false);
 
-    // A done step centred on the page: a 48 px icon in `colour`, the heading, a centred sentence
-    // and "Back to settings".
-    [[nodiscard]] QWidget* centredDoneStep(const AppIcon& icon, QRgb colour, const QString& title,
-                                           const QString& sentence);
+    // A done step centred on the page: a 48 px icon in the colour of `role`, the heading, a
+    // centred sentence and "Back to settings".
+    [[nodiscard]] QWidget* centredDoneStep(const AppIcon& icon, ColorRole role,
+                                           const QString& title, const QString& sentence);
     // The done step of a check that saved the credentials: the accent tick with `done`, or, when
     // the service could not finish wiring them (`partial`), the alert in the error red with
     // `partialDone`.
@@ -266,9 +267,11 @@ public:
                              QPointer<PrimaryButton>& primary, bool wantsBack,
                              std::function<void()> onBack, const QString& label,
                              std::function<void()> onPress);
-    // An alert icon and a text in `colour` on a tint of it (used for errors and notes).
-    [[nodiscard]] static QWidget* tintedBox(const AppIcon& icon, const QString& text, QRgb colour,
-                                            double alpha = 0.08, QWidget* parent = nullptr);
+    // An alert icon and a text in the colour of `role` on a tint of it (used for errors and
+    // notes).
+    [[nodiscard]] static QWidget* tintedBox(const AppIcon& icon, const QString& text,
+                                            ColorRole role, double alpha = 0.08,
+                                            QWidget* parent = nullptr);
 
 protected:
     [[nodiscard]] PrimaryButton* closingButton();

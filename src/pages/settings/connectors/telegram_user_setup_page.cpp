@@ -228,10 +228,9 @@ QWidget* TelegramUserSetupPage::buildDoneStep()
 {
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
-    column->addWidget(
-        new LineIconView(AppIcons::checkCircle, 40,
-                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
-        0, Qt::AlignLeft);
+    column->addWidget(new LineIconView(AppIcons::checkCircle, 40,
+                                       [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                      0, Qt::AlignLeft);
     column->addWidget(heading(QStringLiteral("Telegram connected")));
     column->addWidget(lead(QStringLiteral("You're all set \u2014 I'll start keeping an eye on your "
                                           "Telegram chats. Nothing else to do here.")));

@@ -158,7 +158,7 @@ QWidget* TwilioSetupPage::buildWarningBox(const QString& text, WarningTone tone)
                                 : QStringLiteral("twilio-warning-info"));
     box->box()->setSpacing(ZoomScope::pxi(this, 10));
     const auto colour = [critical](const QWidget* context) {
-        return critical ? QColor::fromRgba(AppTheme::errorRed) : AppTheme::warningClr(context);
+        return critical ? AppTheme::tokens(context).statusDanger : AppTheme::warningClr(context);
     };
     auto* mark = new LineIconView(AppIcons::triangleExclamationPoint, 18, colour);
     mark->setTopPadding(1);
@@ -209,8 +209,9 @@ QWidget* TwilioSetupPage::buildDoneStep()
     column->addWidget(
         new LineIconView(known ? AppIcons::checkCircle : AppIcons::circleExclamationPoint,
                          kDoneIcon,
-                         [known](const QWidget*) {
-                             return QColor::fromRgba(known ? AppTheme::accent : AppTheme::errorRed);
+                         [known](const QWidget* w) {
+                             const KeldTokens& tokens = AppTheme::tokens(w);
+                             return known ? tokens.accent : tokens.statusDanger;
                          }),
         0, Qt::AlignLeft);
     column->addWidget(heading(QStringLiteral("Credentials saved")));

@@ -153,10 +153,9 @@ QWidget* WordPressSetupPage::buildDoneStep()
     using namespace WordPressSetupPageDetail;
     auto* content = new QWidget;
     QVBoxLayout* column = stepColumn(content);
-    column->addWidget(
-        new LineIconView(AppIcons::checkCircle, kDoneIcon,
-                         [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }),
-        0, Qt::AlignLeft);
+    column->addWidget(new LineIconView(AppIcons::checkCircle, kDoneIcon,
+                                       [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                      0, Qt::AlignLeft);
     column->addWidget(heading(QStringLiteral("WordPress connected")));
     column->addWidget(lead(QStringLiteral(
         "I can read your posts, pages and media, and draft new ones for you \u2014 I'll always ask "
@@ -167,7 +166,7 @@ QWidget* WordPressSetupPage::buildDoneStep()
             QStringLiteral("That account can write drafts but can't publish \u2014 to have me "
                            "publish directly, connect with an account that has editor or admin "
                            "access."),
-            AppTheme::accent, kNoteTint);
+            &KeldTokens::accent, kNoteTint);
         note->setObjectName(QStringLiteral("wordpress-cannot-publish"));
         column->addWidget(note);
     }

@@ -42,14 +42,14 @@ QFont tokenFont(const QWidget* context)
     return font;
 }
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
-QColor errorRed(const QWidget*)
+QColor errorRed(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::errorRed);
+    return AppTheme::tokens(w).statusDanger;
 }
 
 // A column for a step, with the step padding.
@@ -251,7 +251,7 @@ QWidget* CloudConnectScaffold::errorState(const QString& message, std::function<
     layout->addWidget(text);
     auto* again = new TextActionButton(
         QStringLiteral("Try again"), TextStyles::actionLabel,
-        [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, std::move(retry));
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(retry));
     again->setObjectName(QStringLiteral("cloud-try-again"));
     again->setAccessibleName(QStringLiteral("Try again"));
     layout->addWidget(again, 0, Qt::AlignHCenter);
@@ -385,7 +385,7 @@ void CloudConnectScaffold::rebuildCredentialStatus()
     }
     if (submitError()) {
         QWidget* box = SetupWizardFrame::tintedBox(AppIcons::circleExclamationPoint, *submitError(),
-                                                   AppTheme::errorRed);
+                                                   &KeldTokens::statusDanger);
         box->setObjectName(QStringLiteral("cloud-submit-error"));
         layout->addWidget(box);
     }
