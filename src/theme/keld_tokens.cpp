@@ -207,6 +207,17 @@ KeldTokens KeldTokens::light()
     t.documentSlidesMark = tokensRgb(KeldPalette::amber550);
     t.sheen = tokensRgb(KeldPalette::white);
     t.widgetSheetScrim = tokensAlpha(KeldPalette::black, 0x52);
+    t.gridStripe = tokensRgb(KeldPalette::sand75);
+    t.relevanceTone = tokensRgb(KeldPalette::blue470);
+    t.mediaPlaceholder = tokensRgb(KeldPalette::sand600);
+    t.pagePaper = tokensRgb(KeldPalette::white);
+    t.brandInk = tokensRgb(KeldPalette::indigo700);
+    t.leaderAccentEnd = tokensRgb(KeldPalette::terracotta300);
+    t.leaderAvatarFill = tokensRgb(KeldPalette::peach50);
+    t.expiredMark = tokensRgb(KeldPalette::amber450);
+    t.toneWarningWash = tokensRgb(KeldPalette::amber50);
+    t.toneDangerWash = tokensRgb(KeldPalette::red50);
+    t.toneMuted = tokensRgb(KeldPalette::sand650);
     t.logConsoleFill = tokensRgb(KeldPalette::black);
     t.logConsoleText = tokensRgb(KeldPalette::white);
     setFixedTokenTones(t);
@@ -346,6 +357,17 @@ KeldTokens KeldTokens::dark()
     t.documentSlidesMark = tokensRgb(KeldPalette::amber550);
     t.sheen = tokensRgb(KeldPalette::white);
     t.widgetSheetScrim = tokensAlpha(KeldPalette::black, 0x52);
+    t.gridStripe = tokensRgb(KeldPalette::umber650);
+    t.relevanceTone = tokensRgb(KeldPalette::blue470);
+    t.mediaPlaceholder = tokensRgb(KeldPalette::sand600);
+    t.pagePaper = tokensRgb(KeldPalette::white);
+    t.brandInk = tokensRgb(KeldPalette::indigo200);
+    t.leaderAccentEnd = tokensRgb(KeldPalette::terracotta300);
+    t.leaderAvatarFill = tokensRgb(KeldPalette::peach50);
+    t.expiredMark = tokensRgb(KeldPalette::amber450);
+    t.toneWarningWash = tokensRgb(KeldPalette::amber50);
+    t.toneDangerWash = tokensRgb(KeldPalette::red50);
+    t.toneMuted = tokensRgb(KeldPalette::sand650);
     t.logConsoleFill = tokensRgb(KeldPalette::black);
     t.logConsoleText = tokensRgb(KeldPalette::white);
     setFixedTokenTones(t);
@@ -353,9 +375,9 @@ KeldTokens KeldTokens::dark()
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 138>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 149>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 138> slots{
+    static const std::array<QColor KeldTokens::*, 149> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -492,11 +514,22 @@ const std::array<QColor KeldTokens::*, 138>& KeldTokenSlots::all()
         &KeldTokens::documentSlidesMark,
         &KeldTokens::sheen,
         &KeldTokens::widgetSheetScrim,
+        &KeldTokens::gridStripe,
+        &KeldTokens::relevanceTone,
+        &KeldTokens::mediaPlaceholder,
+        &KeldTokens::pagePaper,
+        &KeldTokens::brandInk,
+        &KeldTokens::leaderAccentEnd,
+        &KeldTokens::leaderAvatarFill,
+        &KeldTokens::expiredMark,
+        &KeldTokens::toneWarningWash,
+        &KeldTokens::toneDangerWash,
+        &KeldTokens::toneMuted,
         &KeldTokens::logConsoleFill,
         &KeldTokens::logConsoleText,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 138 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 149 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 

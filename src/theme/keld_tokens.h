@@ -164,7 +164,7 @@ public:
     QColor accentInk;           // accent text on the page: source links, card chevrons
     QColor shadowInk;           // base of the drop shadows a control paints at its own alpha
     QColor fillShade;           // base of the hover and press washes over solid fills
-    QColor pickerScrim;         // barrier behind the document picker
+    QColor pickerScrim;         // barrier behind the document picker and the widget catalog
     QColor attachmentImageMark; // kind mark of a composer attachment: image
     QColor attachmentVideoMark; // kind mark of a composer attachment: video
     QColor attachmentAudioMark; // kind mark of a composer attachment: audio
@@ -180,6 +180,17 @@ public:
     QColor sheen; // base of the moving highlight that sweeps a loading card
     // Widgets.
     QColor widgetSheetScrim; // barrier behind the widget sheets (add, settings)
+    QColor gridStripe;       // every other row of a table grid
+    QColor relevanceTone;    // relevance callouts of the markdown view (same in both themes)
+    QColor mediaPlaceholder; // box and mark of a picture not shown yet (same in both themes)
+    QColor pagePaper;        // paper of a rendered document page (same in both themes)
+    QColor brandInk;         // the brand indigo of links and marks on the page
+    QColor leaderAccentEnd;  // light end of a leader card's accent bar (same in both themes)
+    QColor leaderAvatarFill; // fill of a leader card's avatar (same in both themes)
+    QColor expiredMark;      // mark of an expired approval (same in both themes)
+    QColor toneWarningWash;  // pale wash of pending and paused status chips (same in both themes)
+    QColor toneDangerWash;   // pale wash of rejected status chips (same in both themes)
+    QColor toneMuted;        // muted label of paused status chips (same in both themes)
     // Developer pages (the same in both themes).
     QColor logConsoleFill; // ground of a diagnostic log list
     QColor logConsoleText; // lines of a diagnostic log list
@@ -195,7 +206,7 @@ private:
 
 // Every colour slot of KeldTokens, for interpolation, comparison, hashing and tests.
 struct KeldTokenSlots {
-    static const std::array<QColor KeldTokens::*, 138>& all();
+    static const std::array<QColor KeldTokens::*, 149>& all();
 };
 
 [[nodiscard]] size_t qHash(const KeldTokens& tokens, size_t seed = 0) noexcept;

@@ -2,6 +2,8 @@
 
 #include "theme/text_style.h"
 
+#include <array>
+
 // The program's named text styles. None carries a colour: a label pairs a style with a colour
 // role (txtPrimary, txtSecondary, txtTertiary, accent …) at the place it is built, so a muted
 // caption is `caption` in `txtTertiary`, not a style of its own. A one-off size or weight is
@@ -46,6 +48,8 @@ inline constexpr TextStyle rowHeading{15, 600, 0.1, 1.35};
 inline constexpr TextStyle rowTitle{14, 600, 0.1, 1.4};
 // Titles of the steps of a step list.
 inline constexpr TextStyle stepTitle{14, 500, 0.0, 1.4};
+// Titles of home tiles and of the rows of the reorder sheet.
+inline constexpr TextStyle tileTitle{16, 500, 0.0, 1.3};
 // The letter of a large avatar.
 inline constexpr TextStyle avatarLetter{22, 700, 0.0, 1.2};
 // The toolkit's title-medium step at weight 600: the title of a Morvesta card.
@@ -56,6 +60,8 @@ inline constexpr TextStyle titleMediumStrong{16, 600, 0.15, 1.5};
 inline constexpr TextStyle bodyMediumTight = bodyMedium.withHeight(1.4);
 // Intro, reasoning and body paragraphs of cards.
 inline constexpr TextStyle readingText{14, 400, 0.2, 1.5};
+// Paragraphs of briefing reports and of their hero card.
+inline constexpr TextStyle reportText{16, 400, 0.0, 1.5};
 // Lines and summaries inside cards.
 inline constexpr TextStyle cardText{14, 400, 0.1, 1.45};
 // Menu items, choice rows, e-mail lines.
@@ -68,6 +74,8 @@ inline constexpr TextStyle rowSubtitle{13, 400, 0.1, 1.4};
 inline constexpr TextStyle compactText{13, 400, 0.0, 1.4};
 // Small notes under a row and log lines.
 inline constexpr TextStyle note{12, 400, 0.1, 1.4};
+// Lines under the titles of home tiles, sheets and progress chips.
+inline constexpr TextStyle captionTight = caption.withHeight(1.3);
 // Text typed into proposal fields, plain rows.
 inline constexpr TextStyle fieldText = bodyMedium.withHeight(1.45);
 
@@ -110,5 +118,27 @@ inline constexpr TextStyle badgeLabel{10, 700, 0.4, 1.2};
 inline constexpr TextStyle statusChipLabel{10, 600, 0.2, 1.3};
 // Labels under the icons of the mobile rail.
 inline constexpr TextStyle railLabel{10, 400, 0.0, 1.2};
+
+// Headings of the markdown view, levels one to six.
+// The six heading levels of the markdown standard and conversation views.
+inline constexpr std::array<TextStyle, 6> markdownHeadings{
+    TextStyle{22, 700, 0.1, 1.4}, TextStyle{20, 700, 0.15, 1.4}, TextStyle{18, 600, 0.2, 1.4},
+    TextStyle{17, 600, 0.2, 1.3}, TextStyle{16, 600, 0.2, 1.3},  TextStyle{15, 500, 0.2, 1.3}};
+
+// The six heading levels of the markdown compact view.
+inline constexpr std::array<TextStyle, 6> markdownCompactHeadings{
+    TextStyle{20, 700, 0.1, 1.4}, TextStyle{18, 700, 0.15, 1.4}, TextStyle{16, 600, 0.2, 1.4},
+    TextStyle{15, 600, 0.2, 1.3}, TextStyle{14, 600, 0.2, 1.3},  TextStyle{13, 500, 0.2, 1.3}};
+
+// The six heading levels of the markdown digest view.
+inline constexpr std::array<TextStyle, 6> markdownDigestHeadings{
+    TextStyle{26, 700, -0.3, 1.25}, TextStyle{20, 600, 0.0, 1.3}, TextStyle{18, 600, 0.2, 1.35},
+    TextStyle{17, 600, 0.2, 1.3},   TextStyle{16, 600, 0.2, 1.3}, TextStyle{15, 500, 0.2, 1.3}};
+
+// The six heading levels of the markdown reasoning view.
+inline constexpr std::array<TextStyle, 6> markdownReasoningHeadings{
+    TextStyle{13.5, 600, -0.1, 1.3}, TextStyle{13, 600, -0.1, 1.3},
+    TextStyle{12.5, 600, -0.1, 1.3}, TextStyle{12, 600, 0.0, 1.3},
+    TextStyle{11.5, 600, 0.0, 1.3},  TextStyle{11, 500, 0.0, 1.3}};
 
 } // namespace TextStyles

@@ -24,15 +24,15 @@ QVariantAnimation* loop(QObject* parent, int durationMs)
     return animation;
 }
 
-// The monogram in purple: the brand's drawing with every colour replaced.
-QByteArray tintedMonogram()
+// The monogram in `colour` (the brand violet): the brand's drawing with every colour replaced.
+QByteArray tintedMonogram(const QColor& colour)
 {
     QFile file(QStringLiteral(":/") + BrandConfig::asset(QStringLiteral("monogram.svg")));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
     QByteArray svg = file.readAll();
-    const QByteArray purple = AppTheme::color(ElegantWaveform::kColor).name().toLatin1();
+    const QByteArray purple = colour.name().toLatin1();
     for (const char* attribute : {"fill=\"", "stroke=\""}) {
         qsizetype at = 0;
         while ((at = svg.indexOf(attribute, at)) >= 0) {
@@ -61,7 +61,7 @@ ElegantWaveform::ElegantWaveform(bool active, QWidget* parent)
     m_pulseController = loop(this, kPulseMs);
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(m_pulseController, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    m_monogram = new QSvgRenderer(tintedMonogram(), this);
+    m_monogram = new QSvgRenderer(tintedMonogram(AppTheme::tokens(this).brandSecondary), this);
     applyActive();
 }
 
@@ -129,7 +129,8 @@ void ElegantWaveform::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_intensity);
-    DonutWaveformPainter(m_controller->currentValue().toDouble(), AppTheme::color(kColor))
+    DonutWaveformPainter(m_controller->currentValue().toDouble(),
+                         AppTheme::tokens(this).brandSecondary)
         .paint(painter, rect());
     painter.setOpacity(1.0);
     if (!m_monogram->isValid()) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "theme/keld_palette.h"
-
-#include <QRgb>
 #include <QWidget>
 
 class QSvgRenderer;
@@ -17,7 +14,6 @@ class ElegantWaveform final : public QWidget {
 public:
     static constexpr int kTurnMs = 8000;
     static constexpr int kPulseMs = 5000;
-    static constexpr QRgb kColor = KeldPalette::violet800;
 
     explicit ElegantWaveform(bool active = true, QWidget* parent = nullptr);
     ~ElegantWaveform() override;

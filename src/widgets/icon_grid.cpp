@@ -46,7 +46,7 @@ protected:
             const QRectF dot(iconBox.right() + overhang - side, iconBox.top() - overhang, side,
                              side);
             painter.setPen(QPen(AppTheme::bgCard(this), border));
-            painter.setBrush(m_item.effectiveBadgeColor());
+            painter.setBrush(m_item.effectiveBadgeColor(this));
             painter.drawEllipse(dot.adjusted(border / 2, border / 2, -border / 2, -border / 2));
         }
         const QFont font = ZoomScope::font(this, TextStyles::labelSmall.withWeight(400));
@@ -64,6 +64,11 @@ private:
 };
 
 } // namespace
+
+QColor IconGridItem::effectiveBadgeColor(const QWidget* context) const
+{
+    return badgeColor.value_or(AppTheme::tokens(context).accent);
+}
 
 IconGrid::IconGrid(QList<IconGridItem> items, QWidget* parent)
     : QWidget(parent)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "theme/keld_palette.h"
-
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -12,8 +10,6 @@
 
 // One tile of an IconGrid.
 struct IconGridItem {
-    static constexpr QRgb kDefaultBadgeColor = KeldPalette::terracotta500;
-
     // The icon file "assets/icons/<icon>.svg".
     QString icon;
     QString label;
@@ -22,10 +18,8 @@ struct IconGridItem {
     bool showBadge = false;
     std::optional<QColor> badgeColor = {};
 
-    [[nodiscard]] QColor effectiveBadgeColor() const
-    {
-        return badgeColor.value_or(QColor::fromRgba(kDefaultBadgeColor));
-    }
+    // The given badge colour, else the accent of the theme around `context`.
+    [[nodiscard]] QColor effectiveBadgeColor(const QWidget* context = nullptr) const;
 };
 
 // Tappable icon tiles, four to a row, in rows that wrap: every tile (width − 3 × 16) / 4 wide,

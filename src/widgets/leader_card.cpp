@@ -5,7 +5,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -41,11 +40,14 @@ QColor muted(const QWidget* w)
     return AppTheme::warmTextMutedClr(w);
 }
 
-QList<BoxShadow> cardShadows()
+QList<BoxShadow> cardShadows(const QWidget* context)
 {
-    return {{QColor::fromRgba(KeldPalette::alpha(KeldPalette::terracotta500, 0x06)), {0, 1}, 1, 0},
-            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 0x08)), {0, 4}, 12, 0},
-            {QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, 0x04)), {0, 8}, 24, 0}};
+    const KeldTokens& tokens = AppTheme::tokens(context);
+    const QRgb accent = tokens.accent.rgba();
+    const QRgb ink = tokens.shadowInk.rgba();
+    return {{AppTheme::withAlpha(accent, 0x06), {0, 1}, 1, 0},
+            {AppTheme::withAlpha(ink, 0x08), {0, 4}, 12, 0},
+            {AppTheme::withAlpha(ink, 0x04), {0, 8}, 24, 0}};
 }
 
 DecoratedTapSurface* action(const AppIcon& icon, const QString& label, std::function<void()> onTap)
@@ -132,7 +134,7 @@ protected:
         const QRectF box = rect();
         QPainterPath disc;
         disc.addEllipse(box);
-        p.fillPath(disc, AppTheme::color(kAvatarFill));
+        p.fillPath(disc, AppTheme::tokens(this).leaderAvatarFill);
         if (!m_image.isNull()) {
             p.setClipPath(disc);
             const QSizeF scaled =
@@ -141,7 +143,7 @@ protected:
                         m_image);
             return;
         }
-        const QColor accent = AppTheme::color(kAccentStart);
+        const QColor accent = AppTheme::tokens(this).accent;
         if (m_letter.isEmpty()) {
             const double side = box.width() * 0.45;
             AppIcons::paint(p, QRectF(box.center() - QPointF(side, side) / 2, QSizeF(side, side)),
@@ -252,7 +254,7 @@ LeaderCard::LeaderCard(const nlohmann::ordered_json& data, std::function<void()>
         BoxDecoration d;
         const double r = ZoomScope::px(this, kRadius);
         d.radius = CornerRadii::all(r);
-        for (BoxShadow s : cardShadows()) {
+        for (BoxShadow s : cardShadows(this)) {
             s.offset = {ZoomScope::px(this, s.offset.x()), ZoomScope::px(this, s.offset.y())};
             s.blur = ZoomScope::px(this, s.blur);
             d.shadows.append(s);
@@ -298,8 +300,8 @@ void LeaderCard::paintEvent(QPaintEvent*)
     p.save();
     p.setClipPath(outline);
     QLinearGradient accent(box.topLeft(), box.topRight());
-    accent.setColorAt(0, AppTheme::color(kAccentStart));
-    accent.setColorAt(1, AppTheme::color(kAccentEnd));
+    accent.setColorAt(0, AppTheme::tokens(this).accent);
+    accent.setColorAt(1, AppTheme::tokens(this).leaderAccentEnd);
     p.fillRect(QRectF(box.left(), box.top(), box.width(), ZoomScope::px(this, kAccentHeight)),
                accent);
     p.restore();

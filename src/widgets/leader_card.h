@@ -1,7 +1,5 @@
 #pragma once
 
-#include "theme/keld_palette.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -24,9 +22,6 @@ public:
     static constexpr double kRadius = 16;
     static constexpr double kAccentHeight = 3;
     static constexpr double kAvatarRadius = 28;
-    static constexpr QRgb kAccentStart = KeldPalette::terracotta500;
-    static constexpr QRgb kAccentEnd = KeldPalette::terracotta300;
-    static constexpr QRgb kAvatarFill = KeldPalette::peach50;
 
     LeaderCard(const nlohmann::ordered_json& data, std::function<void()> onEdit,
                QWidget* parent = nullptr);

@@ -4,7 +4,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -40,7 +39,6 @@ namespace {
 constexpr double kFieldPadding = 12;
 constexpr double kFieldRadius = 6;
 constexpr double kFieldFill = 0.025;
-constexpr QRgb kBarrier = KeldPalette::alpha(KeldPalette::black, 0x52); // black at 0.32
 
 StyledTextLabel* fieldLabel(const QString& text)
 {
@@ -53,9 +51,9 @@ DecoratedTapSurface* fieldFrame()
 {
     return new DecoratedTapSurface(
         Qt::Horizontal, QMarginsF(kFieldPadding, kFieldPadding, kFieldPadding, kFieldPadding),
-        [](const QWidget*) {
+        [](const QWidget* context) {
             BoxDecoration d;
-            d.fill = AppTheme::withOpacity(KeldPalette::black, kFieldFill);
+            d.fill = AppTheme::withOpacity(AppTheme::tokens(context).fillShade, kFieldFill);
             d.radius = CornerRadii::all(kFieldRadius);
             return d;
         });
@@ -72,7 +70,8 @@ void styleEditor(QWidget* editor, const QWidget* context)
         palette.setColor(group, QPalette::Window, Qt::transparent);
         palette.setColor(group, QPalette::PlaceholderText,
                          AppTheme::withOpacity(AppTheme::txtTertiary(context), 0.6));
-        palette.setColor(group, QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.3));
+        palette.setColor(group, QPalette::Highlight,
+                         AppTheme::withOpacity(AppTheme::tokens(context).accent, 0.3));
         palette.setColor(group, QPalette::HighlightedText, text);
     }
     editor->setPalette(palette);
@@ -84,7 +83,7 @@ void styleEditor(QWidget* editor, const QWidget* context)
 class SettingsDialogSurface final : public BarrierSurface {
 public:
     explicit SettingsDialogSurface(WidgetSettingsSheet* sheet)
-        : BarrierSurface(kBarrier, nullptr)
+        : BarrierSurface(&KeldTokens::widgetSheetScrim, nullptr)
         , m_scroll(new QScrollArea(this))
     {
         m_scroll->setFrameShape(QFrame::NoFrame);
@@ -300,8 +299,9 @@ WidgetSettingsSheet::WidgetSettingsSheet(Params params, QWidget* parent)
     errorColumn->setContentsMargins(0, 0, 0, 0);
     errorColumn->setSpacing(0);
     errorColumn->addWidget(new ScaledGap(12));
-    m_errorLabel = new StyledTextLabel(QString(), TextStyles::bodySmall,
-                                       [](const QWidget*) { return AppTheme::color(kErrorRed); });
+    m_errorLabel = new StyledTextLabel(QString(), TextStyles::bodySmall, [](const QWidget* w) {
+        return AppTheme::tokens(w).statusDanger;
+    });
     errorColumn->addWidget(m_errorLabel);
     column->addWidget(m_errorBox);
 
@@ -318,7 +318,7 @@ WidgetSettingsSheet::WidgetSettingsSheet(Params params, QWidget* parent)
     m_save->setHeight(44);
     m_save->setRadius(CornerRadii::all(8));
     m_save->setOnPressed([this] { save(); });
-    auto* spinner = new CircularLoader(18, 2, QColor::fromRgba(KeldPalette::white),
+    auto* spinner = new CircularLoader(18, 2, AppTheme::tokens(this).onMedia,
                                        CircularLoader::kDefaultDurationMs, m_save);
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     spinner->hide();
@@ -497,6 +497,6 @@ QCoro::Task<void> WidgetSettingsSheet::showOnMobile(QWidget* context, Params par
         return scroll;
     };
     ElegantRawSheetOptions options;
-    options.barrierColor = AppTheme::withOpacity(KeldPalette::black, 0.32);
+    options.barrierColor = AppTheme::tokens(context).widgetSheetScrim;
     co_await showElegantRawSheetValue(context, std::move(builder), options);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "state/widget_settings_patch.h"
-#include "theme/keld_palette.h"
 
 #include <QPointer>
 #include <QString>
@@ -38,7 +37,6 @@ public:
 
     static constexpr int kMaxLength = 500;
     static constexpr double kDialogMaxWidth = 520;
-    static constexpr QRgb kErrorRed = KeldPalette::red500;
 
     explicit WidgetSettingsSheet(Params params, QWidget* parent = nullptr);
     ~WidgetSettingsSheet() override;

@@ -46,6 +46,32 @@ const std::array<PickedColourReader, 10>& pickedColourReaders()
     return readers;
 }
 
+// Roles of marks and washes the widgets used to pick from the palette, with their light and
+// dark values (most are the same in both themes).
+struct RoleValues {
+    const char* name;
+    QColor KeldTokens::*role;
+    QRgb light;
+    QRgb dark;
+};
+const std::array<RoleValues, 11>& widgetRoleValues()
+{
+    static const std::array<RoleValues, 11> roles{{
+        {"table stripe", &KeldTokens::gridStripe, 0xFFF7F4EC, 0xFF3A3530},
+        {"relevance callout", &KeldTokens::relevanceTone, 0xFF4A7FBF, 0xFF4A7FBF},
+        {"picture placeholder", &KeldTokens::mediaPlaceholder, 0xFF8C887F, 0xFF8C887F},
+        {"document paper", &KeldTokens::pagePaper, 0xFFFFFFFF, 0xFFFFFFFF},
+        {"brand ink", &KeldTokens::brandInk, 0xFF3D4A94, 0xFFB4BCF0},
+        {"leader accent end", &KeldTokens::leaderAccentEnd, 0xFFE8956A, 0xFFE8956A},
+        {"leader avatar", &KeldTokens::leaderAvatarFill, 0xFFFDF6F0, 0xFFFDF6F0},
+        {"expired mark", &KeldTokens::expiredMark, 0xFFF59E0B, 0xFFF59E0B},
+        {"warning wash", &KeldTokens::toneWarningWash, 0xFFFFF4E1, 0xFFFFF4E1},
+        {"danger wash", &KeldTokens::toneDangerWash, 0xFFFFE7E8, 0xFFFFE7E8},
+        {"muted tone", &KeldTokens::toneMuted, 0xFF8C837A, 0xFF8C837A},
+    }};
+    return roles;
+}
+
 // A widget under a theme of its own, so tests do not depend on the application's theme.
 struct Themed {
     explicit Themed(const KeldTheme& theme) { AppTheme::setScopeTheme(&root, theme); }
@@ -245,6 +271,22 @@ private Q_SLOTS:
         }
         QCOMPARE(light.darkness, 0.0);
         QCOMPARE(dark.darkness, 1.0);
+    }
+
+    void widgetRolesHaveTheirValuesInBothThemes_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(widgetRoleValues().size()); ++i) {
+            QTest::newRow(widgetRoleValues()[i].name) << i;
+        }
+    }
+
+    void widgetRolesHaveTheirValuesInBothThemes()
+    {
+        QFETCH(int, index);
+        const RoleValues& row = widgetRoleValues()[index];
+        QCOMPARE(KeldTokens::light().*row.role, argb(row.light));
+        QCOMPARE(KeldTokens::dark().*row.role, argb(row.dark));
     }
 
     void formerlyPickedColoursMoveWithTheTheme_data()

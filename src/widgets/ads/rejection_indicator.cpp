@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/delayed_tooltip.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
@@ -19,8 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kRejectionAccent = QColor::fromRgba(KeldPalette::terracotta500);
-
 QCoro::Task<void> runDetails(QWidget* context, AdRejection rejection)
 {
     auto* surface = new ElegantDialogSurface(nullptr);
@@ -29,8 +26,9 @@ QCoro::Task<void> runDetails(QWidget* context, AdRejection rejection)
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(8);
-    headRow->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 18,
-                                        [](const QWidget*) { return kRejectionAccent; }));
+    headRow->addWidget(
+        new LineIconView(AppIcons::triangleExclamationPoint, 18,
+                         [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
     headRow->addWidget(ElegantDialogSurface::makeTitle(u"Heads up \u2014 there's an issue"_s), 1);
     QList<QWidget*> children{head, ElegantDialogSurface::makeBody(rejection.plainEnglish)};
     QList<double> gaps{12};
@@ -74,8 +72,9 @@ RejectionIndicator::RejectionIndicator(AdRejection rejection, QWidget* parent)
     DelayedTooltip::install(this, 400);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 14,
-                                       [](const QWidget*) { return kRejectionAccent; }));
+    layout->addWidget(
+        new LineIconView(AppIcons::triangleExclamationPoint, 14,
+                         [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
 }
 
 QString RejectionIndicator::tooltipText(const AdRejection& rejection)

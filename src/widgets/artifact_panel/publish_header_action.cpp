@@ -3,7 +3,6 @@
 #include "state/chat/chat_controller.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
@@ -51,7 +50,7 @@ protected:
         QPainter p(this);
         QColor fill = m_odd ? AppTheme::bgSecondary(this) : AppTheme::bgCard(this);
         if (m_ticked) {
-            fill = QColor::fromRgba(AppTheme::accent);
+            fill = AppTheme::tokens(this).accent;
             fill.setAlphaF(0.06);
         }
         p.fillRect(rect(), fill);
@@ -97,10 +96,10 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
         if (m_ticked) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(AppTheme::accent));
+            p.setBrush(AppTheme::tokens(this).accent);
             p.drawRoundedRect(box, 4, 4);
             p.drawPixmap(QPointF(2, 2),
-                         AppIcons::pixmap(AppIcons::check, 14, QColor::fromRgba(KeldPalette::white),
+                         AppIcons::pixmap(AppIcons::check, 14, AppTheme::tokens(this).onMedia,
                                           devicePixelRatioF()));
             return;
         }

@@ -230,7 +230,7 @@ BoxDecoration ChatInputBar::cardDecoration(const QWidget* context) const
                                 homeStyle ? CornerRadii::top(24) : CornerRadii::all(16),
                                 ChatBoxDecoration::Shadow::softInLight);
     if (m_inputs.mode == ComposerMode::you) {
-        d.borderColor = AppTheme::withOpacity(AppTheme::brandPrimary, 0.3);
+        d.borderColor = AppTheme::withOpacity(AppTheme::tokens(context).brand, 0.3);
         d.borderWidth = 1;
     } else {
         d.borderColor = AppTheme::withOpacity(AppTheme::bdrNeutral(context), 0.2);

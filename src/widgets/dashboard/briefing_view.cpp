@@ -46,7 +46,8 @@ constexpr int kMadeAbove = 1000;
 // The small section caption: upper case, 11 points, medium, spaced, tertiary.
 StyledTextLabel* quietLabel(const QString& value)
 {
-    auto* label = text(value.toUpper(), TextStyle{11, 500, 1.2, 1.3}, kTertiary);
+    auto* label =
+        text(value.toUpper(), TextStyles::cardOverline.withSize(11).withWeight(500), kTertiary);
     label->setAccessibleName(value);
     return label;
 }
@@ -113,8 +114,9 @@ InkTapSurface* tabChip(const QString& label, bool selected, QColor accent,
         },
         {}, 999);
     auto* inner = row(fill, 12, 6, 12, 6);
-    inner->addWidget(fitted(label, TextStyle{13, selected ? 600 : 500, 0.2, 1.3},
-                            selected ? fixed(accent) : kTertiary));
+    inner->addWidget(fitted(
+        label, (selected ? TextStyles::chipLabelStrong : TextStyles::chipLabel).withSpacing(0.2),
+        selected ? fixed(accent) : kTertiary));
     outer->addWidget(fill);
     surface->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return surface;
@@ -139,7 +141,7 @@ PeriodReportCard::PeriodReportCard(BriefingTimeWindow window, QColor accent,
     auto* layout = column(this, 20, 24, 20, 24, 0);
     const QString windowTitle = BriefingRules::windowLabel(window) + QStringLiteral(" report");
     const auto title = [](const QString& value) {
-        return text(value, TextStyle{18, 600, 0, 1.3}, kPrimary, true);
+        return text(value, TextStyles::sheetHeading.withSize(18), kPrimary, true);
     };
     if (!load || load->status == Status::loading) {
         m_kind = QStringLiteral("skeleton");
@@ -167,8 +169,8 @@ PeriodReportCard::PeriodReportCard(BriefingTimeWindow window, QColor accent,
         setAccessibleName(windowTitle);
         layout->addWidget(title(windowTitle));
         layout->addSpacing(ZoomScope::pxi(this, 8));
-        layout->addWidget(text(BriefingRules::emptyReportMessage(window),
-                               TextStyle{16, 400, 0, 1.5}, kSecondary, true));
+        layout->addWidget(text(BriefingRules::emptyReportMessage(window), TextStyles::reportText,
+                               kSecondary, true));
     } else {
         m_kind = QStringLiteral("ready");
         const PeriodActivityReport& report = *load->report;
@@ -197,7 +199,8 @@ PeriodReportCard::PeriodReportCard(BriefingTimeWindow window, QColor accent,
         }
         if (context) {
             layout->addSpacing(ZoomScope::pxi(this, 4));
-            layout->addWidget(text(*context, TextStyle{14, 300, 0, 1.4}, kTertiary, true));
+            layout->addWidget(
+                text(*context, TextStyles::bodySmall.withSpacing(0), kTertiary, true));
         }
         if (!report.content().isEmpty()) {
             layout->addSpacing(ZoomScope::pxi(this, 8));
@@ -210,8 +213,7 @@ PeriodReportCard::PeriodReportCard(BriefingTimeWindow window, QColor accent,
                     layout->addWidget(new ElegantBulletRow(bullets.at(i)));
                 }
             } else {
-                layout->addWidget(
-                    text(report.content(), TextStyle{16, 400, 0, 1.5}, kSecondary, true));
+                layout->addWidget(text(report.content(), TextStyles::reportText, kSecondary, true));
             }
         }
         if (report.generatedAt()) {
@@ -219,7 +221,7 @@ PeriodReportCard::PeriodReportCard(BriefingTimeWindow window, QColor accent,
             layout->addWidget(
                 text(QStringLiteral("Compiled ") +
                          BriefingRules::reportAge(*report.generatedAt(), Timestamp::now()),
-                     TextStyle{12, 300, 0, 1.4}, kTertiary));
+                     TextStyles::labelSmall.withSpacing(0), kTertiary));
         }
     }
 }
@@ -782,20 +784,20 @@ QWidget* DashboardBriefingView::heroCard(const HomeWidget& card)
     auto* layout = column(wash, 24, 20, 24, 20, 0);
     layout->addWidget(quietLabel(QStringLiteral("Right now")));
     layout->addSpacing(ZoomScope::pxi(wash, 6));
-    layout->addWidget(text(m_hero.title, TextStyle{22, 600, 0, 1.3}, kPrimary, true));
+    layout->addWidget(text(m_hero.title, TextStyles::sheetHeading.withSize(22), kPrimary, true));
     if (!m_hero.seeing.isEmpty()) {
         layout->addSpacing(ZoomScope::pxi(wash, 16));
         layout->addWidget(quietLabel(QStringLiteral("What I am seeing")));
         layout->addSpacing(ZoomScope::pxi(wash, 6));
         for (const QString& bullet : m_hero.seeing) {
-            layout->addWidget(text(bullet, TextStyle{16, 400, 0, 1.5}, kSecondary, true));
+            layout->addWidget(text(bullet, TextStyles::reportText, kSecondary, true));
         }
     }
     if (m_hero.doingNext) {
         layout->addSpacing(ZoomScope::pxi(wash, 16));
         layout->addWidget(quietLabel(QStringLiteral("What I would do next")));
         layout->addSpacing(ZoomScope::pxi(wash, 6));
-        layout->addWidget(text(*m_hero.doingNext, TextStyle{16, 400, 0, 1.5}, kPrimary, true));
+        layout->addWidget(text(*m_hero.doingNext, TextStyles::reportText, kPrimary, true));
     }
     if (!m_hero.actions.isEmpty()) {
         layout->addSpacing(ZoomScope::pxi(wash, 20));

@@ -134,7 +134,7 @@ void DashboardCardGrid::setSections(QList<Section> sections, DashboardViewMode m
             header = oldHeaders.take(*section.label);
             if (!header) {
                 header = new StyledTextLabel(
-                    *section.label, TextStyle{13, 600, 0.6, 1.3},
+                    *section.label, TextStyles::sectionLabel.withSize(13),
                     [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this);
                 header->setWordWrap(false);
                 header->show();

@@ -69,11 +69,12 @@ QWidget* compilingView()
     spinner->setColorSource([](const QWidget* w) { return AppTheme::txtTertiary(w); });
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     layout->addSpacing(ZoomScope::pxi(view, 16));
-    layout->addWidget(centred(QStringLiteral("Compiling insights"), TextStyle{16, 500, 0, 1.4},
+    layout->addWidget(centred(QStringLiteral("Compiling insights"),
+                              TextStyles::labelLarge.withSpacing(0),
                               [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     layout->addSpacing(ZoomScope::pxi(view, 4));
     layout->addWidget(centred(QStringLiteral("Reading your streams, drafting your day"),
-                              TextStyle{14, 400, 0, 1.4},
+                              TextStyles::menuLabel,
                               [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     layout->addStretch(2);
     view->setAccessibleName(QStringLiteral("Compiling insights"));
@@ -90,7 +91,7 @@ QWidget* errorView(StyledTextLabel*& text)
                                        [](const QWidget* w) { return AppTheme::txtTertiary(w); }),
                       0, Qt::AlignHCenter);
     layout->addSpacing(ZoomScope::pxi(view, 12));
-    text = centred(QString(), TextStyle{15, 400, 0, 1.5},
+    text = centred(QString(), TextStyles::reportText.withSize(15),
                    [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     layout->addWidget(narrowParagraph(text, 520));
     layout->addStretch(2);
@@ -105,12 +106,13 @@ QWidget* emptyView()
     layout->addStretch(1);
     layout->addWidget(new Badge, 0, Qt::AlignHCenter);
     layout->addSpacing(ZoomScope::pxi(view, 16));
-    layout->addWidget(centred(QStringLiteral("Quiet for now"), TextStyle{18, 500, 0, 1.3},
+    layout->addWidget(centred(QStringLiteral("Quiet for now"),
+                              TextStyles::sheetHeading.withSize(18).withWeight(500),
                               [](const QWidget* w) { return AppTheme::txtPrimary(w); }));
     layout->addSpacing(ZoomScope::pxi(view, 6));
     auto* follow = centred(QStringLiteral("I'll surface things here as I learn what to track. Tell "
                                           "me what's on your plate to get started."),
-                           TextStyle{14, 400, 0, 1.5},
+                           TextStyles::menuLabel.withHeight(1.5),
                            [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     layout->addWidget(narrowParagraph(follow, 420));
     layout->addStretch(2);

@@ -65,9 +65,10 @@ ReorderWidgetsSheet::ReorderWidgetsSheet(Params params, QWidget* parent)
     auto* titles = new QWidget;
     auto* titleColumn = TileParts::column(titles, 0, 0, 0, 0, 2);
     titleColumn->addWidget(TileParts::text(QStringLiteral("Reorder widgets"),
-                                           TextStyle{20, 600, 0, 1.3}, TileParts::kPrimary));
+                                           TextStyles::sheetHeading.withSize(20),
+                                           TileParts::kPrimary));
     titleColumn->addWidget(TileParts::text(QStringLiteral("Drag the handle to reorder"),
-                                           TextStyle{14, 300, 0, 1.3},
+                                           TextStyles::bodySmall.withSpacing(0).withHeight(1.3),
                                            TileParts::faded(TileParts::kSecondary, 0.75)));
     headerLayout->addWidget(titles, 1);
     QPointer<ReorderWidgetsSheet> self(this);
@@ -152,8 +153,8 @@ void ReorderWidgetsSheet::rebuildList()
             m_loadFailed
                 ? QStringLiteral("I couldn't load your dashboard just now. Please try again.")
                 : QStringLiteral("Your dashboard is empty. Turn on the widgets you want to see.");
-        auto* text =
-            TileParts::text(m_emptyText, TextStyle{15, 400, 0, 1.4}, TileParts::kSecondary, true);
+        auto* text = TileParts::text(m_emptyText, TextStyles::menuLabel.withSize(15),
+                                     TileParts::kSecondary, true);
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
         if (!m_loadFailed) {
@@ -204,8 +205,8 @@ void ReorderWidgetsSheet::rebuildList()
         card->setAccessibleName(titles.at(i));
         auto* line = TileParts::row(card, 10, 10, 14, 10, 10);
         line->addWidget(m_rows->makeHandle(i, 18, 0.6), 0, Qt::AlignVCenter);
-        line->addWidget(
-            TileParts::text(titles.at(i), TextStyle{16, 500, 0, 1.3}, TileParts::kPrimary), 1);
+        line->addWidget(TileParts::text(titles.at(i), TextStyles::tileTitle, TileParts::kPrimary),
+                        1);
         rows.append(card);
         keys.append(m_draft.at(i).shapeId());
     }

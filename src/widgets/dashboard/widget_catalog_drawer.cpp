@@ -4,7 +4,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/home_tile_colours.h"
-#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/text_style.h"
 #include "theme/ui/common/widget_responsive.h"
@@ -94,7 +93,7 @@ public:
     static constexpr int kSlideMs = 240;
 
     explicit SideDrawerSurface(QWidget* drawer)
-        : BarrierSurface(KeldPalette::alpha(KeldPalette::black, 0x40), nullptr)
+        : BarrierSurface(&KeldTokens::pickerScrim, nullptr)
         , m_drawer(drawer)
     {
         setAccessibleName(kTitle);
@@ -146,7 +145,7 @@ QWidget* frame(WidgetCatalogDrawer* drawer, bool bottomSheet)
     auto* header = new QWidget;
     auto* headerLayout = TileParts::row(header, 20, 14, 12, 8, 8);
     headerLayout->addWidget(
-        TileParts::text(kTitle, TextStyle{20, 600, 0, 1.3}, TileParts::kPrimary), 1);
+        TileParts::text(kTitle, TextStyles::sheetHeading.withSize(20), TileParts::kPrimary), 1);
     QPointer<QWidget> guard(panel);
     auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), [guard] {
         if (ElegantRoute* route = guard ? ElegantRoute::of(guard) : nullptr) {
@@ -297,7 +296,8 @@ QWidget* WidgetCatalogDrawer::heading(const QString& text, double top)
 {
     auto* holder = new QWidget;
     TileParts::column(holder, 0, top, 0, 6)
-        ->addWidget(TileParts::text(text, TextStyle{14, 600, 0, 1.3}, TileParts::kPrimary));
+        ->addWidget(
+            TileParts::text(text, TextStyles::actionLabel.withSpacing(0), TileParts::kPrimary));
     return holder;
 }
 
@@ -305,8 +305,8 @@ QWidget* WidgetCatalogDrawer::note(const QString& text)
 {
     auto* holder = new QWidget;
     TileParts::column(holder, 0, 0, 0, 8)
-        ->addWidget(
-            TileParts::text(text, TextStyle{12, 400, 0, 1.35}, CatalogLocal::dimmed(), true));
+        ->addWidget(TileParts::text(text, TextStyles::caption.withHeight(1.35),
+                                    CatalogLocal::dimmed(), true));
     return holder;
 }
 
@@ -316,8 +316,9 @@ QWidget* WidgetCatalogDrawer::onRow(const CatalogEntry& entry, int index)
     line->setAccessibleName(entry.title());
     auto* layout = TileParts::row(line, 0, 4, 0, 4, 8);
     layout->addWidget(m_onList->makeHandle(index, 18, 1.0), 0, Qt::AlignVCenter);
-    layout->addWidget(
-        TileParts::text(entry.title(), TextStyle{13, 400, 0, 1.3}, TileParts::kPrimary), 1);
+    layout->addWidget(TileParts::text(entry.title(), TextStyles::compactText.withHeight(1.3),
+                                      TileParts::kPrimary),
+                      1);
     QPointer<WidgetCatalogDrawer> self(this);
     const bool pinned =
         m_params.options.config && m_params.options.config->isSticky(entry.shapeId());
@@ -353,8 +354,8 @@ QWidget* WidgetCatalogDrawer::addRow(const CatalogEntry& entry)
     auto* texts = new QWidget;
     texts->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* textColumn = TileParts::column(texts, 0, 0, 0, 0, 2);
-    textColumn->addWidget(
-        TileParts::text(entry.title(), TextStyle{13, 400, 0, 1.3}, TileParts::kPrimary));
+    textColumn->addWidget(TileParts::text(entry.title(), TextStyles::compactText.withHeight(1.3),
+                                          TileParts::kPrimary));
     const TextStyle small{11, 400, 0, 1.3};
     if (!entry.hasDataNow()) {
         textColumn->addWidget(TileParts::text(QStringLiteral("shows up when there's something"),
@@ -402,8 +403,7 @@ void WidgetCatalogDrawer::rebuild()
         return;
     }
     const auto centredText = [&](const QString& value) {
-        auto* label =
-            TileParts::text(value, TextStyle{14, 400, 0, 1.4}, TileParts::kSecondary, true);
+        auto* label = TileParts::text(value, TextStyles::menuLabel, TileParts::kSecondary, true);
         label->setAlignment(Qt::AlignHCenter);
         column->addSpacing(ZoomScope::pxi(m_body, 40));
         centred(label);
@@ -455,7 +455,7 @@ void WidgetCatalogDrawer::rebuild()
             }
             auto* title = new QWidget;
             TileParts::column(title, 0, 10, 0, 2)
-                ->addWidget(TileParts::text(groupTitle(group), TextStyle{12, 600, 0.2, 1.3},
+                ->addWidget(TileParts::text(groupTitle(group), TextStyles::smallAction,
                                             TileParts::kSecondary));
             column->addWidget(title);
             for (const CatalogEntry& entry : *list) {
@@ -474,8 +474,7 @@ void WidgetCatalogDrawer::rebuild()
                 }
             });
             auto* headerLayout = TileParts::row(header, 0, 10, 0, 4, 6);
-            auto* text =
-                TileParts::text(label, TextStyle{12, 600, 0.2, 1.3}, TileParts::kSecondary);
+            auto* text = TileParts::text(label, TextStyles::smallAction, TileParts::kSecondary);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             headerLayout->addWidget(text, 1);
             auto* chevron =

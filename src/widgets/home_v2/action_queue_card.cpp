@@ -109,7 +109,7 @@ QWidget* miniBadge(const QString& label, Colour colour)
         },
         {}, 4);
     auto* line = row(fill, 6, 2, 6, 2);
-    line->addWidget(fitted(label, TextStyle{11, 600, 0.3, 1.3}, colour));
+    line->addWidget(fitted(label, TextStyles::chipTag.withSpacing(0.3).withHeight(1.3), colour));
     fill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return fill;
 }

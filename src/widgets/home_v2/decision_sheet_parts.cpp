@@ -96,7 +96,7 @@ void setTextTone(TextActionButton* button, TextTone tone)
 
 StyledTextLabel* errorLine()
 {
-    auto* line = new StyledTextLabel(QString(), TextStyle{12, 500, 0, 1.4},
+    auto* line = new StyledTextLabel(QString(), TextStyles::captionEmphasis,
                                      [](const QWidget*) { return HomeTileColours::inlineError(); });
     line->setWordWrap(true);
     line->hide();

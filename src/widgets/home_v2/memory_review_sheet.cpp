@@ -47,18 +47,18 @@ MemoryReviewSheet::MemoryReviewSheet(Capture capture,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(
-        new StyledTextLabel(headerText(m_capture.subjectName), TextStyle{12, 500, 0, 1.3},
-                            [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
+    column->addWidget(new StyledTextLabel(
+        headerText(m_capture.subjectName), TextStyles::captionTight.withWeight(500),
+        [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
     column->addSpacing(ZoomScope::pxi(this, 8));
-    auto* title = new StyledTextLabel(m_capture.title, TextStyle{14, 600, 0, 1.3},
+    auto* title = new StyledTextLabel(m_capture.title, TextStyles::actionLabel.withSpacing(0),
                                       [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(ZoomScope::pxi(this, 12));
     m_captureSlot = new QVBoxLayout;
     m_captureSlot->setContentsMargins(0, 0, 0, 0);
-    m_text = new StyledTextLabel(m_capture.content, TextStyle{16, 400, 0, 1.4},
+    m_text = new StyledTextLabel(m_capture.content, TextStyles::bodyMediumTight.withSpacing(0),
                                  [](const QWidget* w) { return AppTheme::txtPrimary(w); });
     m_text->setWordWrap(true);
     m_captureSlot->addWidget(m_text);

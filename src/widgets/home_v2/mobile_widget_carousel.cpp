@@ -389,7 +389,7 @@ void MobileWidgetCarousel::rebuildHeader()
                                    });
     CarouselLocal::setOpacity(m_monogram, isBreathing() ? m_breath : 1.0);
     m_text = new StyledTextLabel(headerText(compiling, refreshing, position, n),
-                                 TextStyle{16, 500, 1.6, 1.2},
+                                 TextStyles::labelLarge.withSpacing(1.6).withHeight(1.2),
                                  [](const QWidget* w) { return AppTheme::txtSecondary(w); });
     m_text->setAccessibleName(m_text->text());
     if (compiling) {

@@ -79,20 +79,20 @@ TrackingHealthSheet::TrackingHealthSheet(Tracker tracker,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(line(m_tracker.title, TextStyle{14, 600, 0, 1.3}));
+    column->addWidget(line(m_tracker.title, TextStyles::actionLabel.withSpacing(0)));
     column->addSpacing(ZoomScope::pxi(this, 4));
-    column->addWidget(line(m_tracker.subtitle, TextStyle{12, 400, 0, 1.3}, true));
+    column->addWidget(line(m_tracker.subtitle, TextStyles::captionTight, true));
     column->addSpacing(ZoomScope::pxi(this, 16));
     column->addWidget(line(broken ? QStringLiteral("This one looks broken.")
                                   : QStringLiteral("This tracker has gone quiet."),
-                           TextStyle{16, 600, 0, 1.3}));
+                           TextStyles::sheetHeading));
     column->addSpacing(ZoomScope::pxi(this, 8));
     column->addWidget(line(
         broken ? QStringLiteral("I've been getting errors when I try to pull from it. Want me to "
                                 "flag it for someone to look at?")
                : QStringLiteral("Sometimes that's fine — nothing happened in your business that "
                                 "needs tracking. Other times it's broken and you don't know yet."),
-        TextStyle{16, 400, 0, 1.4}));
+        TextStyles::bodyMediumTight.withSpacing(0)));
     const QString lastError = m_tracker.lastError.value_or(QString()).trimmed();
     if (!lastError.isEmpty()) {
         column->addSpacing(ZoomScope::pxi(this, 12));

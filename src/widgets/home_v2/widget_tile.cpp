@@ -561,7 +561,7 @@ QWidget* WidgetTileBuilder::buildSmall()
     layout->addWidget(iconBox(m_card, 10), 0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* textColumn = column(texts, 0, 0, 0, 0, 6);
-    textColumn->addWidget(text(m_card.title(), TextStyle{16, 500, 0, 1.3}, kPrimary));
+    textColumn->addWidget(text(m_card.title(), TextStyles::tileTitle, kPrimary));
     bool renderable = false;
     try {
         renderable = HomeWidgetPreview::hasRenderableContent(m_card);
@@ -571,7 +571,8 @@ QWidget* WidgetTileBuilder::buildSmall()
     if (m_card.subtitle() || !renderable) {
         m_tile->m_smallLine =
             m_card.subtitle().value_or(QStringLiteral("Nothing to report right now."));
-        textColumn->addWidget(text(m_tile->m_smallLine, TextStyle{14, 400, 0, 1.35}, kSecondary));
+        textColumn->addWidget(
+            text(m_tile->m_smallLine, TextStyles::menuLabel.withHeight(1.35), kSecondary));
     }
     textColumn->addStretch();
     layout->addWidget(texts, 1);
@@ -618,7 +619,7 @@ QWidget* WidgetTileBuilder::header()
     }
     auto* layout = row(surface, 16, 16, 12, 12, 12);
     layout->addWidget(iconBox(m_card, 8));
-    layout->addWidget(text(m_card.title(), TextStyle{16, 500, 0, 1.3}, kPrimary), 1);
+    layout->addWidget(text(m_card.title(), TextStyles::tileTitle, kPrimary), 1);
     if (QWidget* controls = controlsRow()) {
         layout->addWidget(controls, 0, Qt::AlignVCenter);
     }
@@ -773,7 +774,7 @@ QWidget* WidgetTileBuilder::sectionHeader(int index, const QString& title,
     auto* textColumn = column(texts, 0, 0, 0, 0, 2);
     textColumn->addWidget(new ElegantSectionLabel(title));
     if (!open && summary && !summary->trimmed().isEmpty()) {
-        textColumn->addWidget(text(*summary, TextStyle{12, 400, 0, 1.3}, kSecondary));
+        textColumn->addWidget(text(*summary, TextStyles::captionTight, kSecondary));
     }
     layout->addWidget(texts, 1);
     // Points down when closed and turns half a turn as the section opens.
@@ -894,10 +895,10 @@ QWidget* WidgetTileBuilder::statGrid(const HomeWidgetPreviewVisual& v)
             auto* cellLayout = column(cell, 12, 12, 12, 12, 2);
             const PreviewTone tone = stat.tone;
             cellLayout->addWidget(
-                text(stat.value, TextStyle{25, 700, 0, 1.05},
+                text(stat.value, TextStyles::displayMedium.withSize(25).withHeight(1.05),
                      [tone](const QWidget* w) { return HomeTileColours::statValue(w, tone); }));
-            auto* label =
-                new ClampedTextLabel(stat.label, TextStyle{12, 300, 0, 1.3}, kSecondary, 2);
+            auto* label = new ClampedTextLabel(stat.label, TextStyles::captionTight.withWeight(300),
+                                               kSecondary, 2);
             cellLayout->addWidget(label);
             if (stat.delta && !stat.delta->isEmpty()) {
                 auto* badge = new FilledBlock(
@@ -906,7 +907,8 @@ QWidget* WidgetTileBuilder::statGrid(const HomeWidgetPreviewVisual& v)
                     },
                     {}, 4);
                 row(badge, 6, 2, 6, 2)
-                    ->addWidget(fitted(*stat.delta, TextStyle{11, 700, 0, 1.2},
+                    ->addWidget(fitted(*stat.delta,
+                                       TextStyles::badgeLabel.withSize(11).withSpacing(0),
                                        fixed(HomeTileColours::onAccent())));
                 badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
                 cellLayout->addSpacing(ZoomScope::pxi(cell, 4));
@@ -1069,7 +1071,8 @@ QWidget* WidgetTileBuilder::streamPoster(const HomeWidgetPreviewVisual& v)
                 {}, 4);
             row(chip, 8, 4, 8, 4)
                 ->addWidget(fitted(metric.label + QStringLiteral(": ") + metric.value,
-                                   TextStyle{13, 600, 0, 1.2}, fixed(HomeTileColours::onAccent())));
+                                   TextStyles::compactStrong.withHeight(1.2),
+                                   fixed(HomeTileColours::onAccent())));
             chip->setOutline(
                 [tone](const QWidget*) {
                     QColor c = HomeTileColours::streamChipBorder(tone);
@@ -1088,7 +1091,7 @@ QWidget* WidgetTileBuilder::streamPoster(const HomeWidgetPreviewVisual& v)
     }
     layout->addWidget(poster);
     if (v.caption && !v.caption->isEmpty()) {
-        layout->addWidget(text(*v.caption, TextStyle{14, 400, 0, 1.4}, kSecondary, true));
+        layout->addWidget(text(*v.caption, TextStyles::menuLabel, kSecondary, true));
     }
     return holder;
 }
@@ -1143,7 +1146,7 @@ QWidget* WidgetTileBuilder::playbar(const HomeWidgetPlaybar& bar)
         auto* line = new QWidget;
         auto* lineLayout = row(line, 0, 0, 0, 0, 8);
         lineLayout->addWidget(fitted(HomeTileRules::formatDuration(progress.position),
-                                     TextStyle{12, 400, 0, 1.2}, kTertiary));
+                                     TextStyles::caption.withHeight(1.2), kTertiary));
         const double fraction = double(progress.position) / double(progress.length);
         auto* barBox = new QWidget;
         barBox->setFixedHeight(ZoomScope::pxi(barBox, 3));
@@ -1176,15 +1179,16 @@ QWidget* WidgetTileBuilder::playbar(const HomeWidgetPlaybar& bar)
         barBox->installEventFilter(paint);
         lineLayout->addWidget(barBox, 1);
         lineLayout->addWidget(fitted(HomeTileRules::formatDuration(progress.length),
-                                     TextStyle{12, 400, 0, 1.2}, kTertiary));
+                                     TextStyles::caption.withHeight(1.2), kTertiary));
         layout->addWidget(line, 1);
     } else {
         auto* read = new InkTapSurface;
         read->setRadius(CornerRadii::all(8));
         read->setAccessibleName(HomeTileRules::playbarReadText(bar));
         auto* readLayout = row(read, 4, 4, 4, 4, 6);
-        readLayout->addWidget(
-            text(HomeTileRules::playbarReadText(bar), TextStyle{14, 500, 0, 1.3}, kPrimary), 1);
+        readLayout->addWidget(text(HomeTileRules::playbarReadText(bar),
+                                   TextStyles::stepTitle.withHeight(1.3), kPrimary),
+                              1);
         readLayout->addWidget(new LineIconView(AppIcons::chevronRight, 14, kTertiary));
         if (params().onOpenRoute) {
             const QString route = QStringLiteral("/digest/") + bar.digestId;
@@ -1209,11 +1213,12 @@ QWidget* WidgetTileBuilder::progressStrip(const HomeWidgetPreviewItem& item)
     const auto progress = HomeTileRules::audioProgress(audio.positionMs, audio.durationMs);
     auto* line = new QWidget;
     auto* lineLayout = row(line, 0, 0, 0, 0, 8);
-    lineLayout->addWidget(text(item.title(), TextStyle{12, 500, 0, 1.3}, kSecondary), 1);
+    lineLayout->addWidget(text(item.title(), TextStyles::captionTight.withWeight(500), kSecondary),
+                          1);
     lineLayout->addWidget(fitted(HomeTileRules::formatDuration(progress.position) +
                                      QStringLiteral(" / ") +
                                      HomeTileRules::formatDuration(progress.length),
-                                 TextStyle{12, 400, 0, 1.3}, kTertiary));
+                                 TextStyles::captionTight, kTertiary));
     layout->addWidget(line);
     layout->addWidget(new TileParts::SeekSlider(
         progress.length > 0 ? progress.position : 0, progress.length,
@@ -1290,15 +1295,15 @@ QWidget* WidgetTileBuilder::leading(const HomeWidgetPreviewItem& item)
     }
     case LeadingKind::fileBadge: {
         const QString extension = mark.extension;
-        return new PaintBox(QSizeF(32, 32),
-                            [extension](QPainter& p, const QRectF& r, const QWidget* w) {
-                                p.setPen(Qt::NoPen);
-                                p.setBrush(AppTheme::subtleOverlay(w, 0.05));
-                                p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
-                                p.setPen(AppTheme::txtSecondary(w));
-                                p.setFont(ZoomScope::font(w, TextStyle{10, 700, 0.3, 1.2}));
-                                p.drawText(r, Qt::AlignCenter, extension);
-                            });
+        return new PaintBox(
+            QSizeF(32, 32), [extension](QPainter& p, const QRectF& r, const QWidget* w) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(AppTheme::subtleOverlay(w, 0.05));
+                p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
+                p.setPen(AppTheme::txtSecondary(w));
+                p.setFont(ZoomScope::font(w, TextStyles::badgeLabel.withSpacing(0.3)));
+                p.drawText(r, Qt::AlignCenter, extension);
+            });
     }
     case LeadingKind::dateChip: {
         const QColor chipAccent = HomeTileColours::dateChipAccent(mark.warmAccent);
@@ -1310,8 +1315,9 @@ QWidget* WidgetTileBuilder::leading(const HomeWidgetPreviewItem& item)
             p.setBrush(AppTheme::accentBgTint(w, chipAccent));
             p.drawRoundedRect(r, ZoomScope::px(w, 6), ZoomScope::px(w, 6));
             p.setPen(AppTheme::accentText(w, chipAccent));
-            const QFont small = ZoomScope::font(w, TextStyle{10, 500, 0.4, 1.1});
-            const QFont large = ZoomScope::font(w, TextStyle{16, 500, 0, 1.0});
+            const QFont small =
+                ZoomScope::font(w, TextStyles::badgeLabel.withWeight(500).withHeight(1.1));
+            const QFont large = ZoomScope::font(w, TextStyles::tileTitle.withHeight(1.0));
             const double h1 = QFontMetricsF(small).height();
             const double h2 = QFontMetricsF(large).height();
             const double top = r.top() + (r.height() - h1 - h2 - ZoomScope::px(w, 1)) / 2;
@@ -1362,8 +1368,7 @@ QWidget* WidgetTileBuilder::decisionSection(const QString& heading, const QStrin
     section->setObjectName(keyPrefix + QStringLiteral("section"));
     auto* layout = column(section, 0, 0, 0, 0);
     auto* title = new QWidget;
-    column(title, 16, 12, 16, 4)
-        ->addWidget(text(heading, TextStyle{12, 600, 0.2, 1.3}, kSecondary));
+    column(title, 16, 12, 16, 4)->addWidget(text(heading, TextStyles::smallAction, kSecondary));
     layout->addWidget(title);
     for (const auto& item : visible) {
         auto onTap = call([item, captures](WidgetTile* tile) {
@@ -1409,9 +1414,9 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item,
     auto* texts = new QWidget;
     texts->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* textColumn = column(texts, 0, 0, 0, 0, 2);
-    textColumn->addWidget(text(item.title(), TextStyle{14, 400, 0, 1.35}, kPrimary));
+    textColumn->addWidget(text(item.title(), TextStyles::menuLabel.withHeight(1.35), kPrimary));
     if (item.subtitle()) {
-        textColumn->addWidget(text(*item.subtitle(), TextStyle{12, 400, 0, 1.3}, kSecondary));
+        textColumn->addWidget(text(*item.subtitle(), TextStyles::captionTight, kSecondary));
     }
     layout->addWidget(texts, 1);
     if (item.marker() && item.icon()) {
@@ -1424,7 +1429,7 @@ QWidget* WidgetTileBuilder::previewRow(const HomeWidgetPreviewItem& item,
             const PreviewTone tone = item.trailing()->tone;
             layout->addSpacing(ZoomScope::pxi(line, 8));
             layout->addWidget(
-                fitted(value, TextStyle{12, 500, 0, 1.3},
+                fitted(value, TextStyles::captionTight.withWeight(500),
                        [tone](const QWidget* w) { return HomeTileColours::tone(w, tone); }),
                 0, Qt::AlignVCenter);
         }
@@ -1464,8 +1469,7 @@ QWidget* WidgetTileBuilder::expansion(const WidgetItemExpansion& detail)
             if (textBlock->label()) {
                 column->addWidget(text(textBlock->label()->toUpper(), labelStyle, kTertiary));
             }
-            column->addWidget(
-                text(textBlock->value(), TextStyle{12, 400, 0, 1.4}, kSecondary, true));
+            column->addWidget(text(textBlock->value(), TextStyles::caption, kSecondary, true));
             layout->addWidget(piece);
         } else if (const auto* meter = dynamic_cast<const MeterDetailBlock*>(one.get())) {
             auto* piece = new QWidget;
@@ -1478,7 +1482,8 @@ QWidget* WidgetTileBuilder::expansion(const WidgetItemExpansion& detail)
             };
             headLayout->addWidget(text(meter->label().toUpper(), labelStyle, kTertiary), 1);
             headLayout->addWidget(fitted(HomeTileRules::meterPercentText(meter->value()),
-                                         TextStyle{12, 600, 0, 1.2}, toneColour));
+                                         TextStyles::caption.withWeight(600).withHeight(1.2),
+                                         toneColour));
             column->addWidget(head);
             const double fraction = HomeTileRules::meterFraction(meter->value());
             auto* bar =
@@ -1516,10 +1521,10 @@ QWidget* WidgetTileBuilder::expansion(const WidgetItemExpansion& detail)
                 auto* texts = new QWidget;
                 auto* textColumn = TileParts::column(texts, 0, 0, 0, 0, 2);
                 textColumn->addWidget(
-                    new ClampedTextLabel(detailRow.title, TextStyle{12, 400, 0, 1.3}, kPrimary, 2));
+                    new ClampedTextLabel(detailRow.title, TextStyles::captionTight, kPrimary, 2));
                 if (detailRow.subtitle) {
                     textColumn->addWidget(
-                        text(*detailRow.subtitle, TextStyle{12, 400, 0, 1.3}, kTertiary));
+                        text(*detailRow.subtitle, TextStyles::captionTight, kTertiary));
                 }
                 lineLayout->addWidget(texts, 1);
                 column->addWidget(line);
@@ -1544,10 +1549,10 @@ QWidget* WidgetTileBuilder::footer(qint64 notShown)
                 tile->m_params.onTap();
             }
         }));
-        layout->addWidget(text(label, TextStyle{12, 500, 0, 1.3}, accentText()));
+        layout->addWidget(text(label, TextStyles::captionTight.withWeight(500), accentText()));
         layout->addWidget(new LineIconView(AppIcons::arrowRight, 12, accentText()));
     } else {
-        layout->addWidget(text(label, TextStyle{12, 400, 0, 1.3}, kTertiary));
+        layout->addWidget(text(label, TextStyles::captionTight, kTertiary));
     }
     layout->addStretch(1);
     for (QWidget* child : surface->findChildren<QWidget*>()) {
@@ -1570,7 +1575,8 @@ QWidget* WidgetTileBuilder::analysisZone(const HomeWidgetAnalysis& analysis, boo
         if (withLabel) {
             layout->addSpacing(ZoomScope::pxi(block, 8));
         }
-        layout->addWidget(text(headline, TextStyle{16, 400, 0, 1.4}, kPrimary, true));
+        layout->addWidget(
+            text(headline, TextStyles::bodyMediumTight.withSpacing(0), kPrimary, true));
     }
     const QStringList bullets = analysis.bullets.mid(0, 3);
     if (!bullets.isEmpty()) {
@@ -1601,10 +1607,10 @@ QWidget* WidgetTileBuilder::suggestionTile(const SuggestedAction& action)
     auto* texts = new QWidget;
     auto* textColumn = column(texts, 0, 0, 0, 0, 2);
     textColumn->addWidget(
-        new ClampedTextLabel(action.title, TextStyle{12, 600, 0, 1.3}, kPrimary, 2));
+        new ClampedTextLabel(action.title, TextStyles::captionTight.withWeight(600), kPrimary, 2));
     if (action.description) {
         textColumn->addWidget(
-            new ClampedTextLabel(*action.description, TextStyle{12, 400, 0, 1.3}, kTertiary, 2));
+            new ClampedTextLabel(*action.description, TextStyles::captionTight, kTertiary, 2));
     }
     layout->addWidget(texts, 1, Qt::AlignTop);
     const QString label = action.actionLabel;
@@ -1622,13 +1628,15 @@ QWidget* WidgetTileBuilder::suggestionTile(const SuggestedAction& action)
             p.drawRoundedRect(w->rect(), r, r);
         }
         p.setPen(HomeTileColours::onAccent());
-        p.setFont(ZoomScope::font(w, TextStyle{12, 600, 0.3, 1.2}));
+        p.setFont(
+            ZoomScope::font(w, TextStyles::labelSmallStrong.withSpacing(0.3).withHeight(1.2)));
         p.drawText(w->rect(), Qt::AlignCenter, label);
         w->paintFocusRing(p, w->rect(), r);
     });
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
-    const QFontMetricsF metrics(ZoomScope::font(button, TextStyle{12, 600, 0.3, 1.2}));
+    const QFontMetricsF metrics(
+        ZoomScope::font(button, TextStyles::labelSmallStrong.withSpacing(0.3).withHeight(1.2)));
     button->setFixedSize(
         static_cast<int>(std::ceil(metrics.horizontalAdvance(label) + ZoomScope::px(button, 24))),
         static_cast<int>(std::ceil(metrics.height() + ZoomScope::px(button, 12))));
@@ -1662,7 +1670,8 @@ QWidget* WidgetTileBuilder::suggestions(const QList<SuggestedAction>& actions)
             tile->rebuild();
         }));
         auto* toggleLayout = row(toggle, 16, 6, 12, 6, 8);
-        toggleLayout->addWidget(text(label, TextStyle{12, 500, 0, 1.3}, kTertiary), 1);
+        toggleLayout->addWidget(text(label, TextStyles::captionTight.withWeight(500), kTertiary),
+                                1);
         toggleLayout->addWidget(
             new LineIconView(open ? AppIcons::chevronUp : AppIcons::chevronDown, 18, kTertiary));
         layout->addWidget(toggle);
@@ -1714,8 +1723,9 @@ WidgetTileSizeHeader::WidgetTileSizeHeader(WidgetTileSize selected,
         repaintSegments();
     });
     auto* layout = column(this, 12, 10, 12, 8, 6);
-    layout->addWidget(
-        text(QStringLiteral("Size"), TextStyle{11, 600, 0.6, 1.2}, faded(kTertiary, 0.7)));
+    layout->addWidget(text(QStringLiteral("Size"),
+                           TextStyles::sectionLabel.withSize(11).withHeight(1.2),
+                           faded(kTertiary, 0.7)));
     auto* pill =
         new FilledBlock([](const QWidget* w) { return AppTheme::subtleOverlay(w, 0.035); }, {}, 8);
     auto* segments = row(pill, 2, 2, 2, 2, 0);
@@ -1744,7 +1754,9 @@ WidgetTileSizeHeader::WidgetTileSizeHeader(WidgetTileSize selected,
                                      rest.blueF() + (lit.blueF() - rest.blueF()) * shown,
                                      rest.alphaF() + (lit.alphaF() - rest.alphaF()) * shown);
                 p.setPen(colour);
-                p.setFont(ZoomScope::font(w, TextStyle{12.5, shown >= 0.5 ? 600 : 500, 0, 1.2}));
+                p.setFont(ZoomScope::font(w, TextStyles::caption.withSize(12.5)
+                                                 .withWeight(shown >= 0.5 ? 600 : 500)
+                                                 .withHeight(1.2)));
                 p.drawText(w->rect(), Qt::AlignCenter, name);
                 w->paintFocusRing(p, w->rect(), r);
             });

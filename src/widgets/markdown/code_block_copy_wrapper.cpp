@@ -3,7 +3,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/delayed_tooltip.h"
-#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QClipboard>
@@ -90,7 +89,7 @@ void CodeBlockCopyWrapper::paintEvent(QPaintEvent*)
     painter.setPen(QPen(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.15), 1));
     painter.drawPath(path);
     if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::color(AppTheme::accent), 1.5));
+        painter.setPen(QPen(AppTheme::tokens(this).focusRing, 1.5));
         painter.drawPath(path);
     }
     const double progress = m_fade.state() == QAbstractAnimation::Running
@@ -104,8 +103,7 @@ void CodeBlockCopyWrapper::paintEvent(QPaintEvent*)
     }
     if (progress > 0) {
         painter.setOpacity(progress);
-        AppIcons::paint(painter, iconRect, AppIcons::check,
-                        QColor::fromRgba(KeldPalette::indigo700));
+        AppIcons::paint(painter, iconRect, AppIcons::check, AppTheme::tokens(this).brand);
     }
 }
 

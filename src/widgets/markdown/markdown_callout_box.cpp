@@ -1,6 +1,6 @@
 #include "widgets/markdown/markdown_callout_box.h"
 
-#include "theme/keld_palette.h"
+#include "theme/app_theme.h"
 #include "theme/zoom_scope.h"
 #include "widgets/markdown/markdown_text_view.h"
 
@@ -27,18 +27,22 @@ void MarkdownCalloutBox::updateMetrics()
     layout()->setContentsMargins(pad, margin + pad - 2, pad, margin + pad - 2);
 }
 
+QColor MarkdownCalloutBox::tone(int alpha) const
+{
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    QColor colour = m_role == Role::relevance ? tokens.relevanceTone : tokens.toneSuccess;
+    colour.setAlpha(alpha);
+    return colour;
+}
+
 QColor MarkdownCalloutBox::fill() const
 {
-    return QColor::fromRgba(m_role == Role::relevance
-                                ? KeldPalette::alpha(KeldPalette::blue470, 0x0A)
-                                : KeldPalette::alpha(KeldPalette::green600, 0x0A));
+    return tone(0x0A);
 }
 
 QColor MarkdownCalloutBox::border() const
 {
-    return QColor::fromRgba(m_role == Role::relevance
-                                ? KeldPalette::alpha(KeldPalette::blue470, 0x1F)
-                                : KeldPalette::alpha(KeldPalette::green600, 0x1F));
+    return tone(0x1F);
 }
 
 void MarkdownCalloutBox::paintEvent(QPaintEvent*)

@@ -26,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The role's colour (relevance blue or success green) at the 8-bit `alpha`.
+    [[nodiscard]] QColor tone(int alpha) const;
+
     Role m_role;
     MarkdownTextView* m_view = nullptr;
 };

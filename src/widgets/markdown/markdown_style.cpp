@@ -3,60 +3,27 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 #include "widgets/markdown/markdown_widget_variant.h"
 
 namespace {
 
-struct HeadingMetrics {
-    double size;
-    int weight;
-    double height;
-    double spacing;
-};
-
-using HeadingTable = std::array<HeadingMetrics, 6>;
-
-constexpr HeadingTable kStandard{{{22, 700, 1.4, 0.1},
-                                  {20, 700, 1.4, 0.15},
-                                  {18, 600, 1.4, 0.2},
-                                  {17, 600, 1.3, 0.2},
-                                  {16, 600, 1.3, 0.2},
-                                  {15, 500, 1.3, 0.2}}};
-constexpr HeadingTable kCompact{{{20, 700, 1.4, 0.1},
-                                 {18, 700, 1.4, 0.15},
-                                 {16, 600, 1.4, 0.2},
-                                 {15, 600, 1.3, 0.2},
-                                 {14, 600, 1.3, 0.2},
-                                 {13, 500, 1.3, 0.2}}};
-constexpr HeadingTable kDigest{{{26, 700, 1.25, -0.3},
-                                {20, 600, 1.3, 0},
-                                {18, 600, 1.35, 0.2},
-                                {17, 600, 1.3, 0.2},
-                                {16, 600, 1.3, 0.2},
-                                {15, 500, 1.3, 0.2}}};
-constexpr HeadingTable kReasoning{{{13.5, 600, 1.3, -0.1},
-                                   {13, 600, 1.3, -0.1},
-                                   {12.5, 600, 1.3, -0.1},
-                                   {12, 600, 1.3, 0},
-                                   {11.5, 600, 1.3, 0},
-                                   {11, 500, 1.3, 0}}};
+using HeadingTable = std::array<TextStyle, 6>;
 
 const HeadingTable& headingsFor(MarkdownWidgetVariant variant)
 {
     switch (variant) {
     case MarkdownWidgetVariant::compact:
-        return kCompact;
+        return TextStyles::markdownCompactHeadings;
     case MarkdownWidgetVariant::digest:
-        return kDigest;
+        return TextStyles::markdownDigestHeadings;
     case MarkdownWidgetVariant::reasoning:
-        return kReasoning;
+        return TextStyles::markdownReasoningHeadings;
     case MarkdownWidgetVariant::standard:
     case MarkdownWidgetVariant::conversation:
         break;
     }
-    return kStandard;
+    return TextStyles::markdownHeadings;
 }
 
 TextStyle bodyFor(MarkdownWidgetVariant variant)
@@ -102,8 +69,8 @@ MarkdownStyle MarkdownStyle::build(const QWidget* context, MarkdownWidgetVariant
 
     const HeadingTable& table = headingsFor(variant);
     for (size_t i = 0; i < s.headings.size(); ++i) {
-        const HeadingMetrics& h = table.at(i);
-        s.headings[i].font = TextStyle{h.size, h.weight, h.spacing, h.height}.font(z);
+        const TextStyle& h = table.at(i);
+        s.headings[i].font = h.font(z);
         s.headings[i].lineHeight = h.height;
         s.headings[i].rule = i < 3;
         s.headings[i].ruleColor = AppTheme::bdrMedium(context);
@@ -143,14 +110,15 @@ MarkdownStyle MarkdownStyle::build(const QWidget* context, MarkdownWidgetVariant
 
     s.text = textColor.value_or(AppTheme::txtPrimary(context));
     s.secondaryText = AppTheme::txtSecondary(context);
-    s.linkColor = AppTheme::color(AppTheme::accent);
-    s.inlineCodeBackground = textColor ? AppTheme::withOpacity(KeldPalette::white, 0.2)
-                                       : AppTheme::withOpacity(s.secondaryText, 0.10);
+    s.linkColor = AppTheme::tokens(context).accent;
+    s.inlineCodeBackground = textColor
+                                 ? AppTheme::withOpacity(AppTheme::tokens(context).onMedia, 0.2)
+                                 : AppTheme::withOpacity(s.secondaryText, 0.10);
     s.codeBoxFill = AppTheme::withOpacity(s.secondaryText, 0.08);
     s.codeBoxBorder = AppTheme::withOpacity(s.secondaryText, 0.15);
     s.ruleColor = AppTheme::bdrLight(context);
     s.tableOuterBorder = AppTheme::bdrStrong(context);
     s.tableHeaderBorder = AppTheme::bdrHairline(context);
-    s.selection = AppTheme::withOpacity(AppTheme::accent, 0.28);
+    s.selection = AppTheme::withOpacity(AppTheme::tokens(context).accent, 0.28);
     return s;
 }

@@ -3,7 +3,7 @@
 #include "services/net/remote_image_loader.h"
 #include "state/media/media_opening.h"
 #include "theme/app_icons.h"
-#include "theme/keld_palette.h"
+#include "theme/app_theme.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "widgets/media_controls/media_viewer.h"
@@ -38,24 +38,25 @@ MediaPlaceholder::MediaPlaceholder(double radius, QWidget* parent)
     setAccessibleName(QStringLiteral("No media"));
 }
 
-void MediaPlaceholder::paintInto(QPainter& painter, const QRectF& rect, double radius)
+void MediaPlaceholder::paintInto(QPainter& painter, const QWidget* context, const QRectF& rect,
+                                 double radius)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(
-        KeldPalette::alpha(KeldPalette::sand600, MediaTileLook::kPlaceholderAlpha)));
+    const QColor mark = AppTheme::tokens(context).mediaPlaceholder;
+    painter.setBrush(AppTheme::withAlpha(mark.rgba(), MediaTileLook::kPlaceholderAlpha));
     painter.drawRoundedRect(rect, radius, radius);
     const double icon = MediaTileLook::kIconSize;
     const QRectF iconRect(rect.center().x() - icon / 2, rect.center().y() - icon / 2, icon, icon);
-    AppIcons::paint(painter, iconRect, AppIcons::image, QColor::fromRgba(KeldPalette::sand600));
+    AppIcons::paint(painter, iconRect, AppIcons::image, mark);
     painter.restore();
 }
 
 void MediaPlaceholder::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintInto(painter, QRectF(rect()), m_radius);
+    paintInto(painter, this, QRectF(rect()), m_radius);
 }
 
 MediaTile::MediaTile(MediaAsset asset, QSize size, std::function<void()> onTap, QWidget* parent)
@@ -118,7 +119,7 @@ void MediaTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(rect());
     if (m_image.isNull()) {
-        MediaPlaceholder::paintInto(painter, box, kRadius);
+        MediaPlaceholder::paintInto(painter, this, box, kRadius);
     } else {
         QPainterPath clip;
         clip.addRoundedRect(box, kRadius, kRadius);
@@ -134,12 +135,12 @@ void MediaTile::paintEvent(QPaintEvent*)
         const double d = MediaTileLook::kOverlay;
         const QRectF circle(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(
-            QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, MediaTileLook::kOverlayAlpha)));
+        painter.setBrush(AppTheme::withAlpha(AppTheme::tokens(this).mediaShade.rgba(),
+                                             MediaTileLook::kOverlayAlpha));
         painter.drawEllipse(circle);
         const double icon = MediaTileLook::kPlayIcon;
         const QRectF iconRect(box.center().x() - icon / 2, box.center().y() - icon / 2, icon, icon);
-        AppIcons::paint(painter, iconRect, AppIcons::play, QColor::fromRgba(KeldPalette::white));
+        AppIcons::paint(painter, iconRect, AppIcons::play, AppTheme::tokens(this).onMedia);
     }
     if (hasFocus()) {
         painter.setClipping(false);

@@ -16,8 +16,10 @@ class MediaPlaceholder final : public QWidget {
 public:
     explicit MediaPlaceholder(double radius, QWidget* parent = nullptr);
 
-    // Draws the placeholder into `rect` (also used by the tile under a missing picture).
-    static void paintInto(QPainter& painter, const QRectF& rect, double radius);
+    // Draws the placeholder into `rect` in the theme around `context` (also used by the tile
+    // under a missing picture).
+    static void paintInto(QPainter& painter, const QWidget* context, const QRectF& rect,
+                          double radius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

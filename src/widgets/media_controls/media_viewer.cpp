@@ -2,7 +2,7 @@
 
 #include "services/artifacts/artifact_io.h"
 #include "theme/app_icons.h"
-#include "theme/keld_palette.h"
+#include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/toasts.h"
@@ -56,8 +56,8 @@ struct FolderRefused : std::runtime_error {
 QPushButton* barButton(const AppIcon& icon, const QString& tip, const QString& name,
                        QWidget* parent, int iconSize = kIcon)
 {
-    auto* button = new QPushButton(
-        AppIcons::icon(icon, QColor::fromRgba(KeldPalette::white), iconSize), QString(), parent);
+    auto* button = new QPushButton(AppIcons::icon(icon, AppTheme::tokens(parent).onMedia, iconSize),
+                                   QString(), parent);
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
@@ -73,7 +73,7 @@ QPushButton* barButton(const AppIcon& icon, const QString& tip, const QString& n
 IndeterminateSpinner* buttonSpinner(QPushButton* button)
 {
     auto* spinner = new IndeterminateSpinner(kIcon, 2, button);
-    spinner->setColor(QColor::fromRgba(KeldPalette::white));
+    spinner->setColor(AppTheme::tokens(button).onMedia);
     const QSize box = spinner->sizeHint();
     spinner->setGeometry((kButton - box.width()) / 2, (kButton - box.height()) / 2, box.width(),
                          box.height());
@@ -170,7 +170,7 @@ protected:
         const QRectF box = QRectF(rect());
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter.setFont(ZoomScope::font(this, m_style.pillText));
-        painter.setPen(QColor::fromRgba(KeldPalette::white));
+        painter.setPen(AppTheme::tokens(this).onMedia);
         painter.drawText(box, Qt::AlignCenter, m_text);
     }
 
@@ -386,7 +386,7 @@ void MediaViewer::refreshTopBar()
     const bool idle = m_action == Action::none;
     m_share->setEnabled(idle);
     m_save->setEnabled(idle);
-    const QColor white = QColor::fromRgba(KeldPalette::white);
+    const QColor white = AppTheme::tokens(this).onMedia;
     m_share->setIcon(m_action == Action::share
                          ? QIcon()
                          : AppIcons::icon(AppIcons::upload, white, MediaViewerParts::kIcon));

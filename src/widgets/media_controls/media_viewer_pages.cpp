@@ -3,7 +3,7 @@
 #include "services/net/remote_image_loader.h"
 #include "state/media/media_opening.h"
 #include "theme/app_icons.h"
-#include "theme/keld_palette.h"
+#include "theme/app_theme.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
@@ -29,9 +29,9 @@ constexpr int kFailedPosterHeight = 240;
 constexpr double kMaxZoom = 4;
 constexpr int kOpenGap = 16;
 
-QColor white()
+QColor white(const QWidget* context)
 {
-    return QColor::fromRgba(KeldPalette::white);
+    return AppTheme::tokens(context).onMedia;
 }
 
 } // namespace MediaViewerLook
@@ -45,7 +45,7 @@ MediaPicture::MediaPicture(QString url, bool poster, QWidget* parent)
                              : QStringLiteral("Media preview"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_spinner = new IndeterminateSpinner(28, 3, this);
-    m_spinner->setColor(MediaViewerLook::white());
+    m_spinner->setColor(MediaViewerLook::white(this));
     if (url.isEmpty()) {
         m_spinner->hide();
         m_state = State::failed;
@@ -115,7 +115,7 @@ void MediaPicture::paintEvent(QPaintEvent*)
         const double icon = MediaViewerLook::kBrokenIcon;
         AppIcons::paint(painter, QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon),
                         AppIcons::image,
-                        QColor::fromRgba(KeldPalette::alpha(KeldPalette::white, m_brokenAlpha)));
+                        AppTheme::withAlpha(AppTheme::tokens(this).onMedia.rgba(), m_brokenAlpha));
         return;
     }
     if (m_state == State::loaded) {
@@ -125,12 +125,12 @@ void MediaPicture::paintEvent(QPaintEvent*)
         const QPointF mid = pictureRect().center();
         const double d = MediaViewerLook::kPlayCircle;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(
-            QColor::fromRgba(KeldPalette::alpha(KeldPalette::black, MediaViewerLook::kPlayAlpha)));
+        painter.setBrush(AppTheme::withAlpha(AppTheme::tokens(this).mediaShade.rgba(),
+                                             MediaViewerLook::kPlayAlpha));
         painter.drawEllipse(QRectF(mid.x() - d / 2, mid.y() - d / 2, d, d));
         const double icon = MediaViewerLook::kPlayIcon;
         AppIcons::paint(painter, QRectF(mid.x() - icon / 2, mid.y() - icon / 2, icon, icon),
-                        AppIcons::play, MediaViewerLook::white());
+                        AppIcons::play, MediaViewerLook::white(this));
     }
 }
 
@@ -216,8 +216,9 @@ MediaVideoPage::MediaVideoPage(const QString& posterUrl, QString videoUrl, QWidg
     column->setSpacing(MediaViewerLook::kOpenGap);
     column->addStretch(0);
     column->addWidget(m_poster, 1);
-    m_open = new QPushButton(AppIcons::icon(AppIcons::externalLink, MediaViewerLook::white(), 18),
-                             QStringLiteral("Open video"), this);
+    m_open =
+        new QPushButton(AppIcons::icon(AppIcons::externalLink, MediaViewerLook::white(this), 18),
+                        QStringLiteral("Open video"), this);
     m_open->setObjectName(QStringLiteral("mediaViewerOpenVideo"));
     m_open->setFlat(true);
     m_open->setCursor(Qt::PointingHandCursor);

@@ -38,13 +38,6 @@ constexpr double kCheckSize = 18;
 constexpr double kPickedTint = 0.06;
 constexpr double kFrameRadius = 8;
 
-QColor withAlpha(QRgb rgb, double alpha)
-{
-    QColor colour = QColor::fromRgba(rgb);
-    colour.setAlphaF(alpha);
-    return colour;
-}
-
 QHBoxLayout* bareRow(QWidget* owner)
 {
     auto* row = new QHBoxLayout(owner);
@@ -79,7 +72,7 @@ QWidget* brandTile(const AssetPickerProviderMeta& meta, QWidget* parent)
         },
         parent);
     tile->setFixedSize(ZoomScope::pxi(parent, kTile), ZoomScope::pxi(parent, kTile));
-    const auto white = [](const QWidget*) { return QColor::fromRgba(AppTheme::onBrand); };
+    const auto white = [](const QWidget* w) { return AppTheme::tokens(w).onAccent; };
     QWidget* icon =
         meta.iconAsset ? static_cast<QWidget*>(new AssetIconView(*meta.iconAsset, kTileIcon, white))
                        : static_cast<QWidget*>(new LineIconView(AppIcons::link, kTileIcon, white));
@@ -331,7 +324,7 @@ QWidget* OAuthAssetPickerBody::buildRow(const OAuthAvailableAsset& asset, int in
     auto* row = new DecoratedTapSurface(
         Qt::Horizontal, {14, 10, 14, 10}, [picked, odd](const QWidget* context) {
             BoxDecoration box;
-            box.fill = picked ? withAlpha(AppTheme::brandPrimary, kPickedTint)
+            box.fill = picked ? AppTheme::withOpacity(AppTheme::tokens(context).brand, kPickedTint)
                               : (odd ? AppTheme::bgSecondary(context) : AppTheme::bgCard(context));
             box.radius = CornerRadii::all(kFrameRadius);
             return box;
@@ -345,7 +338,7 @@ QWidget* OAuthAssetPickerBody::buildRow(const OAuthAvailableAsset& asset, int in
                                        if (attached) {
                                            return AppTheme::txtTertiary(context);
                                        }
-                                       return ticked ? QColor::fromRgba(AppTheme::brandPrimary)
+                                       return ticked ? AppTheme::tokens(context).brand
                                                      : AppTheme::txtSecondary(context);
                                    });
     row->box()->addWidget(check);

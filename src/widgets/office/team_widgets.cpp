@@ -4,7 +4,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -55,13 +54,13 @@ QCoro::Task<void> teamAvatarLoad(QPointer<TeamAvatar> avatar, QString address,
 QColor teamRoleColour(const QWidget* context, const QString& role)
 {
     if (role == u"ADMIN"_s) {
-        return QColor(KeldPalette::blue600);
+        return AppTheme::tokens(context).toneInfo;
     }
     if (role == u"MEMBER"_s) {
-        return QColor(KeldPalette::terracotta500);
+        return AppTheme::tokens(context).accent;
     }
     if (role == u"VIEWER"_s) {
-        return QColor(KeldPalette::green700);
+        return AppTheme::tokens(context).toneSuccessStrong;
     }
     return AppTheme::txtSecondary(context);
 }
@@ -247,11 +246,12 @@ QWidget* makeTeamMemberCard(const TeamMember& member, std::function<void()> onOp
         new TeamTag(role, [role](const QWidget* c) { return teamRoleColour(c, role); }));
     const QString status = member.status();
     tags->addWidget(new TeamTag(status.toUpper(), [status](const QWidget* c) {
-        return status == u"ACTIVE"_s ? QColor(KeldPalette::green700) : AppTheme::txtSecondary(c);
+        return status == u"ACTIVE"_s ? AppTheme::tokens(c).toneSuccessStrong
+                                     : AppTheme::txtSecondary(c);
     }));
     if (member.isPrimary()) {
-        tags->addWidget(new TeamTag(u"PRIMARY"_s,
-                                    [](const QWidget*) { return QColor(KeldPalette::indigo700); }));
+        tags->addWidget(
+            new TeamTag(u"PRIMARY"_s, [](const QWidget* c) { return AppTheme::tokens(c).brand; }));
     }
     tags->addStretch(1);
     column->addLayout(tags);

@@ -90,7 +90,7 @@ void AccountsToReadSection::rebuild()
     }
     m_cells.clear();
     m_tiles.clear();
-    const QColor accent = AppTheme::color(AppTheme::accent);
+    const QColor accent = AppTheme::tokens(this).accent;
     int index = 0;
     for (const Platform& platform : platforms()) {
         const QString key = platform.key;
@@ -112,7 +112,7 @@ void AccountsToReadSection::rebuild()
                                 ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 12));
         row->setSpacing(ZoomScope::pxi(this, 10));
         row->addWidget(new AssetIconView(platform.iconAsset, 18, [selected](const QWidget* w) {
-            return selected ? AppTheme::color(AppTheme::accentDeep) : AppTheme::txtSecondary(w);
+            return selected ? AppTheme::tokens(w).accentDeep : AppTheme::txtSecondary(w);
         }));
         auto* label = new StyledTextLabel(
             platform.label, selected ? TextStyles::labelStrong : AppTheme::labelMedium,
@@ -124,20 +124,20 @@ void AccountsToReadSection::rebuild()
         if (connecting) {
             auto* spinner = new IndeterminateSpinner(14, 2);
             spinner->setColorSource(
-                [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); });
+                [](const QWidget* w) { return AppTheme::tokens(w).accentDeep; });
             trailing = spinner;
         } else if (connected) {
             trailing = new LineIconView(AppIcons::circleCheck, 18, [selected](const QWidget* w) {
-                return selected ? AppTheme::color(AppTheme::accentDeep) : AppTheme::txtTertiary(w);
+                return selected ? AppTheme::tokens(w).accentDeep : AppTheme::txtTertiary(w);
             });
         } else if (selected) {
-            trailing = new LineIconView(AppIcons::check, 14, [](const QWidget*) {
-                return AppTheme::color(AppTheme::accentDeep);
+            trailing = new LineIconView(AppIcons::check, 14, [](const QWidget* w) {
+                return AppTheme::tokens(w).accentDeep;
             });
         } else {
             trailing = new StyledTextLabel(
                 QStringLiteral("Connect"), TextStyles::labelSmallStrong,
-                [](const QWidget*) { return AppTheme::color(AppTheme::accentDeep); });
+                [](const QWidget* w) { return AppTheme::tokens(w).accentDeep; });
         }
         trailing->setObjectName(QStringLiteral("account-trailing-") + key);
         row->addWidget(trailing);
@@ -145,8 +145,8 @@ void AccountsToReadSection::rebuild()
         cellColumn->addWidget(tile);
         const QString error = m_controller->errorOf(key);
         if (!error.isEmpty()) {
-            auto* line = new StyledTextLabel(error, AppTheme::labelSmall, [](const QWidget*) {
-                return AppTheme::color(AppTheme::errorRed);
+            auto* line = new StyledTextLabel(error, AppTheme::labelSmall, [](const QWidget* w) {
+                return AppTheme::tokens(w).statusDanger;
             });
             line->setObjectName(QStringLiteral("account-error-") + key);
             cellColumn->addWidget(line);

@@ -1,7 +1,6 @@
 #include "widgets/pdf/pdf_document_canvas.h"
 
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/theme_animator.h"
 
 #include <QAbstractScrollArea>
@@ -344,7 +343,7 @@ void PdfDocumentCanvas::paintPages(QPainter& painter, const QRect& area)
                               : band ? QRect(band->offset(), band->size())
                                      : QRect();
         for (const QRect& bare : QRegion(inPage) - pdfCoveredBy(covered, ratio)) {
-            painter.fillRect(bare.translated(onScreen.topLeft()), QColor(KeldPalette::white));
+            painter.fillRect(bare.translated(onScreen.topLeft()), AppTheme::tokens(this).pagePaper);
         }
         // The drawing carries the ratio: its pixels `source` land where they lie in the page.
         const auto paintDrawn = [&](const QImage& drawn, const QRect& source) {

@@ -3,7 +3,6 @@
 #include "models/pending_action_record.h"
 #include "theme/app_theme.h"
 #include "theme/data_colours.h"
-#include "theme/keld_palette.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
@@ -54,10 +53,12 @@ QWidget* imageTileForBroadcast(const Json& item, bool video)
         grid->addWidget(new RemoteImageView(url, 8, true, false), 0, 0);
         if (video) {
             auto* badge = new TintBox(
-                [](const QWidget*) { return AppTheme::withOpacity(KeldPalette::black, 0.54); }, {},
-                18, QMarginsF(8, 8, 8, 8));
+                [](const QWidget* w) {
+                    return AppTheme::withOpacity(AppTheme::tokens(w).mediaShade, 0.54);
+                },
+                {}, 18, QMarginsF(8, 8, 8, 8));
             badge->body()->addWidget(
-                new LineIconView(AppIcons::play, 20, fixedColor(KeldPalette::white)));
+                new LineIconView(AppIcons::play, 20, tokenColor(&KeldTokens::onMedia)));
             grid->addWidget(badge, 0, 0, Qt::AlignCenter);
         }
         tile = holder;

@@ -224,7 +224,7 @@ QWidget* DecisionDraftDetail::buildOptionsView()
     } else if (m_composeError) {
         addGap(choice, 10);
         auto* error = text(*m_composeError, TextStyles::caption,
-                           [](const QWidget*) { return QColor::fromRgba(AppTheme::criticalRed); });
+                           [](const QWidget* w) { return AppTheme::tokens(w).toneCritical; });
         error->setObjectName(QStringLiteral("decisionDraftComposeError"));
         choice->addWidget(error);
     }
@@ -344,7 +344,7 @@ QWidget* DecisionDraftDetail::buildDraftedView()
         addGap(layout, 12);
         auto* ambiguityCard = new ElegantCard;
         ambiguityCard->setObjectName(QStringLiteral("decisionDraftAmbiguity"));
-        ambiguityCard->setAccent(QColor::fromRgba(AppTheme::accent));
+        ambiguityCard->setAccent(AppTheme::tokens(this).accent);
         ambiguityCard->setPadding(QMarginsF(20, 20, 20, 20));
         QVBoxLayout* ambiguity = ambiguityCard->bodyLayout();
         ambiguity->setSpacing(0);

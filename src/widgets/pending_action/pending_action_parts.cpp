@@ -1,7 +1,6 @@
 #include "widgets/pending_action/pending_action_parts.h"
 
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/clean_container.h"
@@ -99,12 +98,14 @@ ColorSource fadedText()
     };
 }
 
+ColorSource tokenColor(QColor KeldTokens::*role)
+{
+    return [role](const QWidget* w) { return AppTheme::tokens(w).*role; };
+}
+
 ColorSource brandInk()
 {
-    return [](const QWidget* w) {
-        return QColor::fromRgba(AppTheme::isDark(w) ? KeldPalette::indigo200
-                                                    : KeldPalette::indigo700);
-    };
+    return tokenColor(&KeldTokens::brandInk);
 }
 
 ColorSource fixedColor(QRgb color)
@@ -312,10 +313,11 @@ Surface* fillProcessedBannerForParts(Surface* container, const QString& status,
     LineIconView* icon = nullptr;
     if (status == QLatin1String("APPROVED")) {
         message = QStringLiteral("This action has been approved");
-        icon = new LineIconView(AppIcons::circleCheck, 22, fixedColor(KeldPalette::green700));
+        icon =
+            new LineIconView(AppIcons::circleCheck, 22, tokenColor(&KeldTokens::toneSuccessStrong));
     } else if (status == QLatin1String("REJECTED")) {
         message = QStringLiteral("This action was declined");
-        icon = new LineIconView(AppIcons::close, 22, fixedColor(KeldPalette::red500));
+        icon = new LineIconView(AppIcons::close, 22, tokenColor(&KeldTokens::statusDanger));
     } else {
         message = QStringLiteral("This action has expired");
         icon = new LineIconView(AppIcons::clock, 22, std::move(expiredColour));
@@ -335,7 +337,7 @@ Surface* fillProcessedBannerForParts(Surface* container, const QString& status,
 QWidget* alreadyProcessedCard(const QString& status, ProcessedSurface surface)
 {
     if (surface == ProcessedSurface::broadcastCard) {
-        return fillProcessedBannerForParts(card(), status, fixedColor(KeldPalette::amber450));
+        return fillProcessedBannerForParts(card(), status, tokenColor(&KeldTokens::expiredMark));
     }
     return fillProcessedBannerForParts(cleanCard(), status, secondaryText());
 }

@@ -2,6 +2,7 @@
 
 #include "models/pending_action_texts.h"
 #include "theme/app_icons.h"
+#include "theme/keld_tokens.h"
 #include "theme/text_style.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/styled_text_label.h"
@@ -58,6 +59,8 @@ private:
 // The secondary text colour at 60 %.
 [[nodiscard]] ColorSource fadedText();
 [[nodiscard]] ColorSource fixedColor(QRgb color);
+// The colour of the token `role` of the theme around the painted widget.
+[[nodiscard]] ColorSource tokenColor(QColor KeldTokens::*role);
 // The brand indigo of links and marks, lighter in the dark theme so it stays readable.
 [[nodiscard]] ColorSource brandInk();
 

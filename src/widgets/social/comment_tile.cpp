@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/social_colours.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/indeterminate_spinner.h"
@@ -197,7 +196,7 @@ protected:
             painter.drawRoundedRect(QRectF(rect()), 4 * zoom, 4 * zoom);
         }
         if (hasFocus() && focusReason != Qt::MouseFocusReason) {
-            painter.setPen(QPen(QColor(AppTheme::accent), 2));
+            painter.setPen(QPen(AppTheme::tokens(this).accent, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4 * zoom, 4 * zoom);
         }
@@ -260,7 +259,8 @@ CommentTile::CommentTile(Params params, QWidget* parent)
     };
     if (m_params.onToggleReply) {
         addAction(commentAction(m_params.draft.open ? u"Cancel"_s : u"Reply"_s,
-                                QColor(AppTheme::accent), m_params.onToggleReply, "commentReply"));
+                                AppTheme::tokens(this).accent, m_params.onToggleReply,
+                                "commentReply"));
     }
     if (m_params.onHide) {
         addAction(commentAction(comment.hidden ? u"Unhide"_s : u"Hide"_s,
@@ -298,11 +298,12 @@ CommentTile::CommentTile(Params params, QWidget* parent)
         reply->addWidget(m_field, 1);
         if (m_params.draft.sending) {
             auto* spinner = new IndeterminateSpinner(18, 2);
-            spinner->setColor(QColor(AppTheme::accent));
+            spinner->setColor(AppTheme::tokens(this).accent);
             reply->addWidget(spinner);
         } else {
             auto* button = new TextActionButton(
-                new LineIconView(AppIcons::send, 18, SocialParts::fixed(QColor(AppTheme::accent))),
+                new LineIconView(AppIcons::send, 18,
+                                 SocialParts::fixed(AppTheme::tokens(this).accent)),
                 send);
             button->setObjectName(u"replySend"_s);
             button->setAccessibleName(u"Send reply"_s);
@@ -388,12 +389,12 @@ void CommentTile::paintEvent(QPaintEvent*)
     // The author's letter.
     const QRectF avatar((m_params.inset + (m_params.nested ? 32 : 0)) * zoom, 6 * zoom, 32 * zoom,
                         32 * zoom);
-    drawCommentAvatar(painter, avatar,
-                      QColor::fromRgba(KeldPalette::alpha(AppTheme::accent, 0x26)));
+    const QColor accent = AppTheme::tokens(this).accent;
+    drawCommentAvatar(painter, avatar, AppTheme::withAlpha(accent.rgba(), 0x26));
     QFont letter = TextStyles::rowTitle.font(zoom);
     letter.setBold(true);
     painter.setFont(letter);
-    painter.setPen(QColor(AppTheme::accent));
+    painter.setPen(accent);
     drawCommentLine(painter, avatar, commentLine(SocialRules::initialOf(comment.author), letter),
                     Qt::AlignCenter);
     // The header: the author, the age at the right.

@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/social_colours.h"
 #include "theme/ui/line_icon_view.h"
 #include "utils/format_utils.h"
@@ -37,8 +36,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         // A picture that fails leaves the grey box with a white picture mark at 38 %.
-        auto* failed = new LineIconView(AppIcons::image, 32, [](const QWidget*) {
-            return AppTheme::withOpacity(KeldPalette::white, 0.38);
+        auto* failed = new LineIconView(AppIcons::image, 32, [](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::tokens(w).onMedia, 0.38);
         });
         failed->setObjectName(u"postMediaFailed"_s);
         failed->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -81,8 +80,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(
-            clip, QColor::fromRgba(KeldPalette::alpha(SocialColours::kScrim, int(255 * m_alpha))));
+        painter.fillPath(clip, AppTheme::withAlpha(SocialColours::kScrim, int(255 * m_alpha)));
         if (m_play) {
             const QRectF mark(width() / 2.0 - 28, height() / 2.0 - 28, 56, 56);
             painter.setPen(QPen(QColor(SocialColours::kOnMedia), 2.5));
@@ -190,8 +188,9 @@ PostCard::PostCard(Params params, QWidget* parent)
     column->addWidget(buildCounts(params));
     // Only a card that opens its comments says so: a read-only list's cards take no tap.
     if (!params.expanded && post.commentCount > 0 && params.onTap) {
-        column->addWidget(SocialParts::text(u"Tap to view comments"_s, TextStyles::caption,
-                                            SocialParts::fixed(QColor(AppTheme::accent)), true));
+        column->addWidget(SocialParts::text(
+            u"Tap to view comments"_s, TextStyles::caption,
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; }, true));
     }
     setOnTap(std::move(params.onTap));
 }
@@ -275,9 +274,9 @@ QWidget* PostCard::buildCounts(const Params& params)
         insights->setToolTip(u"Post insights"_s);
         auto* box = new QHBoxLayout(insights);
         box->setContentsMargins(2, 2, 2, 2);
-        QColor accent(AppTheme::accent);
-        accent.setAlphaF(0.7);
-        box->addWidget(new LineIconView(AppIcons::barChart3, 16, SocialParts::fixed(accent)));
+        box->addWidget(new LineIconView(AppIcons::barChart3, 16, [](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::tokens(w).accent, 0.7);
+        }));
         insights->setOnTap(params.onInsights);
         layout->addWidget(insights);
     }

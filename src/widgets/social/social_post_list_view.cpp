@@ -237,12 +237,14 @@ QWidget* SocialPostListView::buildRow(int index)
         line->addWidget(
             SocialParts::text(*m_posts.error, TextStyles::cardText, AppTheme::txtPrimary), 1);
         auto retry = m_env.onRetry;
-        auto* button = new TextActionButton(u"Retry"_s, TextStyles::labelStrong,
-                                            SocialParts::fixed(QColor(AppTheme::accent)), [retry] {
-                                                if (retry) {
-                                                    retry();
-                                                }
-                                            });
+        auto* button = new TextActionButton(
+            u"Retry"_s, TextStyles::labelStrong,
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+            [retry] {
+                if (retry) {
+                    retry();
+                }
+            });
         button->setAccessibleName(u"Retry"_s);
         button->setObjectName(u"postsRetry"_s);
         line->addWidget(button);
@@ -264,7 +266,7 @@ QWidget* SocialPostListView::buildRow(int index)
                                   : kPostGap);
     case RowKind::spinner: {
         auto* spinner = new IndeterminateSpinner(18, 2);
-        spinner->setColor(QColor(AppTheme::accent));
+        spinner->setColor(AppTheme::tokens(this).accent);
         auto* box = new QWidget;
         auto* layout = new QHBoxLayout(box);
         layout->setContentsMargins(16, 8, 0, kPostGap);
@@ -286,13 +288,14 @@ QWidget* SocialPostListView::buildRow(int index)
                           1);
         const bool newest = m_comments && m_comments->newestFirst();
         QPointer<PostCommentsController> comments = m_comments;
-        auto* flip = new TextActionButton(newest ? u"Newest first"_s : u"Oldest first"_s,
-                                          TextStyles::labelSmallStrong,
-                                          SocialParts::fixed(QColor(AppTheme::accent)), [comments] {
-                                              if (comments) {
-                                                  comments->flipOrder();
-                                              }
-                                          });
+        auto* flip = new TextActionButton(
+            newest ? u"Newest first"_s : u"Oldest first"_s, TextStyles::labelSmallStrong,
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+            [comments] {
+                if (comments) {
+                    comments->flipOrder();
+                }
+            });
         flip->setObjectName(u"commentsOrder"_s);
         flip->setAccessibleName(newest ? u"Newest first"_s : u"Oldest first"_s);
         layout->addWidget(flip);

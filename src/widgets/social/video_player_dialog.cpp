@@ -4,7 +4,6 @@
 #include "state/social/social_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
@@ -30,11 +29,15 @@ namespace {
 
 constexpr qint64 kVideoKeyStepMs = 5000;
 
-QColor videoWhite(double alpha)
+QColor videoWhite(const QWidget* context, double alpha)
 {
-    QColor colour = QColor::fromRgba(KeldPalette::white);
-    colour.setAlphaF(alpha);
-    return colour;
+    return AppTheme::withOpacity(AppTheme::tokens(context).onMedia, alpha);
+}
+
+// The mark colour over the video at `alpha`, read when the label paints.
+StyledTextLabel::ColorSource videoWhiteAt(double alpha)
+{
+    return [alpha](const QWidget* w) { return videoWhite(w, alpha); };
 }
 
 QPushButton* videoIconButton(const AppIcon& icon, int iconSize, int side, const QString& name,
@@ -42,7 +45,7 @@ QPushButton* videoIconButton(const AppIcon& icon, int iconSize, int side, const 
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setIcon(AppIcons::icon(icon, videoWhite(1.0), iconSize));
+    button->setIcon(AppIcons::icon(icon, videoWhite(button, 1.0), iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setFixedSize(side, side);
     button->setFlat(true);
@@ -123,17 +126,17 @@ void VideoSeekBar::paintEvent(QPaintEvent*)
     };
     QPainterPath whole;
     whole.addRoundedRect(bar, 2, 2);
-    painter.fillPath(whole, videoWhite(0.12));
-    part(m_buffered, videoWhite(0.24));
-    part(m_position, QColor(AppTheme::accent));
+    painter.fillPath(whole, videoWhite(this, 0.12));
+    part(m_buffered, videoWhite(this, 0.24));
+    part(m_position, AppTheme::tokens(this).accent);
     if (m_duration > 0) {
         const double x = bar.left() + bar.width() * double(m_position) / double(m_duration);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(AppTheme::accent));
+        painter.setBrush(AppTheme::tokens(this).accent);
         painter.drawEllipse(QPointF(x, bar.center().y()), 6, 6);
     }
     if (hasFocus()) {
-        painter.setPen(QPen(videoWhite(0.6), 1));
+        painter.setPen(QPen(videoWhite(this, 0.6), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     }
@@ -202,7 +205,7 @@ VideoPlayerDialog::VideoPlayerDialog(QString url, QWidget* parent)
     auto* openingLayout = new QVBoxLayout(opening);
     auto* spinner = new IndeterminateSpinner(32, 3);
     spinner->setObjectName(u"videoPlayerSpinner"_s);
-    spinner->setColor(videoWhite(1.0));
+    spinner->setColor(videoWhite(this, 1.0));
     openingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_centre->addWidget(opening);
     auto* failed = new QWidget;
@@ -210,12 +213,10 @@ VideoPlayerDialog::VideoPlayerDialog(QString url, QWidget* parent)
     auto* failedLayout = new QVBoxLayout(failed);
     failedLayout->setSpacing(12);
     failedLayout->addStretch(1);
-    failedLayout->addWidget(
-        new LineIconView(AppIcons::videoOff, 48, SocialParts::fixed(videoWhite(0.38))), 0,
-        Qt::AlignHCenter);
-    auto* failedText =
-        SocialParts::text(u"Could not play video"_s, TextStyles::bodySmall.withWeight(400),
-                          SocialParts::fixed(videoWhite(0.54)), true);
+    failedLayout->addWidget(new LineIconView(AppIcons::videoOff, 48, videoWhiteAt(0.38)), 0,
+                            Qt::AlignHCenter);
+    auto* failedText = SocialParts::text(
+        u"Could not play video"_s, TextStyles::bodySmall.withWeight(400), videoWhiteAt(0.54), true);
     failedText->setObjectName(u"videoPlayerFailedText"_s);
     failedLayout->addWidget(failedText, 0, Qt::AlignHCenter);
     failedLayout->addStretch(1);
@@ -240,15 +241,13 @@ VideoPlayerDialog::VideoPlayerDialog(QString url, QWidget* parent)
     row->setSpacing(12);
     row->addStretch(1);
     const TextStyle timeStyle = TextStyles::caption;
-    m_position =
-        SocialParts::text(u"00:00"_s, timeStyle, SocialParts::fixed(videoWhite(0.7)), true);
+    m_position = SocialParts::text(u"00:00"_s, timeStyle, videoWhiteAt(0.7), true);
     m_position->setObjectName(u"videoPlayerPosition"_s);
     row->addWidget(m_position, 0, Qt::AlignVCenter);
     m_playPause = videoIconButton(AppIcons::pause, 32, 40, u"videoPlayerPlayPause"_s, m_controls);
     connect(m_playPause, &QPushButton::clicked, this, &VideoPlayerDialog::togglePlayback);
     row->addWidget(m_playPause, 0, Qt::AlignVCenter);
-    m_duration =
-        SocialParts::text(u"00:00"_s, timeStyle, SocialParts::fixed(videoWhite(0.7)), true);
+    m_duration = SocialParts::text(u"00:00"_s, timeStyle, videoWhiteAt(0.7), true);
     m_duration->setObjectName(u"videoPlayerDuration"_s);
     row->addWidget(m_duration, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -374,14 +373,14 @@ void VideoPlayerDialog::sync()
     m_duration->setText(videoClock(duration));
     const bool playing = m_player->isPlaying();
     m_playPause->setIcon(
-        AppIcons::icon(playing ? AppIcons::pause : AppIcons::play, videoWhite(1.0), 32));
+        AppIcons::icon(playing ? AppIcons::pause : AppIcons::play, videoWhite(this, 1.0), 32));
     m_playPause->setAccessibleName(playing ? u"Pause"_s : u"Play"_s);
     m_playPause->setToolTip(m_playPause->accessibleName());
 }
 
 void VideoPlayerDialog::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor::fromRgba(KeldPalette::black));
+    QPainter(this).fillRect(rect(), AppTheme::tokens(this).mediaShade);
 }
 
 void VideoPlayerDialog::keyPressEvent(QKeyEvent* event)

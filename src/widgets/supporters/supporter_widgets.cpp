@@ -37,7 +37,7 @@ Tone fixed(QRgb rgb)
 
 QWidget* chipOf(const QString& text, Tone tone)
 {
-    return new TintedBadge(text, TextStyle{10, 600, 0.2, 1.3}, std::move(tone));
+    return new TintedBadge(text, TextStyles::statusChipLabel, std::move(tone));
 }
 
 QWidget* label(const QString& text, const TextStyle& style, Tone tone = {}, bool oneLine = false,

@@ -1,6 +1,5 @@
 #include "widgets/tasks/task_card.h"
 
-#include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -141,7 +140,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const QColor green(KeldPalette::green700);
+        const QColor green = AppTheme::tokens(this).toneSuccessStrong;
         const QColor edge = isHovered() ? AppTheme::txtSecondary(this) : AppTheme::bdrMedium(this);
         const double f = std::clamp(m_fill, 0.0, 1.0);
         const QColor border = lerpColor(edge, green, f);
@@ -151,7 +150,7 @@ protected:
         if (m_mark > 0) {
             painter.setOpacity(std::clamp(m_mark, 0.0, 1.0));
             AppIcons::paint(painter, box.adjusted(3, 3, -3, -3), AppIcons::check,
-                            QColor(KeldPalette::white));
+                            AppTheme::tokens(this).onMedia);
             painter.setOpacity(1);
         }
         if (showsFocusRing()) {
@@ -180,7 +179,7 @@ private:
             return;
         }
         if (m_look.checked) {
-            m_ring->setColor(QColor(KeldPalette::white));
+            m_ring->setColor(AppTheme::tokens(this).onMedia);
         } else {
             m_ring->setColorSource([](const QWidget* w) { return AppTheme::txtSecondary(w); });
         }

@@ -1,7 +1,6 @@
 #include "widgets/tasks/task_card_surface.h"
 
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/zoom_scope.h"
 
 #include <QKeyEvent>
@@ -29,13 +28,13 @@ QColor taskPriorityTone(const QString& priority, const QWidget* context)
 {
     const QString upper = priority.toUpper();
     if (upper == "HIGH"_L1 || upper == "URGENT"_L1) {
-        return QColor(KeldPalette::red500);
+        return AppTheme::tokens(context).statusDanger;
     }
     if (upper == "MEDIUM"_L1 || upper == "NORMAL"_L1) {
-        return QColor(KeldPalette::amber600);
+        return AppTheme::tokens(context).toneWarning;
     }
     if (upper == "LOW"_L1) {
-        return QColor(KeldPalette::green700);
+        return AppTheme::tokens(context).toneSuccessStrong;
     }
     return AppTheme::txtSecondary(context);
 }
@@ -174,7 +173,7 @@ void TaskCardSurface::paintEvent(QPaintEvent*)
     if (m_keyboardFocus && hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         const double w = ZoomScope::px(this, kTaskSurfaceRingWidth);
-        painter.setPen(QPen(AppTheme::color(AppTheme::accent), w));
+        painter.setPen(QPen(AppTheme::tokens(this).focusRing, w));
         painter.setBrush(Qt::NoBrush);
         const QRectF ring = QRectF(outer).adjusted(w / 2, w / 2, -w / 2, -w / 2);
         painter.drawRoundedRect(ring, kRadius - w / 2, kRadius - w / 2);

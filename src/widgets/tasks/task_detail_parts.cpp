@@ -3,7 +3,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
@@ -28,9 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The done green of task statuses.
-constexpr QRgb kTaskDetailDone = KeldPalette::green700;
-
 // The step's check box: 20 by 20, rounded; filled green with a check mark when done.
 class TaskStepCheckBox final : public QWidget {
 public:
@@ -51,19 +47,20 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.7, 0.7, -0.7, -0.7);
-        QColor border = m_done ? QColor(kTaskDetailDone) : AppTheme::bdrMedium(this);
+        // The done green of task statuses.
+        const QColor done = AppTheme::tokens(this).toneSuccessStrong;
+        QColor border = m_done ? done : AppTheme::bdrMedium(this);
         painter.setPen(QPen(border, 1.4));
-        QColor fill(kTaskDetailDone);
+        QColor fill = done;
         fill.setAlphaF(m_done ? 0.15 : 0.0);
         painter.setBrush(fill);
         painter.drawRoundedRect(box, 5, 5);
         if (m_done) {
-            painter.setPen(
-                QPen(QColor(kTaskDetailDone), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(done, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPolyline(QList<QPointF>{{5.5, 10.5}, {8.7, 13.6}, {14.5, 7}});
         }
         if (hasFocus()) {
-            painter.setPen(QPen(QColor(AppTheme::accent), 2));
+            painter.setPen(QPen(AppTheme::tokens(this).focusRing, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
         }
@@ -366,9 +363,10 @@ TaskSheetRow::TaskSheetRow(const AppIcon& icon, const Look& look, QVariant value
     row->addLayout(text, 1);
     if (look.selected) {
         setAccessibleDescription(u"Selected"_s);
-        row->addWidget(new LineIconView(AppIcons::check, 18,
-                                        [](const QWidget*) { return QColor(AppTheme::accent); }),
-                       0, Qt::AlignVCenter);
+        row->addWidget(
+            new LineIconView(AppIcons::check, 18,
+                             [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+            0, Qt::AlignVCenter);
     }
     const QPointer<TaskSheetRow> guard(this);
     setOnTap([guard, value] {
@@ -384,7 +382,7 @@ QWidget* taskAddAffordance(const QString& label, std::function<void()> onTap)
 {
     auto* button = new TextActionButton(
         label, TextStyles::bodyLarge.withWeight(600),
-        [](const QWidget*) { return QColor(AppTheme::accent); }, std::move(onTap));
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(onTap));
     button->setObjectName(u"taskAddAffordance"_s);
     button->setPadding(QMarginsF(0, 6, 8, 6));
     button->setAccessibleName(label);

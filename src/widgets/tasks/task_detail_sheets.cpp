@@ -142,7 +142,7 @@ TaskNoteComposer::TaskNoteComposer(QWidget* parent)
     const QPointer<TaskNoteComposer> self(this);
     auto* save = new TextActionButton(
         u"Save"_s, TextStyles::bodyLarge.withWeight(600),
-        [](const QWidget*) { return QColor(AppTheme::accent); },
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; },
         [self] {
             if (self) {
                 taskSheetPop(self, self->m_editor->toPlainText());

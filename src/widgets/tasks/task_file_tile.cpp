@@ -3,7 +3,6 @@
 #include "state/office/task_detail_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -18,9 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The purple of file marks.
-constexpr QRgb kTaskFilePurple = KeldPalette::violet800;
-
 // The tinted tile behind a file's mark, corners of 6.
 class TaskFileMark final : public InkTapSurface {
 public:
@@ -31,16 +27,17 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(
-            new LineIconView(icon, 28, [](const QWidget*) { return QColor(kTaskFilePurple); }), 0,
-            Qt::AlignCenter);
+            new LineIconView(icon, 28,
+                             [](const QWidget* w) { return AppTheme::tokens(w).brandSecondary; }),
+            0, Qt::AlignCenter);
         setOnTap(std::move(onTap));
     }
 
 protected:
     void paintBackground(QPainter& painter, const QPainterPath&) override
     {
-        QColor tint(kTaskFilePurple);
-        tint.setAlphaF(0.10);
+        // File marks are in the brand violet.
+        const QColor tint = AppTheme::withOpacity(AppTheme::tokens(this).brandSecondary, 0.10);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
         painter.drawRoundedRect(QRectF(rect()), 6, 6);

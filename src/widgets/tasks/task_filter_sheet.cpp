@@ -1,6 +1,5 @@
 #include "widgets/tasks/task_filter_sheet.h"
 
-#include "theme/keld_palette.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
@@ -40,10 +39,10 @@ QColor taskSheetStatusColour(const QString& status, const QWidget* context)
 {
     const QString upper = status.toUpper();
     if (upper == "COMPLETED"_L1 || upper == "DONE"_L1) {
-        return QColor(KeldPalette::green700);
+        return AppTheme::tokens(context).toneSuccessStrong;
     }
     if (upper == "IN_PROGRESS"_L1) {
-        return QColor(KeldPalette::blue600);
+        return AppTheme::tokens(context).toneInfo;
     }
     if (upper == "BLOCKED"_L1) {
         return kSheetRed;

@@ -1,6 +1,5 @@
 #include "widgets/tasks/task_grid_view.h"
 
-#include "theme/keld_palette.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
@@ -46,9 +45,9 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
     switch (column.tone->kind) {
     // Lightened in dark, as the accents are, to keep the contrast.
     case TaskStatusTone::Kind::done:
-        return AppTheme::accentText(context, QColor(KeldPalette::green700));
+        return AppTheme::accentText(context, AppTheme::tokens(context).toneSuccessStrong);
     case TaskStatusTone::Kind::inProgress:
-        return AppTheme::accentText(context, QColor(KeldPalette::blue600));
+        return AppTheme::accentText(context, AppTheme::tokens(context).toneInfo);
     case TaskStatusTone::Kind::blocked:
         return AppTheme::accentText(context, kBoardRed);
     case TaskStatusTone::Kind::tertiaryText:
@@ -533,7 +532,7 @@ void TaskGridView::rebuildTabs()
             {.label = column.title,
              .hint = QString::number(column.tasks.size()),
              .selected = i == m_narrowIndex,
-             .tint = AppTheme::accent,
+             .tint = AppTheme::tokens(this).accent.rgba(),
              .radius = 12},
             [this, i] { showColumn(i); }, tabRow);
         tab->setAccessibleName(column.title + u", "_s + QString::number(column.tasks.size()) +

@@ -1,6 +1,5 @@
 #include "widgets/tasks/task_list.h"
 
-#include "theme/keld_palette.h"
 #include "state/task_state_provider.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -427,10 +426,10 @@ QWidget* TaskList::buildHeader(const TaskGroup& group, bool open)
     const auto tone = [blocked = group.blocked, completed = group.completed,
                        cancelled = group.cancelled](const QWidget* w) {
         if (blocked) {
-            return AppTheme::accentText(w, QColor(KeldPalette::red500));
+            return AppTheme::accentText(w, AppTheme::tokens(w).statusDanger);
         }
         if (completed) {
-            return AppTheme::accentText(w, QColor(KeldPalette::green700));
+            return AppTheme::accentText(w, AppTheme::tokens(w).toneSuccessStrong);
         }
         if (cancelled) {
             return AppTheme::txtTertiary(w);

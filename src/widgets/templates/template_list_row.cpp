@@ -3,7 +3,6 @@
 #include "state/templates/template_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/cached_paint.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -28,9 +27,8 @@ QString templateRowPlainTip(const QString& text)
     return u"<qt>"_s + text.toHtmlEscaped() + u"</qt>"_s;
 }
 
-QColor templateRowFixed(QRgb rgba, double opacity = 1.0)
+QColor templateRowFixed(QColor colour, double opacity = 1.0)
 {
-    QColor colour = QColor::fromRgba(rgba);
     if (opacity < 1.0) {
         colour.setAlphaF(colour.alphaF() * opacity);
     }
@@ -127,13 +125,13 @@ QColor TemplateStatusChip::fillColor() const
 {
     switch (m_status) {
     case MessageTemplateStatus::pendingApproval:
-        return templateRowFixed(KeldPalette::amber50, 0.55);
+        return templateRowFixed(AppTheme::tokens(this).toneWarningWash, 0.55);
     case MessageTemplateStatus::approved:
-        return templateRowFixed(KeldPalette::green600, 10.0 / 255.0);
+        return templateRowFixed(AppTheme::tokens(this).toneSuccess, 10.0 / 255.0);
     case MessageTemplateStatus::rejected:
-        return templateRowFixed(KeldPalette::red50, 0.6);
+        return templateRowFixed(AppTheme::tokens(this).toneDangerWash, 0.6);
     case MessageTemplateStatus::paused:
-        return templateRowFixed(KeldPalette::amber50, 0.35);
+        return templateRowFixed(AppTheme::tokens(this).toneWarningWash, 0.35);
     case MessageTemplateStatus::draft:
     case MessageTemplateStatus::failed:
         break;
@@ -145,13 +143,13 @@ QColor TemplateStatusChip::labelColor() const
 {
     switch (m_status) {
     case MessageTemplateStatus::pendingApproval:
-        return templateRowFixed(KeldPalette::amber600);
+        return templateRowFixed(AppTheme::tokens(this).toneWarning);
     case MessageTemplateStatus::approved:
-        return templateRowFixed(KeldPalette::green700);
+        return templateRowFixed(AppTheme::tokens(this).toneSuccessStrong);
     case MessageTemplateStatus::rejected:
-        return templateRowFixed(KeldPalette::red500);
+        return templateRowFixed(AppTheme::tokens(this).statusDanger);
     case MessageTemplateStatus::paused:
-        return templateRowFixed(KeldPalette::sand650);
+        return templateRowFixed(AppTheme::tokens(this).toneMuted);
     case MessageTemplateStatus::draft:
     case MessageTemplateStatus::failed:
         break;

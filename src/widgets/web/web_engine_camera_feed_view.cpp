@@ -1,6 +1,6 @@
 #include "widgets/web/web_engine_camera_feed_view.h"
 
-#include "theme/keld_palette.h"
+#include "theme/app_theme.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +22,7 @@ WebEngineCameraFeedView::WebEngineCameraFeedView(QWidget* parent)
     m_profile = new QWebEngineProfile(this);
     m_view = new QWebEngineView(this);
     m_view->setPage(new QWebEnginePage(m_profile, m_view));
-    m_view->page()->setBackgroundColor(QColor::fromRgba(KeldPalette::black));
+    m_view->page()->setBackgroundColor(AppTheme::tokens(this).mediaShade);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_view);
     connect(m_view->page(), &QWebEnginePage::loadingChanged, this,

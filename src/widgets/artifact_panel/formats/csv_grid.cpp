@@ -3,7 +3,6 @@
 #include "state/artifact_panel/csv_buffer.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
@@ -39,8 +38,7 @@ constexpr int kCsvColumnWidth = 160;
 
 QColor csvStripe(const QWidget* context)
 {
-    return AppTheme::darkBlend(context, QColor::fromRgba(KeldPalette::sand75),
-                               QColor::fromRgba(KeldPalette::umber650));
+    return AppTheme::tokens(context).gridStripe;
 }
 
 // The two rows above the cells: the column letters (a click opens the column menu) and the
@@ -164,10 +162,10 @@ public:
         p->fillRect(r, index.row() % 2 == 1 ? csvStripe(ctx) : AppTheme::documentCanvas(ctx));
         const bool current = m_view->currentIndex() == index && index.column() > 0;
         if (index.column() > 0 && (option.state & QStyle::State_Selected) && !current) {
-            p->fillRect(r, AppTheme::withOpacity(AppTheme::accent, 0.08));
+            p->fillRect(r, AppTheme::withOpacity(AppTheme::tokens(ctx).accent, 0.08));
         }
         if (current) {
-            p->fillRect(r, AppTheme::withOpacity(AppTheme::accent, 0.05));
+            p->fillRect(r, AppTheme::withOpacity(AppTheme::tokens(ctx).accent, 0.05));
         }
         p->setPen(AppTheme::documentGridLine(ctx));
         p->drawLine(r.topRight(), r.bottomRight());
@@ -185,7 +183,7 @@ public:
             m_text.draw(p, text, Qt::AlignLeft | Qt::AlignVCenter, line, true);
         }
         if (current) {
-            p->setPen(QPen(AppTheme::withOpacity(AppTheme::accent, 0.4), 1));
+            p->setPen(QPen(AppTheme::withOpacity(AppTheme::tokens(ctx).accent, 0.4), 1));
             p->drawRect(r.adjusted(0, 0, -1, -1));
         }
         p->restore();
@@ -207,7 +205,8 @@ public:
         QPalette palette = editor->palette();
         palette.setColor(QPalette::Base, AppTheme::documentCanvas(m_view));
         palette.setColor(QPalette::Text, AppTheme::txtPrimary(m_view));
-        palette.setColor(QPalette::Highlight, AppTheme::withOpacity(AppTheme::accent, 0.25));
+        palette.setColor(QPalette::Highlight,
+                         AppTheme::withOpacity(AppTheme::tokens(m_view).accent, 0.25));
         palette.setColor(QPalette::HighlightedText, AppTheme::txtPrimary(m_view));
         editor->setPalette(palette);
         const QModelIndex source = m_proxy->mapToSource(index);

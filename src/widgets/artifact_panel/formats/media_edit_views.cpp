@@ -12,7 +12,6 @@
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
@@ -143,14 +142,9 @@ QString MediaEditMath::audioFootnote(bool fades, bool normalize, bool reverse)
 
 namespace {
 
-QColor mevAccent()
+QColor mevAccent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
-}
-
-QColor mevError()
-{
-    return QColor::fromRgba(KeldPalette::red500);
+    return AppTheme::tokens(w).accent;
 }
 
 using MevColour = StyledTextLabel::ColorSource;
@@ -168,14 +162,14 @@ QColor mevTertiary(const QWidget* w)
 {
     return AppTheme::txtTertiary(w);
 }
-QColor mevErrorOf(const QWidget*)
+QColor mevErrorOf(const QWidget* w)
 {
-    return mevError();
+    return AppTheme::tokens(w).statusDanger;
 }
 // Text over the black video stage.
-QColor mevOnBlack(const QWidget*)
+QColor mevOnBlack(const QWidget* w)
 {
-    return AppTheme::withOpacity(QColor::fromRgba(KeldPalette::white), 0.75);
+    return AppTheme::withOpacity(AppTheme::tokens(w).onMedia, 0.75);
 }
 
 StyledTextLabel* mevLabel(const QString& text, const TextStyle& style, MevColour colour,
@@ -268,15 +262,15 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(AppTheme::withOpacity(AppTheme::txtSecondary(this), 0.15));
         p.drawRoundedRect(track, 2, 2);
-        p.setBrush(isEnabled() ? mevAccent() : AppTheme::txtTertiary(this));
+        p.setBrush(isEnabled() ? mevAccent(this) : AppTheme::txtTertiary(this));
         p.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * f, track.height()), 2,
                           2);
         const QPointF thumb(track.left() + track.width() * f, height() / 2.0);
         if (hasFocus()) {
-            p.setBrush(AppTheme::withOpacity(mevAccent(), 0.25));
+            p.setBrush(AppTheme::withOpacity(mevAccent(this), 0.25));
             p.drawEllipse(thumb, 10, 10);
         }
-        p.setBrush(isEnabled() ? mevAccent() : AppTheme::txtTertiary(this));
+        p.setBrush(isEnabled() ? mevAccent(this) : AppTheme::txtTertiary(this));
         p.drawEllipse(thumb, 7, 7);
     }
 
@@ -398,7 +392,7 @@ PanelIconButton* mevTool(const QString& tooltip, AppIcon icon, std::function<voi
 {
     std::optional<QColor> colour;
     if (active) {
-        colour = mevAccent();
+        colour = mevAccent(parent);
     }
     auto* button = new PanelIconButton(tooltip, icon, std::move(action), colour, 18, parent);
     button->setAccessibleName(tooltip);
@@ -453,7 +447,7 @@ protected:
             for (qsizetype i = 0; i < m_peaks.size(); ++i) {
                 const double half = std::clamp(m_peaks[i] * mid, 1.0, mid);
                 const double at = double(i) / m_peaks.size();
-                p.setBrush(at >= s && at <= e ? mevAccent() : base);
+                p.setBrush(at >= s && at <= e ? mevAccent(this) : base);
                 p.drawRect(QRectF(slot * i, mid - half, slot * 0.8, half * 2));
             }
             p.setBrush(AppTheme::withOpacity(AppTheme::txtPrimary(this), 0.06));
@@ -466,21 +460,21 @@ protected:
         } else {
             p.setBrush(AppTheme::withOpacity(base, 0.25));
             p.drawRoundedRect(QRectF(0, mid - 4, w, 8), 4, 4);
-            p.setBrush(AppTheme::withOpacity(mevAccent(), 0.45));
+            p.setBrush(AppTheme::withOpacity(mevAccent(this), 0.45));
             p.drawRoundedRect(QRectF(s * w, mid - 4, (e - s) * w, 8), 4, 4);
         }
         if (m_player && m_player->isReady()) {
             const double at = std::clamp(double(m_player->positionMs()) / m_duration, 0.0, 1.0);
-            p.setBrush(mevAccent());
+            p.setBrush(mevAccent(this));
             p.drawRect(QRectF(at * w - 1, mid - 10, 2, 20));
         }
-        p.setBrush(mevAccent());
+        p.setBrush(mevAccent(this));
         for (const double f : {s, e}) {
             p.drawRoundedRect(QRectF(f * w - 2.5, mid - 13, 5, 26), 3, 3);
         }
         if (hasFocus()) {
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(mevAccent(), 1.5));
+            p.setPen(QPen(mevAccent(this), 1.5));
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
         }
     }
@@ -593,16 +587,16 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QColor glyph = mevAccent();
+        QColor glyph = mevAccent(this);
         if (m_filled) {
             p.setPen(Qt::NoPen);
-            p.setBrush(mevAccent());
+            p.setBrush(mevAccent(this));
             p.drawEllipse(box);
-            glyph = QColor::fromRgba(KeldPalette::white);
+            glyph = AppTheme::tokens(this).onMedia;
         }
         if (hasFocus()) {
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(m_filled ? glyph : mevAccent(), 1.5));
+            p.setPen(QPen(m_filled ? glyph : mevAccent(this), 1.5));
             p.drawEllipse(box.adjusted(2, 2, -2, -2));
         }
         p.setPen(Qt::NoPen);
@@ -742,7 +736,7 @@ protected:
         // sketch (an arrow for "up", a mark for the left edge), so the edit still reads.
         const QRectF box = pictureBox();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(KeldPalette::black));
+        p.setBrush(AppTheme::tokens(this).mediaShade);
         p.drawRoundedRect(box, 4, 4);
         const VideoEditParams& params = m_video->params();
         p.save();
@@ -752,18 +746,18 @@ protected:
         const bool odd = params.quarterTurns % 2;
         const double w = odd ? box.height() : box.width();
         const double h = odd ? box.width() : box.height();
-        p.setBrush(AppTheme::withOpacity(QColor::fromRgba(KeldPalette::white), 0.12));
+        p.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).onMedia, 0.12));
         p.drawRect(QRectF(-w / 2, -h / 2, w * 0.12, h));
         QPainterPath arrow;
         arrow.moveTo(0, -h * 0.25);
         arrow.lineTo(w * 0.08, -h * 0.05);
         arrow.lineTo(-w * 0.08, -h * 0.05);
         arrow.closeSubpath();
-        p.setBrush(AppTheme::withOpacity(QColor::fromRgba(KeldPalette::white), 0.35));
+        p.setBrush(AppTheme::withOpacity(AppTheme::tokens(this).onMedia, 0.35));
         p.drawPath(arrow);
         p.restore();
         if (!m_video->isPlayerReady() && m_video->player()) {
-            p.setPen(QColor::fromRgba(KeldPalette::white));
+            p.setPen(AppTheme::tokens(this).onMedia);
             p.setFont(TextStyles::labelSmall.font());
             p.drawText(box, Qt::AlignCenter, QStringLiteral("Loading preview…"));
         }
@@ -815,8 +809,8 @@ void CropOverlay::paintEvent(QPaintEvent*)
     outside.addRect(QRectF(rect()));
     outside.addRect(r);
     outside.setFillRule(Qt::OddEvenFill);
-    p.fillPath(outside, AppTheme::withOpacity(QColor::fromRgba(KeldPalette::black), 0.45));
-    const QColor white = QColor::fromRgba(KeldPalette::white);
+    p.fillPath(outside, AppTheme::withOpacity(AppTheme::tokens(this).mediaShade, 0.45));
+    const QColor white = AppTheme::tokens(this).onMedia;
     p.setPen(QPen(AppTheme::withOpacity(white, 0.35), 0.75));
     for (int i = 1; i <= 2; ++i) {
         const double x = r.left() + r.width() * i / 3.0;
@@ -824,10 +818,10 @@ void CropOverlay::paintEvent(QPaintEvent*)
         p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
     }
-    p.setPen(QPen(hasFocus() ? mevAccent() : white, 1.5));
+    p.setPen(QPen(hasFocus() ? mevAccent(this) : white, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
-    p.setPen(QPen(mevAccent(), 2));
+    p.setPen(QPen(mevAccent(this), 2));
     p.setBrush(white);
     for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
         p.drawEllipse(corner, 6, 6);
@@ -1140,7 +1134,7 @@ void VideoEditorView::rebuild()
                     auto* w = static_cast<QWidget*>(o);
                     QPainter p(w);
                     p.fillRect(w->rect(), AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.15));
-                    p.fillRect(QRectF(0, 0, w->width() * f, w->height()), mevAccent());
+                    p.fillRect(QRectF(0, 0, w->width() * f, w->height()), mevAccent(w));
                     return true;
                 }
                 return false;
@@ -1385,7 +1379,7 @@ void AudioEditorView::rebuild()
         auto* button = new TextActionButton(
             text, TextStyles::labelEmphasis,
             [selected, enabled](const QWidget* w) {
-                return selected  ? mevAccent()
+                return selected  ? mevAccent(w)
                        : enabled ? AppTheme::txtSecondary(w)
                                  : AppTheme::txtTertiary(w);
             },
@@ -1397,7 +1391,7 @@ void AudioEditorView::rebuild()
             button->setToolTip(tooltip);
         }
         const auto hover = [button, selected] {
-            button->setHoverColor(selected ? AppTheme::withOpacity(mevAccent(), 0.18)
+            button->setHoverColor(selected ? AppTheme::withOpacity(mevAccent(button), 0.18)
                                            : AppTheme::bgSecondary(button));
         };
         hover();
@@ -1676,7 +1670,7 @@ void VideoToolsProgressBar::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()), radius, radius);
     const auto [left, right] = shownSpan();
     if (right > left) {
-        p.setBrush(mevAccent());
+        p.setBrush(mevAccent(this));
         p.drawRoundedRect(QRectF(width() * left, 0, width() * (right - left), height()), radius,
                           radius);
     }
@@ -1709,7 +1703,7 @@ VideoArtifactView::VideoArtifactView(std::shared_ptr<VideoArtifact> video,
     setObjectName(QStringLiteral("VideoArtifactView"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(KeldPalette::black));
+    palette.setColor(QPalette::Window, AppTheme::tokens(this).mediaShade);
     setPalette(palette);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(16, 16, 16, 16);

@@ -107,7 +107,7 @@ protected:
         p.setPen(QPen(color, ring));
         p.setBrush(m_filled ? color : QColor(Qt::transparent));
         p.drawEllipse(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
-        QFont font = ZoomScope::font(this, TextStyle{8, 600, 0, 1});
+        QFont font = ZoomScope::font(this, TextStyles::compactStrong.withSize(8).withHeight(1.0));
         p.setFont(font);
         p.setPen(m_filled ? AppTheme::tokens(this).onMedia : color);
         p.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
@@ -294,7 +294,8 @@ private:
         m_row->addWidget(chipIndicator(m_chip, following(&ChipColors::indicator)), 0,
                          Qt::AlignVCenter);
         const bool strong = m_chip.isCurrent || m_chip.isCompleted;
-        auto* label = new StyledTextLabel(m_chip.title, TextStyle{12, strong ? 500 : 400, 0, 1.3},
+        auto* label = new StyledTextLabel(m_chip.title,
+                                          TextStyles::captionTight.withWeight(strong ? 500 : 400),
                                           following(&ChipColors::title));
         label->setWordWrap(false);
         m_row->addWidget(label, 0, Qt::AlignVCenter);
@@ -348,11 +349,12 @@ OnboardingProgress::OnboardingProgress(Data data, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(new StyledTextLabel(QStringLiteral("Setup Progress"),
-                                           TextStyle{14, 500, 0, 1.4}, LabelStyles::primary),
+    heading->addWidget(new StyledTextLabel(QStringLiteral("Setup Progress"), TextStyles::stepTitle,
+                                           LabelStyles::primary),
                        1);
-    m_percent = new StyledTextLabel(percentText(m_data.progress), TextStyle{14, 600, 0, 1.4},
-                                    steady(QColor::fromRgb(kAccent)));
+    m_percent =
+        new StyledTextLabel(percentText(m_data.progress), TextStyles::labelStrong.withSpacing(0),
+                            steady(QColor::fromRgb(kAccent)));
     heading->addWidget(m_percent);
     column->addLayout(heading);
     column->addSpacing(ZoomScope::pxi(this, 8));

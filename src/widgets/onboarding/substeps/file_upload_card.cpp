@@ -65,7 +65,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const double radius = ZoomScope::px(this, 12);
-        QPen pen(m_chosen ? AppTheme::color(AppTheme::accent) : AppTheme::bdrMedium(this), 1.2);
+        QPen pen(m_chosen ? AppTheme::tokens(this).accent : AppTheme::bdrMedium(this), 1.2);
         if (!m_chosen) {
             pen.setStyle(Qt::DashLine);
         }
@@ -253,7 +253,7 @@ void FileUploadCard::rebuild()
     row->setSpacing(ZoomScope::pxi(this, 14));
     auto* icon = new LineIconView(
         chosen ? AppIcons::file : AppIcons::upload, 26, [chosen](const QWidget* w) {
-            return chosen ? AppTheme::accentText(w, AppTheme::color(AppTheme::accent))
+            return chosen ? AppTheme::accentText(w, AppTheme::tokens(w).accent)
                           : AppTheme::txtSecondary(w);
         });
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -282,9 +282,7 @@ void FileUploadCard::rebuild()
     if (chosen) {
         auto* change = new TextActionButton(
             QStringLiteral("Change"), TextStyles::labelStrong,
-            [](const QWidget* w) {
-                return AppTheme::accentText(w, AppTheme::color(AppTheme::accent));
-            },
+            [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); },
             m_uploading ? std::function<void()>() : std::function<void()>([this] { clearFile(); }));
         change->setObjectName(QStringLiteral("file-upload-clear"));
         change->setAccessibleName(QStringLiteral("Change"));
@@ -300,9 +298,8 @@ void FileUploadCard::rebuild()
         body->addWidget(formats);
     }
     if (m_error) {
-        auto* error = uploadText(*m_error, AppTheme::labelMedium, [](const QWidget*) {
-            return AppTheme::color(AppTheme::errorRed);
-        });
+        auto* error = uploadText(*m_error, AppTheme::labelMedium,
+                                 [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; });
         error->setObjectName(QStringLiteral("file-upload-error"));
         body->addWidget(error);
     }

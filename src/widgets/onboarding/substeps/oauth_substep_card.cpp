@@ -5,7 +5,7 @@
 #include "services/rest/connections/oauth_asset_picker.h"
 #include "services/rest/connections/oauth_connect_launcher.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
+#include "theme/connector_colours.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -49,15 +49,16 @@ std::optional<OauthSubstepCard::ProviderMeta> OauthSubstepCard::metaFor(const QS
 {
     const QString key = provider.toLower();
     if (key == QStringLiteral("twitter") || key == QStringLiteral("x")) {
-        return ProviderMeta{QStringLiteral("X"), AppTheme::color(KeldPalette::black),
+        return ProviderMeta{QStringLiteral("X"), AppTheme::color(ConnectorColours::kX),
                             QStringLiteral("assets/icons/x.svg")};
     }
     if (key == QStringLiteral("linkedin")) {
-        return ProviderMeta{QStringLiteral("LinkedIn"), AppTheme::color(KeldPalette::linkedInBlue),
+        return ProviderMeta{QStringLiteral("LinkedIn"),
+                            AppTheme::color(ConnectorColours::kLinkedIn),
                             QStringLiteral("assets/icons/linkedin.svg")};
     }
     if (key == QStringLiteral("meta")) {
-        return ProviderMeta{QStringLiteral("Meta"), AppTheme::color(KeldPalette::metaBlue),
+        return ProviderMeta{QStringLiteral("Meta"), AppTheme::color(ConnectorColours::kFacebook),
                             QStringLiteral("assets/icons/facebook.svg")};
     }
     return std::nullopt;
@@ -212,7 +213,7 @@ void OauthSubstepCard::rebuild()
                                   ZoomScope::pxi(this, 14), ZoomScope::pxi(this, 12));
         auto* line =
             oauthText(QStringLiteral("Unsupported provider: ") + m_provider, AppTheme::labelMedium,
-                      [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); });
+                      [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; });
         line->setObjectName(QStringLiteral("oauth-unsupported"));
         inner->addWidget(line);
         body->addWidget(panel);
@@ -257,7 +258,7 @@ void OauthSubstepCard::rebuild()
     body->addWidget(panel);
     if (m_error) {
         auto* error = oauthText(*m_error, AppTheme::labelMedium,
-                                [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); });
+                                [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; });
         error->setObjectName(QStringLiteral("oauth-error"));
         body->addWidget(error);
     }
