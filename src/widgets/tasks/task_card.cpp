@@ -38,10 +38,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kTaskCardRed(0xE5, 0x3E, 0x3E);
-const QColor kTaskCardGreen(0x0F, 0x7B, 0x0F);
-const QColor kTaskCardPurple(0x6A, 0x3D, 0x94);
-
 // The left edge of the card in the task's priority colour.
 class TaskCardPriorityBar final : public QWidget {
 public:
@@ -213,7 +209,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         auto* text = new StyledTextLabel(
             letter, TextStyles::labelSmallStrong.withSize(9), [assigned](const QWidget* w) {
-                return assigned ? AppTheme::accentText(w, kTaskCardPurple)
+                return assigned ? AppTheme::accentText(w, AppTheme::tokens(w).brandSecondary)
                                 : AppTheme::txtSecondary(w);
             });
         text->setWordWrap(false);
@@ -226,8 +222,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_assigned ? AppTheme::withOpacity(kTaskCardPurple, 0.15)
-                                    : AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.18));
+        painter.setBrush(m_assigned
+                             ? AppTheme::withOpacity(AppTheme::tokens(this).brandSecondary, 0.15)
+                             : AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.18));
         painter.drawEllipse(QRectF(rect()));
     }
 
@@ -327,13 +324,16 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
         m_dateText = u"Completed "_s + formatCompletedAt(m_task.updatedAt());
         meta->addWidget(new TaskMetaIconLabel(
             AppIcons::check, m_dateText,
-            [](const QWidget* w) { return AppTheme::accentText(w, kTaskCardGreen); }, false, this));
+            [](const QWidget* w) {
+                return AppTheme::accentText(w, AppTheme::tokens(w).toneSuccessStrong);
+            },
+            false, this));
     } else if (m_task.dueDate()) {
         m_dateText = formatTaskDueDate(m_task.dueDate()).value_or(QString());
         meta->addWidget(new TaskMetaIconLabel(
             AppIcons::calendar, m_dateText,
             [overdue](const QWidget* w) {
-                return overdue ? QColor(kTaskCardRed) : AppTheme::txtSecondary(w);
+                return overdue ? AppTheme::tokens(w).statusDanger : AppTheme::txtSecondary(w);
             },
             overdue, this));
     } else if (status != "CANCELLED"_L1) {

@@ -18,7 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kTaskSurfaceRed(0xE5, 0x3E, 0x3E);
 constexpr double kTaskSurfaceRingWidth = 2;
 constexpr double kTaskSurfaceHairline = 0.75;
 
@@ -99,12 +98,12 @@ void TaskCardSurface::paintEvent(QPaintEvent*)
     QColor border = AppTheme::txtTertiary(this);
     border.setAlphaF(0.3);
     if (m_overdue) {
-        border = kTaskSurfaceRed;
+        border = AppTheme::tokens(this).statusDanger;
         border.setAlphaF(0.3);
     }
     QColor fill = AppTheme::bgCard(this);
     if (m_overdue) {
-        QColor wash = kTaskSurfaceRed;
+        QColor wash = AppTheme::tokens(this).statusDanger;
         wash.setAlphaF(0.03);
         const double a = wash.alphaF();
         fill = QColor::fromRgbF(fill.redF() * (1 - a) + wash.redF() * a,

@@ -32,8 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kSheetRed(0xE5, 0x3E, 0x3E);
-
 // The tone a status chip takes when picked.
 QColor taskSheetStatusColour(const QString& status, const QWidget* context)
 {
@@ -45,7 +43,7 @@ QColor taskSheetStatusColour(const QString& status, const QWidget* context)
         return AppTheme::tokens(context).toneInfo;
     }
     if (upper == "BLOCKED"_L1) {
-        return kSheetRed;
+        return AppTheme::tokens(context).statusDanger;
     }
     return AppTheme::txtSecondary(context);
 }

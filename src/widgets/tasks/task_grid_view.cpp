@@ -35,8 +35,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kBoardRed(0xE5, 0x3E, 0x3E);
-
 QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
 {
     if (!column.tone) {
@@ -49,7 +47,7 @@ QColor taskBoardTone(const BoardColumn& column, const QWidget* context)
     case TaskStatusTone::Kind::inProgress:
         return AppTheme::accentText(context, AppTheme::tokens(context).toneInfo);
     case TaskStatusTone::Kind::blocked:
-        return AppTheme::accentText(context, kBoardRed);
+        return AppTheme::accentText(context, AppTheme::tokens(context).statusDanger);
     case TaskStatusTone::Kind::tertiaryText:
         return AppTheme::txtTertiary(context);
     case TaskStatusTone::Kind::secondaryText:
@@ -299,8 +297,9 @@ QWidget* TaskGridView::buildCard(const Task& task)
         }
         top->addStretch(1);
         if (overdue) {
-            top->addWidget(new StyledTextLabel(u"Overdue"_s, TextStyles::labelSmallStrong,
-                                               [](const QWidget*) { return kBoardRed; }));
+            top->addWidget(new StyledTextLabel(
+                u"Overdue"_s, TextStyles::labelSmallStrong,
+                [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; }));
         }
         column->addLayout(top);
     }
@@ -346,7 +345,7 @@ QWidget* TaskGridView::buildCard(const Task& task)
         meta->addWidget(new TaskMetaIconLabel(
             AppIcons::calendar, formatTaskDueDate(task.dueDate()).value_or(QString()),
             [overdue](const QWidget* w) {
-                return overdue ? QColor(kBoardRed) : AppTheme::txtSecondary(w);
+                return overdue ? AppTheme::tokens(w).statusDanger : AppTheme::txtSecondary(w);
             },
             overdue, card));
     } else if (status != "COMPLETED"_L1 && status != "CANCELLED"_L1) {
