@@ -53,6 +53,8 @@ void setFixedTokenTones(KeldTokens& t)
     t.toneSuccessStrong = tokensRgb(KeldPalette::green700);
     t.toneInfo = tokensRgb(KeldPalette::blue600);
     t.toneWarning = tokensRgb(KeldPalette::amber600);
+    t.toneMuted = tokensRgb(KeldPalette::sand600);
+    t.videoHairline = tokensAlpha(KeldPalette::black, 0x20);
 }
 } // namespace
 
@@ -349,9 +351,9 @@ KeldTokens KeldTokens::dark()
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 136>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 138>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 136> slots{
+    static const std::array<QColor KeldTokens::*, 138> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -471,6 +473,8 @@ const std::array<QColor KeldTokens::*, 136>& KeldTokenSlots::all()
         &KeldTokens::toneSuccessStrong,
         &KeldTokens::toneInfo,
         &KeldTokens::toneWarning,
+        &KeldTokens::toneMuted,
+        &KeldTokens::videoHairline,
         &KeldTokens::accentInk,
         &KeldTokens::shadowInk,
         &KeldTokens::fillShade,
@@ -490,7 +494,7 @@ const std::array<QColor KeldTokens::*, 136>& KeldTokenSlots::all()
         &KeldTokens::widgetSheetScrim,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 136 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 138 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 
