@@ -53,6 +53,8 @@ void setFixedTokenTones(KeldTokens& t)
     t.toneSuccessStrong = tokensRgb(KeldPalette::green700);
     t.toneInfo = tokensRgb(KeldPalette::blue600);
     t.toneWarning = tokensRgb(KeldPalette::amber600);
+    t.figureMuted = tokensRgb(KeldPalette::sand600);
+    t.videoHairline = tokensAlpha(KeldPalette::black, 0x20);
 }
 } // namespace
 
@@ -375,9 +377,9 @@ KeldTokens KeldTokens::dark()
     return t;
 }
 
-const std::array<QColor KeldTokens::*, 149>& KeldTokenSlots::all()
+const std::array<QColor KeldTokens::*, 151>& KeldTokenSlots::all()
 {
-    static const std::array<QColor KeldTokens::*, 149> slots{
+    static const std::array<QColor KeldTokens::*, 151> slots{
         &KeldTokens::bg,
         &KeldTokens::bgSecondary,
         &KeldTokens::bgCard,
@@ -497,6 +499,8 @@ const std::array<QColor KeldTokens::*, 149>& KeldTokenSlots::all()
         &KeldTokens::toneSuccessStrong,
         &KeldTokens::toneInfo,
         &KeldTokens::toneWarning,
+        &KeldTokens::figureMuted,
+        &KeldTokens::videoHairline,
         &KeldTokens::accentInk,
         &KeldTokens::shadowInk,
         &KeldTokens::fillShade,
@@ -529,7 +533,7 @@ const std::array<QColor KeldTokens::*, 149>& KeldTokenSlots::all()
         &KeldTokens::logConsoleText,
     };
     // Every colour member is listed: the record is the slots and the darkness, nothing else.
-    static_assert(sizeof(KeldTokens) == 149 * sizeof(QColor) + sizeof(double));
+    static_assert(sizeof(KeldTokens) == 151 * sizeof(QColor) + sizeof(double));
     return slots;
 }
 

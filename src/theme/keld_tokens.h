@@ -159,6 +159,8 @@ public:
     QColor toneSuccessStrong; // strong success marks: stat tiles, done ticks
     QColor toneInfo;          // info chips, cards and stat tiles
     QColor toneWarning;       // warning chips, cards and stat tiles
+    QColor figureMuted;       // muted figures and notes of the ads pages, one grey in both themes
+    QColor videoHairline;     // hairlines of the video editor's view, one black wash in both
     // Chat: accent text, shadow and wash bases, the picker's barrier, attachment kind marks
     // (the kind marks are the same in both themes).
     QColor accentInk;           // accent text on the page: source links, card chevrons
@@ -206,7 +208,7 @@ private:
 
 // Every colour slot of KeldTokens, for interpolation, comparison, hashing and tests.
 struct KeldTokenSlots {
-    static const std::array<QColor KeldTokens::*, 149>& all();
+    static const std::array<QColor KeldTokens::*, 151>& all();
 };
 
 [[nodiscard]] size_t qHash(const KeldTokens& tokens, size_t seed = 0) noexcept;

@@ -78,6 +78,8 @@ inline constexpr TextStyle note{12, 400, 0.1, 1.4};
 inline constexpr TextStyle captionTight = caption.withHeight(1.3);
 // Text typed into proposal fields, plain rows.
 inline constexpr TextStyle fieldText = bodyMedium.withHeight(1.45);
+// The label and figure lines of a small stat card (the figure at weight 500).
+inline constexpr TextStyle statLine{11, 400, 0.0, 1.3};
 
 // Labels of buttons, chips and tags.
 // Secondary buttons, field labels, links.

@@ -6,7 +6,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_tokens.h"
-#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
@@ -42,8 +41,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QColor kDetailAccent = QColor::fromRgba(KeldPalette::terracotta500);
 
 StyledTextLabel* detailText(const QString& value, const TextStyle& style,
                             StyledTextLabel::ColorSource colour = AppTheme::txtPrimary)
@@ -83,10 +80,10 @@ QWidget* detailMetricCell(const QString& label, const QString& value,
     QVBoxLayout* layout = nullptr;
     QWidget* cell = detailColumn(&layout, 2);
     cell->setFixedWidth(64);
-    auto* v = new StyledTextLabel(value, TextStyle{16, 600, 0, 1.3},
+    auto* v = new StyledTextLabel(value, TextStyles::sheetHeading,
                                   tone ? AdsParts::toneColour(*tone) : AppTheme::txtPrimary);
     v->setAlignment(Qt::AlignRight);
-    auto* l = new StyledTextLabel(label, TextStyle{10, 400, 0, 1.3}, AdsParts::muted());
+    auto* l = new StyledTextLabel(label, TextStyles::railLabel.withHeight(1.3), AdsParts::muted());
     l->setAlignment(Qt::AlignRight);
     layout->addWidget(v);
     layout->addWidget(l);
@@ -100,7 +97,7 @@ QWidget* detailFootnote(const QString& value)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(new LineIconView(AppIcons::info, 12, AdsParts::muted()), 0, Qt::AlignTop);
-    layout->addWidget(detailText(value, TextStyle{10, 400, 0, 1.4}, AdsParts::muted()), 1);
+    layout->addWidget(detailText(value, TextStyles::caption.withSize(10), AdsParts::muted()), 1);
     return row;
 }
 
@@ -225,7 +222,8 @@ void AdsSparkline::paintEvent(QPaintEvent*)
     QFont labelFont = font();
     labelFont.setPixelSize(9);
     painter.setFont(labelFont);
-    const QColor mutedGrey = QColor::fromRgba(KeldPalette::sand600);
+    const QColor mutedGrey = AppTheme::tokens(this).figureMuted;
+    const QColor accent = AppTheme::tokens(this).accent;
     QColor grid = AppTheme::txtPrimary(this);
     grid.setAlphaF(0.05);
     for (double v = 0; v <= top + 1e-9; v += interval) {
@@ -258,20 +256,20 @@ void AdsSparkline::paintEvent(QPaintEvent*)
         area.lineTo(curve.first().x(), plot.bottom());
         area.closeSubpath();
         QLinearGradient fill(0, plot.top(), 0, plot.bottom());
-        QColor from = kDetailAccent;
+        QColor from = accent;
         from.setAlphaF(0.18);
-        QColor to = kDetailAccent;
+        QColor to = accent;
         to.setAlphaF(0.0);
         fill.setColorAt(0, from);
         fill.setColorAt(1, to);
         painter.fillPath(area, fill);
-        painter.setPen(QPen(kDetailAccent, 2));
+        painter.setPen(QPen(accent, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(line);
         painter.restore();
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kDetailAccent);
+        painter.setBrush(accent);
         painter.drawEllipse(curve.first(), 3, 3);
     }
     paintTip(painter);

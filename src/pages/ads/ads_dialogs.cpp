@@ -4,7 +4,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
@@ -29,7 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kDialogAccent = QColor::fromRgba(KeldPalette::terracotta500);
 const QColor kDialogCritical = elegantToneColor(ElegantTone::critical);
 
 StyledTextLabel* dialogLabel(const QString& text, const TextStyle& style,
@@ -514,10 +512,11 @@ QWidget* DaypartingDialog::windowCard(int index)
         chip->setFixedSize(34, 34);
         TextStyle style = TextStyles::rowTitle;
         style.weight = on ? 700 : 500;
-        auto* letter = new StyledTextLabel(
-            letters[day], style,
-            on ? StyledTextLabel::ColorSource([](const QWidget*) { return kDialogAccent; })
-               : AdsParts::muted());
+        auto* letter = new StyledTextLabel(letters[day], style,
+                                           on ? StyledTextLabel::ColorSource([](const QWidget* w) {
+                                               return AppTheme::tokens(w).accent;
+                                           })
+                                              : AdsParts::muted());
         letter->setAlignment(Qt::AlignCenter);
         chip->box()->addWidget(letter, 0, Qt::AlignCenter);
         days->addWidget(chip);
@@ -571,7 +570,8 @@ void DaypartingDialog::rebuild()
         if (m_windows.size() < AdsRules::kMaxWindows) {
             auto* add = new TextActionButton(
                 u"+  Add another window"_s, TextStyles::labelLarge,
-                [](const QWidget*) { return kDialogAccent; }, [this] { addWindow(); });
+                [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+                [this] { addWindow(); });
             add->setObjectName(u"daypartingAdd"_s);
             add->setAccessibleName(u"Add another window"_s);
             add->setEnabled(!m_saving);

@@ -6,7 +6,6 @@
 #include "state/ads_view_model.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
@@ -427,7 +426,7 @@ QWidget* AdsPage::buildRange()
     if (m_controller->isRefreshing()) {
         auto* spinner = new IndeterminateSpinner(16, 2);
         spinner->setObjectName(u"adsRangeSpinner"_s);
-        spinner->setColor(QColor::fromRgba(KeldPalette::terracotta500));
+        spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         layout->addWidget(spinner);
     }
     layout->addStretch(1);

@@ -3,7 +3,6 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -21,7 +20,10 @@ namespace AdsParts {
 
 namespace {
 
-const QColor kPartsAccent = QColor::fromRgba(KeldPalette::terracotta500);
+QColor partsAccent(const QWidget* w)
+{
+    return AppTheme::tokens(w).accent;
+}
 
 } // namespace
 
@@ -46,10 +48,10 @@ StyledTextLabel::ColorSource toneColour(AdsRules::Tone tone)
 {
     switch (tone) {
     case AdsRules::Tone::success:
-        return [](const QWidget*) { return QColor::fromRgba(KeldPalette::green600); };
+        return [](const QWidget* w) { return AppTheme::tokens(w).toneSuccess; };
     case AdsRules::Tone::neutral:
     case AdsRules::Tone::warning:
-        return [](const QWidget*) { return QColor::fromRgba(KeldPalette::terracotta500); };
+        return partsAccent;
     default:
         return [tone](const QWidget*) { return elegantToneColor(toneOf(tone)); };
     }
@@ -57,7 +59,7 @@ StyledTextLabel::ColorSource toneColour(AdsRules::Tone tone)
 
 StyledTextLabel::ColorSource muted()
 {
-    return [](const QWidget*) { return QColor::fromRgba(KeldPalette::sand600); };
+    return [](const QWidget* w) { return AppTheme::tokens(w).figureMuted; };
 }
 
 ElegantToneChip* statusChip(CampaignStatus status)
@@ -72,13 +74,12 @@ ElegantCard* errorBanner(const QString& text, const char* objectName)
 {
     auto* card = new ElegantCard;
     card->setObjectName(QString::fromLatin1(objectName));
-    card->setAccent(kPartsAccent);
+    card->setAccent(partsAccent(card));
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 16,
-                                       [](const QWidget*) { return kPartsAccent; }));
+    layout->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 16, partsAccent));
     layout->addWidget(new StyledTextLabel(text, TextStyles::cardText, AppTheme::txtPrimary), 1);
     card->setChild(row);
     return card;
@@ -88,7 +89,7 @@ ElegantCard* accountsBanner(const QStringList& lines)
 {
     auto* card = new ElegantCard;
     card->setObjectName(u"adSetsErrorBanner"_s);
-    card->setAccent(kPartsAccent);
+    card->setAccent(partsAccent(card));
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -97,8 +98,7 @@ ElegantCard* accountsBanner(const QStringList& lines)
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(8);
-    headRow->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 14,
-                                        [](const QWidget*) { return kPartsAccent; }));
+    headRow->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 14, partsAccent));
     headRow->addWidget(new StyledTextLabel(AdsRules::accountsFailedHeading(int(lines.size())),
                                            TextStyles::rowTitle, AppTheme::txtPrimary),
                        1);
@@ -122,7 +122,7 @@ DecoratedTapSurface* tapBox(std::function<void()> onTap, const QString& accessib
                 return decoration;
             }
             decoration.fill = AppTheme::bgCard(w);
-            decoration.borderColor = selected ? kPartsAccent : AppTheme::bdrNeutral(w);
+            decoration.borderColor = selected ? partsAccent(w) : AppTheme::bdrNeutral(w);
             decoration.borderWidth = selected ? 1.5 : 0.5;
             decoration.radius = CornerRadii::all(radius);
             return decoration;

@@ -3,7 +3,7 @@
 #include "models/home_widget_preview.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
@@ -168,14 +168,13 @@ QWidget* LayoutDetailPage::messageCard(const QString& title, const QString& body
                                        TileParts::kSecondary),
                       0, Qt::AlignLeft);
     column->addWidget(
-        TileParts::text(title, TextStyle{17, 600, 0, 1.3}, TileParts::kPrimary, true));
-    column->addWidget(
-        TileParts::text(body, TextStyle{14, 400, 0, 1.4}, TileParts::kSecondary, true));
+        TileParts::text(title, TextStyles::nameTitle.withSpacing(0), TileParts::kPrimary, true));
+    column->addWidget(TileParts::text(body, TextStyles::menuLabel, TileParts::kSecondary, true));
     m_retry = nullptr;
     if (withRetry) {
         QPointer<LayoutDetailPage> self(this);
         auto* retry = new TextActionButton(
-            QStringLiteral("Try again"), TextStyle{14, 600, 0, 1.2},
+            QStringLiteral("Try again"), TextStyles::buttonLabel.withSpacing(0),
             [](const QWidget* w) { return AppTheme::txtPrimary(w); },
             [self] {
                 if (self) {

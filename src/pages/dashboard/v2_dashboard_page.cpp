@@ -21,7 +21,7 @@
 #include "state/team_context_view_model.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
@@ -195,7 +195,7 @@ void DashboardBody::buildFrame()
     auto* snackLayout = new QHBoxLayout(m_snack);
     snackLayout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 10),
                                     ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 10));
-    m_snackText = new StyledTextLabel(QString(), TextStyle{14, 500, 0, 1.4},
+    m_snackText = new StyledTextLabel(QString(), TextStyles::menuLabel.withWeight(500),
                                       [](const QWidget* w) { return AppTheme::bg(w); });
     m_snackText->setWordWrap(true);
     snackLayout->addWidget(m_snackText);

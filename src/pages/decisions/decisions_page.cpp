@@ -45,9 +45,9 @@ QColor rulesTertiary(const QWidget* w)
 {
     return AppTheme::txtTertiary(w);
 }
-QColor rulesAccent(const QWidget*)
+QColor rulesAccent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 // The 7-px status dot of a rule.

@@ -25,7 +25,7 @@ QColor goalLibraryTertiary(const QWidget* w)
 
 QColor goalLibraryAccent(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
+    return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "pages/office/office_loading_indicator.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
@@ -139,7 +138,7 @@ QWidget* CalendarPage::buildError(const QString& message, std::function<void()> 
     layout->addWidget(text);
     auto* button = new TextActionButton(
         u"Retry"_s, TextStyles::labelLarge.withWeight(700),
-        [](const QWidget*) { return QColor(KeldPalette::indigo700); }, std::move(retry));
+        [](const QWidget* w) { return AppTheme::tokens(w).brand; }, std::move(retry));
     button->setAccessibleName(u"Retry"_s);
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return box;

@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
@@ -43,20 +42,21 @@ ElegantTone cameraElegantTone(CameraTone tone)
 }
 
 // The accent of a feed's stage and the colour of a figure of its tone.
-QColor cameraToneColour(CameraTone tone)
+QColor cameraToneColour(const QWidget* context, CameraTone tone)
 {
+    const KeldTokens& tokens = AppTheme::tokens(context);
     switch (tone) {
     case CameraTone::critical:
-        return QColor(KeldPalette::red520);
+        return tokens.toneCritical;
     case CameraTone::success:
-        return QColor(KeldPalette::green600);
+        return tokens.toneSuccess;
     case CameraTone::info:
-        return QColor(KeldPalette::blue600);
+        return tokens.toneInfo;
     case CameraTone::warning:
     case CameraTone::neutral:
-        return QColor(KeldPalette::terracotta500);
+        return tokens.accent;
     }
-    return QColor(KeldPalette::terracotta500);
+    return tokens.accent;
 }
 
 ElegantTone cameraStatusTone(CameraEnvironmentController::Status status)
@@ -150,7 +150,7 @@ LiveCameraTile* CameraEnvironmentPage::tileFor(const CameraFeed& feed)
     params.embedUrl = feed.embedUrl;
     params.streamUrl = feed.streamUrl.value_or(QString());
     params.feedCaption = m_controller->caption(feed);
-    params.feedColor = cameraToneColour(feed.tone);
+    params.feedColor = cameraToneColour(this, feed.tone);
     params.aspectRatio = 16.0 / 9.0;
     params.showChrome = true;
     params.autoHideChrome = false;
@@ -270,7 +270,7 @@ QWidget* CameraEnvironmentPage::buildFooter(const CameraFeed& feed) const
         column->addWidget(new StyledTextLabel(
             metric.value, TextStyles::headlineMedium.withHeight(1.0), [tone](const QWidget* c) {
                 return tone == CameraTone::neutral ? AppTheme::txtPrimary(c)
-                                                   : cameraToneColour(tone);
+                                                   : cameraToneColour(c, tone);
             }));
         column->addWidget(
             new StyledTextLabel(metric.label, TextStyles::bodySmall, AppTheme::txtSecondary));
@@ -282,7 +282,7 @@ QWidget* CameraEnvironmentPage::buildFooter(const CameraFeed& feed) const
     auto* trendColumn = new QVBoxLayout(trend);
     trendColumn->setContentsMargins(0, 0, 0, 0);
     trendColumn->setSpacing(4);
-    auto* chart = new MiniChart(feed.trend, QColor(KeldPalette::terracotta500), 34);
+    auto* chart = new MiniChart(feed.trend, AppTheme::tokens(this).accent, 34);
     chart->setFixedWidth(150);
     trendColumn->addWidget(chart, 0, Qt::AlignRight);
     auto* caption = new StyledTextLabel(u"People on floor · last 6 hours"_s, TextStyles::caption,
@@ -317,7 +317,7 @@ QWidget* CameraEnvironmentPage::buildInspector(const CameraFeed& feed) const
             row->setSpacing(8);
             row->addWidget(
                 new LineIconView(AppIcons::triangleExclamationPoint, 16,
-                                 [](const QWidget*) { return QColor(KeldPalette::red520); }),
+                                 [](const QWidget* w) { return AppTheme::tokens(w).toneCritical; }),
                 0, Qt::AlignTop);
             auto* text = new StyledTextLabel(alert, TextStyles::cardText, AppTheme::txtPrimary);
             text->setWordWrap(true);
@@ -325,7 +325,7 @@ QWidget* CameraEnvironmentPage::buildInspector(const CameraFeed& feed) const
             rows->addLayout(row);
         }
         auto* card = new ElegantCard(alerts);
-        card->setAccent(QColor(KeldPalette::red520));
+        card->setAccent(AppTheme::tokens(card).toneCritical);
         card->bodyLayout()->setContentsMargins(-4, -4, -4, -4);
         layout->addWidget(card);
         layout->addSpacing(20);

@@ -1,6 +1,6 @@
 #include "pages/office/office_loading_indicator.h"
 
-#include "theme/keld_palette.h"
+#include "theme/app_theme.h"
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,7 +28,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(KeldPalette::violet800), 3.5, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(
+            QPen(AppTheme::tokens(this).brandSecondary, 3.5, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(3, 3, 30, 30), -m_angle * 16, 270 * 16);
     }
 

@@ -51,7 +51,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(AppTheme::bg(this), 1.5));
-        painter.setBrush(QColor(AppTheme::accent));
+        painter.setBrush(AppTheme::tokens(this).accent);
         const double side = ZoomScope::px(this, 8);
         painter.drawEllipse(
             QRectF(width() - side - ZoomScope::px(this, 3), ZoomScope::px(this, 3), side, side));

@@ -4,7 +4,6 @@
 #include "state/permission_utils.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
@@ -49,7 +48,7 @@ QWidget* memberDetailPermissionCard(const QString& key, bool granted)
     layout->setSpacing(8);
     layout->addWidget(new LineIconView(
         granted ? AppIcons::checkCircle : AppIcons::circle, 16, [granted](const QWidget* c) {
-            return granted ? AppTheme::withOpacity(QColor(KeldPalette::green700), 0.8)
+            return granted ? AppTheme::withOpacity(AppTheme::tokens(c).toneSuccessStrong, 0.8)
                            : AppTheme::withOpacity(AppTheme::txtSecondary(c), 0.3);
         }));
     const QString name = PermissionUtils::getPermissionDisplayName(key);
@@ -115,9 +114,9 @@ private:
     int m_columns = 0;
 };
 
-QWidget* memberDetailStat(const QString& label, const QString& value, QRgb colour)
+QWidget* memberDetailStat(const QString& label, const QString& value, const QColor& colour)
 {
-    return makeTeamStatTile(label, value, QColor(colour));
+    return makeTeamStatTile(label, value, colour);
 }
 
 } // namespace
@@ -355,12 +354,13 @@ QWidget* TeamMemberDetailPage::buildContent()
     tags->addWidget(new TeamTag(PermissionUtils::getRoleDisplayName(role),
                                 [role](const QWidget* c) { return teamRoleColour(c, role); }));
     tags->addWidget(new TeamTag(status, [status](const QWidget* c) {
-        return status == u"ACTIVE"_s ? QColor(KeldPalette::green700) : AppTheme::txtSecondary(c);
+        return status == u"ACTIVE"_s ? AppTheme::tokens(c).toneSuccessStrong
+                                     : AppTheme::txtSecondary(c);
     }));
     const nlohmann::ordered_json* primary = details.find("isPrimary");
     if (primary && primary->is_boolean() && primary->get<bool>()) {
-        tags->addWidget(new TeamTag(u"PRIMARY"_s,
-                                    [](const QWidget*) { return QColor(KeldPalette::indigo700); }));
+        tags->addWidget(
+            new TeamTag(u"PRIMARY"_s, [](const QWidget* c) { return AppTheme::tokens(c).brand; }));
     }
     if (const std::optional<QString> joined = TeamMemberRules::joinedText(details)) {
         tags->addWidget(new TeamTag(*joined, AppTheme::txtSecondary));
@@ -408,15 +408,15 @@ QWidget* TeamMemberDetailPage::buildContent()
     auto* statRow = new QHBoxLayout(stats);
     statRow->setContentsMargins(0, 0, 0, 0);
     statRow->setSpacing(12);
-    statRow->addWidget(memberDetailStat(u"Total"_s, summary.total, KeldPalette::indigo700), 1);
+    const KeldTokens& tones = AppTheme::tokens(this);
+    statRow->addWidget(memberDetailStat(u"Total"_s, summary.total, tones.brand), 1);
     statRow->addWidget(
-        memberDetailStat(formatTaskStatus(u"PENDING"_s), summary.pending, KeldPalette::amber600),
+        memberDetailStat(formatTaskStatus(u"PENDING"_s), summary.pending, tones.toneWarning), 1);
+    statRow->addWidget(
+        memberDetailStat(formatTaskStatus(u"IN_PROGRESS"_s), summary.inProgress, tones.toneInfo),
         1);
-    statRow->addWidget(memberDetailStat(formatTaskStatus(u"IN_PROGRESS"_s), summary.inProgress,
-                                        KeldPalette::blue600),
-                       1);
     statRow->addWidget(memberDetailStat(formatTaskStatus(u"COMPLETED"_s), summary.completed,
-                                        KeldPalette::green700),
+                                        tones.toneSuccessStrong),
                        1);
     column->addWidget(stats);
     column->addStretch(1);

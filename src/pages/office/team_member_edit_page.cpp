@@ -3,7 +3,6 @@
 #include "state/office/team_permission_catalogue.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -64,12 +63,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, QColor(KeldPalette::terracotta500));
-        gradient.setColorAt(1, QColor(KeldPalette::terracotta700));
+        const KeldTokens& tokens = AppTheme::tokens(this);
+        gradient.setColorAt(0, tokens.accent);
+        gradient.setColorAt(1, tokens.accentDeep);
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
         painter.drawEllipse(QRectF(rect()));
-        painter.setPen(QColor(KeldPalette::mist));
+        painter.setPen(tokens.onAccent);
         painter.setFont(ZoomScope::font(this, TextStyles::rowHeading.withSize(18)));
         painter.drawText(QRectF(rect()), Qt::AlignCenter, m_initials);
     }
@@ -241,8 +241,9 @@ QWidget* TeamMemberEditPage::buildRefusal(const QString& message)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addStretch(1);
-    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium,
-                                     [](const QWidget*) { return QColor(KeldPalette::red500); });
+    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium, [](const QWidget* w) {
+        return AppTheme::tokens(w).statusDanger;
+    });
     text->setAlignment(Qt::AlignHCenter);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -353,7 +354,7 @@ QWidget* TeamMemberEditPage::buildRoleCard()
     pickerRow->addWidget(new LineIconView(AppIcons::chevronDown, 16, AppTheme::txtTertiary), 0,
                          Qt::AlignVCenter);
     auto* roleCard = new ElegantCard(picker);
-    roleCard->setAccent(QColor(KeldPalette::terracotta500));
+    roleCard->setAccent(AppTheme::tokens(roleCard).accent);
     roleCard->setAccessibleName(u"Role"_s);
     const QPointer<TeamMemberEditPage> self(this);
     roleCard->setOnTap([self] {
@@ -442,7 +443,7 @@ QWidget* TeamMemberEditPage::buildRemoveCard()
     layout->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    const auto red = [](const QWidget*) { return QColor(KeldPalette::red520); };
+    const auto red = [](const QWidget* w) { return AppTheme::tokens(w).toneCritical; };
     texts->addWidget(new StyledTextLabel(u"Remove from your team"_s, TextStyles::rowTitle, red));
     auto* line = new StyledTextLabel(
         u"They will lose access immediately. You can invite them back any time."_s,
@@ -454,7 +455,7 @@ QWidget* TeamMemberEditPage::buildRemoveCard()
     m_remove->setAccessibleName(u"Remove"_s);
     layout->addWidget(m_remove, 0, Qt::AlignVCenter);
     auto* card = memberEditCard(row);
-    card->setAccent(QColor(KeldPalette::red520));
+    card->setAccent(AppTheme::tokens(card).toneCritical);
     return card;
 }
 

@@ -794,7 +794,7 @@ QWidget* BrandKitPage::buildNewKitCard()
     column->setSpacing(12);
     column->addWidget(
         new StyledTextLabel(QStringLiteral("New brand kit"), TextStyles::headlineSmall,
-                            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }));
+                            [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
     column->addWidget(new ElegantDivider(QMarginsF(0, 0, 0, 0), 0.08));
     if (QWidget* form = buildEditor(kNewKey, true)) {
         column->addWidget(form);

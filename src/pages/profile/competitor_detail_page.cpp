@@ -232,9 +232,7 @@ void CompetitorDetailPage::rebuild()
         QPointer<CompetitorDetailPage> self(this);
         auto* retry = new TextActionButton(
             QStringLiteral("Try again"), TextStyles::actionLabel,
-            [](const QWidget* w) {
-                return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::accent));
-            },
+            [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent); },
             [self] {
                 if (self) {
                     AsyncErrors::detach(self->load());

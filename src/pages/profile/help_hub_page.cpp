@@ -42,9 +42,9 @@ QColor secondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 bool contains(const QString& text, const QString& query)

@@ -28,9 +28,9 @@
 
 namespace OperatesSubjectsParts {
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 QColor secondary(const QWidget* w)

@@ -41,9 +41,9 @@ QColor secondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 bool expandedWindow(const QWidget* widget)

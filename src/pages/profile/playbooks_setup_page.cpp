@@ -49,9 +49,9 @@ QColor secondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 QString formatDate(const Timestamp& time)

@@ -5,7 +5,6 @@
 #include "state/router_state.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/styled_slider.h"
@@ -46,7 +45,9 @@ ReportParts::ColorSource digestAccent()
 
 ReportParts::ColorSource digestWhite(double opacity = 1.0)
 {
-    return [opacity](const QWidget*) { return AppTheme::withOpacity(KeldPalette::white, opacity); };
+    return [opacity](const QWidget* w) {
+        return AppTheme::withOpacity(AppTheme::tokens(w).onMedia, opacity);
+    };
 }
 
 // The audio player card: a dark gradient, running from the info tone's deep shade in the top
@@ -525,9 +526,9 @@ QWidget* DigestDetailPage::buildPlayer()
     card->box()->setSpacing(10);
     QBoxLayout* top = nullptr;
     QWidget* topRow = ReportParts::row(&top, 12);
-    auto* button = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget*) {
+    auto* button = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* w) {
         BoxDecoration decoration;
-        decoration.fill = AppTheme::withOpacity(KeldPalette::white, 0.2);
+        decoration.fill = AppTheme::withOpacity(AppTheme::tokens(w).onMedia, 0.2);
         decoration.radius = CornerRadii::all(24);
         return decoration;
     });
@@ -538,7 +539,7 @@ QWidget* DigestDetailPage::buildPlayer()
     if (busy) {
         auto* ring = new CircularLoader;
         ring->setLoaderSize(20);
-        ring->setColor(QColor::fromRgba(KeldPalette::white));
+        ring->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).onMedia; });
         button->box()->addWidget(ring, 0, Qt::AlignCenter);
     } else {
         button->box()->addWidget(

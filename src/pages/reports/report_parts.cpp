@@ -90,7 +90,7 @@ StyledTextLabel* text(const QString& text, const TextStyle& style, ColorSource c
 
 TextStyle sized(double size, int weight)
 {
-    return TextStyle{size, weight, 0, 1.4};
+    return TextStyles::caption.withSize(size).withWeight(weight);
 }
 
 DecoratedTapSurface* card(const CardOptions& options)

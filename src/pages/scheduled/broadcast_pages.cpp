@@ -113,7 +113,7 @@ QWidget* broadcastErrorState(const QString& message, std::function<void()> retry
     column->addWidget(text);
     auto* again = new TextActionButton(
         u"Try Again"_s, TextStyles::actionLabel,
-        [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, std::move(retry));
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(retry));
     again->setAccessibleName(u"Try Again"_s);
     again->setObjectName(u"scheduledRetry"_s);
     column->addWidget(again, 0, Qt::AlignHCenter);

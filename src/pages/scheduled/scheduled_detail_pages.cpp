@@ -427,7 +427,7 @@ QWidget* ProjectDetailPage::buildContent()
                        1);
         auto* retry = new TextActionButton(
             u"Try again"_s, TextStyles::actionLabel,
-            [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; },
             [controller] {
                 if (controller) {
                     controller->retryMembers();

@@ -79,7 +79,7 @@ QWidget* libraryAddAffordance(QPointer<Controller> controller, const Entry& entr
     }
     auto* button = new TextActionButton(
         u"+ Add"_s, TextStyles::actionLabel,
-        [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, std::move(add));
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(add));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setObjectName(u"libraryAdd"_s);
@@ -266,14 +266,14 @@ FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 18, [](const QWidget*) {
-            return QColor::fromRgba(AppTheme::accent);
-        }));
+        row->addWidget(
+            new LineIconView(AppIcons::triangleExclamationPoint, 18,
+                             [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
         auto* text = new StyledTextLabel(message, TextStyles::cardText);
         text->setObjectName(u"scheduledErrorText"_s);
         row->addWidget(text, 1);
         auto* card = new ElegantCard(content);
-        card->setAccent(QColor::fromRgba(AppTheme::accent));
+        card->setAccent(AppTheme::tokens(card).accent);
         auto* box = new QWidget;
         auto* column = ScheduledParts::column(box);
         column->setContentsMargins(16, 16, 16, 16);

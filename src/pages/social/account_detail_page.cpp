@@ -5,7 +5,6 @@
 #include "state/social/social_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/line_icon_view.h"
@@ -45,8 +44,8 @@ QWidget* accountProfileHeader(const SocialRules::ProfileView& profile)
     } else {
         top->addWidget(
             new SocialLetterAvatar(SocialRules::initialOf(profile.name), 56,
-                                   QColor::fromRgba(KeldPalette::alpha(AppTheme::accent, 0x26)),
-                                   QColor(AppTheme::accent)),
+                                   AppTheme::withAlpha(AppTheme::tokens(card).accent.rgba(), 0x26),
+                                   AppTheme::tokens(card).accent),
             0, Qt::AlignTop);
     }
     auto* names = new QVBoxLayout;
@@ -253,9 +252,10 @@ QWidget* AccountDetailPage::buildProfileSection()
         row->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 20,
                                         SocialParts::fixed(AppTheme::warningClr(this))));
         row->addWidget(SocialParts::text(*error, TextStyles::cardText, AppTheme::txtPrimary), 1);
-        auto* retry = new TextActionButton(u"Retry"_s, TextStyles::labelStrong,
-                                           SocialParts::fixed(QColor(AppTheme::accent)),
-                                           [controller] { controller->retryProfile(); });
+        auto* retry = new TextActionButton(
+            u"Retry"_s, TextStyles::labelStrong,
+            [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+            [controller] { controller->retryProfile(); });
         retry->setAccessibleName(u"Retry"_s);
         retry->setObjectName(u"profileRetry"_s);
         row->addWidget(retry);

@@ -111,7 +111,8 @@ QWidget* analyticsMetricCard(const AppIcon& icon, QRgb colour, const QString& la
     column->addSpacing(8);
     column->addWidget(SocialParts::text(label, TextStyles::caption, AppTheme::txtSecondary, true));
     column->addSpacing(2);
-    auto* shown = SocialParts::text(value, TextStyle{18, 600, 0, 1.3}, AppTheme::txtPrimary, true);
+    auto* shown =
+        SocialParts::text(value, TextStyles::sheetHeading.withSize(18), AppTheme::txtPrimary, true);
     shown->setObjectName(u"metricValue"_s);
     column->addWidget(shown);
     column->addStretch(1);
@@ -302,10 +303,10 @@ QWidget* analyticsAccountCard(const PlatformMetricData& account)
     };
     for (const auto& [label, value] : stats) {
         auto* row = new QHBoxLayout;
-        row->addWidget(
-            SocialParts::text(label, TextStyle{11, 400, 0, 1.3}, AppTheme::txtSecondary, true), 1);
-        row->addWidget(
-            SocialParts::text(value, TextStyle{11, 500, 0, 1.3}, AppTheme::txtPrimary, true));
+        row->addWidget(SocialParts::text(label, TextStyles::statLine, AppTheme::txtSecondary, true),
+                       1);
+        row->addWidget(SocialParts::text(value, TextStyles::statLine.withWeight(500),
+                                         AppTheme::txtPrimary, true));
         column->addLayout(row);
     }
     return card;

@@ -42,7 +42,7 @@ QColor strategiesTertiary(const QWidget* w)
 }
 QColor strategiesAccent(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
+    return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent);
 }
 
 struct StrategyFilterOption {

@@ -49,7 +49,7 @@ QColor strategyDetailTertiary(const QWidget* w)
 }
 QColor strategyDetailAccent(const QWidget* w)
 {
-    return AppTheme::accentAdapted(w, QColor::fromRgb(AppTheme::accent));
+    return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent);
 }
 
 QVBoxLayout* strategyCardColumn(QWidget* box, int spacing = 10)

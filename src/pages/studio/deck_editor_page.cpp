@@ -42,9 +42,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace DeckEditorParts {
 
-QColor accentOf(const QWidget*)
+QColor accentOf(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 QWidget* centredColumn(const QList<QWidget*>& widgets)

@@ -207,7 +207,7 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
         coverColumn->addStretch(1);
         auto* spinner = new IndeterminateSpinner(20, 2, m_cover);
         spinner->setObjectName(QStringLiteral("imageEditorLoadingSpinner"));
-        spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
+        spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         coverColumn->addWidget(spinner, 0, Qt::AlignHCenter);
         // The spinner turns only once the wait is long enough to notice. Once a window holds a
         // web view, each of its frames redraws the whole window through OpenGL, which with a

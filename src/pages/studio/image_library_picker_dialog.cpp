@@ -4,7 +4,6 @@
 #include "services/studio/image_editor_support.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/indeterminate_spinner.h"
@@ -68,7 +67,7 @@ protected:
         path.addRoundedRect(QRectF(rect()), 4, 4);
         p.fillPath(path, AppTheme::bgSecondary(this));
         if (hasFocus()) {
-            p.setPen(QPen(QColor(AppTheme::accent), 2));
+            p.setPen(QPen(AppTheme::tokens(this).accent, 2));
             p.drawPath(path);
         }
     }
@@ -118,8 +117,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 3, 3);
-        p.fillPath(path, AppTheme::withAlpha(KeldPalette::black, 140));
-        p.setPen(QColor(KeldPalette::white));
+        p.fillPath(path, AppTheme::withAlpha(AppTheme::tokens(this).mediaShade.rgba(), 140));
+        p.setPen(AppTheme::tokens(this).onMedia);
         p.drawText(rect(), Qt::AlignCenter, m_text);
     }
 
@@ -155,7 +154,7 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
     auto* listing = new QWidget(states);
     auto* listingColumn = new QVBoxLayout(listing);
     auto* spinner = new IndeterminateSpinner(20, 2, listing);
-    spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
+    spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
     listingColumn->addWidget(spinner, 0, Qt::AlignCenter);
     m_states->addWidget(listing);
     // 1: failed.

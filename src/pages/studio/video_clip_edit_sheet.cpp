@@ -61,8 +61,8 @@ VideoClipEditSheet::VideoClipEditSheet(Json clip, QWidget* parent)
     fields->addWidget(m_end, 1);
     column->addLayout(fields);
     m_error = new StyledTextLabel(
-        QString(), TextStyles::bodySmall, [](const QWidget*) { return QColor(AppTheme::errorRed); },
-        this);
+        QString(), TextStyles::bodySmall,
+        [](const QWidget* w) { return AppTheme::tokens(w).statusDanger; }, this);
     m_error->setObjectName(QStringLiteral("clipError"));
     // The sheet is measured once when it opens: the message keeps its line while hidden, so
     // showing it does not push "Done" out of the sheet.

@@ -4,7 +4,6 @@
 #include "state/artifact_panel/artifact_panel_controller.h"
 #include "state/studio/video_compose_session.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/primary_button.h"
@@ -78,7 +77,7 @@ public:
               [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this))
     {
         setObjectName(QStringLiteral("videoComposeRenderChip"));
-        m_spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
+        m_spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(26, 0, 4, 0);
         row->setSpacing(8);
@@ -107,7 +106,7 @@ protected:
         const QRectF ring(8, height() / 2.0 - 7, 14, 14);
         p.setPen(QPen(AppTheme::subtleOverlay(this, 0.12), 2));
         p.drawEllipse(ring);
-        p.setPen(QPen(QColor(AppTheme::accent), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(AppTheme::tokens(this).accent, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, 90 * 16, -int(std::clamp(*m_fraction, 0.0, 1.0) * 360 * 16));
     }
 
@@ -198,7 +197,7 @@ VideoComposePage::VideoComposePage(VideoComposePageArgs args, ArtifactPanelContr
     {
         auto* column = new QVBoxLayout(m_cover);
         auto* spinner = new IndeterminateSpinner(22, 2, m_cover);
-        spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
+        spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         column->addWidget(spinner, 0, Qt::AlignCenter);
     }
     m_errorView = new QWidget(m_center);
@@ -295,11 +294,11 @@ Json VideoComposePage::themeJson() const
         {"inkPrimary", composeHex(AppTheme::txtPrimary(w))},
         {"inkSecondary", composeHex(AppTheme::txtSecondary(w))},
         {"inkTertiary", composeHex(AppTheme::txtTertiary(w))},
-        {"hairline", composeHex(AppTheme::withAlpha(KeldPalette::black, 0x20))},
+        {"hairline", composeHex(AppTheme::tokens(w).videoHairline)},
         {"tint", composeHex(AppTheme::subtleOverlay(w, 0.06))},
-        {"accent", composeHex(QColor(AppTheme::accent))},
-        {"accentTint", composeHex(AppTheme::withAlpha(AppTheme::accent, 0x1F))},
-        {"accentOn", composeHex(QColor(KeldPalette::white))},
+        {"accent", composeHex(AppTheme::tokens(w).accent)},
+        {"accentTint", composeHex(AppTheme::tokens(w).accentTint)},
+        {"accentOn", composeHex(AppTheme::tokens(w).onMedia)},
     };
     return Json{{"mode", AppTheme::isDark(this) ? "dark" : "light"}, {"tokens", tokens}};
 }

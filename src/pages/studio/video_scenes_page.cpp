@@ -94,7 +94,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), AppTheme::subtleOverlay(this, 0.08));
-        const QColor accent(AppTheme::accent);
+        const QColor accent = AppTheme::tokens(this).accent;
         if (m_fraction) {
             p.fillRect(QRectF(0, 0, width() * std::clamp(*m_fraction, 0.0, 1.0), height()), accent);
         } else {
@@ -390,7 +390,7 @@ void VideoScenesPage::rebuild()
     }
     if (isLoading()) {
         auto* spinner = new IndeterminateSpinner(22, 2);
-        spinner->setColorSource([](const QWidget*) { return QColor(AppTheme::accent); });
+        spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         m_content->addSpacing(40);
         m_content->addWidget(spinner, 0, Qt::AlignHCenter);
     } else if (m_errorText) {
@@ -642,7 +642,7 @@ void VideoScenesPage::showDropMarker(int index)
         y = cards.last()->geometry().bottom() + 4;
     }
     QPalette palette = m_dropMarker->palette();
-    palette.setColor(QPalette::Window, QColor(AppTheme::accent));
+    palette.setColor(QPalette::Window, AppTheme::tokens(m_dropMarker).accent);
     m_dropMarker->setPalette(palette);
     m_dropMarker->setGeometry(0, std::max(0, y), m_band->width(), 2);
     m_dropMarker->raise();

@@ -5,7 +5,6 @@
 #include "theme/app_icons.h"
 #include "theme/ui/accessible_role.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
@@ -68,7 +67,7 @@ public:
         row->setSpacing(ZoomScope::pxi(this, 8));
         row->addStretch(1);
         const StyledTextLabel::ColorSource tone = [selected](const QWidget* w) {
-            return selected ? QColor::fromRgba(KeldPalette::white) : AppTheme::txtSecondary(w);
+            return selected ? AppTheme::tokens(w).onMedia : AppTheme::txtSecondary(w);
         };
         if (!asset.isEmpty()) {
             row->addWidget(new AssetIconView(asset, 18, tone));

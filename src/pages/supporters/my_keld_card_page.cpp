@@ -257,7 +257,7 @@ QWidget* MyKeldCardPage::buildCard()
                                            TextStyles::labelMedium, AppTheme::txtSecondary, false,
                                            Qt::AlignHCenter));
     column->addSpacing(ZoomScope::pxi(body, 8));
-    auto* link = new StyledTextLabel(card.supportLink(), TextStyle{13, 400, 0.0, 1.4});
+    auto* link = new StyledTextLabel(card.supportLink(), TextStyles::compactText);
     link->setWordWrap(false);
     link->setObjectName(QStringLiteral("supportLink"));
     QFont mono = link->font();

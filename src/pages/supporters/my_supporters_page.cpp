@@ -53,7 +53,7 @@ QWidget* statTile(const QString& label, qint64 count, QRgb tone)
     auto* column = SupporterParts::column(tile, 2);
     column->setContentsMargins(12, 12, 12, 12);
     column->addWidget(SupporterParts::text(
-        QString::number(count), TextStyle{24, 700, 0.0, 1.2},
+        QString::number(count), TextStyles::avatarLetter.withSize(24),
         [tone](const QWidget*) { return QColor::fromRgba(tone); }, true, Qt::AlignHCenter));
     column->addWidget(SupporterParts::text(label, TextStyles::caption, AppTheme::txtSecondary, true,
                                            Qt::AlignHCenter));

@@ -2,7 +2,6 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/accessible_role.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
@@ -136,7 +135,7 @@ void TemplateDropdownField::paintEvent(QPaintEvent*)
     const double radius = ZoomScope::px(this, 8);
     painter.setBrush(AppTheme::bgCard(this));
     const bool focused = hasFocus();
-    painter.setPen(QPen(focused ? QColor::fromRgba(AppTheme::accent) : AppTheme::bdrLight(this),
+    painter.setPen(QPen(focused ? AppTheme::tokens(this).accent : AppTheme::bdrLight(this),
                         focused ? 1.0 : 0.6));
     painter.drawRoundedRect(frame, radius, radius);
     const double padX = ZoomScope::px(this, 16);
@@ -258,7 +257,7 @@ QWidget* textAction(const QString& text, std::function<void()> onPressed)
 {
     auto* button = new TextActionButton(
         u"+ "_s + text, TextStyles::labelStrong,
-        [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); }, std::move(onPressed));
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(onPressed));
     button->setAccessibleName(text);
     return button;
 }
@@ -272,7 +271,7 @@ PrimaryButton* submitButton(const QString& label, bool busy, std::function<void(
     button->setMinimumWidth(160);
     if (busy) {
         auto* spinner = new IndeterminateSpinner(16, 2, button);
-        spinner->setColor(QColor::fromRgba(KeldPalette::white));
+        spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).onMedia; });
         spinner->move(72, 12);
     }
     return button;

@@ -213,12 +213,13 @@ void TemplateListPage::rebuild()
                 auto* spinner = new IndeterminateSpinner(18, 2);
                 spinner->setObjectName(u"templateSyncing"_s);
                 spinner->setAccessibleName(u"Checking status"_s);
-                spinner->setColor(QColor::fromRgba(AppTheme::accent));
+                spinner->setColorSource(
+                    [](const QWidget* w) { return AppTheme::tokens(w).accent; });
                 params.actions.append(spinner);
             } else {
                 auto* check = new TextActionButton(
                     u"\u21bb  Check status"_s, TextStyles::labelStrong,
-                    [](const QWidget*) { return QColor::fromRgba(AppTheme::accent); },
+                    [](const QWidget* w) { return AppTheme::tokens(w).accent; },
                     [self] {
                         if (self) {
                             AsyncErrors::detach(self->controller().sync());

@@ -29,9 +29,9 @@
 
 namespace {
 
-QColor actionsAccent(const QWidget*)
+QColor actionsAccent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 QColor actionsSecondary(const QWidget* w)
 {

@@ -25,9 +25,9 @@ using DecisionScope::Mode;
 
 namespace {
 
-QColor scopeAccent(const QWidget*)
+QColor scopeAccent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 struct ScopeModeText {
@@ -59,9 +59,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(
-            QPen(m_selected ? QColor::fromRgba(AppTheme::accent) : AppTheme::bdrLight(this),
-                 m_selected ? 1.5 : 1));
+        painter.setPen(QPen(m_selected ? AppTheme::tokens(this).accent : AppTheme::bdrLight(this),
+                            m_selected ? 1.5 : 1));
         painter.setBrush(AppTheme::bgCard(this));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }

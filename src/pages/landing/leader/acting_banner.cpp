@@ -19,16 +19,17 @@ ActingBanner::ActingBanner(const TeamContextViewModel* team, QString userId, QWi
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 16);
     auto* box =
-        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 10, 12, 10), [](const QWidget*) {
+        new DecoratedTapSurface(Qt::Horizontal, QMarginsF(12, 10, 12, 10), [](const QWidget* w) {
+            const QColor& tint = AppTheme::tokens(w).*kTint;
             BoxDecoration decoration;
-            decoration.fill = AppTheme::withOpacity(kTint, 0.05);
-            decoration.borderColor = AppTheme::withOpacity(kTint, 0.15);
+            decoration.fill = AppTheme::withOpacity(tint, 0.05);
+            decoration.borderColor = AppTheme::withOpacity(tint, 0.15);
             decoration.borderWidth = 1;
             decoration.radius = CornerRadii::all(8);
             return decoration;
         });
     const auto tint = [](const QWidget* w) {
-        return AppTheme::accentAdapted(w, QColor::fromRgba(kTint));
+        return AppTheme::accentAdapted(w, AppTheme::tokens(w).*kTint);
     };
     box->box()->addWidget(new AssetIconView(QStringLiteral("assets/icons/team.svg"), 16, tint));
     box->box()->addSpacing(8);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/keld_palette.h"
+#include "theme/control_styles.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +16,7 @@ class TeamContextViewModel;
 class ActingBanner final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kTint = KeldPalette::indigo700;
+    static constexpr ColorRole kTint = &KeldTokens::brand;
 
     ActingBanner(const TeamContextViewModel* team, QString userId, QWidget* parent = nullptr);
 

@@ -2,7 +2,6 @@
 
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
 
@@ -86,10 +85,11 @@ void BrandAvatar::paintEvent(QPaintEvent* /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double scale = ZoomScope::of(this);
+    const KeldTokens& tokens = AppTheme::tokens(this);
     const QRectF outer(0, 0, width(), height());
     QLinearGradient diagonal(outer.topLeft(), outer.bottomRight());
-    diagonal.setColorAt(0, QColor::fromRgba(kGradientStart));
-    diagonal.setColorAt(1, QColor::fromRgba(kGradientEnd));
+    diagonal.setColorAt(0, tokens.*kGradientStart);
+    diagonal.setColorAt(1, tokens.*kGradientEnd);
     painter.setPen(Qt::NoPen);
     painter.setBrush(diagonal);
     painter.drawEllipse(outer);
@@ -109,11 +109,11 @@ void BrandAvatar::paintEvent(QPaintEvent* /*event*/)
         return;
     }
     QLinearGradient across(inner.topLeft(), inner.topRight());
-    across.setColorAt(0, QColor::fromRgba(kGradientStart));
-    across.setColorAt(1, QColor::fromRgba(kGradientEnd));
+    across.setColorAt(0, tokens.*kGradientStart);
+    across.setColorAt(1, tokens.*kGradientEnd);
     painter.setBrush(across);
     painter.drawEllipse(inner);
-    painter.setPen(QColor::fromRgba(KeldPalette::white));
+    painter.setPen(tokens.onMedia);
     painter.setFont(TextStyles::avatarLetter.font(scale));
     painter.drawText(inner, Qt::AlignCenter, m_initial);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/keld_palette.h"
+#include "theme/control_styles.h"
 
 #include <QImage>
 #include <QPointer>
@@ -10,15 +10,15 @@
 class QNetworkReply;
 
 // The identity ring of the landing pages, 68 across at the zoom around it: 3 of the brand
-// gradient (0xFF3D4A94 top left to 0xFF6A3D94 bottom right), 2 of the card colour, then the
-// picture cover-fitted in a circle, or the same gradient from left to right with the initial
+// gradient (the brand top left to the brand secondary bottom right), 2 of the card colour, then
+// the picture cover-fitted in a circle, or the same gradient from left to right with the initial
 // (white, 22, bold). The initial shows while the picture loads and when it cannot be loaded.
 class BrandAvatar final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kSize = 68;
-    static constexpr QRgb kGradientStart = KeldPalette::indigo700;
-    static constexpr QRgb kGradientEnd = KeldPalette::violet800;
+    static constexpr ColorRole kGradientStart = &KeldTokens::brand;
+    static constexpr ColorRole kGradientEnd = &KeldTokens::brandSecondary;
 
     static constexpr qint64 kMaxBytes = 5 * 1024 * 1024;
 

@@ -47,7 +47,7 @@ struct Counter {
     qint64 MenuCounts::Fields::*count;
     const char* icon;
     const char* suffix;
-    std::optional<QRgb> dot;
+    ColorRole dot; // none when null
     const char* route;
 };
 
@@ -57,9 +57,9 @@ const std::array<Counter, 5> kCounters{{
      "/approvals"},
     {&MenuCounts::Fields::systemAlerts, "activity", " stopped watching", CCCPage::kRed,
      "/settings/accounts"},
-    {&MenuCounts::Fields::notificationsUnread, "notification", " unread", std::nullopt,
+    {&MenuCounts::Fields::notificationsUnread, "notification", " unread", nullptr,
      "/notifications?tab=activity"},
-    {&MenuCounts::Fields::tasks, "tasks", " open tasks", std::nullopt, "/tasks"},
+    {&MenuCounts::Fields::tasks, "tasks", " open tasks", nullptr, "/tasks"},
 }};
 
 struct Platform {
@@ -222,7 +222,7 @@ QList<ElegantListRow> CCCPage::rightNowRows() const
                                      QString::fromLatin1(counter.route));
         if (counter.dot) {
             row.showDot = true;
-            row.dotColor = QColor::fromRgba(*counter.dot);
+            row.dotColor = AppTheme::tokens(this).*counter.dot;
         }
         rows.append(std::move(row));
     }
@@ -335,12 +335,12 @@ QWidget* CCCPage::buildAuditBlock() const
     row->setSpacing(12);
     auto* tile = new DecoratedTapSurface(Qt::Vertical, QMarginsF(8, 8, 8, 8), [](const QWidget* w) {
         BoxDecoration decoration;
-        decoration.fill = AppTheme::accentBgTint(w, QColor::fromRgba(AppTheme::accent));
+        decoration.fill = AppTheme::accentBgTint(w, AppTheme::tokens(w).accent);
         decoration.radius = CornerRadii::all(8);
         return decoration;
     });
     tile->box()->addWidget(new AssetIconView(icon("audit"), 20, [](const QWidget* w) {
-        return AppTheme::accentAdapted(w, QColor::fromRgba(AppTheme::accent));
+        return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent);
     }));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;

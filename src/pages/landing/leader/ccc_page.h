@@ -2,7 +2,7 @@
 
 #include "models/audit_report.h"
 #include "state/navigation_context.h"
-#include "theme/keld_palette.h"
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/elegant_list_row.h"
 
 #include <QList>
@@ -27,8 +27,8 @@ class QVBoxLayout;
 class CCCPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kRed = KeldPalette::red500;
-    static constexpr QRgb kAmber = KeldPalette::amber600;
+    static constexpr ColorRole kRed = &KeldTokens::statusDanger;
+    static constexpr ColorRole kAmber = &KeldTokens::toneWarning;
 
     // What the page calls; the route builder fills every member (HomeBuilders::cccEnvironment).
     // An empty read answers nothing, an empty action does nothing.

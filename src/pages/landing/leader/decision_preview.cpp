@@ -23,7 +23,7 @@ BoxDecoration previewBox(const QWidget* context)
     return decoration;
 }
 
-QWidget* clause(const QString& lead, QRgb leadColor, const QString& text)
+QWidget* clause(const QString& lead, ColorRole leadColor, const QString& text)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -31,7 +31,7 @@ QWidget* clause(const QString& lead, QRgb leadColor, const QString& text)
     layout->setSpacing(0);
     layout->addWidget(new StyledTextLabel(
         lead, TextStyles::labelSmallStrong.withSpacing(0.2), [leadColor](const QWidget* w) {
-            return AppTheme::accentAdapted(w, QColor::fromRgba(leadColor));
+            return AppTheme::accentAdapted(w, AppTheme::tokens(w).*leadColor);
         }));
     auto* body = new StyledTextLabel(text, AppTheme::bodySmall,
                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); });
@@ -57,11 +57,11 @@ DecisionPreview::DecisionPreview(const Decision& decision, QWidget* parent)
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
-    const QRgb statusColor =
+    const ColorRole statusColor =
         decision.status() == DecisionStatus::ACTIVE ? kActiveGreen : kOtherOrange;
     chips->addWidget(new TintedBadge(
         m_status, TextStyles::smallAction.withWeight(500), [statusColor](const QWidget* w) {
-            return AppTheme::accentAdapted(w, QColor::fromRgba(statusColor));
+            return AppTheme::accentAdapted(w, AppTheme::tokens(w).*statusColor);
         }));
     chips->addWidget(new TintedBadge(m_priority, TextStyles::smallAction.withWeight(500),
                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); }));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/decision.h"
-#include "theme/keld_palette.h"
+#include "theme/control_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 
 #include <QString>
@@ -12,10 +12,10 @@
 class DecisionPreview final : public DecoratedTapSurface {
     Q_OBJECT
 public:
-    static constexpr QRgb kActiveGreen = KeldPalette::green700;
-    static constexpr QRgb kOtherOrange = KeldPalette::amber600;
-    static constexpr QRgb kIfPurple = KeldPalette::violet800;
-    static constexpr QRgb kThenAccent = KeldPalette::terracotta500;
+    static constexpr ColorRole kActiveGreen = &KeldTokens::toneSuccessStrong;
+    static constexpr ColorRole kOtherOrange = &KeldTokens::toneWarning;
+    static constexpr ColorRole kIfPurple = &KeldTokens::brandSecondary;
+    static constexpr ColorRole kThenAccent = &KeldTokens::accent;
 
     explicit DecisionPreview(const Decision& decision, QWidget* parent = nullptr);
 

@@ -15,8 +15,8 @@
 #include "state/role_based_navigation.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
-#include "theme/keld_palette.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -45,7 +45,7 @@ namespace LeaderLanding {
 
 namespace {
 
-constexpr QRgb kAccent = KeldPalette::terracotta500;
+constexpr ColorRole kAccent = &KeldTokens::accent;
 
 struct Tile {
     const char* icon;
@@ -85,7 +85,8 @@ StyledTextLabel::ColorSource secondary(double opacity = 1.0)
 
 StyledTextLabel::ColorSource accent()
 {
-    return [](const QWidget* w) { return AppTheme::accentAdapted(w, QColor::fromRgba(kAccent)); };
+    return
+        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).*kAccent); };
 }
 
 // A muted block of the skeleton.
@@ -443,7 +444,7 @@ QWidget* ProfilePage::buildCategoryDivider(const QString& label, bool muted) con
 {
     const auto tone = [muted](const QWidget* w) {
         return muted ? AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.55)
-                     : AppTheme::accentAdapted(w, QColor::fromRgba(kAccent));
+                     : AppTheme::accentAdapted(w, AppTheme::tokens(w).*kAccent);
     };
     auto* divider = new QWidget;
     divider->setObjectName(QStringLiteral("categoryDivider"));

@@ -30,9 +30,9 @@ QColor secondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 // The card with the remove button over its top right corner.

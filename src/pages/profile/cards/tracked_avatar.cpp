@@ -3,7 +3,7 @@
 #include "services/net/remote_image_loader.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/zoom_scope.h"
@@ -94,16 +94,17 @@ void TrackedAvatar::paintEvent(QPaintEvent*)
         return;
     }
     const bool header = m_style == Style::header;
-    const QColor fill = header ? AppTheme::accentBgTint(this, QColor::fromRgba(AppTheme::accent))
+    const QColor fill = header ? AppTheme::accentBgTint(this, AppTheme::tokens(this).accent)
                                : AppTheme::bgSecondary(this);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawPath(circle);
     if (!m_initial.isEmpty()) {
-        const QFont font =
-            TextStyle{m_radius * 0.8, header ? 700 : 600, 0.0, 1.2}.font(ZoomScope::px(this, 1.0));
+        const QFont font = TextStyles::avatarLetter.withSize(m_radius * 0.8)
+                               .withWeight(header ? 700 : 600)
+                               .font(ZoomScope::px(this, 1.0));
         painter.setFont(font);
-        painter.setPen(header ? QColor::fromRgba(AppTheme::accent) : AppTheme::txtSecondary(this));
+        painter.setPen(header ? AppTheme::tokens(this).accent : AppTheme::txtSecondary(this));
         painter.drawText(box, Qt::AlignCenter, m_initial);
         return;
     }

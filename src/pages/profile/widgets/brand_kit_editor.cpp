@@ -95,9 +95,9 @@ DecoratedTapSurface* tapRow()
     });
 }
 
-QColor accentOf(const QWidget*)
+QColor accentOf(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 QColor withAlpha(QColor color, double opacity)

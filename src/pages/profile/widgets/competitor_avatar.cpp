@@ -1,6 +1,6 @@
 #include "pages/profile/widgets/competitor_avatar.h"
 
-#include "theme/text_style.h"
+#include "theme/text_styles.h"
 #include "theme/competitor_colours.h"
 #include "theme/zoom_scope.h"
 
@@ -37,7 +37,9 @@ void CompetitorAvatar::paintEvent(QPaintEvent*)
     painter.setBrush(gradient);
     const double radius = ZoomScope::px(this, m_radius);
     painter.drawRoundedRect(box, radius, radius);
-    const QFont font = TextStyle{m_fontSize, 600, 0.0, 1.2}.font(ZoomScope::px(this, 1.0));
+    const QFont font = TextStyles::avatarLetter.withSize(m_fontSize)
+                           .withWeight(600)
+                           .font(ZoomScope::px(this, 1.0));
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(CompetitorColours::kWhite));
     painter.drawText(box, Qt::AlignCenter, m_initials);

@@ -46,9 +46,9 @@ QColor tertiary(const QWidget* w)
     return AppTheme::txtTertiary(w);
 }
 
-QColor accent(const QWidget*)
+QColor accent(const QWidget* w)
 {
-    return QColor::fromRgba(AppTheme::accent);
+    return AppTheme::tokens(w).accent;
 }
 
 // The right-hand panel: the full window height, kPanelWidth wide, sliding in from the right
