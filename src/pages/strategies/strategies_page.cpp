@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/friendly_error_view.h"
@@ -24,7 +25,6 @@
 #include "utils/uri_components.h"
 #include "widgets/pagination/paginated_list_view.h"
 #include "widgets/strategies/restrategize_launch.h"
-#include "widgets/strategies/strategy_skeleton_bar.h"
 #include "widgets/strategies/strategy_status_tone.h"
 
 #include <QHBoxLayout>
@@ -68,9 +68,9 @@ QWidget* strategiesSkeletonRow()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(10);
-    column->addWidget(new StrategySkeletonBar(16, 220));
-    column->addWidget(new StrategySkeletonBar(12));
-    column->addWidget(new StrategySkeletonBar(12, 160));
+    column->addWidget(new SkeletonLine(220, 16, SkeletonStyles::shimmer));
+    column->addWidget(new SkeletonLine(0, 12, SkeletonStyles::shimmer));
+    column->addWidget(new SkeletonLine(160, 12, SkeletonStyles::shimmer));
     return new ElegantCard(box);
 }
 

@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -27,7 +28,6 @@
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/strategies/restrategize_launch.h"
 #include "widgets/strategies/strategy_proposal_card.h"
-#include "widgets/strategies/strategy_skeleton_bar.h"
 #include "widgets/strategies/strategy_status_tone.h"
 
 #include <QHBoxLayout>
@@ -234,9 +234,9 @@ QWidget* strategySkeleton()
     column->setContentsMargins(24, 24, 24, 24);
     auto* bars = new QWidget;
     auto* barColumn = strategyCardColumn(bars, 12);
-    barColumn->addWidget(new StrategySkeletonBar(18, 180));
-    barColumn->addWidget(new StrategySkeletonBar(12));
-    barColumn->addWidget(new StrategySkeletonBar(12));
+    barColumn->addWidget(new SkeletonLine(180, 18, SkeletonStyles::shimmer));
+    barColumn->addWidget(new SkeletonLine(0, 12, SkeletonStyles::shimmer));
+    barColumn->addWidget(new SkeletonLine(0, 12, SkeletonStyles::shimmer));
     auto* card = new ElegantCard(bars);
     card->setObjectName(QStringLiteral("strategySkeleton"));
     column->addWidget(card);
