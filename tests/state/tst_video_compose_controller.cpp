@@ -1,5 +1,6 @@
 #include "services/tst_dio_client_support.h"
 #include "support/test_registry.h"
+#include "support/video_document_reply.h"
 
 #include "state/studio/video_compose_controller.h"
 
@@ -10,16 +11,6 @@
 namespace VideoComposeControllerTest {
 
 using Json = nlohmann::ordered_json;
-
-FakeService::Reply documentReply(Json data)
-{
-    data["jobId"] = "job";
-    if (!data.contains("fileType")) {
-        data["fileType"] = "video";
-    }
-    data["createdAt"] = "2024-01-01T00:00:00Z";
-    return FakeService::Reply::json(Json{{"status", "success"}, {"data", data}});
-}
 
 Json clip(const char* id, qint64 start, qint64 length)
 {
@@ -127,11 +118,11 @@ private:
             document["metadata"] = Json{{"recipeFileId", "r-v1"}};
         }
         m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
-                            documentReply(document).withDelay(delay));
+                            videoDocumentReply(document).withDelay(delay));
         m_fixture.fake().on("GET", QStringLiteral("/files/v1"), FakeService::Reply::bytes("movie"));
         m_fixture.fake().on(
             "GET", QStringLiteral("/documents/r-v1"),
-            documentReply(
+            videoDocumentReply(
                 Json{{"id", "r-v1"},
                      {"fileName", "recipe.json"},
                      {"fileType", "document"},

@@ -3,6 +3,7 @@
 #include "services/tst_dio_client_support.h"
 #include "support/await_task.h"
 #include "support/test_registry.h"
+#include "support/video_document_reply.h"
 
 #include "models/document.h"
 #include "state/domain_services/video_compose_service.h"
@@ -16,14 +17,9 @@ namespace VideoComposeServiceTest {
 
 using Json = nlohmann::ordered_json;
 
-FakeService::Reply composeDocument(Json data)
+FakeService::Reply composeDocumentReply(Json data)
 {
-    data["jobId"] = "job-1";
-    if (!data.contains("fileType")) {
-        data["fileType"] = "video";
-    }
-    data["createdAt"] = "2024-01-01T00:00:00Z";
-    return FakeService::Reply::json(Json{{"status", "success"}, {"data", data}});
+    return videoDocumentReply(std::move(data), "job-1");
 }
 
 Json clip(qint64 start, qint64 in, qint64 out, double speed = 1)
@@ -146,7 +142,7 @@ private Q_SLOTS:
         const QString base = m_fixture.fake().baseUrl();
         m_fixture.fake().on(
             "GET", QStringLiteral("/documents/v1"),
-            composeDocument(
+            composeDocumentReply(
                 Json{{"id", "v1"},
                      {"fileName", "v.mp4"},
                      {"mimeType", "video/mp4"},
@@ -174,7 +170,7 @@ private Q_SLOTS:
         using namespace VideoComposeServiceTest;
         m_fixture.fake().on(
             "GET", QStringLiteral("/documents/p1"),
-            composeDocument(Json{{"id", "p1"}, {"fileName", "p.png"}, {"fileType", "image"}}));
+            composeDocumentReply(Json{{"id", "p1"}, {"fileName", "p.png"}, {"fileType", "image"}}));
         for (const auto& [id, message] :
              {std::pair{QStringLiteral("p1"),
                         QStringLiteral("This isn't a video. There's nothing to compose.")},
@@ -210,7 +206,7 @@ private Q_SLOTS:
         if (statedSize >= 0) {
             doc["size"] = statedSize;
         }
-        m_fixture.fake().on("GET", QStringLiteral("/documents/c1"), composeDocument(doc));
+        m_fixture.fake().on("GET", QStringLiteral("/documents/c1"), composeDocumentReply(doc));
         m_fixture.fake().on("GET", QStringLiteral("/files/c1"), FakeService::Reply::bytes("clip"));
         try {
             const VideoComposeAssetData data =
@@ -395,7 +391,7 @@ private:
         const QString base = m_fixture.fake().baseUrl();
         m_fixture.fake().on(
             "GET", QStringLiteral("/documents/v1"),
-            composeDocument(
+            composeDocumentReply(
                 Json{{"id", "v1"},
                      {"fileName", "v.mp4"},
                      {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()}}));

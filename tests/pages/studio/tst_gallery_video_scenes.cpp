@@ -4,6 +4,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/test_registry.h"
+#include "support/video_document_reply.h"
 
 #include "pages/studio/video_clip_edit_sheet.h"
 #include "pages/studio/video_scenes_page.h"
@@ -18,16 +19,6 @@
 namespace VideoScenesGalleryTest {
 
 using Json = nlohmann::ordered_json;
-
-FakeService::Reply galleryDoc(Json data)
-{
-    data["jobId"] = "job";
-    if (!data.contains("fileType")) {
-        data["fileType"] = "video";
-    }
-    data["createdAt"] = "2024-01-01T00:00:00Z";
-    return FakeService::Reply::json(Json{{"status", "success"}, {"data", data}});
-}
 
 Json galleryClip(const char* id, qint64 start, qint64 length, double speed, const char* name)
 {
@@ -99,19 +90,20 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(QString, scene);
         const QString base = m_fixture.fake().baseUrl();
-        m_fixture.fake().on(
-            "GET", QStringLiteral("/documents/v1"),
-            galleryDoc(Json{{"id", "v1"},
-                            {"fileName", "clip.mp4"},
-                            {"mimeType", "video/mp4"},
-                            {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()},
-                            {"metadata", Json{{"recipeFileId", "r1"}}}}));
+        m_fixture.fake().on("GET", QStringLiteral("/documents/v1"),
+                            videoDocumentReply(Json{
+                                {"id", "v1"},
+                                {"fileName", "clip.mp4"},
+                                {"mimeType", "video/mp4"},
+                                {"documentUrl", (base + QStringLiteral("/files/v1")).toStdString()},
+                                {"metadata", Json{{"recipeFileId", "r1"}}}}));
         m_fixture.fake().on(
             "GET", QStringLiteral("/documents/r1"),
-            galleryDoc(Json{{"id", "r1"},
-                            {"fileName", "recipe.json"},
-                            {"fileType", "document"},
-                            {"documentUrl", (base + QStringLiteral("/files/r1")).toStdString()}}));
+            videoDocumentReply(
+                Json{{"id", "r1"},
+                     {"fileName", "recipe.json"},
+                     {"fileType", "document"},
+                     {"documentUrl", (base + QStringLiteral("/files/r1")).toStdString()}}));
         m_fixture.fake().on("GET", QStringLiteral("/files/r1"),
                             FakeService::Reply::bytes(QByteArray::fromStdString(
                                 galleryComposition(scene != u"not_editable").dump())));

@@ -5,6 +5,7 @@
 #include "support/await_task.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
+#include "support/video_document_reply.h"
 #include "support/toast_titles.h"
 
 #include "pages/studio/video_clip_edit_sheet.h"
@@ -31,16 +32,6 @@
 namespace VideoScenesPageTest {
 
 using Json = nlohmann::ordered_json;
-
-FakeService::Reply scenesDoc(Json data)
-{
-    data["jobId"] = "job";
-    if (!data.contains("fileType")) {
-        data["fileType"] = "video";
-    }
-    data["createdAt"] = "2024-01-01T00:00:00Z";
-    return FakeService::Reply::json(Json{{"status", "success"}, {"data", data}});
-}
 
 Json scene(const char* id, qint64 start, qint64 length, const char* name = nullptr)
 {
@@ -200,7 +191,8 @@ private Q_SLOTS:
         using namespace VideoScenesPageTest;
         m_fixture.fake().on(
             "GET", QStringLiteral("/documents/v1"),
-            scenesDoc(Json{{"id", "v1"}, {"fileName", "clip.mp4"}, {"mimeType", "video/mp4"}}));
+            videoDocumentReply(
+                Json{{"id", "v1"}, {"fileName", "clip.mp4"}, {"mimeType", "video/mp4"}}));
         VideoScenesPage* page = openLoaded();
         QCOMPARE(textsOf(page, QStringLiteral("videoScenesMessage")),
                  QStringList{"This video hasn't been set up for scene editing yet. Edit it on "
@@ -551,7 +543,7 @@ private:
         const QString recipeId = QStringLiteral("r-") + QLatin1String(id);
         m_fixture.fake().on(
             "GET", docPath,
-            VideoScenesPageTest::scenesDoc(
+            videoDocumentReply(
                 Json{{"id", id},
                      {"fileName", "clip.mp4"},
                      {"mimeType", "video/mp4"},
@@ -562,7 +554,7 @@ private:
                             FakeService::Reply::bytes("movie"));
         m_fixture.fake().on(
             "GET", QStringLiteral("/documents/") + recipeId,
-            VideoScenesPageTest::scenesDoc(Json{
+            videoDocumentReply(Json{
                 {"id", recipeId.toStdString()},
                 {"fileName", "recipe.json"},
                 {"fileType", "document"},
