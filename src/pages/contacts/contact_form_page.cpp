@@ -11,7 +11,6 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -125,49 +124,28 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
         AsyncErrors::detach(self->handleBackPress());
     };
     params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* hide = new TopBarIconButton(
-                AppIcons::chevronDown, u"Hide keyboard"_s,
-                [self] {
-                    if (self) {
-                        self->dismissKeyboard();
-                    }
-                },
-                parent);
-            hide->setVisible(self && self->m_fieldFocused);
-            if (self) {
-                connect(self, &ContactFormPage::fieldFocusChanged, hide, &QWidget::setVisible);
-            }
-            return hide;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* box = new QWidget(parent);
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto* save = new TopBarIconButton(
-                AppIcons::check, u"Save contact"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->saveContact());
-                    }
-                },
-                box);
-            auto* spinner = new IndeterminateSpinner(20, 2, box);
-            row->addWidget(save);
-            row->addWidget(spinner);
-            const auto follow = [self, save, spinner] {
-                const bool saving = self && self->m_controller->isSaving();
-                const bool editing =
-                    self && self->m_controller->phase() == ContactEditorController::Phase::editing;
-                save->setVisible(editing && !saving);
-                spinner->setVisible(saving);
-            };
-            follow();
-            if (self) {
-                connect(self->m_controller.get(), &ContactEditorController::changed, box, follow);
-            }
-            return box;
-        },
+        PeopleParts::hideKeyboardAction(
+            self, [self] { return self && self->m_fieldFocused; },
+            [self] {
+                if (self) {
+                    self->dismissKeyboard();
+                }
+            }),
+        PeopleParts::saveAction(
+            {.label = u"Save contact"_s,
+             .save =
+                 [self] {
+                     if (self) {
+                         AsyncErrors::detach(self->saveContact());
+                     }
+                 },
+             .saving = [self] { return self && self->m_controller->isSaving(); },
+             .ready =
+                 [self] {
+                     return self &&
+                            self->m_controller->phase() == ContactEditorController::Phase::editing;
+                 }},
+            QPointer<ContactEditorController>(m_controller.get())),
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

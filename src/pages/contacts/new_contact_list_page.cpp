@@ -8,13 +8,11 @@
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 
 #include <QApplication>
@@ -109,47 +107,23 @@ NewContactListPage::NewContactListPage(Environment environment, QWidget* parent)
         }
     };
     params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* hide = new TopBarIconButton(
-                AppIcons::chevronDown, u"Hide keyboard"_s,
-                [self] {
-                    if (self) {
-                        self->dismissKeyboard();
-                    }
-                },
-                parent);
-            hide->setVisible(self && self->m_fieldFocused);
-            if (self) {
-                connect(self, &NewContactListPage::fieldFocusChanged, hide, &QWidget::setVisible);
-            }
-            return hide;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* box = new QWidget(parent);
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto* save = new TopBarIconButton(
-                AppIcons::check, u"Save list"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->save());
-                    }
-                },
-                box);
-            auto* spinner = new IndeterminateSpinner(20, 2, box);
-            row->addWidget(save);
-            row->addWidget(spinner);
-            const auto follow = [self, save, spinner] {
-                const bool saving = self && self->m_controller->isSaving();
-                save->setVisible(!saving);
-                spinner->setVisible(saving);
-            };
-            follow();
-            if (self) {
-                connect(self->m_controller.get(), &NewContactListController::changed, box, follow);
-            }
-            return box;
-        },
+        PeopleParts::hideKeyboardAction(
+            self, [self] { return self && self->m_fieldFocused; },
+            [self] {
+                if (self) {
+                    self->dismissKeyboard();
+                }
+            }),
+        PeopleParts::saveAction(
+            {.label = u"Save list"_s,
+             .save =
+                 [self] {
+                     if (self) {
+                         AsyncErrors::detach(self->save());
+                     }
+                 },
+             .saving = [self] { return self && self->m_controller->isSaving(); }},
+            QPointer<NewContactListController>(m_controller.get())),
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

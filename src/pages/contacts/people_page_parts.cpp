@@ -8,8 +8,11 @@
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 
 #include <QContextMenuEvent>
@@ -303,6 +306,38 @@ QCoro::Task<std::optional<int>> chooseFromSheet(QWidget* context, QString title,
 const AppIcon& visibilityIcon(bool isPrivate)
 {
     return isPrivate ? AppIcons::lock : AppIcons::globe;
+}
+
+void popPage(const QWidget* page)
+{
+    RouterNavigator* navigator = RouterNavigator::nearestOf(page);
+    if (navigator && navigator->canPop()) {
+        navigator->pop();
+    }
+}
+
+QWidget* hideKeyboardButton(QWidget* parent, std::function<void()> dismiss)
+{
+    return new TopBarIconButton(AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
+                                std::move(dismiss), parent);
+}
+
+SaveActionBox saveActionBox(QWidget* parent, const SaveAction& action)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* save = new TopBarIconButton(AppIcons::check, action.label, action.save, box);
+    auto* spinner = new IndeterminateSpinner(20, 2, box);
+    row->addWidget(save);
+    row->addWidget(spinner);
+    const auto follow = [save, spinner, saving = action.saving, ready = action.ready] {
+        const bool busy = saving();
+        save->setVisible((!ready || ready()) && !busy);
+        spinner->setVisible(busy);
+    };
+    follow();
+    return {box, follow};
 }
 
 } // namespace PeopleParts

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "theme/app_icons.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/shell/page_chrome.h"
+#include "theme/ui/toasts.h"
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -109,5 +113,93 @@ struct SheetEntry {
                                                               QList<SheetEntry> entries);
 // The public or private glyph.
 [[nodiscard]] const AppIcon& visibilityIcon(bool isPrivate);
+
+// What a screen asks before a change that cannot be taken back, and what it says when it fails.
+struct ChangeQuestion {
+    QString title;
+    QString confirmLabel;
+    QString body;
+    // The error toast's title; the change's own message goes under it when `withMessage`.
+    QString failedTitle;
+    bool withMessage = true;
+};
+
+// Asks `question` in the destructive look; once confirmed, runs `change()` (a task of an
+// optional result with `ok` and `message`, nothing when dropped) and shows its failure as an
+// error toast over `page`. Completes with true when the change is done and `page` still stands:
+// the caller goes on from there without a check of its own.
+template <typename Change>
+QCoro::Task<bool> confirmedChange(QWidget* page, ChangeQuestion question, Change change)
+{
+    const QPointer<QWidget> self(page);
+    auto asking = showElegantConfirm(
+        page, std::move(question.title), std::move(question.confirmLabel),
+        ElegantConfirmOptions{.body = std::move(question.body), .destructive = true});
+    const std::optional<bool> confirmed = co_await std::move(asking);
+    if (!self || confirmed != true) {
+        co_return false;
+    }
+    auto changing = change();
+    const auto result = co_await std::move(changing);
+    if (!self || !result) {
+        co_return false;
+    }
+    if (!result->ok) {
+        showError(page, question.failedTitle, question.withMessage ? result->message : QString());
+        co_return false;
+    }
+    co_return true;
+}
+
+// Leaves `page` for the one under it, when there is one.
+void popPage(const QWidget* page);
+
+// The top bar's "Hide keyboard" button under `parent`, which runs `dismiss`.
+[[nodiscard]] QWidget* hideKeyboardButton(QWidget* parent, std::function<void()> dismiss);
+// The "Hide keyboard" action of a form `page`: shown while `focused()`, then as the page's
+// fieldFocusChanged(bool) says.
+template <typename Page>
+[[nodiscard]] PageChrome::ActionFactory hideKeyboardAction(QPointer<Page> page,
+                                                           std::function<bool()> focused,
+                                                           std::function<void()> dismiss)
+{
+    return [page, focused, dismiss](QWidget* parent) -> QWidget* {
+        QWidget* hide = hideKeyboardButton(parent, dismiss);
+        hide->setVisible(focused());
+        if (page) {
+            QObject::connect(page, &Page::fieldFocusChanged, hide, &QWidget::setVisible);
+        }
+        return hide;
+    };
+}
+
+// The save action of a form's top bar: the check button `label`, which runs `save`, and the
+// spinner that takes its place while `saving()`; the check shows only while `ready()` as well.
+struct SaveAction {
+    QString label;
+    std::function<void()> save;
+    std::function<bool()> saving;
+    std::function<bool()> ready;
+};
+// The action's check and spinner side by side in a box under `parent`, set for now; `follow`
+// sets them again.
+struct SaveActionBox {
+    QWidget* box = nullptr;
+    std::function<void()> follow;
+};
+[[nodiscard]] SaveActionBox saveActionBox(QWidget* parent, const SaveAction& action);
+// The save action, following every changed() of `controller`.
+template <typename Controller>
+[[nodiscard]] PageChrome::ActionFactory saveAction(SaveAction action,
+                                                   QPointer<Controller> controller)
+{
+    return [action = std::move(action), controller](QWidget* parent) -> QWidget* {
+        const SaveActionBox built = saveActionBox(parent, action);
+        if (controller) {
+            QObject::connect(controller, &Controller::changed, built.box, built.follow);
+        }
+        return built.box;
+    };
+}
 
 } // namespace PeopleParts
