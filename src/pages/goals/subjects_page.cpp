@@ -15,7 +15,6 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -70,13 +69,9 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
         PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
     m_context = new ContextualListView(m_env.screenContext, {}, host);
 
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("Things I’m watching");
-    frame.body = m_context;
-    frame.showBack = true;
-    frame.fullWidth = true;
+    QList<PageChrome::ActionFactory> actions;
     if (m_env.mayManage) {
-        frame.actions = {[self](QWidget* parent) -> QWidget* {
+        actions = {[self](QWidget* parent) -> QWidget* {
             auto* button = new TopBarIconButton(
                 AppIcons::plus, QStringLiteral("Watch something new"),
                 [self] {
@@ -89,9 +84,8 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
             return button;
         }};
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
+    GoalsPageParts::frame(this, QStringLiteral("Things I’m watching"), m_context,
+                          std::move(actions));
     refresh();
     AsyncErrors::detach(c->load());
 }
@@ -105,24 +99,10 @@ LazyListView* SubjectsPage::list() const
 
 void SubjectsPage::refresh()
 {
-    WatchedSubjectsController& c = *m_env.controller;
-    switch (c.phase()) {
-    case WatchedSubjectsController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case WatchedSubjectsController::Phase::error:
-        m_states->showError(c.error());
-        break;
-    case WatchedSubjectsController::Phase::empty:
-        m_states->showEmpty();
-        break;
-    case WatchedSubjectsController::Phase::content:
-        if (m_states->phase() == PageStates::Phase::content && m_list) {
-            m_list->resetRows(int(c.subjects().size()));
-        } else {
-            m_states->showContent(true);
-        }
-        break;
+    const WatchedSubjectsController& c = *m_env.controller;
+    if (GoalsPageParts::showListPhase(m_states, c.phase(), c.error(), bool(m_list)) ==
+        GoalsPageParts::ListPhase::kept) {
+        m_list->resetRows(int(c.subjects().size()));
     }
     publishContext();
 }
