@@ -78,6 +78,26 @@ template <typename Controller> void bindList(ScheduledListShell* shell, Controll
     shell->frame()->refresh();
 }
 
+// Sets up a list page: the skeleton while loading, the card titled `errorTitle` on an error, the
+// shell made of `params` filling `page` (held in `shell` before anything is bound), its search,
+// the toasts and the phases bound to `c`; then starts the first load.
+template <typename Controller>
+void mountList(QWidget* page, ScheduledListShell::Params params, const QString& errorTitle,
+               Controller* c, ScheduledListShell*& shell)
+{
+    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
+    params.builders.error = [errorTitle](const QString& message, std::function<void()> retry) {
+        return ScheduledParts::errorCard(errorTitle, message, std::move(retry));
+    };
+    params.onRefresh = listRefresh(c);
+    shell = new ScheduledListShell(std::move(params));
+    ScheduledParts::column(page, 0)->addWidget(shell);
+    QObject::connect(shell->search(), &TextController::textChanged, c, &Controller::setSearchText);
+    ScheduledParts::feedbackToasts(page, c);
+    bindList(shell, c);
+    AsyncErrors::detach(c->load());
+}
+
 } // namespace
 
 // ---- Scheduled check-ins
@@ -105,11 +125,6 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your check-ins"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
-    params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your check-ins"_s, message,
-                                         std::move(retry));
-    };
     params.builders.empty = [openLibrary] {
         return new StateCard(
             {.icon = AppIcons::alarmClock,
@@ -121,14 +136,8 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
             StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
-    params.onRefresh = listRefresh(m_env.controller.get());
-    m_shell = new ScheduledListShell(std::move(params));
-    ScheduledParts::column(this, 0)->addWidget(m_shell);
-    RoutinesController* c = m_env.controller.get();
-    connect(m_shell->search(), &TextController::textChanged, c, &RoutinesController::setSearchText);
-    ScheduledParts::feedbackToasts(this, c);
-    bindList(m_shell, c);
-    AsyncErrors::detach(c->load());
+    mountList(this, std::move(params), u"I couldn't load your check-ins"_s, m_env.controller.get(),
+              m_shell);
 }
 
 RoutinesPage::~RoutinesPage() = default;
@@ -218,11 +227,6 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your follow-up plans"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
-    params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your follow-up plans"_s, message,
-                                         std::move(retry));
-    };
     params.builders.empty = [openLibrary] {
         return new StateCard(
             {.icon = AppIcons::send,
@@ -234,15 +238,8 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
             StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
-    params.onRefresh = listRefresh(m_env.controller.get());
-    m_shell = new ScheduledListShell(std::move(params));
-    ScheduledParts::column(this, 0)->addWidget(m_shell);
-    FollowUpPlansController* c = m_env.controller.get();
-    connect(m_shell->search(), &TextController::textChanged, c,
-            &FollowUpPlansController::setSearchText);
-    ScheduledParts::feedbackToasts(this, c);
-    bindList(m_shell, c);
-    AsyncErrors::detach(c->load());
+    mountList(this, std::move(params), u"I couldn't load your follow-up plans"_s,
+              m_env.controller.get(), m_shell);
 }
 
 FollowUpPlansPage::~FollowUpPlansPage() = default;
@@ -323,11 +320,6 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
         u"events. Anything you and I are working toward together that has a done state."_s;
     params.intro.example = u"Redesign the product page by end of August."_s;
     params.searchHint = u"Search your projects"_s;
-    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
-    params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your projects"_s, message,
-                                         std::move(retry));
-    };
     params.builders.empty = [] {
         return new StateCard({.icon = AppIcons::briefcase,
                               .title = u"No projects yet"_s,
@@ -336,14 +328,8 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
                              StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
-    params.onRefresh = listRefresh(m_env.controller.get());
-    m_shell = new ScheduledListShell(std::move(params));
-    ScheduledParts::column(this, 0)->addWidget(m_shell);
-    ProjectsController* c = m_env.controller.get();
-    connect(m_shell->search(), &TextController::textChanged, c, &ProjectsController::setSearchText);
-    ScheduledParts::feedbackToasts(this, c);
-    bindList(m_shell, c);
-    AsyncErrors::detach(c->load());
+    mountList(this, std::move(params), u"I couldn't load your projects"_s, m_env.controller.get(),
+              m_shell);
 }
 
 ProjectsPage::~ProjectsPage() = default;

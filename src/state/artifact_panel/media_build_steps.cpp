@@ -53,8 +53,8 @@ std::optional<QString> failureMessage(const std::exception_ptr& failure, const Q
                                       const std::optional<QString>& notSetUp)
 {
     const auto logged = [&tag, &fallback](const std::exception& error) {
-        debugPrint(lcArtifacts(), tag + QStringLiteral("export failed: ") +
-                                      QString::fromUtf8(error.what()));
+        debugPrint(lcArtifacts(),
+                   tag + QStringLiteral("export failed: ") + QString::fromUtf8(error.what()));
         return fallback;
     };
     try {
