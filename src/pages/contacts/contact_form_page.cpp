@@ -69,25 +69,8 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
         .empty = {},
         .error =
             [](const QString& message, std::function<void()>) {
-                auto* box = new QWidget;
-                box->setObjectName(u"contactFormError"_s);
-                auto* column = new QVBoxLayout(box);
-                column->addStretch(1);
-                column->addWidget(
-                    new LineIconView(AppIcons::circleExclamationPoint, 40,
-                                     [](const QWidget*) { return QColor(PeopleColours::kIndigo); }),
-                    0, Qt::AlignHCenter);
-                auto* heading =
-                    new StyledTextLabel(u"Failed to load contact"_s, TextStyles::headlineSmall);
-                heading->setAlignment(Qt::AlignHCenter);
-                column->addWidget(heading);
-                auto* text =
-                    new StyledTextLabel(message, TextStyles::bodyMedium,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-                text->setAlignment(Qt::AlignHCenter);
-                column->addWidget(text);
-                column->addStretch(2);
-                return box;
+                return PeopleParts::loadError(u"Failed to load contact"_s, message,
+                                              u"contactFormError"_s);
             },
         .content = [this] { return buildForm(); },
     });

@@ -65,26 +65,8 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
         .empty = {},
         .error =
             [](const QString& message, std::function<void()>) {
-                auto* box = new QWidget;
-                box->setObjectName(u"listError"_s);
-                auto* column = new QVBoxLayout(box);
-                column->setSpacing(10);
-                column->addStretch(1);
-                column->addWidget(
-                    new LineIconView(AppIcons::circleExclamationPoint, 40,
-                                     [](const QWidget*) { return QColor(PeopleColours::kIndigo); }),
-                    0, Qt::AlignHCenter);
-                auto* heading =
-                    new StyledTextLabel(u"Failed to load list"_s, TextStyles::headlineSmall);
-                heading->setAlignment(Qt::AlignHCenter);
-                column->addWidget(heading);
-                auto* text =
-                    new StyledTextLabel(message, TextStyles::bodyMedium,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-                text->setAlignment(Qt::AlignHCenter);
-                column->addWidget(text);
-                column->addStretch(2);
-                return box;
+                return PeopleParts::loadError(u"Failed to load list"_s, message, u"listError"_s,
+                                              10);
             },
         .content = [this] { return buildContent(); },
     });
