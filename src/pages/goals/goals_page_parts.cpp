@@ -42,6 +42,13 @@ void frame(QWidget* page, const QString& title, QWidget* body,
     layout->addWidget(new AppScaffold(std::move(params)));
 }
 
+QWidget* skeleton(int count, const QList<SkeletonShape>& shapes, const QString& objectName)
+{
+    QWidget* cards = skeletonCards(count, shapes, SkeletonStyles::shimmer);
+    cards->setObjectName(objectName);
+    return centred(cards);
+}
+
 QWidget* rowCell(QWidget* content, int gap)
 {
     auto* cell = new QWidget;

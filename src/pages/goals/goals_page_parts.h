@@ -1,10 +1,14 @@
 #pragma once
 
+#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/pagination/pull_to_refresh.h"
 #include "theme/ui/shell/page_chrome.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -20,6 +24,35 @@ namespace GoalsPageParts {
 
 // One row of a list: `content` with `gap` above and below.
 [[nodiscard]] QWidget* rowCell(QWidget* content, int gap);
+
+// The loading body of a list: `count` shimmering skeleton cards of `shapes`, named `objectName`,
+// centred.
+[[nodiscard]] QWidget* skeleton(int count, const QList<SkeletonShape>& shapes,
+                                const QString& objectName);
+
+// The host of a list page's phases: `loading`, then the error, empty and content bodies that
+// `page` builds while it stands; a pull runs `reload`.
+template <class Page>
+[[nodiscard]] ListHost* listHost(Page* page, std::function<QWidget*()> loading,
+                                 QWidget* (Page::*error)(const QString&), QWidget* (Page::*empty)(),
+                                 QWidget* (Page::*content)(), PullToRefresh::Action reload)
+{
+    const QPointer<Page> self(page);
+    PageStates::Builders builders;
+    builders.loading = std::move(loading);
+    builders.error = [self, error](const QString& message, std::function<void()>) -> QWidget* {
+        return self ? (self.data()->*error)(message) : nullptr;
+    };
+    builders.empty = [self, empty]() -> QWidget* {
+        return self ? (self.data()->*empty)() : nullptr;
+    };
+    builders.content = [self, content]() -> QWidget* {
+        return self ? (self.data()->*content)() : nullptr;
+    };
+    auto* host = new ListHost(std::move(builders));
+    host->setOnRefresh(std::move(reload));
+    return host;
+}
 
 // Fills `page` with the full-width frame titled `title` that has a back control, `body` under
 // it and `actions` in its top bar.

@@ -105,25 +105,18 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
                 }
             });
 
-    PageStates::Builders builders;
-    builders.loading = [] {
-        // Five placeholder sources: 220 × 18 over 320 × 14.
-        QWidget* cards = skeletonCards(
+    // Five placeholder sources: 220 × 18 over 320 × 14.
+    auto loading = [] {
+        return GoalsPageParts::skeleton(
             5, {SkeletonShape::bar({18, 16, 220, 18}), SkeletonShape::bar({18, 42, 320, 14})},
-            SkeletonStyles::shimmer);
-        cards->setObjectName(QStringLiteral("streamsSkeleton"));
-        return GoalsPageParts::centred(cards);
+            QStringLiteral("streamsSkeleton"));
     };
-    builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
-        return self ? self->buildError(message) : nullptr;
-    };
-    builders.empty = [self]() -> QWidget* { return self ? self->buildEmpty() : nullptr; };
-    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : nullptr; };
     // The list pulls by its own gesture; the empty and error cards by the host's.
-    auto* host = new ListHost(std::move(builders));
-    m_states = host->states();
-    host->setOnRefresh(
+    ListHost* host = GoalsPageParts::listHost(
+        this, loading, &InputStreamsPage::buildError, &InputStreamsPage::buildEmpty,
+        &InputStreamsPage::buildContent,
         PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
+    m_states = host->states();
 
     GoalsPageParts::frame(this, c->title(), host);
     refresh();

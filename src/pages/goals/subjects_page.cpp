@@ -48,25 +48,18 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
         }
     });
 
-    PageStates::Builders builders;
-    builders.loading = [] {
-        // Four placeholder subjects: 220 × 16 over 140 × 12.
-        QWidget* cards = skeletonCards(
+    // Four placeholder subjects: 220 × 16 over 140 × 12.
+    auto loading = [] {
+        return GoalsPageParts::skeleton(
             4, {SkeletonShape::bar({18, 16, 220, 16}), SkeletonShape::bar({18, 40, 140, 12})},
-            SkeletonStyles::shimmer);
-        cards->setObjectName(QStringLiteral("subjectsSkeleton"));
-        return GoalsPageParts::centred(cards);
+            QStringLiteral("subjectsSkeleton"));
     };
-    builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
-        return self ? self->buildError(message) : nullptr;
-    };
-    builders.empty = [self]() -> QWidget* { return self ? self->buildEmpty() : nullptr; };
-    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : nullptr; };
     // Every phase pulls: the list by its own gesture, the empty and error cards by the host's.
-    auto* host = new ListHost(std::move(builders));
-    m_states = host->states();
-    host->setOnRefresh(
+    ListHost* host = GoalsPageParts::listHost(
+        this, loading, &SubjectsPage::buildError, &SubjectsPage::buildEmpty,
+        &SubjectsPage::buildContent,
         PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
+    m_states = host->states();
     m_context = new ContextualListView(m_env.screenContext, {}, host);
 
     QList<PageChrome::ActionFactory> actions;
