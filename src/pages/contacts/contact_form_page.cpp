@@ -23,7 +23,6 @@
 #include "utils/async_errors.h"
 #include "utils/page_pop_value.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -74,21 +73,9 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
             },
         .content = [this] { return buildForm(); },
     });
-    connect(qApp, &QApplication::focusChanged, this, [self](QWidget*, QWidget* now) {
-        if (!self) {
-            return;
-        }
-        bool focused = false;
-        for (ElegantTextField* input : self->m_fields) {
-            if (now && (now == input || input->isAncestorOf(now))) {
-                focused = true;
-            }
-        }
-        if (focused != self->m_fieldFocused) {
-            self->m_fieldFocused = focused;
-            Q_EMIT self->fieldFocusChanged(focused);
-        }
-    });
+    m_focus = new PeopleParts::FieldFocus(this, [this] { return m_fields; });
+    connect(m_focus, &PeopleParts::FieldFocus::focusChanged, this,
+            &ContactFormPage::fieldFocusChanged);
 
     AppScaffold::Params params;
     params.title = editing ? u"Edit Contact"_s : u"New Contact"_s;
@@ -107,13 +94,7 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
         AsyncErrors::detach(self->handleBackPress());
     };
     params.actions = {
-        PeopleParts::hideKeyboardAction(
-            self, [self] { return self && self->m_fieldFocused; },
-            [self] {
-                if (self) {
-                    self->dismissKeyboard();
-                }
-            }),
+        PeopleParts::hideKeyboardAction(m_focus),
         PeopleParts::saveAction(
             {.label = u"Save contact"_s,
              .save =
@@ -453,13 +434,7 @@ QCoro::Task<void> ContactFormPage::saveContact()
 
 void ContactFormPage::dismissKeyboard()
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
-    if (m_fieldFocused) {
-        m_fieldFocused = false;
-        Q_EMIT fieldFocusChanged(false);
-    }
+    m_focus->dismiss();
 }
 
 QCoro::Task<void> ContactFormPage::handleBackPress()

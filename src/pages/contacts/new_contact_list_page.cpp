@@ -15,7 +15,6 @@
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -80,21 +79,11 @@ NewContactListPage::NewContactListPage(Environment environment, QWidget* parent)
     column->addWidget(m_saveButton);
     column->addStretch(1);
 
-    connect(qApp, &QApplication::focusChanged, this, [self](QWidget*, QWidget* now) {
-        if (!self) {
-            return;
-        }
-        bool focused = false;
-        for (ElegantTextField* input : {self->m_name, self->m_description, self->m_tags}) {
-            if (now && (now == input || input->isAncestorOf(now))) {
-                focused = true;
-            }
-        }
-        if (focused != self->m_fieldFocused) {
-            self->m_fieldFocused = focused;
-            Q_EMIT self->fieldFocusChanged(focused);
-        }
+    m_focus = new PeopleParts::FieldFocus(this, [this] {
+        return QList<ElegantTextField*>{m_name, m_description, m_tags};
     });
+    connect(m_focus, &PeopleParts::FieldFocus::focusChanged, this,
+            &NewContactListPage::fieldFocusChanged);
 
     AppScaffold::Params params;
     params.title = u"New List"_s;
@@ -107,13 +96,7 @@ NewContactListPage::NewContactListPage(Environment environment, QWidget* parent)
         }
     };
     params.actions = {
-        PeopleParts::hideKeyboardAction(
-            self, [self] { return self && self->m_fieldFocused; },
-            [self] {
-                if (self) {
-                    self->dismissKeyboard();
-                }
-            }),
+        PeopleParts::hideKeyboardAction(m_focus),
         PeopleParts::saveAction(
             {.label = u"Save list"_s,
              .save =
@@ -183,13 +166,7 @@ QCoro::Task<void> NewContactListPage::save()
 
 void NewContactListPage::dismissKeyboard()
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
-    if (m_fieldFocused) {
-        m_fieldFocused = false;
-        Q_EMIT fieldFocusChanged(false);
-    }
+    m_focus->dismiss();
 }
 
 QCoro::Task<void> NewContactListPage::handleBackPress()

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/people_colours.h"
 #include "theme/text_styles.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/delayed_tooltip.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -15,6 +16,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -341,10 +343,57 @@ void popPage(const QWidget* page)
     }
 }
 
-QWidget* hideKeyboardButton(QWidget* parent, std::function<void()> dismiss)
+FieldFocus::FieldFocus(QWidget* page, std::function<QList<ElegantTextField*>()> fields)
+    : QObject(page)
+    , m_page(page)
+    , m_fields(std::move(fields))
 {
-    return new TopBarIconButton(AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
-                                std::move(dismiss), parent);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { follow(now); });
+}
+
+void FieldFocus::follow(QWidget* now)
+{
+    bool focused = false;
+    for (ElegantTextField* input : m_fields()) {
+        if (now && (now == input || input->isAncestorOf(now))) {
+            focused = true;
+        }
+    }
+    if (focused != m_focused) {
+        m_focused = focused;
+        Q_EMIT focusChanged(focused);
+    }
+}
+
+void FieldFocus::dismiss()
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_page->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    if (m_focused) {
+        m_focused = false;
+        Q_EMIT focusChanged(false);
+    }
+}
+
+PageChrome::ActionFactory hideKeyboardAction(QPointer<FieldFocus> focus)
+{
+    return [focus](QWidget* parent) -> QWidget* {
+        auto* hide = new TopBarIconButton(
+            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
+            [focus] {
+                if (focus) {
+                    focus->dismiss();
+                }
+            },
+            parent);
+        hide->setVisible(focus && focus->isFocused());
+        if (focus) {
+            QObject::connect(focus, &FieldFocus::focusChanged, hide, &QWidget::setVisible);
+        }
+        return hide;
+    };
 }
 
 SaveActionBox saveActionBox(QWidget* parent, const SaveAction& action)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class ElegantTextField;
 class QBoxLayout;
 class QHBoxLayout;
 class StyledTextLabel;
@@ -159,24 +160,32 @@ QCoro::Task<bool> confirmedChange(QWidget* page, ChangeQuestion question, Change
 // Leaves `page` for the one under it, when there is one.
 void popPage(const QWidget* page);
 
-// The top bar's "Hide keyboard" button under `parent`, which runs `dismiss`.
-[[nodiscard]] QWidget* hideKeyboardButton(QWidget* parent, std::function<void()> dismiss);
-// The "Hide keyboard" action of a form `page`: shown while `focused()`, then as the page's
-// fieldFocusChanged(bool) says.
-template <typename Page>
-[[nodiscard]] PageChrome::ActionFactory hideKeyboardAction(QPointer<Page> page,
-                                                           std::function<bool()> focused,
-                                                           std::function<void()> dismiss)
-{
-    return [page, focused, dismiss](QWidget* parent) -> QWidget* {
-        QWidget* hide = hideKeyboardButton(parent, dismiss);
-        hide->setVisible(focused());
-        if (page) {
-            QObject::connect(page, &Page::fieldFocusChanged, hide, &QWidget::setVisible);
-        }
-        return hide;
-    };
-}
+// Follows whether the keyboard focus is in one of a form's fields, for its "Hide keyboard"
+// action. A child of the form's page.
+class FieldFocus final : public QObject {
+    Q_OBJECT
+public:
+    // `fields` is read on every focus change: the form may build its fields again.
+    FieldFocus(QWidget* page, std::function<QList<ElegantTextField*>()> fields);
+
+    [[nodiscard]] bool isFocused() const { return m_focused; }
+    // Takes the focus from whatever holds it inside the page.
+    void dismiss();
+
+Q_SIGNALS:
+    void focusChanged(bool focused);
+
+private:
+    void follow(QWidget* now);
+
+    QWidget* m_page;
+    std::function<QList<ElegantTextField*>()> m_fields;
+    bool m_focused = false;
+};
+
+// The "Hide keyboard" action of a form's top bar: shown while `focus` has a field focused; it
+// takes the focus away.
+[[nodiscard]] PageChrome::ActionFactory hideKeyboardAction(QPointer<FieldFocus> focus);
 
 // The save action of a form's top bar: the check button `label`, which runs `save`, and the
 // spinner that takes its place while `saving()`; the check shows only while `ready()` as well.
