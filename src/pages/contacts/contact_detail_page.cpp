@@ -8,7 +8,6 @@
 #include "theme/people_colours.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
-#include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_loading_controller.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
@@ -24,7 +23,6 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -782,27 +780,21 @@ QCoro::Task<void> ContactDetailPage::openAddToList()
 
 QCoro::Task<void> ContactDetailPage::removeFromList(QString listId, QString listName)
 {
-    const QPointer<ContactDetailPage> self(this);
     const QString who =
         m_controller->contact() ? m_controller->contact()->name() : u"this contact"_s;
-    auto asking = showElegantConfirm(
-        this, u"Remove from List"_s, u"Remove"_s,
-        ElegantConfirmOptions{.body = u"Remove "_s + who + u" from \""_s + listName + u"\"?"_s,
-                              .destructive = true});
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || confirmed != true) {
-        co_return;
-    }
     ContactDetailController* controller = m_controller.get();
-    auto removing = withElegantLoading(this, u"Removing from list..."_s, [controller, listId] {
-        return controller->removeFromList(listId);
-    });
-    const auto result = co_await std::move(removing);
-    if (!self || !result) {
-        co_return;
-    }
-    if (!result->ok) {
-        showError(this, u"Failed to remove from list"_s, result->message);
+    auto removing = PeopleParts::confirmedChange(
+        this,
+        {.title = u"Remove from List"_s,
+         .confirmLabel = u"Remove"_s,
+         .body = u"Remove "_s + who + u" from \""_s + listName + u"\"?"_s,
+         .failedTitle = u"Failed to remove from list"_s},
+        [this, controller, listId] {
+            return withElegantLoading(this, u"Removing from list..."_s, [controller, listId] {
+                return controller->removeFromList(listId);
+            });
+        });
+    if (!co_await std::move(removing)) {
         co_return;
     }
     showSuccess(this, u"Removed from \""_s + listName + u"\""_s);
@@ -812,27 +804,18 @@ QCoro::Task<void> ContactDetailPage::removeFromList(QString listId, QString list
 
 QCoro::Task<void> ContactDetailPage::confirmDelete()
 {
-    const QPointer<ContactDetailPage> self(this);
-    auto asking = showElegantConfirm(
-        this, u"Delete Contact?"_s, u"Delete"_s,
-        ElegantConfirmOptions{.body = u"This action cannot be undone."_s, .destructive = true});
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || confirmed != true) {
-        co_return;
-    }
-    auto deleting = m_controller->deleteContact();
-    const auto result = co_await std::move(deleting);
-    if (!self || !result) {
-        co_return;
-    }
-    if (!result->ok) {
-        showError(this, u"Failed to delete"_s, result->message);
+    ContactDetailController* controller = m_controller.get();
+    auto deleting =
+        PeopleParts::confirmedChange(this,
+                                     {.title = u"Delete Contact?"_s,
+                                      .confirmLabel = u"Delete"_s,
+                                      .body = u"This action cannot be undone."_s,
+                                      .failedTitle = u"Failed to delete"_s},
+                                     [controller] { return controller->deleteContact(); });
+    if (!co_await std::move(deleting)) {
         co_return;
     }
     QWidget* toastContext = window();
-    RouterNavigator* navigator = RouterNavigator::nearestOf(this);
-    if (navigator && navigator->canPop()) {
-        navigator->pop();
-    }
+    PeopleParts::popPage(this);
     showSuccess(toastContext, u"Contact deleted"_s);
 }

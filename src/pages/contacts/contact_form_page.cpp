@@ -11,7 +11,6 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -24,7 +23,6 @@
 #include "utils/async_errors.h"
 #include "utils/page_pop_value.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -70,43 +68,14 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
         .empty = {},
         .error =
             [](const QString& message, std::function<void()>) {
-                auto* box = new QWidget;
-                box->setObjectName(u"contactFormError"_s);
-                auto* column = new QVBoxLayout(box);
-                column->addStretch(1);
-                column->addWidget(
-                    new LineIconView(AppIcons::circleExclamationPoint, 40,
-                                     [](const QWidget*) { return QColor(PeopleColours::kIndigo); }),
-                    0, Qt::AlignHCenter);
-                auto* heading =
-                    new StyledTextLabel(u"Failed to load contact"_s, TextStyles::headlineSmall);
-                heading->setAlignment(Qt::AlignHCenter);
-                column->addWidget(heading);
-                auto* text =
-                    new StyledTextLabel(message, TextStyles::bodyMedium,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-                text->setAlignment(Qt::AlignHCenter);
-                column->addWidget(text);
-                column->addStretch(2);
-                return box;
+                return PeopleParts::loadError(u"Failed to load contact"_s, message,
+                                              u"contactFormError"_s);
             },
         .content = [this] { return buildForm(); },
     });
-    connect(qApp, &QApplication::focusChanged, this, [self](QWidget*, QWidget* now) {
-        if (!self) {
-            return;
-        }
-        bool focused = false;
-        for (ElegantTextField* input : self->m_fields) {
-            if (now && (now == input || input->isAncestorOf(now))) {
-                focused = true;
-            }
-        }
-        if (focused != self->m_fieldFocused) {
-            self->m_fieldFocused = focused;
-            Q_EMIT self->fieldFocusChanged(focused);
-        }
-    });
+    m_focus = new PeopleParts::FieldFocus(this, [this] { return m_fields; });
+    connect(m_focus, &PeopleParts::FieldFocus::focusChanged, this,
+            &ContactFormPage::fieldFocusChanged);
 
     AppScaffold::Params params;
     params.title = editing ? u"Edit Contact"_s : u"New Contact"_s;
@@ -125,49 +94,22 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
         AsyncErrors::detach(self->handleBackPress());
     };
     params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* hide = new TopBarIconButton(
-                AppIcons::chevronDown, u"Hide keyboard"_s,
-                [self] {
-                    if (self) {
-                        self->dismissKeyboard();
-                    }
-                },
-                parent);
-            hide->setVisible(self && self->m_fieldFocused);
-            if (self) {
-                connect(self, &ContactFormPage::fieldFocusChanged, hide, &QWidget::setVisible);
-            }
-            return hide;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* box = new QWidget(parent);
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto* save = new TopBarIconButton(
-                AppIcons::check, u"Save contact"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->saveContact());
-                    }
-                },
-                box);
-            auto* spinner = new IndeterminateSpinner(20, 2, box);
-            row->addWidget(save);
-            row->addWidget(spinner);
-            const auto follow = [self, save, spinner] {
-                const bool saving = self && self->m_controller->isSaving();
-                const bool editing =
-                    self && self->m_controller->phase() == ContactEditorController::Phase::editing;
-                save->setVisible(editing && !saving);
-                spinner->setVisible(saving);
-            };
-            follow();
-            if (self) {
-                connect(self->m_controller.get(), &ContactEditorController::changed, box, follow);
-            }
-            return box;
-        },
+        PeopleParts::hideKeyboardAction(m_focus),
+        PeopleParts::saveAction(
+            {.label = u"Save contact"_s,
+             .save =
+                 [self] {
+                     if (self) {
+                         AsyncErrors::detach(self->saveContact());
+                     }
+                 },
+             .saving = [self] { return self && self->m_controller->isSaving(); },
+             .ready =
+                 [self] {
+                     return self &&
+                            self->m_controller->phase() == ContactEditorController::Phase::editing;
+                 }},
+            QPointer<ContactEditorController>(m_controller.get())),
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -492,13 +434,7 @@ QCoro::Task<void> ContactFormPage::saveContact()
 
 void ContactFormPage::dismissKeyboard()
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
-    if (m_fieldFocused) {
-        m_fieldFocused = false;
-        Q_EMIT fieldFocusChanged(false);
-    }
+    m_focus->dismiss();
 }
 
 QCoro::Task<void> ContactFormPage::handleBackPress()

@@ -17,6 +17,9 @@
 
 class ElegantTextField;
 class PageStates;
+namespace PeopleParts {
+class FieldFocus;
+}
 
 // The contact form of "/contacts/new" and "/contacts/:id/edit": visibility, name, description,
 // e-mail, phone, organization, title, tags and the special days, checked only on save. A new
@@ -70,7 +73,7 @@ private:
     QPointer<PrimaryButton> m_saveButton;
     QList<SpecialDay> m_days;
     bool m_filled = false;
-    bool m_fieldFocused = false;
+    PeopleParts::FieldFocus* m_focus = nullptr;
     bool m_left = false;
 };
 

@@ -7,7 +7,6 @@
 #include "theme/app_theme.h"
 #include "theme/people_colours.h"
 #include "theme/text_styles.h"
-#include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/kit/list_host.h"
@@ -16,7 +15,6 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -67,26 +65,8 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
         .empty = {},
         .error =
             [](const QString& message, std::function<void()>) {
-                auto* box = new QWidget;
-                box->setObjectName(u"listError"_s);
-                auto* column = new QVBoxLayout(box);
-                column->setSpacing(10);
-                column->addStretch(1);
-                column->addWidget(
-                    new LineIconView(AppIcons::circleExclamationPoint, 40,
-                                     [](const QWidget*) { return QColor(PeopleColours::kIndigo); }),
-                    0, Qt::AlignHCenter);
-                auto* heading =
-                    new StyledTextLabel(u"Failed to load list"_s, TextStyles::headlineSmall);
-                heading->setAlignment(Qt::AlignHCenter);
-                column->addWidget(heading);
-                auto* text =
-                    new StyledTextLabel(message, TextStyles::bodyMedium,
-                                        [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-                text->setAlignment(Qt::AlignHCenter);
-                column->addWidget(text);
-                column->addStretch(2);
-                return box;
+                return PeopleParts::loadError(u"Failed to load list"_s, message, u"listError"_s,
+                                              10);
             },
         .content = [this] { return buildContent(); },
     });
@@ -444,23 +424,16 @@ QCoro::Task<void> ContactListDetailPage::removeSelected()
     if (count == 0) {
         co_return;
     }
-    const QPointer<ContactListDetailPage> self(this);
-    auto asking =
-        showElegantConfirm(this, u"Remove Members"_s, u"Remove"_s,
-                           ElegantConfirmOptions{.body = u"Remove "_s + QString::number(count) +
-                                                         u" selected member(s) from this list?"_s,
-                                                 .destructive = true});
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || confirmed != true) {
-        co_return;
-    }
-    auto removing = m_controller->removeSelected();
-    const auto result = co_await std::move(removing);
-    if (!self || !result) {
-        co_return;
-    }
-    if (!result->ok) {
-        showError(this, u"Failed to remove selected members"_s);
+    ContactListDetailController* controller = m_controller.get();
+    auto removing = PeopleParts::confirmedChange(
+        this,
+        {.title = u"Remove Members"_s,
+         .confirmLabel = u"Remove"_s,
+         .body = u"Remove "_s + QString::number(count) + u" selected member(s) from this list?"_s,
+         .failedTitle = u"Failed to remove selected members"_s,
+         .withMessage = false},
+        [controller] { return controller->removeSelected(); });
+    if (!co_await std::move(removing)) {
         co_return;
     }
     showSuccess(this, u"Removed "_s + QString::number(count) + u" member(s)"_s);
@@ -468,25 +441,14 @@ QCoro::Task<void> ContactListDetailPage::removeSelected()
 
 QCoro::Task<void> ContactListDetailPage::deleteList()
 {
-    const QPointer<ContactListDetailPage> self(this);
-    auto asking = showElegantConfirm(
-        this, u"Delete List?"_s, u"Delete"_s,
-        ElegantConfirmOptions{.body = u"This action cannot be undone."_s, .destructive = true});
-    const std::optional<bool> confirmed = co_await std::move(asking);
-    if (!self || confirmed != true) {
-        co_return;
-    }
-    auto deleting = m_controller->deleteList();
-    const auto result = co_await std::move(deleting);
-    if (!self || !result) {
-        co_return;
-    }
-    if (!result->ok) {
-        showError(this, u"Failed to delete"_s, result->message);
-        co_return;
-    }
-    RouterNavigator* navigator = RouterNavigator::nearestOf(this);
-    if (navigator && navigator->canPop()) {
-        navigator->pop();
+    ContactListDetailController* controller = m_controller.get();
+    auto deleting = PeopleParts::confirmedChange(this,
+                                                 {.title = u"Delete List?"_s,
+                                                  .confirmLabel = u"Delete"_s,
+                                                  .body = u"This action cannot be undone."_s,
+                                                  .failedTitle = u"Failed to delete"_s},
+                                                 [controller] { return controller->deleteList(); });
+    if (co_await std::move(deleting)) {
+        PeopleParts::popPage(this);
     }
 }

@@ -8,16 +8,13 @@
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -82,21 +79,11 @@ NewContactListPage::NewContactListPage(Environment environment, QWidget* parent)
     column->addWidget(m_saveButton);
     column->addStretch(1);
 
-    connect(qApp, &QApplication::focusChanged, this, [self](QWidget*, QWidget* now) {
-        if (!self) {
-            return;
-        }
-        bool focused = false;
-        for (ElegantTextField* input : {self->m_name, self->m_description, self->m_tags}) {
-            if (now && (now == input || input->isAncestorOf(now))) {
-                focused = true;
-            }
-        }
-        if (focused != self->m_fieldFocused) {
-            self->m_fieldFocused = focused;
-            Q_EMIT self->fieldFocusChanged(focused);
-        }
+    m_focus = new PeopleParts::FieldFocus(this, [this] {
+        return QList<ElegantTextField*>{m_name, m_description, m_tags};
     });
+    connect(m_focus, &PeopleParts::FieldFocus::focusChanged, this,
+            &NewContactListPage::fieldFocusChanged);
 
     AppScaffold::Params params;
     params.title = u"New List"_s;
@@ -109,47 +96,17 @@ NewContactListPage::NewContactListPage(Environment environment, QWidget* parent)
         }
     };
     params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* hide = new TopBarIconButton(
-                AppIcons::chevronDown, u"Hide keyboard"_s,
-                [self] {
-                    if (self) {
-                        self->dismissKeyboard();
-                    }
-                },
-                parent);
-            hide->setVisible(self && self->m_fieldFocused);
-            if (self) {
-                connect(self, &NewContactListPage::fieldFocusChanged, hide, &QWidget::setVisible);
-            }
-            return hide;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* box = new QWidget(parent);
-            auto* row = new QHBoxLayout(box);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto* save = new TopBarIconButton(
-                AppIcons::check, u"Save list"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->save());
-                    }
-                },
-                box);
-            auto* spinner = new IndeterminateSpinner(20, 2, box);
-            row->addWidget(save);
-            row->addWidget(spinner);
-            const auto follow = [self, save, spinner] {
-                const bool saving = self && self->m_controller->isSaving();
-                save->setVisible(!saving);
-                spinner->setVisible(saving);
-            };
-            follow();
-            if (self) {
-                connect(self->m_controller.get(), &NewContactListController::changed, box, follow);
-            }
-            return box;
-        },
+        PeopleParts::hideKeyboardAction(m_focus),
+        PeopleParts::saveAction(
+            {.label = u"Save list"_s,
+             .save =
+                 [self] {
+                     if (self) {
+                         AsyncErrors::detach(self->save());
+                     }
+                 },
+             .saving = [self] { return self && self->m_controller->isSaving(); }},
+            QPointer<NewContactListController>(m_controller.get())),
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -209,13 +166,7 @@ QCoro::Task<void> NewContactListPage::save()
 
 void NewContactListPage::dismissKeyboard()
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
-    if (m_fieldFocused) {
-        m_fieldFocused = false;
-        Q_EMIT fieldFocusChanged(false);
-    }
+    m_focus->dismiss();
 }
 
 QCoro::Task<void> NewContactListPage::handleBackPress()

@@ -14,6 +14,9 @@
 
 class ElegantTextField;
 class PrimaryButton;
+namespace PeopleParts {
+class FieldFocus;
+}
 
 // The page at "/contact-lists/new": visibility (Private first), a name, an optional description
 // and optional tags. A save goes to "/contacts" without a toast; leaving with typed text asks
@@ -56,5 +59,5 @@ private:
     QWidget* m_segments = nullptr;
     PrimaryButton* m_saveButton = nullptr;
     ContactListType m_type = ContactListType::Private;
-    bool m_fieldFocused = false;
+    PeopleParts::FieldFocus* m_focus = nullptr;
 };

@@ -3,15 +3,20 @@
 #include "theme/app_theme.h"
 #include "theme/people_colours.h"
 #include "theme/text_styles.h"
+#include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/delayed_tooltip.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -303,6 +308,110 @@ QCoro::Task<std::optional<int>> chooseFromSheet(QWidget* context, QString title,
 const AppIcon& visibilityIcon(bool isPrivate)
 {
     return isPrivate ? AppIcons::lock : AppIcons::globe;
+}
+
+QWidget* loadError(const QString& title, const QString& message, const QString& objectName,
+                   std::optional<int> spacing)
+{
+    auto* box = new QWidget;
+    box->setObjectName(objectName);
+    auto* column = new QVBoxLayout(box);
+    if (spacing) {
+        column->setSpacing(*spacing);
+    }
+    column->addStretch(1);
+    column->addWidget(
+        new LineIconView(AppIcons::circleExclamationPoint, 40,
+                         [](const QWidget*) { return QColor(PeopleColours::kIndigo); }),
+        0, Qt::AlignHCenter);
+    auto* heading = new StyledTextLabel(title, TextStyles::headlineSmall);
+    heading->setAlignment(Qt::AlignHCenter);
+    column->addWidget(heading);
+    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium,
+                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); });
+    text->setAlignment(Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addStretch(2);
+    return box;
+}
+
+void popPage(const QWidget* page)
+{
+    RouterNavigator* navigator = RouterNavigator::nearestOf(page);
+    if (navigator && navigator->canPop()) {
+        navigator->pop();
+    }
+}
+
+FieldFocus::FieldFocus(QWidget* page, std::function<QList<ElegantTextField*>()> fields)
+    : QObject(page)
+    , m_page(page)
+    , m_fields(std::move(fields))
+{
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { follow(now); });
+}
+
+void FieldFocus::follow(QWidget* now)
+{
+    bool focused = false;
+    for (ElegantTextField* input : m_fields()) {
+        if (now && (now == input || input->isAncestorOf(now))) {
+            focused = true;
+        }
+    }
+    if (focused != m_focused) {
+        m_focused = focused;
+        Q_EMIT focusChanged(focused);
+    }
+}
+
+void FieldFocus::dismiss()
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_page->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    if (m_focused) {
+        m_focused = false;
+        Q_EMIT focusChanged(false);
+    }
+}
+
+PageChrome::ActionFactory hideKeyboardAction(QPointer<FieldFocus> focus)
+{
+    return [focus](QWidget* parent) -> QWidget* {
+        auto* hide = new TopBarIconButton(
+            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
+            [focus] {
+                if (focus) {
+                    focus->dismiss();
+                }
+            },
+            parent);
+        hide->setVisible(focus && focus->isFocused());
+        if (focus) {
+            QObject::connect(focus, &FieldFocus::focusChanged, hide, &QWidget::setVisible);
+        }
+        return hide;
+    };
+}
+
+SaveActionBox saveActionBox(QWidget* parent, const SaveAction& action)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* save = new TopBarIconButton(AppIcons::check, action.label, action.save, box);
+    auto* spinner = new IndeterminateSpinner(20, 2, box);
+    row->addWidget(save);
+    row->addWidget(spinner);
+    const auto follow = [save, spinner, saving = action.saving, ready = action.ready] {
+        const bool busy = saving();
+        save->setVisible((!ready || ready()) && !busy);
+        spinner->setVisible(busy);
+    };
+    follow();
+    return {box, follow};
 }
 
 } // namespace PeopleParts

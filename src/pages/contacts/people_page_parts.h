@@ -1,10 +1,14 @@
 #pragma once
 
 #include "theme/app_icons.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/shell/page_chrome.h"
+#include "theme/ui/toasts.h"
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class ElegantTextField;
 class QBoxLayout;
 class QHBoxLayout;
 class StyledTextLabel;
@@ -109,5 +114,106 @@ struct SheetEntry {
                                                               QList<SheetEntry> entries);
 // The public or private glyph.
 [[nodiscard]] const AppIcon& visibilityIcon(bool isPrivate);
+
+// What a screen asks before a change that cannot be taken back, and what it says when it fails.
+struct ChangeQuestion {
+    QString title;
+    QString confirmLabel;
+    QString body;
+    // The error toast's title; the change's own message goes under it when `withMessage`.
+    QString failedTitle;
+    bool withMessage = true;
+};
+
+// Asks `question` in the destructive look; once confirmed, runs `change()` (a task of an
+// optional result with `ok` and `message`, nothing when dropped) and shows its failure as an
+// error toast over `page`. Completes with true when the change is done and `page` still stands:
+// the caller goes on from there without a check of its own.
+template <typename Change>
+QCoro::Task<bool> confirmedChange(QWidget* page, ChangeQuestion question, Change change)
+{
+    const QPointer<QWidget> self(page);
+    auto asking = showElegantConfirm(
+        page, std::move(question.title), std::move(question.confirmLabel),
+        ElegantConfirmOptions{.body = std::move(question.body), .destructive = true});
+    const std::optional<bool> confirmed = co_await std::move(asking);
+    if (!self || confirmed != true) {
+        co_return false;
+    }
+    auto changing = change();
+    const auto result = co_await std::move(changing);
+    if (!self || !result) {
+        co_return false;
+    }
+    if (!result->ok) {
+        showError(page, question.failedTitle, question.withMessage ? result->message : QString());
+        co_return false;
+    }
+    co_return true;
+}
+
+// The error body of a screen that could not load: the warning icon, `title` and the error's
+// `message`, centred a little above the middle; `spacing` between them when given.
+[[nodiscard]] QWidget* loadError(const QString& title, const QString& message,
+                                 const QString& objectName, std::optional<int> spacing = {});
+
+// Leaves `page` for the one under it, when there is one.
+void popPage(const QWidget* page);
+
+// Follows whether the keyboard focus is in one of a form's fields, for its "Hide keyboard"
+// action. A child of the form's page.
+class FieldFocus final : public QObject {
+    Q_OBJECT
+public:
+    // `fields` is read on every focus change: the form may build its fields again.
+    FieldFocus(QWidget* page, std::function<QList<ElegantTextField*>()> fields);
+
+    [[nodiscard]] bool isFocused() const { return m_focused; }
+    // Takes the focus from whatever holds it inside the page.
+    void dismiss();
+
+Q_SIGNALS:
+    void focusChanged(bool focused);
+
+private:
+    void follow(QWidget* now);
+
+    QWidget* m_page;
+    std::function<QList<ElegantTextField*>()> m_fields;
+    bool m_focused = false;
+};
+
+// The "Hide keyboard" action of a form's top bar: shown while `focus` has a field focused; it
+// takes the focus away.
+[[nodiscard]] PageChrome::ActionFactory hideKeyboardAction(QPointer<FieldFocus> focus);
+
+// The save action of a form's top bar: the check button `label`, which runs `save`, and the
+// spinner that takes its place while `saving()`; the check shows only while `ready()` as well.
+struct SaveAction {
+    QString label;
+    std::function<void()> save;
+    std::function<bool()> saving;
+    std::function<bool()> ready;
+};
+// The action's check and spinner side by side in a box under `parent`, set for now; `follow`
+// sets them again.
+struct SaveActionBox {
+    QWidget* box = nullptr;
+    std::function<void()> follow;
+};
+[[nodiscard]] SaveActionBox saveActionBox(QWidget* parent, const SaveAction& action);
+// The save action, following every changed() of `controller`.
+template <typename Controller>
+[[nodiscard]] PageChrome::ActionFactory saveAction(SaveAction action,
+                                                   QPointer<Controller> controller)
+{
+    return [action = std::move(action), controller](QWidget* parent) -> QWidget* {
+        const SaveActionBox built = saveActionBox(parent, action);
+        if (controller) {
+            QObject::connect(controller, &Controller::changed, built.box, built.follow);
+        }
+        return built.box;
+    };
+}
 
 } // namespace PeopleParts

@@ -19,7 +19,6 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
@@ -106,34 +105,20 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
                 }
             });
 
-    PageStates::Builders builders;
-    builders.loading = [] {
-        // Five placeholder sources: 220 × 18 over 320 × 14.
-        QWidget* cards = skeletonCards(
+    // Five placeholder sources: 220 × 18 over 320 × 14.
+    auto loading = [] {
+        return GoalsPageParts::skeleton(
             5, {SkeletonShape::bar({18, 16, 220, 18}), SkeletonShape::bar({18, 42, 320, 14})},
-            SkeletonStyles::shimmer);
-        cards->setObjectName(QStringLiteral("streamsSkeleton"));
-        return GoalsPageParts::centred(cards);
+            QStringLiteral("streamsSkeleton"));
     };
-    builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
-        return self ? self->buildError(message) : nullptr;
-    };
-    builders.empty = [self]() -> QWidget* { return self ? self->buildEmpty() : nullptr; };
-    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : nullptr; };
     // The list pulls by its own gesture; the empty and error cards by the host's.
-    auto* host = new ListHost(std::move(builders));
-    m_states = host->states();
-    host->setOnRefresh(
+    ListHost* host = GoalsPageParts::listHost(
+        this, loading, &InputStreamsPage::buildError, &InputStreamsPage::buildEmpty,
+        &InputStreamsPage::buildContent,
         PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
+    m_states = host->states();
 
-    AppScaffold::Params frame;
-    frame.title = c->title();
-    frame.body = host;
-    frame.showBack = true;
-    frame.fullWidth = true;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
+    GoalsPageParts::frame(this, c->title(), host);
     refresh();
     AsyncErrors::detach(c->load());
 }
@@ -147,24 +132,11 @@ LazyListView* InputStreamsPage::list() const
 
 void InputStreamsPage::refresh()
 {
-    InputStreamsController& c = *m_env.controller;
-    switch (c.phase()) {
-    case InputStreamsController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case InputStreamsController::Phase::error:
-        m_states->showError(c.error());
-        return;
-    case InputStreamsController::Phase::empty:
-        m_states->showEmpty();
-        return;
-    case InputStreamsController::Phase::content:
-        break;
+    const InputStreamsController& c = *m_env.controller;
+    if (GoalsPageParts::showListPhase(m_states, c.phase(), c.error(), bool(m_list)) !=
+        GoalsPageParts::ListPhase::other) {
+        refreshContent();
     }
-    if (m_states->phase() != PageStates::Phase::content || !m_list) {
-        m_states->showContent(true);
-    }
-    refreshContent();
 }
 
 void InputStreamsPage::refreshContent()

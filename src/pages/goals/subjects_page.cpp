@@ -15,7 +15,6 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -49,34 +48,23 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
         }
     });
 
-    PageStates::Builders builders;
-    builders.loading = [] {
-        // Four placeholder subjects: 220 × 16 over 140 × 12.
-        QWidget* cards = skeletonCards(
+    // Four placeholder subjects: 220 × 16 over 140 × 12.
+    auto loading = [] {
+        return GoalsPageParts::skeleton(
             4, {SkeletonShape::bar({18, 16, 220, 16}), SkeletonShape::bar({18, 40, 140, 12})},
-            SkeletonStyles::shimmer);
-        cards->setObjectName(QStringLiteral("subjectsSkeleton"));
-        return GoalsPageParts::centred(cards);
+            QStringLiteral("subjectsSkeleton"));
     };
-    builders.error = [self](const QString& message, std::function<void()>) -> QWidget* {
-        return self ? self->buildError(message) : nullptr;
-    };
-    builders.empty = [self]() -> QWidget* { return self ? self->buildEmpty() : nullptr; };
-    builders.content = [self]() -> QWidget* { return self ? self->buildContent() : nullptr; };
     // Every phase pulls: the list by its own gesture, the empty and error cards by the host's.
-    auto* host = new ListHost(std::move(builders));
-    m_states = host->states();
-    host->setOnRefresh(
+    ListHost* host = GoalsPageParts::listHost(
+        this, loading, &SubjectsPage::buildError, &SubjectsPage::buildEmpty,
+        &SubjectsPage::buildContent,
         PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
+    m_states = host->states();
     m_context = new ContextualListView(m_env.screenContext, {}, host);
 
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("Things I’m watching");
-    frame.body = m_context;
-    frame.showBack = true;
-    frame.fullWidth = true;
+    QList<PageChrome::ActionFactory> actions;
     if (m_env.mayManage) {
-        frame.actions = {[self](QWidget* parent) -> QWidget* {
+        actions = {[self](QWidget* parent) -> QWidget* {
             auto* button = new TopBarIconButton(
                 AppIcons::plus, QStringLiteral("Watch something new"),
                 [self] {
@@ -89,9 +77,8 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
             return button;
         }};
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
+    GoalsPageParts::frame(this, QStringLiteral("Things I’m watching"), m_context,
+                          std::move(actions));
     refresh();
     AsyncErrors::detach(c->load());
 }
@@ -105,24 +92,10 @@ LazyListView* SubjectsPage::list() const
 
 void SubjectsPage::refresh()
 {
-    WatchedSubjectsController& c = *m_env.controller;
-    switch (c.phase()) {
-    case WatchedSubjectsController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case WatchedSubjectsController::Phase::error:
-        m_states->showError(c.error());
-        break;
-    case WatchedSubjectsController::Phase::empty:
-        m_states->showEmpty();
-        break;
-    case WatchedSubjectsController::Phase::content:
-        if (m_states->phase() == PageStates::Phase::content && m_list) {
-            m_list->resetRows(int(c.subjects().size()));
-        } else {
-            m_states->showContent(true);
-        }
-        break;
+    const WatchedSubjectsController& c = *m_env.controller;
+    if (GoalsPageParts::showListPhase(m_states, c.phase(), c.error(), bool(m_list)) ==
+        GoalsPageParts::ListPhase::kept) {
+        m_list->resetRows(int(c.subjects().size()));
     }
     publishContext();
 }

@@ -439,13 +439,8 @@ AuditDetailPage::AuditDetailPage(const RouterState& state, Environment environme
         }
         return JsonObject(AuditReportController::serialize(*controller->report()));
     };
-    const QString source = u"audit.detail"_s;
-    m_screenContext =
-        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
-                                                             source, std::move(entity),
-                                                             u"This audit"_s)
-               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
-                                                             u"This audit"_s);
+    m_screenContext = ReportParts::detailContext(this, std::move(lookup), state, u"audit.detail"_s,
+                                                 std::move(entity), u"This audit"_s);
     connect(m_controller.get(), &AuditReportController::changed, this, &AuditDetailPage::sync);
     connect(m_controller.get(), &AuditReportController::tabsReset, this, [this] { m_tab = 0; });
     connect(m_controller.get(), &AuditReportController::toast, this,

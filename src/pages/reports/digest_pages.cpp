@@ -390,13 +390,8 @@ DigestDetailPage::DigestDetailPage(const RouterState& state, Environment environ
         }
         return JsonObject(DigestController::serialize(*controller->digest()));
     };
-    const QString source = u"digests.detail"_s;
-    m_screenContext =
-        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
-                                                             source, std::move(entity),
-                                                             u"This digest"_s)
-               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
-                                                             u"This digest"_s);
+    m_screenContext = ReportParts::detailContext(
+        this, std::move(lookup), state, u"digests.detail"_s, std::move(entity), u"This digest"_s);
     connect(m_controller.get(), &DigestController::changed, this, &DigestDetailPage::sync);
     connect(m_controller.get(), &DigestController::toast, this,
             [this](bool, const QString& title, const QString& message) {

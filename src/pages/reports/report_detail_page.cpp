@@ -129,13 +129,8 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
         }
         return JsonObject(ReportDetailController::serialize(*controller->report()));
     };
-    const QString source = u"reports.detail"_s;
-    m_screenContext =
-        lookup ? std::make_unique<SingleEntityScreenContext>(this, std::move(lookup), state.path,
-                                                             source, std::move(entity),
-                                                             u"This report"_s)
-               : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
-                                                             u"This report"_s);
+    m_screenContext = ReportParts::detailContext(
+        this, std::move(lookup), state, u"reports.detail"_s, std::move(entity), u"This report"_s);
     connect(m_controller.get(), &ReportDetailController::changed, this, &ReportDetailPage::sync);
     sync();
     AsyncErrors::detach(m_controller->load());

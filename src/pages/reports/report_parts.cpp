@@ -257,4 +257,17 @@ screenContext(QWidget* page, ScreenContextRegistrar::Lookup lookup, const Router
     return std::make_unique<ScreenContextRegistrar>(page, state, std::move(build));
 }
 
+std::unique_ptr<SingleEntityScreenContext>
+detailContext(QWidget* page, ScreenContextRegistrar::Lookup lookup, const RouterState& state,
+              const QString& source, SingleEntityScreenContext::SerializeEntity entity,
+              const QString& title)
+{
+    if (lookup) {
+        return std::make_unique<SingleEntityScreenContext>(page, std::move(lookup), state.path,
+                                                           source, std::move(entity), title);
+    }
+    return std::make_unique<SingleEntityScreenContext>(page, state, source, std::move(entity),
+                                                       title);
+}
+
 } // namespace ReportParts

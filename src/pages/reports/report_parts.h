@@ -5,6 +5,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/mixins/screen_context_registrar.h"
+#include "widgets/mixins/single_entity_screen_context.h"
 
 #include <QColor>
 #include <QList>
@@ -81,5 +82,12 @@ void showToast(QWidget* page, bool success, const QString& title, const QString&
 [[nodiscard]] std::unique_ptr<ScreenContextRegistrar>
 screenContext(QWidget* page, ScreenContextRegistrar::Lookup lookup, const RouterState& state,
               ScreenContextRegistrar::BuildScreenSnapshot build);
+
+// The screen context of a detail page showing one entity under `source`, titled `title`:
+// registered through `lookup` at the route's path when there is one, else from `state`.
+[[nodiscard]] std::unique_ptr<SingleEntityScreenContext>
+detailContext(QWidget* page, ScreenContextRegistrar::Lookup lookup, const RouterState& state,
+              const QString& source, SingleEntityScreenContext::SerializeEntity entity,
+              const QString& title);
 
 } // namespace ReportParts

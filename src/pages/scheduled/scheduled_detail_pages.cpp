@@ -28,29 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor detailSecondary(const QWidget* w)
-{
-    return AppTheme::txtSecondary(w);
-}
-
-QColor detailTertiary(const QWidget* w)
-{
-    return AppTheme::txtTertiary(w);
-}
-
-void detailToasts(QWidget* page, ScheduledScreen* controller)
-{
-    QObject::connect(
-        controller, &ScheduledScreen::feedback, page,
-        [page](ScheduledScreen::Feedback kind, const QString& title, const QString& message) {
-            if (kind == ScheduledScreen::Feedback::success) {
-                showSuccess(page, title, message);
-            } else {
-                showError(page, title, message);
-            }
-        });
-}
-
 AppScaffold* detailFrame(QWidget* page, const QString& title, QWidget* body)
 {
     AppScaffold::Params frame;
@@ -69,14 +46,15 @@ QWidget* detailIconRow(const AppIcon& icon, const QString& text, const QString& 
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new LineIconView(icon, 16, detailSecondary), 0, Qt::AlignVCenter);
+    row->addWidget(new LineIconView(icon, 16, AppTheme::txtSecondary), 0, Qt::AlignVCenter);
     auto* texts = ScheduledParts::column(new QWidget, 2);
     auto* name = new StyledTextLabel(text, TextStyles::rowTitle);
     name->setObjectName(u"detailRowName"_s);
     name->setWordWrap(false);
     texts->addWidget(name);
     if (!secondary.isEmpty()) {
-        texts->addWidget(new StyledTextLabel(secondary, TextStyles::caption, detailTertiary));
+        texts->addWidget(
+            new StyledTextLabel(secondary, TextStyles::caption, AppTheme::txtTertiary));
     }
     row->addWidget(texts->parentWidget(), 1);
     return new ElegantCard(content);
@@ -149,7 +127,7 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
     m_frame = detailFrame(this, controller().title(), host);
     FollowUpPlanDetailController* c = m_env.controller.get();
     connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
-    detailToasts(this, c);
+    ScheduledParts::feedbackToasts(this, c);
     refresh();
     AsyncErrors::detach(c->load());
 }
@@ -181,8 +159,8 @@ QWidget* FollowUpPlanDetailPage::buildContent()
             auto* column = ScheduledParts::column(box, 10);
             const QString description = plan.description().value_or(QString()).trimmed();
             if (!description.isEmpty()) {
-                auto* text =
-                    new StyledTextLabel(description, TextStyles::bodyMedium, detailSecondary);
+                auto* text = new StyledTextLabel(description, TextStyles::bodyMedium,
+                                                 AppTheme::txtSecondary);
                 text->setWordWrap(true);
                 column->addWidget(text);
             }
@@ -203,7 +181,7 @@ QWidget* FollowUpPlanDetailPage::buildContent()
         rows.append([]() -> QWidget* {
             auto* text =
                 new StyledTextLabel(u"Nobody is on this plan yet. Ask me in chat to add someone."_s,
-                                    TextStyles::cardText, detailSecondary);
+                                    TextStyles::cardText, AppTheme::txtSecondary);
             text->setWordWrap(true);
             text->setObjectName(u"planNoEnrollments"_s);
             return new ElegantCard(text);
@@ -222,7 +200,7 @@ QWidget* FollowUpPlanDetailPage::buildContent()
 QWidget* FollowUpPlanDetailPage::buildEnrollmentRow(const SequenceEnrollment& enrollment)
 {
     using A = FollowUpPlanDetailController::Action;
-    static const QHash<EnrollmentStatus, std::pair<QString, ElegantTone>> kChips = {
+    static const QHash<EnrollmentStatus, ScheduledParts::ChipLook> kChips = {
         {EnrollmentStatus::active, {u"In progress"_s, ElegantTone::success}},
         {EnrollmentStatus::waiting, {u"Waiting on you"_s, ElegantTone::warning}},
         {EnrollmentStatus::paused, {u"Paused"_s, ElegantTone::warning}},
@@ -230,37 +208,8 @@ QWidget* FollowUpPlanDetailPage::buildEnrollmentRow(const SequenceEnrollment& en
         {EnrollmentStatus::completed, {u"Done"_s, ElegantTone::neutral}},
         {EnrollmentStatus::stopped, {u"Stopped"_s, ElegantTone::critical}},
         {EnrollmentStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
-    const auto chipOf = kChips.value(enrollment.status());
-    QPointer<FollowUpPlanDetailPage> self(this);
-    auto items = [status = enrollment.status()] {
-        QList<ElegantPopupItem> items;
-        for (A action : FollowUpPlanDetailController::actionsFor(status)) {
-            switch (action) {
-            case A::pause:
-                items.append(ScheduledParts::item(u"Pause"_s, int(action)));
-                break;
-            case A::resume:
-                items.append(ScheduledParts::item(FollowUpPlanDetailController::resumeLabel(status),
-                                                  int(action)));
-                break;
-            case A::stop:
-                items.append(ScheduledParts::item(u"Stop"_s, int(action), true));
-                break;
-            }
-        }
-        return items;
-    };
-    auto chosen = [self, enrollment](const QVariant& value) {
-        if (!self) {
-            return;
-        }
-        const A action = A(value.toInt());
-        if (action == A::stop) {
-            AsyncErrors::detach(self->confirmStop(enrollment));
-        } else {
-            AsyncErrors::detach(self->controller().act(enrollment, action));
-        }
-    };
+    const EnrollmentStatus status = enrollment.status();
+    const ScheduledParts::ChipLook chip = kChips.value(status);
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
     auto* top = new QWidget;
@@ -275,26 +224,30 @@ QWidget* FollowUpPlanDetailPage::buildEnrollmentRow(const SequenceEnrollment& en
     who->addWidget(name);
     const QString email = enrollment.contactEmail().value_or(QString()).trimmed();
     if (!email.isEmpty() && email != shown) {
-        auto* second = new StyledTextLabel(email, TextStyles::caption, detailTertiary);
+        auto* second = new StyledTextLabel(email, TextStyles::caption, AppTheme::txtTertiary);
         second->setObjectName(u"enrollmentEmail"_s);
         second->setWordWrap(false);
         who->addWidget(second);
     }
     topRow->addWidget(who->parentWidget(), 1);
-    topRow->addWidget(new ElegantToneChip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
-    topRow->addWidget(
-        ScheduledParts::manageButton(items, chosen, !controller().isBusy(enrollment.id())), 0,
-        Qt::AlignTop);
+    topRow->addWidget(new ElegantToneChip(chip.first, chip.second), 0, Qt::AlignTop);
+    topRow->addWidget(ScheduledParts::manageRecord(
+                          this, enrollment, FollowUpPlanDetailController::actionsFor(status),
+                          {{A::pause, {u"Pause"_s}},
+                           {A::resume, {FollowUpPlanDetailController::resumeLabel(status)}},
+                           {A::stop, {u"Stop"_s, true}}},
+                          A::stop, &FollowUpPlanDetailPage::confirmStop),
+                      0, Qt::AlignTop);
     column->addWidget(top);
     const QString progress = controller().progressLine(enrollment);
     if (!progress.isEmpty()) {
-        auto* line = new StyledTextLabel(progress, TextStyles::cardText, detailSecondary);
+        auto* line = new StyledTextLabel(progress, TextStyles::cardText, AppTheme::txtSecondary);
         line->setObjectName(u"enrollmentProgress"_s);
         column->addWidget(line);
     }
     const QString timing = FollowUpPlanDetailController::timingLine(enrollment);
     if (!timing.isEmpty()) {
-        auto* line = new StyledTextLabel(timing, TextStyles::caption, detailTertiary);
+        auto* line = new StyledTextLabel(timing, TextStyles::caption, AppTheme::txtTertiary);
         line->setObjectName(u"enrollmentTiming"_s);
         column->addWidget(line);
     }
@@ -305,21 +258,14 @@ QWidget* FollowUpPlanDetailPage::buildEnrollmentRow(const SequenceEnrollment& en
 
 QCoro::Task<void> FollowUpPlanDetailPage::confirmStop(SequenceEnrollment enrollment)
 {
-    QPointer<FollowUpPlanDetailPage> self(this);
-    ElegantConfirmOptions options;
-    options.body = u"I'll stop sending this plan's messages to "_s + enrollment.displayContact() +
-                   u". You can't undo this here."_s;
-    options.cancelLabel = u"Keep going"_s;
-    options.destructive = true;
-    auto asking = showElegantConfirm(
-        this, u"Stop this plan for "_s + enrollment.displayContact() + u'?', u"Stop"_s, options);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true) {
-        co_return;
-    }
-    auto stopping =
-        self->controller().act(std::move(enrollment), FollowUpPlanDetailController::Action::stop);
-    co_await std::move(stopping);
+    const QString who = enrollment.displayContact();
+    ScheduledParts::ActQuestion question{.title = u"Stop this plan for "_s + who + u'?',
+                                         .confirmLabel = u"Stop"_s,
+                                         .body = u"I'll stop sending this plan's messages to "_s +
+                                                 who + u". You can't undo this here."_s,
+                                         .cancelLabel = u"Keep going"_s};
+    return ScheduledParts::confirmThenAct(this, std::move(question), std::move(enrollment),
+                                          FollowUpPlanDetailController::Action::stop);
 }
 
 // ---- Project detail
@@ -381,22 +327,16 @@ QWidget* ProjectDetailPage::buildContent()
     auto* column = ScheduledParts::column(content, 8);
     column->setContentsMargins(0, 8, 0, 24);
     if (const std::optional<Project>& project = c.project()) {
-        static const QHash<ProjectStatus, std::pair<QString, ElegantTone>> kChips = {
-            {ProjectStatus::active, {u"Active"_s, ElegantTone::success}},
-            {ProjectStatus::done, {u"Done"_s, ElegantTone::neutral}},
-            {ProjectStatus::abandoned, {u"Set aside"_s, ElegantTone::neutral}},
-            {ProjectStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
-        const auto chipOf = kChips.value(project->status());
         auto* header = ScheduledParts::column(new QWidget, 8);
         auto* top = new QHBoxLayout;
         auto* name = new StyledTextLabel(project->name(), TextStyles::cardHeading);
         name->setWordWrap(true);
         top->addWidget(name, 1);
-        top->addWidget(new ElegantToneChip(chipOf.first, chipOf.second), 0, Qt::AlignTop);
+        top->addWidget(ScheduledParts::projectChip(project->status()), 0, Qt::AlignTop);
         header->addLayout(top);
         const QString brief = project->brief().value_or(QString()).trimmed();
         if (!brief.isEmpty()) {
-            auto* text = new StyledTextLabel(brief, TextStyles::bodyMedium, detailSecondary);
+            auto* text = new StyledTextLabel(brief, TextStyles::bodyMedium, AppTheme::txtSecondary);
             text->setWordWrap(true);
             header->addWidget(text);
         }
@@ -404,9 +344,9 @@ QWidget* ProjectDetailPage::buildContent()
         if (!due.trimmed().isEmpty()) {
             auto* line = new QHBoxLayout;
             line->setSpacing(6);
-            line->addWidget(new LineIconView(AppIcons::calendar, 13, detailTertiary));
+            line->addWidget(new LineIconView(AppIcons::calendar, 13, AppTheme::txtTertiary));
             auto* text = new StyledTextLabel(u"Due "_s + ScheduledRules::projectDate(due),
-                                             TextStyles::caption, detailTertiary);
+                                             TextStyles::caption, AppTheme::txtTertiary);
             text->setObjectName(u"projectDue"_s);
             line->addWidget(text, 1);
             header->addLayout(line);
@@ -423,7 +363,7 @@ QWidget* ProjectDetailPage::buildContent()
         auto* row = new QHBoxLayout(failed);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new StyledTextLabel(u"I couldn't load the linked items."_s,
-                                           TextStyles::cardText, detailSecondary),
+                                           TextStyles::cardText, AppTheme::txtSecondary),
                        1);
         auto* retry = new TextActionButton(
             u"Try again"_s, TextStyles::actionLabel,
@@ -440,13 +380,14 @@ QWidget* ProjectDetailPage::buildContent()
     } else if (c.members().isEmpty()) {
         auto* none = new StyledTextLabel(u"Nothing linked yet. Ask me in chat to add notes, "
                                          u"check-ins, or topics to this project."_s,
-                                         TextStyles::cardText, detailSecondary);
+                                         TextStyles::cardText, AppTheme::txtSecondary);
         none->setWordWrap(true);
         none->setObjectName(u"projectNothingLinked"_s);
         column->addWidget(none);
     } else {
         for (const ScheduledRules::MemberGroup& group : ScheduledRules::groupMembers(c.members())) {
-            auto* label = new StyledTextLabel(group.label, TextStyles::caption, detailSecondary);
+            auto* label =
+                new StyledTextLabel(group.label, TextStyles::caption, AppTheme::txtSecondary);
             label->setObjectName(u"projectGroupLabel"_s);
             column->addWidget(label);
             for (const ProjectMember& member : group.members) {

@@ -31,29 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor librarySecondary(const QWidget* w)
-{
-    return AppTheme::txtSecondary(w);
-}
-
-QColor libraryTertiary(const QWidget* w)
-{
-    return AppTheme::txtTertiary(w);
-}
-
-void libraryToasts(QWidget* page, ScheduledScreen* controller)
-{
-    QObject::connect(
-        controller, &ScheduledScreen::feedback, page,
-        [page](ScheduledScreen::Feedback kind, const QString& title, const QString& message) {
-            if (kind == ScheduledScreen::Feedback::success) {
-                showSuccess(page, title, message);
-            } else {
-                showError(page, title, message);
-            }
-        });
-}
-
 // "Added", a spinner while this entry is added, else "+ Add" (disabled while another is).
 template <typename Entry, typename Controller>
 QWidget* libraryAddAffordance(QPointer<Controller> controller, const Entry& entry,
@@ -88,7 +65,7 @@ QWidget* libraryAddAffordance(QPointer<Controller> controller, const Entry& entr
 
 QWidget* libraryMeta(const QString& text)
 {
-    return new StyledTextLabel(text, TextStyles::caption, libraryTertiary);
+    return new StyledTextLabel(text, TextStyles::caption, AppTheme::txtTertiary);
 }
 
 } // namespace
@@ -105,7 +82,7 @@ CheckinLibraryPage::CheckinLibraryPage(Environment environment, QWidget* parent)
     m_scaffold = new TemplateLibraryScaffold(std::move(params));
     ScheduledParts::column(this, 0)->addWidget(m_scaffold);
     connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
-    libraryToasts(this, c);
+    ScheduledParts::feedbackToasts(this, c);
     refresh();
     AsyncErrors::detach(c->load());
 }
@@ -150,7 +127,7 @@ FollowUpPlanLibraryPage::FollowUpPlanLibraryPage(Environment environment, QWidge
     m_scaffold = new TemplateLibraryScaffold(TemplateLibraryScaffold::Params{});
     ScheduledParts::column(this, 0)->addWidget(m_scaffold);
     connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
-    libraryToasts(this, c);
+    ScheduledParts::feedbackToasts(this, c);
     refresh();
     AsyncErrors::detach(c->load());
 }
@@ -214,7 +191,7 @@ QWidget* scheduledPlanSteps(const QList<ScheduledPlanStep>& steps, bool stopOnRe
     column->addWidget(new ElegantSectionLabel(u"The plan"_s));
     if (steps.isEmpty()) {
         auto* none = new StyledTextLabel(u"This plan has no steps yet."_s, TextStyles::cardText,
-                                         librarySecondary);
+                                         AppTheme::txtSecondary);
         none->setObjectName(u"planNoSteps"_s);
         column->addWidget(none);
     } else {
@@ -238,7 +215,7 @@ QWidget* scheduledPlanSteps(const QList<ScheduledPlanStep>& steps, bool stopOnRe
             row->addWidget(day, 0, Qt::AlignTop);
             const QString brief = step.brief.value_or(QString()).trimmed();
             auto* text = new StyledTextLabel(brief.isEmpty() ? u"A gentle nudge."_s : brief,
-                                             TextStyles::cardText, librarySecondary);
+                                             TextStyles::cardText, AppTheme::txtSecondary);
             text->setWordWrap(true);
             text->setObjectName(u"planStepBrief"_s);
             row->addWidget(text, 1);
@@ -247,7 +224,7 @@ QWidget* scheduledPlanSteps(const QList<ScheduledPlanStep>& steps, bool stopOnRe
     }
     auto* rule = new StyledTextLabel(stopOnReply ? u"Stops automatically for anyone who replies."_s
                                                  : u"Keeps going even after someone replies."_s,
-                                     TextStyles::note.withItalic(), libraryTertiary);
+                                     TextStyles::note.withItalic(), AppTheme::txtTertiary);
     rule->setObjectName(u"planStopRule"_s);
     column->addWidget(rule);
     return new ElegantCard(box);
@@ -298,7 +275,7 @@ FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment
     ScheduledParts::column(this, 0)->addWidget(m_frame);
     FollowUpPlanReadController* c = m_env.controller.get();
     connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
-    libraryToasts(this, c);
+    ScheduledParts::feedbackToasts(this, c);
     refresh();
     AsyncErrors::detach(c->load());
 }
@@ -369,7 +346,7 @@ QWidget* FollowUpPlanLibraryReadPage::buildContent()
     const FollowUpPlanLibraryDetail& detail = *c.detail();
     const QString summary = detail.summary().trimmed();
     if (!summary.isEmpty()) {
-        auto* text = new StyledTextLabel(summary, TextStyles::bodyMedium, librarySecondary);
+        auto* text = new StyledTextLabel(summary, TextStyles::bodyMedium, AppTheme::txtSecondary);
         text->setWordWrap(true);
         column->addWidget(text);
     }

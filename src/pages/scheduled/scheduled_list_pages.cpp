@@ -25,34 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor listSecondary(const QWidget* w)
-{
-    return AppTheme::txtSecondary(w);
-}
-
-QColor listTertiary(const QWidget* w)
-{
-    return AppTheme::txtTertiary(w);
-}
-
-QColor listWarning(const QWidget* w)
-{
-    return AppTheme::warningClr(w);
-}
-
-template <typename Page> void listPageToasts(Page* page, ScheduledScreen* controller)
-{
-    QObject::connect(
-        controller, &ScheduledScreen::feedback, page,
-        [page](ScheduledScreen::Feedback kind, const QString& title, const QString& message) {
-            if (kind == ScheduledScreen::Feedback::success) {
-                showSuccess(page, title, message);
-            } else {
-                showError(page, title, message);
-            }
-        });
-}
-
 // The first line of a row: the name, the status chip, the trailing buttons.
 QWidget* listTopLine(const QString& name, ElegantToneChip* chip, QList<QWidget*> trailing)
 {
@@ -106,6 +78,26 @@ template <typename Controller> void bindList(ScheduledListShell* shell, Controll
     shell->frame()->refresh();
 }
 
+// Sets up a list page: the skeleton while loading, the card titled `errorTitle` on an error, the
+// shell made of `params` filling `page` (held in `shell` before anything is bound), its search,
+// the toasts and the phases bound to `c`; then starts the first load.
+template <typename Controller>
+void mountList(QWidget* page, ScheduledListShell::Params params, const QString& errorTitle,
+               Controller* c, ScheduledListShell*& shell)
+{
+    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
+    params.builders.error = [errorTitle](const QString& message, std::function<void()> retry) {
+        return ScheduledParts::errorCard(errorTitle, message, std::move(retry));
+    };
+    params.onRefresh = listRefresh(c);
+    shell = new ScheduledListShell(std::move(params));
+    ScheduledParts::column(page, 0)->addWidget(shell);
+    QObject::connect(shell->search(), &TextController::textChanged, c, &Controller::setSearchText);
+    ScheduledParts::feedbackToasts(page, c);
+    bindList(shell, c);
+    AsyncErrors::detach(c->load());
+}
+
 } // namespace
 
 // ---- Scheduled check-ins
@@ -133,11 +125,6 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your check-ins"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
-    params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your check-ins"_s, message,
-                                         std::move(retry));
-    };
     params.builders.empty = [openLibrary] {
         return new StateCard(
             {.icon = AppIcons::alarmClock,
@@ -149,14 +136,8 @@ RoutinesPage::RoutinesPage(Environment environment, QWidget* parent)
             StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
-    params.onRefresh = listRefresh(m_env.controller.get());
-    m_shell = new ScheduledListShell(std::move(params));
-    ScheduledParts::column(this, 0)->addWidget(m_shell);
-    RoutinesController* c = m_env.controller.get();
-    connect(m_shell->search(), &TextController::textChanged, c, &RoutinesController::setSearchText);
-    listPageToasts(this, c);
-    bindList(m_shell, c);
-    AsyncErrors::detach(c->load());
+    mountList(this, std::move(params), u"I couldn't load your check-ins"_s, m_env.controller.get(),
+              m_shell);
 }
 
 RoutinesPage::~RoutinesPage() = default;
@@ -172,61 +153,35 @@ QWidget* RoutinesPage::buildContent()
 QWidget* RoutinesPage::buildRow(const Routine& routine)
 {
     using A = RoutinesController::Action;
-    static const QHash<RoutineStatus, std::pair<QString, ElegantTone>> kChips = {
+    static const QHash<RoutineStatus, ScheduledParts::ChipLook> kChips = {
         {RoutineStatus::scheduled, {u"Active"_s, ElegantTone::success}},
         {RoutineStatus::paused, {u"Paused"_s, ElegantTone::warning}},
         {RoutineStatus::completed, {u"Done"_s, ElegantTone::neutral}},
         {RoutineStatus::cancelled, {u"Stopped"_s, ElegantTone::critical}},
         {RoutineStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
-    const auto chipOf = kChips.value(routine.status());
-    QPointer<RoutinesPage> self(this);
-    auto items = [status = routine.status()] {
-        QList<ElegantPopupItem> items;
-        for (A action : RoutinesController::actionsFor(status)) {
-            switch (action) {
-            case A::pause:
-                items.append(ScheduledParts::item(u"Pause"_s, int(action)));
-                break;
-            case A::resume:
-                items.append(ScheduledParts::item(u"Resume"_s, int(action)));
-                break;
-            case A::runNow:
-                items.append(ScheduledParts::item(u"Run now"_s, int(action)));
-                break;
-            case A::remove:
-                items.append(ScheduledParts::item(u"Remove"_s, int(action), true));
-                break;
-            }
-        }
-        return items;
-    };
-    auto chosen = [self, routine](const QVariant& value) {
-        if (!self) {
-            return;
-        }
-        const A action = A(value.toInt());
-        if (action == A::remove) {
-            AsyncErrors::detach(self->confirmRemove(routine));
-        } else {
-            AsyncErrors::detach(self->controller().act(routine, action));
-        }
-    };
+    const ScheduledParts::ChipLook chip = kChips.value(routine.status());
+    QWidget* manage = ScheduledParts::manageRecord(this, routine,
+                                                   RoutinesController::actionsFor(routine.status()),
+                                                   {{A::pause, {u"Pause"_s}},
+                                                    {A::resume, {u"Resume"_s}},
+                                                    {A::runNow, {u"Run now"_s}},
+                                                    {A::remove, {u"Remove"_s, true}}},
+                                                   A::remove, &RoutinesPage::confirmRemove);
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
-    column->addWidget(listTopLine(
-        routine.name(), new ElegantToneChip(chipOf.first, chipOf.second),
-        {ScheduledParts::manageButton(items, chosen, !controller().isBusy(routine.id()))}));
+    column->addWidget(
+        listTopLine(routine.name(), new ElegantToneChip(chip.first, chip.second), {manage}));
     const QString description = routine.description().value_or(QString()).trimmed();
     if (!description.isEmpty()) {
-        column->addWidget(listText(description, TextStyles::cardText, listSecondary, 2,
+        column->addWidget(listText(description, TextStyles::cardText, AppTheme::txtSecondary, 2,
                                    u"scheduledRowDescription"_s));
     }
     column->addWidget(listText(ScheduledRules::routineScheduleLine(routine), TextStyles::caption,
-                               listTertiary, std::nullopt, u"scheduledRowSchedule"_s));
+                               AppTheme::txtTertiary, std::nullopt, u"scheduledRowSchedule"_s));
     if (!routine.lastErrorMessage().value_or(QString()).trimmed().isEmpty()) {
         auto* warning =
             new ClampedTextLabel(u"Last time it didn't finish. I'll try again on the next run."_s,
-                                 TextStyles::caption, listWarning);
+                                 TextStyles::caption, AppTheme::warningClr);
         warning->setItalic(true);
         warning->setObjectName(u"scheduledRowWarning"_s);
         column->addWidget(warning);
@@ -238,20 +193,13 @@ QWidget* RoutinesPage::buildRow(const Routine& routine)
 
 QCoro::Task<void> RoutinesPage::confirmRemove(Routine routine)
 {
-    QPointer<RoutinesPage> self(this);
-    ElegantConfirmOptions options;
-    options.body =
-        u"I'll stop running this check-in. You can ask me to set it up again any time."_s;
-    options.cancelLabel = u"Keep it"_s;
-    options.destructive = true;
-    auto asking =
-        showElegantConfirm(this, RoutinesController::removeQuestion(routine), u"Remove"_s, options);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true) {
-        co_return;
-    }
-    auto removing = self->controller().act(std::move(routine), RoutinesController::Action::remove);
-    co_await std::move(removing);
+    ScheduledParts::ActQuestion question{
+        .title = RoutinesController::removeQuestion(routine),
+        .confirmLabel = u"Remove"_s,
+        .body = u"I'll stop running this check-in. You can ask me to set it up again any time."_s,
+        .cancelLabel = u"Keep it"_s};
+    return ScheduledParts::confirmThenAct(this, std::move(question), std::move(routine),
+                                          RoutinesController::Action::remove);
 }
 
 // ---- Follow-up plans
@@ -279,11 +227,6 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
     params.searchHint = u"Search your follow-up plans"_s;
     params.extraLabel = u"Browse library"_s;
     params.onExtra = openLibrary;
-    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
-    params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your follow-up plans"_s, message,
-                                         std::move(retry));
-    };
     params.builders.empty = [openLibrary] {
         return new StateCard(
             {.icon = AppIcons::send,
@@ -295,15 +238,8 @@ FollowUpPlansPage::FollowUpPlansPage(Environment environment, QWidget* parent)
             StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
-    params.onRefresh = listRefresh(m_env.controller.get());
-    m_shell = new ScheduledListShell(std::move(params));
-    ScheduledParts::column(this, 0)->addWidget(m_shell);
-    FollowUpPlansController* c = m_env.controller.get();
-    connect(m_shell->search(), &TextController::textChanged, c,
-            &FollowUpPlansController::setSearchText);
-    listPageToasts(this, c);
-    bindList(m_shell, c);
-    AsyncErrors::detach(c->load());
+    mountList(this, std::move(params), u"I couldn't load your follow-up plans"_s,
+              m_env.controller.get(), m_shell);
 }
 
 FollowUpPlansPage::~FollowUpPlansPage() = default;
@@ -321,53 +257,28 @@ QWidget* FollowUpPlansPage::buildContent()
 QWidget* FollowUpPlansPage::buildRow(const Sequence& plan)
 {
     using A = FollowUpPlansController::Action;
-    static const QHash<SequenceStatus, std::pair<QString, ElegantTone>> kChips = {
+    static const QHash<SequenceStatus, ScheduledParts::ChipLook> kChips = {
         {SequenceStatus::active, {u"Active"_s, ElegantTone::success}},
         {SequenceStatus::paused, {u"Paused"_s, ElegantTone::warning}},
         {SequenceStatus::archived, {u"Archived"_s, ElegantTone::neutral}},
         {SequenceStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
-    const auto chipOf = kChips.value(plan.status());
+    const ScheduledParts::ChipLook chip = kChips.value(plan.status());
     QPointer<FollowUpPlansPage> self(this);
-    auto items = [status = plan.status()] {
-        QList<ElegantPopupItem> items;
-        for (A action : FollowUpPlansController::actionsFor(status)) {
-            switch (action) {
-            case A::pause:
-                items.append(ScheduledParts::item(u"Pause"_s, int(action)));
-                break;
-            case A::resume:
-                items.append(ScheduledParts::item(u"Resume"_s, int(action)));
-                break;
-            case A::archive:
-                items.append(ScheduledParts::item(u"Archive"_s, int(action), true));
-                break;
-            }
-        }
-        return items;
-    };
-    auto chosen = [self, plan](const QVariant& value) {
-        if (!self) {
-            return;
-        }
-        const A action = A(value.toInt());
-        if (action == A::archive) {
-            AsyncErrors::detach(self->confirmArchive(plan));
-        } else {
-            AsyncErrors::detach(self->controller().act(plan, action));
-        }
-    };
+    QWidget* manage = ScheduledParts::manageRecord(
+        this, plan, FollowUpPlansController::actionsFor(plan.status()),
+        {{A::pause, {u"Pause"_s}}, {A::resume, {u"Resume"_s}}, {A::archive, {u"Archive"_s, true}}},
+        A::archive, &FollowUpPlansPage::confirmArchive);
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
-    column->addWidget(listTopLine(
-        plan.name(), new ElegantToneChip(chipOf.first, chipOf.second),
-        {ScheduledParts::manageButton(items, chosen, !controller().isBusy(plan.id()))}));
+    column->addWidget(
+        listTopLine(plan.name(), new ElegantToneChip(chip.first, chip.second), {manage}));
     const QString description = plan.description().value_or(QString()).trimmed();
     if (!description.isEmpty()) {
-        column->addWidget(listText(description, TextStyles::cardText, listSecondary, 2,
+        column->addWidget(listText(description, TextStyles::cardText, AppTheme::txtSecondary, 2,
                                    u"scheduledRowDescription"_s));
     }
     column->addWidget(listText(ScheduledRules::planCountsLine(plan), TextStyles::caption,
-                               listTertiary, std::nullopt, u"scheduledRowCounts"_s));
+                               AppTheme::txtTertiary, std::nullopt, u"scheduledRowCounts"_s));
     const QString id = plan.id();
     auto* card = new ElegantCard(content);
     card->setOnTap([self, id] {
@@ -382,20 +293,13 @@ QWidget* FollowUpPlansPage::buildRow(const Sequence& plan)
 
 QCoro::Task<void> FollowUpPlansPage::confirmArchive(Sequence plan)
 {
-    QPointer<FollowUpPlansPage> self(this);
-    ElegantConfirmOptions options;
-    options.body = u"I'll stop nudging everyone on this plan. You can bring it back any time."_s;
-    options.cancelLabel = u"Keep it"_s;
-    options.destructive = true;
-    auto asking = showElegantConfirm(this, FollowUpPlansController::archiveQuestion(plan),
-                                     u"Archive"_s, options);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true) {
-        co_return;
-    }
-    auto archiving =
-        self->controller().act(std::move(plan), FollowUpPlansController::Action::archive);
-    co_await std::move(archiving);
+    ScheduledParts::ActQuestion question{
+        .title = FollowUpPlansController::archiveQuestion(plan),
+        .confirmLabel = u"Archive"_s,
+        .body = u"I'll stop nudging everyone on this plan. You can bring it back any time."_s,
+        .cancelLabel = u"Keep it"_s};
+    return ScheduledParts::confirmThenAct(this, std::move(question), std::move(plan),
+                                          FollowUpPlansController::Action::archive);
 }
 
 // ---- Projects
@@ -416,11 +320,6 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
         u"events. Anything you and I are working toward together that has a done state."_s;
     params.intro.example = u"Redesign the product page by end of August."_s;
     params.searchHint = u"Search your projects"_s;
-    params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
-    params.builders.error = [](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(u"I couldn't load your projects"_s, message,
-                                         std::move(retry));
-    };
     params.builders.empty = [] {
         return new StateCard({.icon = AppIcons::briefcase,
                               .title = u"No projects yet"_s,
@@ -429,14 +328,8 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
                              StateCardStyles::scheduledEmpty);
     };
     params.builders.content = [this] { return buildContent(); };
-    params.onRefresh = listRefresh(m_env.controller.get());
-    m_shell = new ScheduledListShell(std::move(params));
-    ScheduledParts::column(this, 0)->addWidget(m_shell);
-    ProjectsController* c = m_env.controller.get();
-    connect(m_shell->search(), &TextController::textChanged, c, &ProjectsController::setSearchText);
-    listPageToasts(this, c);
-    bindList(m_shell, c);
-    AsyncErrors::detach(c->load());
+    mountList(this, std::move(params), u"I couldn't load your projects"_s, m_env.controller.get(),
+              m_shell);
 }
 
 ProjectsPage::~ProjectsPage() = default;
@@ -454,41 +347,7 @@ QWidget* ProjectsPage::buildContent()
 QWidget* ProjectsPage::buildRow(const Project& project)
 {
     using A = ProjectsController::Action;
-    static const QHash<ProjectStatus, std::pair<QString, ElegantTone>> kChips = {
-        {ProjectStatus::active, {u"Active"_s, ElegantTone::success}},
-        {ProjectStatus::done, {u"Done"_s, ElegantTone::neutral}},
-        {ProjectStatus::abandoned, {u"Set aside"_s, ElegantTone::neutral}},
-        {ProjectStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
-    const auto chipOf = kChips.value(project.status());
     QPointer<ProjectsPage> self(this);
-    auto items = [status = project.status()] {
-        QList<ElegantPopupItem> items;
-        for (A action : ProjectsController::actionsFor(status)) {
-            switch (action) {
-            case A::markDone:
-                items.append(ScheduledParts::item(u"Mark done"_s, int(action)));
-                break;
-            case A::setAside:
-                items.append(ScheduledParts::item(u"Set aside"_s, int(action)));
-                break;
-            case A::remove:
-                items.append(ScheduledParts::item(u"Remove"_s, int(action), true));
-                break;
-            }
-        }
-        return items;
-    };
-    auto chosen = [self, project](const QVariant& value) {
-        if (!self) {
-            return;
-        }
-        const A action = A(value.toInt());
-        if (action == A::remove) {
-            AsyncErrors::detach(self->confirmRemove(project));
-        } else {
-            AsyncErrors::detach(self->controller().act(project, action));
-        }
-    };
     QList<QWidget*> trailing;
     if (project.hasManuscript()) {
         const QString fileId = project.manuscriptFileUploadId().value_or(QString());
@@ -503,21 +362,25 @@ QWidget* ProjectsPage::buildRow(const Project& project)
         studio->setObjectName(u"scheduledOpenStudio"_s);
         trailing.append(studio);
     }
-    trailing.append(
-        ScheduledParts::manageButton(items, chosen, !controller().isBusy(project.id())));
+    trailing.append(ScheduledParts::manageRecord(this, project,
+                                                 ProjectsController::actionsFor(project.status()),
+                                                 {{A::markDone, {u"Mark done"_s}},
+                                                  {A::setAside, {u"Set aside"_s}},
+                                                  {A::remove, {u"Remove"_s, true}}},
+                                                 A::remove, &ProjectsPage::confirmRemove));
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
     column->addWidget(
-        listTopLine(project.name(), new ElegantToneChip(chipOf.first, chipOf.second), trailing));
+        listTopLine(project.name(), ScheduledParts::projectChip(project.status()), trailing));
     const QString brief = project.brief().value_or(QString()).trimmed();
     if (!brief.isEmpty()) {
-        column->addWidget(
-            listText(brief, TextStyles::cardText, listSecondary, 2, u"scheduledRowDescription"_s));
+        column->addWidget(listText(brief, TextStyles::cardText, AppTheme::txtSecondary, 2,
+                                   u"scheduledRowDescription"_s));
     }
     const QString meta = ProjectsController::metaLine(project);
     if (!meta.isEmpty()) {
-        column->addWidget(
-            listText(meta, TextStyles::caption, listTertiary, std::nullopt, u"scheduledRowMeta"_s));
+        column->addWidget(listText(meta, TextStyles::caption, AppTheme::txtTertiary, std::nullopt,
+                                   u"scheduledRowMeta"_s));
     }
     const QString id = project.id();
     auto* card = new ElegantCard(content);
@@ -533,17 +396,11 @@ QWidget* ProjectsPage::buildRow(const Project& project)
 
 QCoro::Task<void> ProjectsPage::confirmRemove(Project project)
 {
-    QPointer<ProjectsPage> self(this);
-    ElegantConfirmOptions options;
-    options.body = u"I'll remove this project. This cannot be undone."_s;
-    options.cancelLabel = u"Keep it"_s;
-    options.destructive = true;
-    auto asking =
-        showElegantConfirm(this, ProjectsController::removeQuestion(project), u"Remove"_s, options);
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true) {
-        co_return;
-    }
-    auto removing = self->controller().act(std::move(project), ProjectsController::Action::remove);
-    co_await std::move(removing);
+    ScheduledParts::ActQuestion question{.title = ProjectsController::removeQuestion(project),
+                                         .confirmLabel = u"Remove"_s,
+                                         .body =
+                                             u"I'll remove this project. This cannot be undone."_s,
+                                         .cancelLabel = u"Keep it"_s};
+    return ScheduledParts::confirmThenAct(this, std::move(question), std::move(project),
+                                          ProjectsController::Action::remove);
 }

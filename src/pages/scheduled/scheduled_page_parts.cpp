@@ -4,17 +4,20 @@
 #include "theme/control_styles.h"
 #include "theme/broadcast_colours.h"
 #include "theme/text_styles.h"
+#include "state/scheduled/scheduled_screen.h"
 #include "theme/ui/band_box.h"
 #include "theme/ui/centered_list_view.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "utils/text_controller.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 
 #include <QHBoxLayout>
@@ -185,6 +188,30 @@ ElegantPopupItem item(const QString& label, int value, bool destructive)
     entry.value = value;
     entry.destructive = destructive;
     return entry;
+}
+
+ElegantToneChip* projectChip(ProjectStatus status)
+{
+    static const QHash<ProjectStatus, ChipLook> kChips = {
+        {ProjectStatus::active, {u"Active"_s, ElegantTone::success}},
+        {ProjectStatus::done, {u"Done"_s, ElegantTone::neutral}},
+        {ProjectStatus::abandoned, {u"Set aside"_s, ElegantTone::neutral}},
+        {ProjectStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
+    const ChipLook look = kChips.value(status);
+    return new ElegantToneChip(look.first, look.second);
+}
+
+void feedbackToasts(QWidget* page, ScheduledScreen* controller)
+{
+    QObject::connect(
+        controller, &ScheduledScreen::feedback, page,
+        [page](ScheduledScreen::Feedback kind, const QString& title, const QString& message) {
+            if (kind == ScheduledScreen::Feedback::success) {
+                showSuccess(page, title, message);
+            } else {
+                showError(page, title, message);
+            }
+        });
 }
 
 QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "models/project.h"
 #include "theme/app_icons.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/kit/state_parts.h"
@@ -8,15 +10,24 @@
 #include "theme/ui/pagination/pull_to_refresh.h"
 #include "theme/ui/shell/page_intro_card.h"
 
+#include "utils/async_errors.h"
+
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
+#include <qcorotask.h>
+
 #include <functional>
+#include <optional>
+#include <utility>
 
 class ElegantListControls;
+class ElegantToneChip;
+class ScheduledScreen;
 class ScreenFrame;
 class TextController;
 class QVBoxLayout;
@@ -49,6 +60,81 @@ using ColorFn = std::function<QColor(const QWidget*)>;
                                     std::function<void(const QVariant&)> chosen, bool enabled);
 // A popup item.
 [[nodiscard]] ElegantPopupItem item(const QString& label, int value, bool destructive = false);
+
+// A row's status chip: its text and tone.
+using ChipLook = std::pair<QString, ElegantTone>;
+// The status chip of a project, on the list and on its own page.
+[[nodiscard]] ElegantToneChip* projectChip(ProjectStatus status);
+
+// The words of an action in a row's "Manage" menu.
+struct ManageLabel {
+    QString label;
+    bool destructive = false;
+};
+
+// The "Manage" button of `page`'s row for `record`: the menu lists `actions` in their order under
+// the words `labels` give them; picking `asking` runs (page->*confirm)(record), which asks
+// first, any other the controller's act(record, action). Off while the controller is busy with
+// the record.
+template <typename Page, typename Record, typename Action>
+[[nodiscard]] QWidget* manageRecord(Page* page, const Record& record, const QList<Action>& actions,
+                                    const QList<std::pair<Action, ManageLabel>>& labels,
+                                    Action asking, QCoro::Task<void> (Page::*confirm)(Record))
+{
+    QList<ElegantPopupItem> items;
+    for (Action action : actions) {
+        for (const auto& [labelled, words] : labels) {
+            if (labelled == action) {
+                items.append(item(words.label, int(action), words.destructive));
+            }
+        }
+    }
+    QPointer<Page> self(page);
+    auto chosen = [self, record, asking, confirm](const QVariant& value) {
+        if (!self) {
+            return;
+        }
+        const Action action = Action(value.toInt());
+        if (action == asking) {
+            AsyncErrors::detach((self.data()->*confirm)(record));
+        } else {
+            AsyncErrors::detach(self->controller().act(record, action));
+        }
+    };
+    return manageButton([items] { return items; }, std::move(chosen),
+                        !page->controller().isBusy(record.id()));
+}
+
+// What a row asks before an act that cannot be taken back.
+struct ActQuestion {
+    QString title;
+    QString confirmLabel;
+    QString body;
+    QString cancelLabel;
+};
+
+// Asks `question` in the destructive look; once confirmed, and while `page` stands, runs the
+// controller's act(record, action).
+template <typename Page, typename Record, typename Action>
+QCoro::Task<void> confirmThenAct(Page* page, ActQuestion question, Record record, Action action)
+{
+    QPointer<Page> self(page);
+    ElegantConfirmOptions options;
+    options.body = std::move(question.body);
+    options.cancelLabel = std::move(question.cancelLabel);
+    options.destructive = true;
+    auto asking = showElegantConfirm(page, std::move(question.title),
+                                     std::move(question.confirmLabel), options);
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (!self || answer != true) {
+        co_return;
+    }
+    auto acting = self->controller().act(std::move(record), action);
+    co_await std::move(acting);
+}
+
+// Shows the controller's feedback as toasts over `page`.
+void feedbackToasts(QWidget* page, ScheduledScreen* controller);
 // A list centred on wide windows, rows built lazily; `spacing` below every row.
 [[nodiscard]] QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing = 12);
 // A column layout without margins on `box`.

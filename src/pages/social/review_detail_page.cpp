@@ -1,5 +1,6 @@
 #include "pages/social/review_detail_page.h"
 
+#include "pages/social/review_parts.h"
 #include "state/social/review_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -36,23 +37,6 @@ namespace {
 
 constexpr QRgb kReviewAccent = SocialColours::kReviewAccent;
 constexpr QRgb kReviewDraftFill = SocialColours::kDraftFill;
-
-ElegantTone reviewTone(ReviewRules::Tone tone)
-{
-    switch (tone) {
-    case ReviewRules::Tone::critical:
-        return ElegantTone::critical;
-    case ReviewRules::Tone::warning:
-        return ElegantTone::warning;
-    case ReviewRules::Tone::success:
-        return ElegantTone::success;
-    case ReviewRules::Tone::info:
-        return ElegantTone::info;
-    case ReviewRules::Tone::neutral:
-        break;
-    }
-    return ElegantTone::neutral;
-}
 
 // The provider's mark in a 36 × 36 box.
 QWidget* reviewProviderGlyph(const QString& provider)
@@ -330,7 +314,7 @@ QWidget* ReviewDetailPage::buildBody(const Review& review)
 QWidget* ReviewDetailPage::buildHeader(const Review& review)
 {
     auto* card = static_cast<ElegantCard*>(reviewCard("reviewHeader"));
-    card->setAccent(elegantToneColor(reviewTone(ReviewRules::headerTone(review.rating))));
+    card->setAccent(elegantToneColor(ReviewParts::tone(ReviewRules::headerTone(review.rating))));
     QVBoxLayout* body = card->bodyLayout();
     auto* top = new QHBoxLayout;
     top->setSpacing(12);

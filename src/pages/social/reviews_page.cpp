@@ -1,5 +1,6 @@
 #include "pages/social/reviews_page.h"
 
+#include "pages/social/review_parts.h"
 #include "state/social/review_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -62,23 +63,6 @@ private:
     QString m_text;
     QColor m_tone;
 };
-
-ElegantTone reviewsTone(ReviewRules::Tone tone)
-{
-    switch (tone) {
-    case ReviewRules::Tone::critical:
-        return ElegantTone::critical;
-    case ReviewRules::Tone::warning:
-        return ElegantTone::warning;
-    case ReviewRules::Tone::success:
-        return ElegantTone::success;
-    case ReviewRules::Tone::info:
-        return ElegantTone::info;
-    case ReviewRules::Tone::neutral:
-        break;
-    }
-    return ElegantTone::neutral;
-}
 
 QWidget* reviewsProviderGlyph(const QString& provider)
 {
@@ -319,10 +303,10 @@ QWidget* ReviewsPage::buildRow(int index)
     auto* row = new QHBoxLayout(card);
     card->setPadding(QMarginsF(12, 12, 12, 12));
     row->setSpacing(12);
-    row->addWidget(
-        new ReviewStarTile(ReviewRules::starTileText(review.rating),
-                           elegantToneColor(reviewsTone(ReviewRules::starTileTone(review.rating)))),
-        0, Qt::AlignTop);
+    row->addWidget(new ReviewStarTile(ReviewRules::starTileText(review.rating),
+                                      elegantToneColor(ReviewParts::tone(
+                                          ReviewRules::starTileTone(review.rating)))),
+                   0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(SocialParts::text(title, TextStyles::titleMediumStrong.withHeight(1.3),
@@ -341,7 +325,7 @@ QWidget* ReviewsPage::buildRow(int index)
     side->setSpacing(8);
     side->addWidget(reviewsProviderGlyph(review.provider), 0, Qt::AlignRight);
     if (const auto chip = ReviewRules::rowChip(review)) {
-        side->addWidget(new ElegantToneChip(chip->first, reviewsTone(chip->second)), 0,
+        side->addWidget(new ElegantToneChip(chip->first, ReviewParts::tone(chip->second)), 0,
                         Qt::AlignRight);
     }
     side->addStretch(1);

@@ -117,19 +117,14 @@ void TemplateFormPage::finish(QList<QWidget*> cards)
 
 void TemplateFormPage::refreshSubmit()
 {
-    if (m_submit) {
-        m_submit->hide();
-        m_submit->deleteLater();
-    }
     QPointer<TemplateFormPage> self(this);
-    m_submit = TemplateFormParts::submitButton(controller().isEdit() ? u"Save changes"_s
-                                                                     : u"Create template"_s,
-                                               controller().isSaving(), [self] {
-                                                   if (self) {
-                                                       self->submit();
-                                                   }
-                                               });
-    m_submitSlot->addWidget(m_submit, 0, Qt::AlignRight);
+    TemplateFormParts::placeSubmit(m_submit, m_submitSlot,
+                                   controller().isEdit() ? u"Save changes"_s : u"Create template"_s,
+                                   controller().isSaving(), [self] {
+                                       if (self) {
+                                           self->submit();
+                                       }
+                                   });
 }
 
 void TemplateFormPage::submit()

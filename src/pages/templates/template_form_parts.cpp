@@ -262,6 +262,17 @@ QWidget* textAction(const QString& text, std::function<void()> onPressed)
     return button;
 }
 
+void placeSubmit(QPointer<PrimaryButton>& submit, QVBoxLayout* slot, const QString& label,
+                 bool busy, std::function<void()> onPressed)
+{
+    if (submit) {
+        submit->hide();
+        submit->deleteLater();
+    }
+    submit = submitButton(label, busy, std::move(onPressed));
+    slot->addWidget(submit, 0, Qt::AlignRight);
+}
+
 PrimaryButton* submitButton(const QString& label, bool busy, std::function<void()> onPressed)
 {
     auto* button = new PrimaryButton(busy ? QString() : label, std::move(onPressed));

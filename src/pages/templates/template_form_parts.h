@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -69,6 +70,10 @@ namespace TemplateFormParts {
 // The submit button at the end of the form: its label, or a spinner and disabled while busy.
 [[nodiscard]] PrimaryButton* submitButton(const QString& label, bool busy,
                                           std::function<void()> onPressed);
+// Puts a new submitButton() at the end of `slot` in place of `submit`, which is hidden at once and
+// deleted later.
+void placeSubmit(QPointer<PrimaryButton>& submit, QVBoxLayout* slot, const QString& label,
+                 bool busy, std::function<void()> onPressed);
 // The form's frame: the title bar with the back control over the scrolling, centred column.
 [[nodiscard]] AppScaffold* frame(const QString& title, QWidget* column);
 // A column for the sections, 16 apart.

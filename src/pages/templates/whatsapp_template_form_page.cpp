@@ -439,19 +439,14 @@ QWidget* WhatsAppTemplateFormPage::buildButtonCard(int index)
 
 void WhatsAppTemplateFormPage::refreshSubmit()
 {
-    if (m_submit) {
-        m_submit->hide();
-        m_submit->deleteLater();
-    }
     QPointer<WhatsAppTemplateFormPage> self(this);
-    m_submit = TemplateFormParts::submitButton(controller().isEdit() ? u"Save changes"_s
-                                                                     : u"Submit for review"_s,
-                                               controller().isSaving(), [self] {
-                                                   if (self) {
-                                                       self->submit();
-                                                   }
-                                               });
-    m_submitSlot->addWidget(m_submit, 0, Qt::AlignRight);
+    TemplateFormParts::placeSubmit(
+        m_submit, m_submitSlot, controller().isEdit() ? u"Save changes"_s : u"Submit for review"_s,
+        controller().isSaving(), [self] {
+            if (self) {
+                self->submit();
+            }
+        });
 }
 
 void WhatsAppTemplateFormPage::submit()

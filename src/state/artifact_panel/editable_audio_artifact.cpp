@@ -3,6 +3,7 @@
 #include "services/media/ffmpeg_args.h"
 #include "services/media/media_staging.h"
 #include "services/media/video_tool_errors.h"
+#include "state/artifact_panel/media_build_steps.h"
 #include "state/media/media_preview_player.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -10,7 +11,6 @@
 #include "utils/settled.h"
 #include "utils/shared_result.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QPointer>
 
@@ -24,12 +24,6 @@ const QString kEaaNothingToSave =
 const QString kEaaChanged =
     QStringLiteral("The audio changed while it was being built. Please build it again.");
 const QString kEaaFailed = QStringLiteral("The audio couldn't be built. Please try again.");
-
-QString eaaHex(const QString& text)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
 
 } // namespace
 
@@ -220,9 +214,8 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
                 self->notify();
             }
         };
-        co_await FfmpegService::instance().render(arguments, totalMs, handle, onProgress);
-        if (!self || self->isDisposed()) {
-            MediaStaging::removeQuietly(*output);
+        if (!co_await MediaBuildSteps::render(self.data(), arguments, totalMs, handle, onProgress,
+                                              *output)) {
             pending->done.complete();
             gone = true;
             co_return;
@@ -235,12 +228,7 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
             notify();
             throw FfmpegException(kEaaChanged);
         }
-        QFile built(*output);
-        if (!built.open(QIODevice::ReadOnly)) {
-            throw std::runtime_error(built.errorString().toStdString());
-        }
-        QByteArray bytes = built.readAll();
-        built.close();
+        QByteArray bytes = MediaBuildSteps::readBuilt(*output);
         dropBuild();
         m_builtBytes = std::move(bytes);
         m_bakedPath = output;
@@ -253,15 +241,9 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
     if (gone) {
         co_return;
     }
-    bool cancelled = false;
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const FfmpegCancelledException&) {
-            cancelled = true;
-            failure = nullptr;
-        } catch (...) {
-        }
+    const bool cancelled = failure && MediaBuildSteps::isCancel(failure);
+    if (cancelled) {
+        failure = nullptr;
     }
     if (output) {
         MediaStaging::removeQuietly(*output);
@@ -272,18 +254,8 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
             m_progress = 0.0;
         } else if (failure) {
             m_phase = AudioRenderPhase::error;
-            try {
-                std::rethrow_exception(failure);
-            } catch (const FfmpegException& error) {
-                m_error = error.message();
-            } catch (const std::exception& error) {
-                debugPrint(lcArtifacts(), QStringLiteral("[EditableAudioArtifact] ") +
-                                              QStringLiteral("export failed: ") +
-                                              QString::fromUtf8(error.what()));
-                m_error = kEaaFailed;
-            } catch (...) {
-                m_error = kEaaFailed;
-            }
+            m_error = MediaBuildSteps::failureMessage(
+                failure, QStringLiteral("[EditableAudioArtifact] "), kEaaFailed);
         }
         if (m_pending == pending) {
             m_pending.reset();
@@ -374,8 +346,8 @@ QCoro::Task<void> EditableAudioArtifact::refreshPeaks(QString path)
 
 QString EditableAudioArtifact::fingerprint() const
 {
-    return QStringLiteral("audio:") + eaaHex(m_sourceUrl).left(16) + u':' +
-           eaaHex(m_params.canonical());
+    return QStringLiteral("audio:") + MediaBuildSteps::hexHash(m_sourceUrl).left(16) + u':' +
+           MediaBuildSteps::hexHash(m_params.canonical());
 }
 
 void EditableAudioArtifact::release()

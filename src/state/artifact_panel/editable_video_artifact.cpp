@@ -4,6 +4,7 @@
 #include "services/media/media_staging.h"
 #include "services/media/video_tool_errors.h"
 #include "services/stores/file_logger.h"
+#include "state/artifact_panel/media_build_steps.h"
 #include "state/media/media_preview_player.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -11,7 +12,6 @@
 #include "utils/settled.h"
 #include "utils/shared_result.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QPointer>
 #include <QUuid>
@@ -29,12 +29,6 @@ const QString kEvaChanged =
 const QString kEvaNotSetUp = QStringLiteral("This computer isn't set up to build videos yet.");
 const QString kEvaBuildFailed =
     QStringLiteral("Couldn't finish building the video. Please try again.");
-
-QString evaHex(const QString& text)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
 
 } // namespace
 
@@ -384,9 +378,8 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
                 self->notify();
             }
         };
-        co_await FfmpegService::instance().render(arguments, totalMs, handle, onProgress);
-        if (!self || self->isDisposed()) {
-            MediaStaging::removeQuietly(*output);
+        if (!co_await MediaBuildSteps::render(self.data(), arguments, totalMs, handle, onProgress,
+                                              *output)) {
             pending->done.complete();
             gone = true;
             co_return;
@@ -401,12 +394,7 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
                 throw FfmpegException(kEvaChanged);
             }
         } else {
-            QFile built(*output);
-            if (!built.open(QIODevice::ReadOnly)) {
-                throw std::runtime_error(built.errorString().toStdString());
-            }
-            QByteArray bytes = built.readAll();
-            built.close();
+            QByteArray bytes = MediaBuildSteps::readBuilt(*output);
             clearBakedFile();
             m_builtBytes = std::move(bytes);
             m_bakedPath = output;
@@ -424,27 +412,14 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
             MediaStaging::removeQuietly(*output);
         }
         if (self && !self->isDisposed()) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const FfmpegCancelledException&) {
+            m_error = MediaBuildSteps::failureMessage(
+                failure, QStringLiteral("[EditableVideoArtifact] "), kEvaBuildFailed, kEvaNotSetUp);
+            if (m_error) {
+                m_phase = VideoRenderPhase::error;
+            } else {
+                // Cancelled: not an error to show.
                 m_phase = VideoRenderPhase::idle;
                 m_progress = 0.0;
-                m_error.reset();
-            } catch (const FfmpegUnavailableException&) {
-                m_phase = VideoRenderPhase::error;
-                m_error = kEvaNotSetUp;
-            } catch (const FfmpegException& error) {
-                m_phase = VideoRenderPhase::error;
-                m_error = error.message();
-            } catch (const std::exception& error) {
-                debugPrint(lcArtifacts(), QStringLiteral("[EditableVideoArtifact] ") +
-                                              QStringLiteral("export failed: ") +
-                                              QString::fromUtf8(error.what()));
-                m_phase = VideoRenderPhase::error;
-                m_error = kEvaBuildFailed;
-            } catch (...) {
-                m_phase = VideoRenderPhase::error;
-                m_error = kEvaBuildFailed;
             }
         }
     }
@@ -499,8 +474,8 @@ QByteArray EditableVideoArtifact::serialize() const
 
 QString EditableVideoArtifact::fingerprint() const
 {
-    return QStringLiteral("video:") + evaHex(m_sourceUrl).left(16) + u':' +
-           evaHex(m_params.canonical());
+    return QStringLiteral("video:") + MediaBuildSteps::hexHash(m_sourceUrl).left(16) + u':' +
+           MediaBuildSteps::hexHash(m_params.canonical());
 }
 
 void EditableVideoArtifact::onVisibilityChanged(bool visible)

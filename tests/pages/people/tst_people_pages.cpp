@@ -91,6 +91,49 @@ class TestPeoplePages final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A form's top bar holds its save check while nothing saves, and "Hide keyboard" only while
+    // one of the form's fields has the focus; "Hide keyboard" takes the focus away.
+    void formTopBarFollowsTheFieldsFocus_data()
+    {
+        QTest::addColumn<bool>("contact");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("new contact") << true << u"Save contact"_s;
+        QTest::newRow("new list") << false << u"Save list"_s;
+    }
+    void formTopBarFollowsTheFieldsFocus()
+    {
+        QFETCH(bool, contact);
+        QFETCH(QString, save);
+        PeopleRig::FormRig rig;
+        QWidget* page = contact ? static_cast<QWidget*>(rig.make(QString()).release())
+                                : PeopleRig::newListScreen().release();
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(600, 800)));
+        QVERIFY(host);
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        const auto button = [&host](const QString& name) -> QAbstractButton* {
+            for (QAbstractButton* candidate : host->findChildren<QAbstractButton*>()) {
+                if (candidate->inherits("TopBarIconButton") &&
+                    candidate->accessibleName() == name) {
+                    return candidate;
+                }
+            }
+            return nullptr;
+        };
+        ElegantTextField* field = nullptr;
+        QTRY_VERIFY((field = page->findChild<ElegantTextField*>()));
+        QTRY_VERIFY(button(save) && button(save)->isVisible());
+        QAbstractButton* hide = button(u"Hide keyboard"_s);
+        QVERIFY(hide);
+        QVERIFY(!hide->isVisible());
+        field->editor()->setFocus();
+        QTRY_VERIFY(hide->isVisible());
+        QVERIFY(button(save)->isVisible());
+        hide->click();
+        QTRY_VERIFY(!field->editor()->hasFocus());
+        QTRY_VERIFY(!hide->isVisible());
+    }
+
     // The edit page's save sits where Delete appears when this page shows again after the
     // save: the second click of a double click on the save finds Delete held and opens nothing.
     // A press after that asks with Cancel in the focus, so Enter deletes nothing either.
