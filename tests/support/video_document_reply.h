@@ -13,6 +13,5 @@ inline FakeService::Reply videoDocumentReply(nlohmann::ordered_json data, const 
         data["fileType"] = "video";
     }
     data["createdAt"] = "2024-01-01T00:00:00Z";
-    return FakeService::Reply::json(
-        nlohmann::ordered_json{{"status", "success"}, {"data", data}});
+    return FakeService::Reply::json(nlohmann::ordered_json{{"status", "success"}, {"data", data}});
 }
