@@ -374,6 +374,18 @@ AdDetailPage::AdDetailPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"AdDetailPage"_s);
+    AdDetailController* controller = m_controller.get();
+    m_phases.phase = [controller] {
+        // A campaign the service no longer has shows the empty phase's note.
+        if (controller->phase() == AdDetailController::Phase::notFound) {
+            return PageStates::Phase::empty;
+        }
+        return pagePhaseOf(controller->phase());
+    };
+    m_phases.errorText = [controller] { return controller->errorText(); };
+    m_phases.retry = [controller] { controller->retry(); };
+    // The body shows the figures of the last answer.
+    m_phases.rebuildContent = true;
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_controller.get(), &AdDetailController::changed, this, &AdDetailPage::sync);
@@ -438,21 +450,7 @@ void AdDetailPage::sync()
         m_title = title;
         rebuildFrame();
     }
-    AdDetailController* controller = m_controller.get();
-    switch (m_controller->phase()) {
-    case AdDetailController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case AdDetailController::Phase::error:
-        m_states->showError(m_controller->errorText(), [controller] { controller->retry(); });
-        break;
-    case AdDetailController::Phase::notFound:
-        m_states->showEmpty();
-        break;
-    case AdDetailController::Phase::content:
-        m_states->showContent(true);
-        break;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 QWidget* AdDetailPage::buildSkeleton()

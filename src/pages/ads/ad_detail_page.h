@@ -3,6 +3,7 @@
 #include "models/ad.h"
 #include "models/ad_set.h"
 #include "state/ads/ads_controllers.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QList>
 #include <QPointer>
@@ -110,6 +111,7 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_frame = nullptr;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     QString m_title;
     // Kept while the page lives, so new daily figures move its curve instead of redrawing it.
     QPointer<AdsSparkline> m_chart;

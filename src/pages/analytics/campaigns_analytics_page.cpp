@@ -5,7 +5,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 
 #include <QHBoxLayout>
@@ -57,19 +57,20 @@ CampaignsAnalyticsPage::CampaignsAnalyticsPage(QWidget* parent)
     outer->addLayout(band);
     outer->addStretch(1);
 
-    AppScaffold::Params params;
-    params.title = u"Campaigns Analytics"_s;
-    params.body = body;
-    params.scrollable = true;
-    params.showBack = true;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"analytics.campaigns"_s,
-        .title = u"Campaigns"_s,
-        .description = u"Performance for the email / WhatsApp / SMS / in-app campaigns I've run."_s,
-        .eyebrow = u"What are your"_s,
-        .example = u"the Diwali outreach SMS hit 88% delivery, 14% click-through."_s,
-    };
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this,
+        {.title = u"Campaigns Analytics"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"analytics.campaigns"_s,
+                 .title = u"Campaigns"_s,
+                 .description =
+                     u"Performance for the email / WhatsApp / SMS / in-app campaigns I've run."_s,
+                 .eyebrow = u"What are your"_s,
+                 .example = u"the Diwali outreach SMS hit 88% delivery, 14% click-through."_s,
+             },
+         .showBack = true,
+         .scrollable = true,
+         .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
 }

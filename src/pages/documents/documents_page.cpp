@@ -23,7 +23,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/pagination/shimmer_loader.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
@@ -160,23 +160,22 @@ DocumentsPage::DocumentsPage(bool recentOnly, ArtifactPanelController* panel,
     column->addWidget(content);
     column->addStretch(1);
 
-    AppScaffold::Params params;
-    params.title = recentOnly ? u"New Documents"_s : u"Documents"_s;
-    params.body = body;
-    params.showBack = true;
-    params.scrollable = true;
-    PageIntroCard::Params intro;
-    intro.pageId = u"documents"_s;
-    intro.eyebrow = u"What are your"_s;
-    intro.title = u"Documents"_s;
-    intro.description =
-        u"Files you've uploaded or I've drafted for you. Search the contents from here."_s;
-    intro.example =
-        u"the party manifesto draft, last quarter's P&L spreadsheet, the candidate's CV."_s;
-    params.intro = intro;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = recentOnly ? u"New Documents"_s : u"Documents"_s,
+               .intro =
+                   PageIntroCard::Params{
+                       .pageId = u"documents"_s,
+                       .title = u"Documents"_s,
+                       .description = u"Files you've uploaded or I've drafted for you. Search the "
+                                      "contents from here."_s,
+                       .eyebrow = u"What are your"_s,
+                       .example = u"the party manifesto draft, last quarter's P&L spreadsheet, the "
+                                  "candidate's CV."_s,
+                   },
+               .showBack = true,
+               .scrollable = true,
+               .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
 
     // The desktop's pull-to-refresh: reload while cards are shown.
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);

@@ -12,11 +12,10 @@
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 
@@ -248,55 +247,72 @@ MemoryPage::MemoryPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"MemoryPage"_s);
-    auto* pullHost = new ListHost({
-        .loading =
-            [] {
-                QBoxLayout* layout = nullptr;
-                QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
-                for (int i = 0; i < 3; ++i) {
-                    layout->addWidget(ReportParts::bar(56, 0, 8));
-                }
-                layout->addStretch(1);
-                return column;
-            },
-        .empty = {},
-        .error =
-            [this](const QString& message, std::function<void()>) {
-                DecoratedTapSurface* card = ReportParts::card({.spacing = 12});
-                card->setObjectName(u"memoryError"_s);
-                card->layout()->addWidget(
-                    ReportParts::text(message, TextStyles::bodyMedium, ReportParts::primary()));
-                auto* retry = new PrimaryButton(u"Try again"_s, [this] { reload(); });
-                retry->setObjectName(u"memoryRetry"_s);
-                card->layout()->addWidget(retry);
-                QBoxLayout* layout = nullptr;
-                QWidget* column = ReportParts::column(&layout, 0, QMargins(24, 24, 24, 24));
-                layout->addStretch(1);
-                layout->addWidget(ReportParts::centred(card, 480));
-                layout->addStretch(1);
-                return column;
-            },
-        .content = [this] { return buildContent(); },
-    });
-    m_states = pullHost->states();
-    // A pull loads again with the search field's text (a search takes effect at the next load).
-    pullHost->setOnRefresh([page = QPointer<MemoryPage>(this)]() -> QCoro::Task<void> {
-        if (page) {
-            return page->m_controller->load(page->m_search ? page->m_search->text()
-                                                           : page->m_typed);
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Memory"_s,
+         .showBack = true,
+         .fullWidth = true,
+         .states = {
+             .loading =
+                 [] {
+                     QBoxLayout* layout = nullptr;
+                     QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
+                     for (int i = 0; i < 3; ++i) {
+                         layout->addWidget(ReportParts::bar(56, 0, 8));
+                     }
+                     layout->addStretch(1);
+                     return column;
+                 },
+             .empty = {},
+             .error =
+                 [this](const QString& message, std::function<void()>) {
+                     DecoratedTapSurface* card = ReportParts::card({.spacing = 12});
+                     card->setObjectName(u"memoryError"_s);
+                     card->layout()->addWidget(ReportParts::text(message, TextStyles::bodyMedium,
+                                                                 ReportParts::primary()));
+                     auto* retry = new PrimaryButton(u"Try again"_s, [this] { reload(); });
+                     retry->setObjectName(u"memoryRetry"_s);
+                     card->layout()->addWidget(retry);
+                     QBoxLayout* layout = nullptr;
+                     QWidget* column = ReportParts::column(&layout, 0, QMargins(24, 24, 24, 24));
+                     layout->addStretch(1);
+                     layout->addWidget(ReportParts::centred(card, 480));
+                     layout->addStretch(1);
+                     return column;
+                 },
+             .content =
+                 [this] {
+                     if (m_search) {
+                         m_typed = m_search->text();
+                     }
+                     return buildContent();
+                 },
+         },
+         // A pull loads again with the search field's text (a search takes effect at the next
+         // load).
+         .onRefresh = [page = QPointer<MemoryPage>(this)]() -> QCoro::Task<void> {
+             if (page) {
+                 return page->m_controller->load(page->m_search ? page->m_search->text()
+                                                                : page->m_typed);
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
+         }});
+    m_states = m_frame->states();
+    PhaseSource phases;
+    phases.phase = [this] {
+        // A later load keeps the sections on screen until its answer replaces them.
+        if (m_controller->phase() == MemoryController::Phase::content &&
+            m_controller->isLoading()) {
+            return PageStates::Phase::none;
         }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
-    AppScaffold::Params params;
-    params.title = u"Memory"_s;
-    params.body = pullHost;
-    params.showBack = true;
-    params.fullWidth = true;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &MemoryController::changed, this, &MemoryPage::sync);
-    sync();
+        return pagePhaseOf(m_controller->phase());
+    };
+    phases.errorText = [this] { return m_controller->errorMessage().value_or(QString()); };
+    phases.retry = [this] { reload(); };
+    // The sections show the inventory of the last load, searched with the text typed then.
+    phases.rebuildContent = true;
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
@@ -308,27 +324,6 @@ MemoryPage::~MemoryPage()
 void MemoryPage::reload()
 {
     AsyncErrors::detach(m_controller->load(m_search ? m_search->text() : m_typed));
-}
-
-void MemoryPage::sync()
-{
-    switch (m_controller->phase()) {
-    case MemoryController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case MemoryController::Phase::error:
-        m_states->showError(*m_controller->errorMessage(), [this] { reload(); });
-        break;
-    case MemoryController::Phase::content:
-        // A later load keeps the sections on screen until its answer replaces them.
-        if (!m_controller->isLoading()) {
-            if (m_search) {
-                m_typed = m_search->text();
-            }
-            m_states->showContent(true);
-        }
-        break;
-    }
 }
 
 QWidget* MemoryPage::buildContent()

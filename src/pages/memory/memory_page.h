@@ -13,6 +13,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 class ButtonBusyRing;
 class PageStates;
+class ScreenFrame;
 class QVBoxLayout;
 
 // The earlier versions of one rule, in the "Earlier versions" sheet.
@@ -97,12 +98,12 @@ public:
     void openHistory(const MemoryNote& item);
 
 private:
-    void sync();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(const MemoryNote& item, RowKind kind);
 
     std::unique_ptr<MemoryController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<ElegantTextField> m_search;
     QString m_typed;

@@ -15,6 +15,7 @@
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -158,6 +159,21 @@ MentionsCurrentPage::MentionsCurrentPage(Environment environment, QWidget* paren
     });
     states->addWidget(m_states);
     states->addStretch(1);
+    m_phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    m_phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    // Reloading replaces the card and its button with it: start it after the tap.
+    m_phases.retry = [self = QPointer<MentionsCurrentPage>(this)] {
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self) {
+                    AsyncErrors::detach(self->reload());
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    // The mentions show the answer of the last load.
+    m_phases.rebuildContent = true;
 
     AppScaffold::Params params;
     params.title = u"Mentions of you"_s;
@@ -197,29 +213,7 @@ QCoro::Task<void> MentionsCurrentPage::reload()
 
 void MentionsCurrentPage::refresh()
 {
-    switch (m_controller->phase()) {
-    case MentionsCurrentController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case MentionsCurrentController::Phase::error: {
-        QPointer<MentionsCurrentPage> self(this);
-        // Reloading replaces the card and this button with it: start it after the tap.
-        m_states->showError(m_controller->error().value_or(QString()), [self] {
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->reload());
-                    }
-                },
-                Qt::QueuedConnection);
-        });
-        return;
-    }
-    case MentionsCurrentController::Phase::content:
-        m_states->showContent(true);
-        return;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 QWidget* MentionsCurrentPage::buildLoading() const
@@ -306,6 +300,10 @@ MentionsDossierReportPage::MentionsDossierReportPage(Environment environment, QW
         .content = [this] { return buildContent(); },
     });
     column->addWidget(m_states, 1);
+    m_phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    m_phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    // The report shows the answer of the last load.
+    m_phases.rebuildContent = true;
     rebuildFrame();
     connect(m_controller.get(), &MentionsReportController::changed, this,
             &MentionsDossierReportPage::refresh);
@@ -428,19 +426,11 @@ QCoro::Task<void> MentionsDossierReportPage::reload()
 
 void MentionsDossierReportPage::refresh()
 {
-    switch (m_controller->phase()) {
-    case MentionsReportController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case MentionsReportController::Phase::error:
+    // The title and the actions follow an answer; a load keeps the frame shown.
+    if (m_controller->phase() != MentionsReportController::Phase::loading) {
         rebuildFrame();
-        m_states->showError(m_controller->error().value_or(QString()));
-        return;
-    case MentionsReportController::Phase::content:
-        rebuildFrame();
-        m_states->showContent(true);
-        return;
     }
+    applyPhase(m_states, m_phases);
 }
 
 QCoro::Task<void> MentionsDossierReportPage::downloadPdf()
@@ -591,9 +581,8 @@ MentionsDossierPage::MentionsDossierPage(Environment environment, QWidget* paren
     if (!m_env.role) {
         m_env.role = []() -> std::optional<QString> { return std::nullopt; };
     }
-    AppScaffold::Params params;
-    params.title = u"Mentions Dossier"_s;
-    params.showBack = true;
+    ScreenFrame::Params params{.title = u"Mentions Dossier"_s, .showBack = true};
+    QWidget* body = nullptr;
     if (isAdminRole(m_env.role())) {
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -601,7 +590,7 @@ MentionsDossierPage::MentionsDossierPage(Environment environment, QWidget* paren
         column->setSpacing(16);
         buildForm(column);
         column->addStretch(1);
-        params.body = scroller(content);
+        body = scroller(content);
         PageIntroCard::Params intro;
         intro.pageId = u"mentions"_s;
         intro.eyebrow = u"Generate a one-off"_s;
@@ -620,11 +609,10 @@ MentionsDossierPage::MentionsDossierPage(Environment environment, QWidget* paren
         detail->setMaximumWidth(420);
         auto* notice = centredColumn({icon, heading, detail});
         notice->setObjectName(u"dossierAdminNotice"_s);
-        params.body = notice;
+        body = notice;
     }
-    auto* frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(new AppScaffold(std::move(params)));
+    params.states = {.content = [body] { return body; }};
+    ScreenFrame::install(this, std::move(params))->states()->showContent();
 
     // After the first frame: offer the snapshot for this route.
     QPointer<MentionsDossierPage> self(this);

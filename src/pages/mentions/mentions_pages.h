@@ -4,6 +4,7 @@
 #include "state/mentions/mentions_current_controller.h"
 #include "state/mentions/mentions_report_controller.h"
 #include "state/mentions/mentions_request_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -55,6 +56,7 @@ private:
     Environment m_env;
     std::unique_ptr<MentionsCurrentController> m_controller;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
 };
 
 // One compiled mentions dossier: its state while it is compiled, its summary, counters and
@@ -102,6 +104,7 @@ private:
     bool m_framePdf = false;
     QWidget* m_content = nullptr;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
 };
 
 class ActiveScreenContext;

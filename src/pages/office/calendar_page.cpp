@@ -4,17 +4,43 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The error phase: the calendar's icon over the message, and a "Retry" text button.
+QWidget* errorCard(const QString& message, std::function<void()> retry)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 48, 24, 48);
+    layout->setSpacing(12);
+    layout->addWidget(new LineIconView(AppIcons::calendar, 48, AppTheme::txtSecondary), 0,
+                      Qt::AlignHCenter);
+    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium, AppTheme::txtSecondary);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* button = new TextActionButton(
+        u"Retry"_s, TextStyles::labelLarge.withWeight(700),
+        [](const QWidget* w) { return AppTheme::tokens(w).brand; }, std::move(retry));
+    button->setAccessibleName(u"Retry"_s);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    return box;
+}
+
+} // namespace
 
 CalendarPage::CalendarPage(Environment environment, QWidget* parent)
     : QWidget(parent)
@@ -24,46 +50,58 @@ CalendarPage::CalendarPage(Environment environment, QWidget* parent)
     setObjectName(u"CalendarPage"_s);
     Q_ASSERT(m_controller);
     const QPointer<CalendarPage> self(this);
-    auto* pullHost = new ListHost({
-        .loading = [] { return OfficePages::loadingIndicator(); },
-        .empty = {},
-        .error = [this](const QString& message,
-                        std::function<void()> retry) { return buildError(message, retry); },
-        .content =
-            [this, self] {
-                auto* section = new CalendarSection(m_controller->events(), day(),
-                                                    [self](const QDateTime& date) {
-                                                        if (self) {
-                                                            self->controller()->selectDate(date);
-                                                        }
-                                                    });
-                m_section = section;
-                return section;
-            },
-    });
-    m_states = pullHost->states();
-    // A pull loads the events again.
-    pullHost->setOnRefresh(
-        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
-    AppScaffold::Params params;
-    params.title = u"Calendar"_s;
-    params.body = pullHost;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.scrollable = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"calendar"_s,
-        .title = u"Calendar"_s,
-        .description = u"What's coming up across your work and personal life — events, meetings, "
-                       "deadlines I'm tracking."_s,
-        .eyebrow = u"What is on your"_s,
-        .example = u"the constituency rally on Saturday, the supplier call Tuesday morning."_s,
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Calendar"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"calendar"_s,
+                 .title = u"Calendar"_s,
+                 .description = u"What's coming up across your work and personal life — events, "
+                                "meetings, deadlines I'm tracking."_s,
+                 .eyebrow = u"What is on your"_s,
+                 .example =
+                     u"the constituency rally on Saturday, the supplier call Tuesday morning."_s,
+             },
+         .showBack = true,
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .scrollable = true,
+         .fullWidth = true,
+         .states = {
+             .loading = [] { return OfficePages::loadingIndicator(); },
+             .empty = {},
+             .error = [](const QString& message,
+                         std::function<void()> retry) { return errorCard(message, retry); },
+             .content =
+                 [this, self] {
+                     auto* section = new CalendarSection(
+                         m_controller->events(), day(), [self](const QDateTime& date) {
+                             if (self) {
+                                 self->controller()->selectDate(date);
+                             }
+                         });
+                     m_section = section;
+                     m_sectionFresh = true;
+                     return section;
+                 },
+         },
+         // A pull loads the events again.
+         .onRefresh =
+             PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); })});
+    m_states = m_frame->states();
+    PhaseSource phases = phasesOf(m_controller.get());
+    phases.retry = [controller = QPointer<CalendarController>(m_controller.get())] {
+        if (controller) {
+            AsyncErrors::detach(controller->load());
+        }
     };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &CalendarController::changed, this, &CalendarPage::refresh);
+    // A change within the content shows the picked day in the section built already.
+    phases.contentShown = [this] {
+        if (!std::exchange(m_sectionFresh, false) && m_section) {
+            m_section->setDay(day());
+        }
+    };
+    m_frame->bind(m_controller.get(), std::move(phases));
     if (m_env.screenContext) {
         m_screenContext = std::make_unique<ScreenContextRegistrar>(
             this, m_env.screenContext, m_env.path, [self]() -> std::optional<ScreenSnapshot> {
@@ -93,53 +131,4 @@ CalendarSection::Day CalendarPage::day() const
             .heading = m_controller->heading(),
             .events = m_controller->eventsForSelectedDate(),
             .emptyText = m_controller->emptyText()};
-}
-
-void CalendarPage::refresh()
-{
-    const CalendarController::Phase phase = m_controller->phase();
-    const bool sameContent = phase == CalendarController::Phase::content &&
-                             m_shown == CalendarController::Phase::content && m_section;
-    m_shown = phase;
-    switch (phase) {
-    case CalendarController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case CalendarController::Phase::error: {
-        const QPointer<CalendarController> controller = m_controller.get();
-        m_states->showError(m_controller->errorText(), [controller] {
-            if (controller) {
-                AsyncErrors::detach(controller->load());
-            }
-        });
-        break;
-    }
-    case CalendarController::Phase::content:
-        if (sameContent) {
-            m_section->setDay(day());
-        } else {
-            m_states->showContent(true);
-        }
-        break;
-    }
-}
-
-QWidget* CalendarPage::buildError(const QString& message, std::function<void()> retry)
-{
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(24, 48, 24, 48);
-    layout->setSpacing(12);
-    layout->addWidget(new LineIconView(AppIcons::calendar, 48, AppTheme::txtSecondary), 0,
-                      Qt::AlignHCenter);
-    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium, AppTheme::txtSecondary);
-    text->setAlignment(Qt::AlignHCenter);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* button = new TextActionButton(
-        u"Retry"_s, TextStyles::labelLarge.withWeight(700),
-        [](const QWidget* w) { return AppTheme::tokens(w).brand; }, std::move(retry));
-    button->setAccessibleName(u"Retry"_s);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    return box;
 }

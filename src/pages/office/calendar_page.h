@@ -11,6 +11,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 
 // The page at "/calendar": the month calendar of the events the assistant tracks, and the events
 // of the picked day under it (today when it opens and after every reload). Publishes
@@ -34,14 +35,14 @@ public:
     [[nodiscard]] std::optional<ScreenSnapshot> publishedSnapshot() const;
 
 private:
-    void refresh();
     [[nodiscard]] CalendarSection::Day day() const;
-    [[nodiscard]] QWidget* buildError(const QString& message, std::function<void()> retry);
 
     std::unique_ptr<CalendarController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<CalendarSection> m_section;
-    CalendarController::Phase m_shown = CalendarController::Phase::loading;
+    // The section was built for the content just shown (it shows the picked day already).
+    bool m_sectionFresh = false;
     std::unique_ptr<ScreenContextRegistrar> m_screenContext;
 };

@@ -11,7 +11,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/environment/view_environment_scaffold.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
 #include "widgets/home_v2/mini_chart.h"
@@ -115,15 +115,15 @@ CameraEnvironmentPage::CameraEnvironmentPage(Environment environment, QWidget* p
     m_stack = new QStackedLayout(phases);
     m_blank = new QWidget;
     m_stack->addWidget(m_blank);
-    AppScaffold::Params params;
-    params.title = u"Cameras"_s;
-    params.body = m_body;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    // The feeds keep their live tiles over changes: the body switches its own phases, and the
+    // frame shows it as its content.
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = u"Cameras"_s,
+                                    .showBack = true,
+                                    .maxContentWidth = AppScaffold::kNoWidthLimit,
+                                    .fullWidth = true,
+                                    .states = {.content = [body = m_body] { return body; }}});
+    frame->states()->showContent();
     connect(m_controller.get(), &CameraEnvironmentController::changed, this,
             &CameraEnvironmentPage::refresh);
     m_controller->start();

@@ -11,10 +11,9 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/picker_divider.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
@@ -174,88 +173,94 @@ TaskDetailPageV2::TaskDetailPageV2(Environment environment, QWidget* parent)
     if (!m_env.pickFile) {
         m_env.pickFile = taskDetailDefaultFile;
     }
-    auto* body = new ListHost({
-        .loading = {},
-        .empty = {},
-        .error = {},
-        .content =
-            [this] {
-                auto* host = new QWidget;
-                auto* layout = new QVBoxLayout(host);
-                layout->setContentsMargins(0, 0, 0, 0);
-                m_contentHost = host;
-                return host;
-            },
-    });
-    m_states = body->states();
     const QPointer<TaskDetailPageV2> self(this);
-    // A pull loads the task again (a teammate's change shows without reopening it).
-    body->setOnRefresh(
-        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
-    AppScaffold::Params params;
-    params.title = u"Tasks"_s;
-    params.body = body;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    params.onBack = [self] {
-        if (self) {
-            self->popWithResult();
-        }
-    };
-    params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* done = new TopBarIconButton(
-                AppIcons::checkCircle, u"Mark as done"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->controller()->toggleDone());
-                    }
-                },
-                parent);
-            done->setObjectName(u"taskDoneToggle"_s);
-            const auto follow = [done](bool shown, bool completed) {
-                const QString tip = completed ? u"Reopen"_s : u"Mark as done"_s;
-                done->setAppIcon(completed ? AppIcons::refreshCw : AppIcons::checkCircle);
-                done->setToolTip(tip);
-                done->setAccessibleName(tip);
-                done->setVisible(shown);
-            };
-            if (self) {
-                const std::optional<Task>& task = self->controller()->task();
-                follow(self->controller()->phase() == TaskDetailController::Phase::content,
-                       task && TaskDetailRules::isCompleted(task->status()));
-                connect(self, &TaskDetailPageV2::actionsChanged, done, follow);
-            }
-            return done;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto anchor = std::make_shared<QPointer<QWidget>>();
-            auto* more = new TopBarIconButton(
-                AppIcons::moreHorizontal, u"More"_s,
-                [self, anchor] {
-                    if (self && *anchor) {
-                        AsyncErrors::detach(self->openOverflow(*anchor));
-                    }
-                },
-                parent);
-            more->setObjectName(u"taskMore"_s);
-            more->setToolTip(u"More"_s);
-            *anchor = more;
-            if (self) {
-                more->setVisible(self->controller()->phase() ==
-                                 TaskDetailController::Phase::content);
-                connect(self, &TaskDetailPageV2::actionsChanged, more,
-                        [more](bool shown, bool) { more->setVisible(shown); });
-            }
-            return more;
-        },
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Tasks"_s,
+         .showBack = true,
+         .onBack =
+             [self] {
+                 if (self) {
+                     self->popWithResult();
+                 }
+             },
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .fullWidth = true,
+         // The done toggle shows the task's state in its icon, and the overflow menu opens from
+         // its button: both are controls of their own, following actionsChanged.
+         .extraActions = {
+             [self](QWidget* parent) -> QWidget* {
+                 auto* done = new TopBarIconButton(
+                     AppIcons::checkCircle, u"Mark as done"_s,
+                     [self] {
+                         if (self) {
+                             AsyncErrors::detach(self->controller()->toggleDone());
+                         }
+                     },
+                     parent);
+                 done->setObjectName(u"taskDoneToggle"_s);
+                 const auto follow = [done](bool shown, bool completed) {
+                     const QString tip = completed ? u"Reopen"_s : u"Mark as done"_s;
+                     done->setAppIcon(completed ? AppIcons::refreshCw : AppIcons::checkCircle);
+                     done->setToolTip(tip);
+                     done->setAccessibleName(tip);
+                     done->setVisible(shown);
+                 };
+                 if (self) {
+                     const std::optional<Task>& task = self->controller()->task();
+                     follow(self->controller()->phase() == TaskDetailController::Phase::content,
+                            task && TaskDetailRules::isCompleted(task->status()));
+                     connect(self, &TaskDetailPageV2::actionsChanged, done, follow);
+                 }
+                 return done;
+             },
+             [self](QWidget* parent) -> QWidget* {
+                 auto anchor = std::make_shared<QPointer<QWidget>>();
+                 auto* more = new TopBarIconButton(
+                     AppIcons::moreHorizontal, u"More"_s,
+                     [self, anchor] {
+                         if (self && *anchor) {
+                             AsyncErrors::detach(self->openOverflow(*anchor));
+                         }
+                     },
+                     parent);
+                 more->setObjectName(u"taskMore"_s);
+                 more->setToolTip(u"More"_s);
+                 *anchor = more;
+                 if (self) {
+                     more->setVisible(self->controller()->phase() ==
+                                      TaskDetailController::Phase::content);
+                     connect(self, &TaskDetailPageV2::actionsChanged, more,
+                             [more](bool shown, bool) { more->setVisible(shown); });
+                 }
+                 return more;
+             },
+         },
+         .states =
+             {
+                 .loading = {},
+                 .empty = {},
+                 .error = {},
+                 .content =
+                     [this] {
+                         auto* host = new QWidget;
+                         auto* layout = new QVBoxLayout(host);
+                         layout->setContentsMargins(0, 0, 0, 0);
+                         m_contentHost = host;
+                         return host;
+                     },
+             },
+         // A pull loads the task again (a teammate's change shows without reopening it).
+         .onRefresh =
+             PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); })});
+    m_states = m_frame->states();
 
+    // Before the phase is shown: the bar's actions follow it, and an edit ends with the content.
     connect(m_controller.get(), &TaskDetailController::changed, this, &TaskDetailPageV2::refresh);
+    PhaseSource phases = phasesOf(m_controller.get());
+    // The content host takes the task's sections anew on every change.
+    phases.contentShown = [this] { rebuildContent(); };
+    m_frame->bind(m_controller.get(), std::move(phases));
     connect(m_controller.get(), &TaskDetailController::failed, this,
             [self](const QString& message) {
                 if (self) {
@@ -318,21 +323,8 @@ void TaskDetailPageV2::refresh()
     const std::optional<Task>& task = m_controller->task();
     const bool content = m_controller->phase() == TaskDetailController::Phase::content;
     Q_EMIT actionsChanged(content, content && task && TaskDetailRules::isCompleted(task->status()));
-    switch (m_controller->phase()) {
-    case TaskDetailController::Phase::loading:
+    if (!content) {
         m_editing = Editing::none;
-        m_states->showLoading();
-        return;
-    case TaskDetailController::Phase::error:
-        m_editing = Editing::none;
-        m_states->showError(m_controller->errorText());
-        return;
-    case TaskDetailController::Phase::content:
-        if (m_states->phase() != PageStates::Phase::content) {
-            m_states->showContent();
-        }
-        rebuildContent();
-        return;
     }
 }
 

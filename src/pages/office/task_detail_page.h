@@ -23,6 +23,7 @@
 
 class ArtifactPanelController;
 class PageStates;
+class ScreenFrame;
 class QScrollArea;
 class SingleEntityScreenContext;
 class TaskVoicePlayback;
@@ -114,6 +115,7 @@ Q_SIGNALS:
 private:
     enum class Editing { none, title, description };
 
+    // Before the frame shows the controller's phase: the bar's actions and the edit follow it.
     void refresh();
     void rebuildContent();
     QWidget* buildTitle();
@@ -130,6 +132,7 @@ private:
 
     std::unique_ptr<TaskDetailController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<QWidget> m_contentHost;
     QPointer<QScrollArea> m_scroll;

@@ -5,11 +5,10 @@
 #include "theme/ui/kit/state_parts.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
@@ -72,89 +71,103 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
     Q_ASSERT(m_controller);
     // The pickers of the cards and the board send their changes as the controller's requests.
     provideTaskFieldEdits(this, m_controller->fieldEdits());
-    auto* pullHost = new ListHost({
-        .loading = [this] { return buildSkeleton(); },
-        .empty = {},
-        .error = {},
-        .content =
-            [this] {
-                auto* content = new QWidget;
-                m_contentLayout = new QVBoxLayout(content);
-                m_contentLayout->setContentsMargins(0, 0, 0, 0);
-                m_content = content;
-                // The views of the content before (a refresh's loading phase took it) go with it,
-                // though it may not be deleted yet.
-                m_board = nullptr;
-                m_list = nullptr;
-                return content;
-            },
-    });
-    m_states = pullHost->states();
-    // A pull loads the tasks again, over the list, the board and the empty card.
-    pullHost->setOnRefresh(
-        [controller = QPointer<TasksController>(m_controller.get())]() -> QCoro::Task<void> {
-            if (controller) {
-                return controller->refresh();
-            }
-            return []() -> QCoro::Task<void> { co_return; }();
-        });
     const QPointer<TasksPage> self(this);
-    AppScaffold::Params params;
-    params.title = u"Tasks"_s;
-    params.body = pullHost;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"tasks"_s,
-        .title = u"Tasks"_s,
-        .description = u"Things I or your team are working on. Drag to reorder, kebab to assign."_s,
-        .eyebrow = u"What are"_s,
-        .example = u"\"Call the printing vendor about the Friday hoardings\" or \"Draft 5 tweet "
-                   "variants for the budget announcement.\""_s,
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Tasks"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"tasks"_s,
+                 .title = u"Tasks"_s,
+                 .description =
+                     u"Things I or your team are working on. Drag to reorder, kebab to assign."_s,
+                 .eyebrow = u"What are"_s,
+                 .example = u"\"Call the printing vendor about the Friday hoardings\" or \"Draft 5 "
+                            "tweet variants for the budget announcement.\""_s,
+             },
+         .showBack = true,
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .fullWidth = true,
+         // The view toggle follows the view shown, and the filter button carries the dot of the
+         // filters set: both follow the page's signals, which plain actions do not.
+         .extraActions = {
+             [self](QWidget* parent) -> QWidget* {
+                 auto* toggle = new TopBarIconButton(
+                     AppIcons::list, u"Switch to board"_s,
+                     [self] {
+                         if (self) {
+                             self->toggleViewMode();
+                         }
+                     },
+                     parent);
+                 const auto follow = [toggle](bool grid) {
+                     const QString tip = grid ? u"Switch to list"_s : u"Switch to board"_s;
+                     toggle->setAppIcon(grid ? AppIcons::list : AppIcons::layoutGrid);
+                     toggle->setToolTip(tip);
+                     toggle->setAccessibleName(tip);
+                 };
+                 if (self) {
+                     follow(self->isShowingGrid());
+                     connect(self, &TasksPage::viewChanged, toggle, follow);
+                 }
+                 return toggle;
+             },
+             [self](QWidget* parent) -> QWidget* {
+                 auto* filter = new TasksFilterButton(
+                     [self] {
+                         if (self) {
+                             AsyncErrors::detach(self->showFilterSheet());
+                         }
+                     },
+                     parent);
+                 if (self) {
+                     filter->setDot(self->controller()->showsFilterDot());
+                     connect(self, &TasksPage::filterDotChanged, filter,
+                             &TasksFilterButton::setDot);
+                 }
+                 return filter;
+             },
+         },
+         .states = {
+             .loading = [this] { return buildSkeleton(); },
+             .empty = {},
+             .error = {},
+             .content =
+                 [this] {
+                     auto* content = new QWidget;
+                     m_contentLayout = new QVBoxLayout(content);
+                     m_contentLayout->setContentsMargins(0, 0, 0, 0);
+                     m_content = content;
+                     // The views of the content before (a refresh's loading phase took it) go with
+                     // it, though it may not be deleted yet.
+                     m_board = nullptr;
+                     m_list = nullptr;
+                     return content;
+                 },
+         },
+         // A pull loads the tasks again, over the list, the board and the empty card.
+         .onRefresh = [controller =
+                           QPointer<TasksController>(m_controller.get())]() -> QCoro::Task<void> {
+             if (controller) {
+                 return controller->refresh();
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
+         }});
+    m_states = m_frame->states();
+    PhaseSource phases = phasesOf(m_controller.get());
+    phases.retry = [controller = QPointer<TasksController>(m_controller.get())] {
+        if (controller) {
+            AsyncErrors::detach(controller->load());
+        }
     };
-    params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* toggle = new TopBarIconButton(
-                AppIcons::list, u"Switch to board"_s,
-                [self] {
-                    if (self) {
-                        self->toggleViewMode();
-                    }
-                },
-                parent);
-            const auto follow = [toggle](bool grid) {
-                const QString tip = grid ? u"Switch to list"_s : u"Switch to board"_s;
-                toggle->setAppIcon(grid ? AppIcons::list : AppIcons::layoutGrid);
-                toggle->setToolTip(tip);
-                toggle->setAccessibleName(tip);
-            };
-            if (self) {
-                follow(self->isShowingGrid());
-                connect(self, &TasksPage::viewChanged, toggle, follow);
-            }
-            return toggle;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* filter = new TasksFilterButton(
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->showFilterSheet());
-                    }
-                },
-                parent);
-            if (self) {
-                filter->setDot(self->controller()->showsFilterDot());
-                connect(self, &TasksPage::filterDotChanged, filter, &TasksFilterButton::setDot);
-            }
-            return filter;
-        },
+    // The content's views take the tasks in place: the list or the board, or the empty card.
+    phases.contentShown = [this] { showContent(); };
+    phases.changed = [this] {
+        Q_EMIT viewChanged(isShowingGrid());
+        Q_EMIT filterDotChanged(m_controller->showsFilterDot());
     };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    m_frame->bind(m_controller.get(), std::move(phases));
 
-    connect(m_controller.get(), &TasksController::changed, this, &TasksPage::refresh);
     if (m_env.screenContext) {
         m_screenContext = std::make_unique<ScreenContextRegistrar>(
             this, m_env.screenContext, m_env.path, [self]() -> std::optional<ScreenSnapshot> {
@@ -275,32 +288,6 @@ QWidget* TasksPage::buildSkeleton()
     }
     column->addStretch(1);
     return box;
-}
-
-void TasksPage::refresh()
-{
-    Q_EMIT viewChanged(isShowingGrid());
-    Q_EMIT filterDotChanged(m_controller->showsFilterDot());
-    switch (m_controller->phase()) {
-    case TasksController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case TasksController::Phase::error: {
-        const QPointer<TasksController> controller(m_controller.get());
-        m_states->showError(m_controller->errorText(), [controller] {
-            if (controller) {
-                AsyncErrors::detach(controller->load());
-            }
-        });
-        return;
-    }
-    case TasksController::Phase::content:
-        if (m_states->phase() != PageStates::Phase::content) {
-            m_states->showContent();
-        }
-        showContent();
-        return;
-    }
 }
 
 void TasksPage::showContent()

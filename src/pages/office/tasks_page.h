@@ -19,6 +19,7 @@
 #include <optional>
 
 class PageStates;
+class ScreenFrame;
 class QVBoxLayout;
 
 // The page at "/tasks": every task of the user as a list of status sections or as a board, with
@@ -65,13 +66,13 @@ Q_SIGNALS:
     void filterDotChanged(bool shown);
 
 private:
-    void refresh();
     void showContent();
     QWidget* buildSkeleton();
     [[nodiscard]] int windowWidth() const;
 
     std::unique_ptr<TasksController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<QWidget> m_content;
     QVBoxLayout* m_contentLayout = nullptr;

@@ -119,6 +119,61 @@ QWidget* memberDetailStat(const QString& label, const QString& value, const QCol
     return makeTeamStatTile(label, value, colour);
 }
 
+// The loading phase: the header card, the permission grid and the stats drawn as placeholders.
+QWidget* memberDetailSkeleton()
+{
+    const SkeletonStyle& style = SkeletonStyles::card;
+    auto* box = new QWidget;
+    box->setObjectName(u"teamMemberSkeleton"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 8, 16, 24);
+    column->setSpacing(20);
+    // The header card: the round avatar beside the name, e-mail and tag bars.
+    column->addWidget(new ElegantCard(new SkeletonBlock(
+        {SkeletonShape::circle({0, 0, 64, 64}), SkeletonShape::bar({80, 6, 160, 18}),
+         SkeletonShape::bar({80, 32, 200, 12}, 4, true),
+         SkeletonShape::bar({80, 50, 120, 12}, 4, true)},
+        style, 64)));
+    column->addWidget(new SkeletonLine(140, 18, style));
+    auto* permissions = new QGridLayout;
+    permissions->setSpacing(12);
+    for (int i = 0; i < 6; ++i) {
+        permissions->addWidget(new SkeletonLine(0, 44, style), i / 3, i % 3);
+    }
+    column->addLayout(permissions);
+    auto* stats = new QHBoxLayout;
+    stats->setSpacing(12);
+    for (int i = 0; i < 4; ++i) {
+        stats->addWidget(new SkeletonLine(0, 72, style));
+    }
+    column->addLayout(stats);
+    column->addStretch(1);
+    return box;
+}
+
+// The error phase: the message under a warning icon, and "Try Again".
+QWidget* memberDetailError(const QString& message, std::function<void()> retry)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addStretch(1);
+    layout->addWidget(
+        new LineIconView(AppIcons::circleExclamationPoint, 48, AppTheme::txtSecondary), 0,
+        Qt::AlignHCenter);
+    auto* text = new StyledTextLabel(message.isEmpty() ? u"Something went wrong"_s : message,
+                                     TextStyles::bodyMedium, AppTheme::txtSecondary);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* button = new PrimaryButton(u"Try Again"_s, std::move(retry));
+    button->setAccessibleName(u"Try Again"_s);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+    return box;
+}
+
 } // namespace
 
 TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* parent)
@@ -129,13 +184,21 @@ TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* par
     setObjectName(u"TeamMemberDetailPage"_s);
     Q_ASSERT(m_controller);
     m_host = new ListHost({
-        .loading = [] { return buildSkeleton(); },
+        .loading = [] { return memberDetailSkeleton(); },
         .empty = {},
-        .error = [this](const QString& message,
-                        std::function<void()> retry) { return buildError(message, retry); },
+        .error = [](const QString& message,
+                    std::function<void()> retry) { return memberDetailError(message, retry); },
         .content = [this] { return buildContent(); },
     });
     m_states = m_host->states();
+    m_phases = phasesOf(m_controller.get());
+    m_phases.retry = [controller = QPointer<TeamMemberDetailController>(m_controller.get())] {
+        if (controller) {
+            AsyncErrors::detach(controller->load());
+        }
+    };
+    // The member's cards show the details of the last load.
+    m_phases.rebuildContent = true;
     // A pull reloads the member (the editor's changes show this way: closing it reloads nothing).
     const QPointer<TeamMemberDetailController> loader = m_controller.get();
     m_host->setOnRefresh(PullToRefresh::whileAlive(loader, [loader] { return loader->load(); }));
@@ -188,23 +251,7 @@ std::optional<ScreenSnapshot> TeamMemberDetailPage::publishedSnapshot() const
 void TeamMemberDetailPage::refresh()
 {
     rebuildFrame();
-    switch (m_controller->phase()) {
-    case TeamMemberDetailController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case TeamMemberDetailController::Phase::error: {
-        const QPointer<TeamMemberDetailController> controller = m_controller.get();
-        m_states->showError(m_controller->errorText(), [controller] {
-            if (controller) {
-                AsyncErrors::detach(controller->load());
-            }
-        });
-        break;
-    }
-    case TeamMemberDetailController::Phase::content:
-        m_states->showContent(true);
-        break;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 void TeamMemberDetailPage::rebuildFrame()
@@ -257,59 +304,6 @@ void TeamMemberDetailPage::rebuildFrame()
     }
     m_scaffold = new AppScaffold(std::move(params));
     m_frameColumn->addWidget(m_scaffold);
-}
-
-QWidget* TeamMemberDetailPage::buildSkeleton()
-{
-    const SkeletonStyle& style = SkeletonStyles::card;
-    auto* box = new QWidget;
-    box->setObjectName(u"teamMemberSkeleton"_s);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(20);
-    // The header card: the round avatar beside the name, e-mail and tag bars.
-    column->addWidget(new ElegantCard(new SkeletonBlock(
-        {SkeletonShape::circle({0, 0, 64, 64}), SkeletonShape::bar({80, 6, 160, 18}),
-         SkeletonShape::bar({80, 32, 200, 12}, 4, true),
-         SkeletonShape::bar({80, 50, 120, 12}, 4, true)},
-        style, 64)));
-    column->addWidget(new SkeletonLine(140, 18, style));
-    auto* permissions = new QGridLayout;
-    permissions->setSpacing(12);
-    for (int i = 0; i < 6; ++i) {
-        permissions->addWidget(new SkeletonLine(0, 44, style), i / 3, i % 3);
-    }
-    column->addLayout(permissions);
-    auto* stats = new QHBoxLayout;
-    stats->setSpacing(12);
-    for (int i = 0; i < 4; ++i) {
-        stats->addWidget(new SkeletonLine(0, 72, style));
-    }
-    column->addLayout(stats);
-    column->addStretch(1);
-    return box;
-}
-
-QWidget* TeamMemberDetailPage::buildError(const QString& message, std::function<void()> retry)
-{
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addStretch(1);
-    layout->addWidget(
-        new LineIconView(AppIcons::circleExclamationPoint, 48, AppTheme::txtSecondary), 0,
-        Qt::AlignHCenter);
-    auto* text = new StyledTextLabel(message.isEmpty() ? u"Something went wrong"_s : message,
-                                     TextStyles::bodyMedium, AppTheme::txtSecondary);
-    text->setAlignment(Qt::AlignHCenter);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* button = new PrimaryButton(u"Try Again"_s, std::move(retry));
-    button->setAccessibleName(u"Try Again"_s);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    layout->addStretch(2);
-    return box;
 }
 
 QWidget* TeamMemberDetailPage::buildContent()

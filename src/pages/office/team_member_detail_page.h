@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/office/team_member_controllers.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/mixins/screen_context_registrar.h"
 #include "widgets/office/team_widgets.h"
 
@@ -50,15 +51,14 @@ public:
 private:
     void refresh();
     void rebuildFrame();
-    [[nodiscard]] static QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildContent();
-    [[nodiscard]] QWidget* buildError(const QString& message, std::function<void()> retry);
     [[nodiscard]] int windowWidth() const;
 
     std::unique_ptr<TeamMemberDetailController> m_controller;
     Environment m_env;
     ListHost* m_host = nullptr;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     QVBoxLayout* m_frameColumn = nullptr;
     QPointer<AppScaffold> m_scaffold;
     QPointer<QWidget> m_edit;

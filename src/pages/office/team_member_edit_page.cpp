@@ -14,7 +14,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -109,23 +109,22 @@ TeamMemberEditPage::TeamMemberEditPage(Environment environment, QWidget* parent)
 {
     setObjectName(u"TeamMemberEditPage"_s);
     Q_ASSERT(m_controller);
-    m_states = new PageStates({
-        .loading = {},
-        .empty = {},
-        .error = [this](const QString& message,
-                        std::function<void()>) { return buildRefusal(message); },
-        .content = [this] { return buildContent(); },
-    });
-    AppScaffold::Params params;
-    params.title = u"Edit team member"_s;
-    params.body = m_states;
-    params.showBack = true;
-    params.scrollable = true;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &TeamMemberEditController::changed, this,
-            &TeamMemberEditPage::refresh);
+    m_frame = ScreenFrame::install(
+        this, {.title = u"Edit team member"_s,
+               .showBack = true,
+               .scrollable = true,
+               .states = {
+                   .loading = {},
+                   .empty = {},
+                   .error = [this](const QString& message,
+                                   std::function<void()>) { return buildRefusal(message); },
+                   .content = [this] { return buildContent(); },
+               }});
+    m_states = m_frame->states();
+    PhaseSource phases = phasesOf(m_controller.get());
+    // The form's rows, chips and buttons follow the flags, the role and the save in place.
+    phases.contentShown = [this] { sync(); };
+    m_frame->bind(m_controller.get(), std::move(phases));
     m_controller->start();
 }
 
@@ -160,22 +159,6 @@ TeamPermissionRow* TeamMemberEditPage::row(const QString& key) const
         }
     }
     return nullptr;
-}
-
-void TeamMemberEditPage::refresh()
-{
-    switch (m_controller->phase()) {
-    case TeamMemberEditController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case TeamMemberEditController::Phase::error:
-        m_states->showError(m_controller->errorText());
-        break;
-    case TeamMemberEditController::Phase::content:
-        m_states->showContent();
-        sync();
-        break;
-    }
 }
 
 void TeamMemberEditPage::sync()

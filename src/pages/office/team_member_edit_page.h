@@ -18,6 +18,7 @@
 class ElegantTextField;
 class ElegantToneChip;
 class PageStates;
+class ScreenFrame;
 class StyledTextLabel;
 
 // The page at "/team/member/<userId>/edit": the member's role, a short introduction and the 55
@@ -69,7 +70,6 @@ public:
     QCoro::Task<void> removeMember();
 
 private:
-    void refresh();
     void sync();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildIdentityCard();
@@ -83,6 +83,7 @@ private:
 
     std::unique_ptr<TeamMemberEditController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QList<QPointer<TeamPermissionRow>> m_rows;
     QPointer<ElegantToneChip> m_granted;

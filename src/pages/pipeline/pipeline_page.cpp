@@ -7,12 +7,11 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
 
@@ -73,81 +72,70 @@ PipelinePage::PipelinePage(Environment environment, QWidget* parent)
     Q_ASSERT(m_controller);
     const QPointer<PipelinePage> self(this);
     PipelineController* controller = m_controller.get();
-    auto* pullHost = new ListHost({
-        .loading = [] { return skeletonCards(pipelinePlaceholder(), SkeletonStyles::shimmer); },
-        .empty =
-            [] {
-                auto* icon = new LineIconView(AppIcons::trendingUp, 40, [](const QWidget*) {
-                    QColor tone(PeopleColours::kOverdue);
-                    tone.setAlphaF(0.6);
-                    return tone;
-                });
-                auto* state = pipelineStateCard(
-                    icon, u"No pipeline yet"_s,
-                    u"Tell me about a prospect in chat and I will start tracking it here."_s);
-                state->setObjectName(u"pipelineEmpty"_s);
-                return state;
-            },
-        .error =
-            [controller](const QString& message, std::function<void()>) {
-                auto* icon =
-                    new LineIconView(AppIcons::circleExclamationPoint, 40, [](const QWidget*) {
-                        return QColor(PeopleColours::kWarning);
-                    });
-                auto* retry = new PrimaryButton(
-                    u"Try again"_s, [controller] { AsyncErrors::detach(controller->load()); });
-                retry->setObjectName(u"pipelineRetry"_s);
-                auto* state =
-                    pipelineStateCard(icon, u"I couldn't load your pipeline"_s, message, retry);
-                state->setObjectName(u"pipelineError"_s);
-                return state;
-            },
-        .content = [this] { return buildList(); },
-    });
-    m_states = pullHost->states();
-    // A pull loads the prospects again.
-    pullHost->setOnRefresh(
-        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
-    AppScaffold::Params params;
-    params.title = u"Pipeline"_s;
-    params.body = pullHost;
-    params.showBack = true;
-    params.scrollable = true;
-    params.maxContentWidth = 1280;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"pipeline"_s,
-        .title = u"Pipeline"_s,
-        .description = u"The people you are working toward a deal with, and where each one "
-                       "stands. Ask me in chat to log or update a prospect."_s,
-        .eyebrow = u"What is your"_s,
-        .example = u"A prospect at day 7, waiting on a proposal, follow up Friday."_s,
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(controller, &PipelineController::changed, this, &PipelinePage::refresh);
-    refresh();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Pipeline"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"pipeline"_s,
+                 .title = u"Pipeline"_s,
+                 .description = u"The people you are working toward a deal with, and where each "
+                                "one stands. Ask me in chat to log or update a prospect."_s,
+                 .eyebrow = u"What is your"_s,
+                 .example = u"A prospect at day 7, waiting on a proposal, follow up Friday."_s,
+             },
+         .showBack = true,
+         .maxContentWidth = 1280,
+         .scrollable = true,
+         .states = {
+             .loading =
+                 [] { return skeletonCards(pipelinePlaceholder(), SkeletonStyles::shimmer); },
+             .empty =
+                 [] {
+                     auto* icon = new LineIconView(AppIcons::trendingUp, 40, [](const QWidget*) {
+                         QColor tone(PeopleColours::kOverdue);
+                         tone.setAlphaF(0.6);
+                         return tone;
+                     });
+                     auto* state = pipelineStateCard(
+                         icon, u"No pipeline yet"_s,
+                         u"Tell me about a prospect in chat and I will start tracking it here."_s);
+                     state->setObjectName(u"pipelineEmpty"_s);
+                     return state;
+                 },
+             .error =
+                 [controller](const QString& message, std::function<void()>) {
+                     auto* icon =
+                         new LineIconView(AppIcons::circleExclamationPoint, 40, [](const QWidget*) {
+                             return QColor(PeopleColours::kWarning);
+                         });
+                     auto* retry = new PrimaryButton(
+                         u"Try again"_s, [controller] { AsyncErrors::detach(controller->load()); });
+                     retry->setObjectName(u"pipelineRetry"_s);
+                     auto* state = pipelineStateCard(icon, u"I couldn't load your pipeline"_s,
+                                                     message, retry);
+                     state->setObjectName(u"pipelineError"_s);
+                     return state;
+                 },
+             .content = [this] { return buildList(); },
+         },
+         // A pull loads the prospects again.
+         .onRefresh =
+             PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); })});
+    m_states = m_frame->states();
+    PhaseSource phases;
+    phases.phase = [controller] { return pagePhaseOf(controller->phase()); };
+    phases.errorText = [controller] { return controller->error().value_or(QString()); };
+    // The list shows the prospects of the last load: it is built anew on every change.
+    phases.rebuildContent = true;
+    m_frame->bind(controller, std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(controller->load());
 }
 
-PipelinePage::~PipelinePage() = default;
-
-void PipelinePage::refresh()
+PipelinePage::~PipelinePage()
 {
-    switch (m_controller->phase()) {
-    case PipelineController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case PipelineController::Phase::error:
-        m_states->showError(m_controller->error().value_or(QString()));
-        break;
-    case PipelineController::Phase::empty:
-        m_states->showEmpty();
-        break;
-    case PipelineController::Phase::content:
-        m_states->showContent(true);
-        break;
-    }
+    disconnect(m_controller.get(), nullptr, this, nullptr);
 }
 
 QWidget* PipelinePage::buildList()

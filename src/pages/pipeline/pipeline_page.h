@@ -7,6 +7,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 
 // The page at "/pipeline": one read-only card per prospect of the user's sales subject, with
 // its stage, company, follow-up and last touch, missed follow-ups marked "Overdue".
@@ -24,9 +25,9 @@ public:
     [[nodiscard]] PageStates* states() const { return m_states; }
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildList();
 
     std::unique_ptr<PipelineController> m_controller;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 
@@ -124,13 +124,11 @@ PlaceholderPage::PlaceholderPage(AreaForm, const QString& title, const AppIcon& 
     column->addWidget(titleLabel);
     column->addStretch(1);
 
-    AppScaffold::Params params;
-    params.title = title;
-    params.body = body;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = title,
+                                    .maxContentWidth = AppScaffold::kNoWidthLimit,
+                                    .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
 }
 
 void PlaceholderPage::setIcon(const AppIcon& icon)
