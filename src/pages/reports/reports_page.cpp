@@ -9,7 +9,6 @@
 #include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -68,6 +67,7 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
              },
          // The content list scrolls itself.
          .scrollable = false,
+         .fillHeight = true,
          .states = {
              .loading =
                  [] {
@@ -117,8 +117,6 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
              .content = [this] { return buildContent(); },
          }});
     m_states = m_frame->states();
-    // The body takes the height below the intro: the list scrolls in it.
-    m_frame->listHost()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_states->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     PhaseSource phases;
     phases.phase = [controller = m_controller.get()] { return pagePhaseOf(controller->phase()); };
