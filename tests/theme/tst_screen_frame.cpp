@@ -382,6 +382,37 @@ private Q_SLOTS:
         QCOMPARE(started, 1);
     }
 
+    // In a wide window a body that is not asked to fill the height is as tall as it asks and
+    // centred; one asked to (a list that scrolls itself) takes the height below the bar, also
+    // when the frame is built in a window that is wide already.
+    void bodyFillsTheHeightOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("fill");
+        QTest::newRow("as tall as it asks") << false;
+        QTest::newRow("all the height") << true;
+    }
+    void bodyFillsTheHeightOnlyWhenAsked()
+    {
+        QFETCH(bool, fill);
+        QWidget page;
+        page.resize(1400, 900);
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Posts"),
+                    .fillHeight = fill,
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One post")); }}});
+        frame->states()->showContent();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(frame->scaffold()->isExpandedLayout());
+        ListHost* host = frame->listHost();
+        if (fill) {
+            QTRY_VERIFY(host->height() > page.height() * 3 / 4);
+        } else {
+            QTRY_VERIFY(host->height() < page.height() / 4);
+            QVERIFY(host->mapTo(&page, QPoint(0, 0)).y() > page.height() / 4);
+        }
+    }
+
     void refreshActionFollowsTheRefresh()
     {
         RefreshGate gate;

@@ -18,7 +18,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -146,21 +146,24 @@ CompetitorsPage::CompetitorsPage(CompetitorService service, QWidget* parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Competitors");
-    params.body = content;
-    params.showBack = true;
-    params.intro = PageIntroCard::Params{};
-    params.intro->pageId = QStringLiteral("profile.competitors");
-    params.intro->eyebrow = QStringLiteral("Who are");
-    params.intro->title = QStringLiteral("Competitors");
-    params.intro->description =
-        QStringLiteral("The people, brands, or candidates I should watch on your behalf.");
-    params.intro->example = QStringLiteral(
-        "the two opponents in your race, OR the three clothing shops on your street.");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Competitors"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("profile.competitors"),
+                 .title = QStringLiteral("Competitors"),
+                 .description = QStringLiteral(
+                     "The people, brands, or candidates I should watch on your behalf."),
+                 .eyebrow = QStringLiteral("Who are"),
+                 .example = QStringLiteral(
+                     "the two opponents in your race, OR the three clothing shops on your street."),
+             },
+         .showBack = true,
+         // The grid takes the height below the intro.
+         .fillHeight = true,
+         .states = {.content = [content] { return content; }}});
+    frame->states()->showContent();
 
     QPointer<CompetitorsPage> self(this);
     connect(m_search, &TextController::textChanged, this, [self] {

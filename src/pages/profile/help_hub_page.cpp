@@ -13,7 +13,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -111,10 +111,6 @@ HelpHubPage::HelpHubPage(std::optional<HelpItemType> kind, std::optional<HelpTop
     connect(m_search, &TextController::textChanged, this, [this] { refresh(); });
     QPointer<HelpHubPage> self(this);
 
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("helpFilterBar"));
     auto* barRow = new QHBoxLayout(bar);
@@ -154,27 +150,28 @@ HelpHubPage::HelpHubPage(std::optional<HelpItemType> kind, std::optional<HelpTop
     barInset->addWidget(new BandBox(bar, [](const QWidget* context, int available) {
         return CenteredListView::bandWidthFor(context, available);
     }));
-    column->addWidget(barBand);
     m_listSlot = new QWidget;
     auto* slot = new QVBoxLayout(m_listSlot);
     slot->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_listSlot, 1);
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Help");
-    params.body = body;
-    params.showBack = true;
-    params.fullWidth = true;
-    PageIntroCard::Params intro;
-    intro.pageId = QStringLiteral("profile.help");
-    intro.title = QStringLiteral("Help");
-    intro.description = QStringLiteral("Things you can ask me to do, and step-by-step guides. Copy "
-                                       "a prompt into chat, or follow a "
-                                       "how-to. Search or filter to find what you need.");
-    params.intro = intro;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    QWidget* listSlot = m_listSlot;
+    ScreenFrame* frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Help"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("profile.help"),
+                 .title = QStringLiteral("Help"),
+                 .description = QStringLiteral("Things you can ask me to do, and step-by-step "
+                                               "guides. Copy a prompt into chat, or follow a "
+                                               "how-to. Search or filter to find what you need."),
+             },
+         .showBack = true,
+         .fullWidth = true,
+         // The filters stay above the list.
+         .header = barBand,
+         .states = {.content = [listSlot] { return listSlot; }}});
+    frame->states()->showContent();
     refresh();
 }
 

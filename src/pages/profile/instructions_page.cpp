@@ -2,6 +2,8 @@
 
 #include "pages/profile/editor_page_frame.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
+#include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/page_states.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/toasts.h"
@@ -131,9 +133,51 @@ InstructionsRoute::InstructionsRoute(std::unique_ptr<InstructionsController> con
     setObjectName(QStringLiteral("InstructionsRoute"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    showBody(EditorPageFrame::spinnerBody());
+    // The editor and the failed read are pages of their own, each with its bar; the route only
+    // switches between them.
+    m_states = new PageStates({
+        .loading = [] { return EditorPageFrame::spinnerBody(); },
+        .error =
+            [this](const QString&, std::function<void()> retry) {
+                auto* frame = new QWidget;
+                auto* column = new QVBoxLayout(frame);
+                column->setContentsMargins(0, 0, 0, 0);
+                QWidget* body = EditorPageFrame::notLoadedBody(
+                    QStringLiteral("Could not load this prompt"), std::move(retry));
+                auto* holder = new QWidget;
+                EditorPageFrame::build(holder, titleFor(m_controller->key()), body,
+                                       [this] { EditorPageFrame::leaveOrProfile(this); }, {});
+                column->addWidget(holder);
+                return frame;
+            },
+        .content =
+            [this] {
+                auto* page = new InstructionsPage(
+                    titleFor(m_controller->key()), m_controller->loadedText().value_or(QString()),
+                    [this](const QString& edited) { AsyncErrors::detach(save(edited)); },
+                    [this] { EditorPageFrame::leaveOrProfile(this); });
+                m_page = page;
+                return page;
+            },
+    });
+    layout->addWidget(m_states);
+    m_phases.phase = [this] {
+        const InstructionsController::Phase phase = m_controller->phase();
+        if (phase == InstructionsController::Phase::failed) {
+            return PageStates::Phase::error;
+        }
+        if (phase == InstructionsController::Phase::editing) {
+            return PageStates::Phase::content;
+        }
+        // A read again over the editor leaves the editor as it is until the text comes.
+        return m_page ? PageStates::Phase::none : PageStates::Phase::loading;
+    };
+    m_phases.retry = [this] { AsyncErrors::detach(load()); };
+    // Every read that ends opens the editor anew on the text read.
+    m_phases.rebuildContent = true;
+    applyPhase(m_states, m_phases);
     InstructionsController* c = m_controller.get();
-    connect(c, &InstructionsController::changed, this, &InstructionsRoute::showPhase);
+    connect(c, &InstructionsController::changed, this, [this] { applyPhase(m_states, m_phases); });
     connect(c, &InstructionsController::saveSucceeded, this, [this](const QString& text) {
         if (m_page) {
             m_page->setSavedText(text);
@@ -160,52 +204,12 @@ QString InstructionsRoute::titleFor(const QString& key)
     return kTitles.value(key, key);
 }
 
-void InstructionsRoute::showBody(QWidget* body)
-{
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = body;
-    layout()->addWidget(body);
-}
-
 QCoro::Task<void> InstructionsRoute::load()
 {
     if (!m_page) {
-        showBody(EditorPageFrame::spinnerBody());
+        m_states->showLoading();
     }
     return m_controller->load();
-}
-
-void InstructionsRoute::showPhase()
-{
-    const QString& key = m_controller->key();
-    switch (m_controller->phase()) {
-    case InstructionsController::Phase::loading:
-        return;
-    case InstructionsController::Phase::failed: {
-        auto* frame = new QWidget;
-        auto* column = new QVBoxLayout(frame);
-        column->setContentsMargins(0, 0, 0, 0);
-        QWidget* body = EditorPageFrame::notLoadedBody(QStringLiteral("Could not load this prompt"),
-                                                       [this] { AsyncErrors::detach(load()); });
-        auto* holder = new QWidget;
-        EditorPageFrame::build(holder, titleFor(key), body,
-                               [this] { EditorPageFrame::leaveOrProfile(this); }, {});
-        column->addWidget(holder);
-        showBody(frame);
-        return;
-    }
-    case InstructionsController::Phase::editing:
-        break;
-    }
-    auto* page = new InstructionsPage(
-        titleFor(key), m_controller->loadedText().value_or(QString()),
-        [this](const QString& edited) { AsyncErrors::detach(save(edited)); },
-        [this] { EditorPageFrame::leaveOrProfile(this); });
-    m_page = page;
-    showBody(page);
 }
 
 QCoro::Task<void> InstructionsRoute::save(QString text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/profile/instructions_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class PageStates;
 class QTextEdit;
 
 // The full-page editor of one instruction text. Without a save callback (the form its openers
@@ -94,10 +96,8 @@ public:
     [[nodiscard]] InstructionsPage* page() const { return m_page; }
 
 private:
-    void showBody(QWidget* body);
-    void showPhase();
-
     std::unique_ptr<InstructionsController> m_controller;
     QPointer<InstructionsPage> m_page;
-    QPointer<QWidget> m_body;
+    PageStates* m_states = nullptr;
+    PhaseSource m_phases;
 };

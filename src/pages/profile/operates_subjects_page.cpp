@@ -14,7 +14,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -174,47 +174,39 @@ OperatesSubjectsPage::OperatesSubjectsPage(ScopeContextViewModel& scope, Environ
     m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(16, 16, 16, 24);
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("What you run");
-    params.body = body;
-    params.showBack = true;
-    params.scrollable = true;
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        // The reload does nothing while a load runs.
-        auto* reload = new TopBarIconButton(
-            AppIcons::refreshCw, QStringLiteral("Reload"),
-            [self] {
-                if (self && !self->isLoading()) {
-                    AsyncErrors::detach(self->reload());
-                }
-            },
-            parent);
-        reload->setObjectName(QStringLiteral("subjectsReload"));
-        if (self) {
-            self->m_reload = reload;
-            reload->setEnabled(!self->isLoading());
-        }
-        return reload;
-    }};
-    PageIntroCard::Params intro;
-    intro.pageId = QStringLiteral("profile.operates-subjects");
-    intro.title = QStringLiteral("What you run");
-    intro.description =
-        QStringLiteral("The things you actually run \u2014 your business, your campaign, your "
-                       "branches, your farms. I narrow everything I do to whichever one you "
-                       "tell me to focus on.");
-    intro.example =
-        QStringLiteral("a clothing shop in T. Nagar + an online store, OR a poultry farm in "
-                       "Rajahmundry + a contract-farming network.");
-    params.intro = intro;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    m_frame = ScreenFrame::install(
+        this, {.title = QStringLiteral("What you run"),
+               .intro =
+                   PageIntroCard::Params{
+                       .pageId = QStringLiteral("profile.operates-subjects"),
+                       .title = QStringLiteral("What you run"),
+                       .description = QStringLiteral(
+                           "The things you actually run \u2014 your business, your campaign, your "
+                           "branches, your farms. I narrow everything I do to whichever one you "
+                           "tell me to focus on."),
+                       .example = QStringLiteral(
+                           "a clothing shop in T. Nagar + an online store, OR a poultry farm in "
+                           "Rajahmundry + a contract-farming network."),
+                   },
+               .showBack = true,
+               .scrollable = true,
+               // The reload does nothing while a load runs.
+               .actions = {{.icon = AppIcons::refreshCw,
+                            .tooltip = QStringLiteral("Reload"),
+                            .accessibleName = QStringLiteral("Reload"),
+                            .onPressed =
+                                [this] {
+                                    if (!isLoading()) {
+                                        AsyncErrors::detach(reload());
+                                    }
+                                },
+                            .enabled = [this] { return !isLoading(); },
+                            .objectName = QStringLiteral("subjectsReload")}},
+               .states = {.content = [body] { return body; }}});
+    m_frame->states()->showContent();
     rebuild();
     connect(m_subjects, &OperatesSubjectsController::changed, this, [this] {
-        if (m_reload) {
-            m_reload->setEnabled(!isLoading());
-        }
+        m_frame->refreshActions();
         rebuild();
     });
     AsyncErrors::detach(m_subjects->start());

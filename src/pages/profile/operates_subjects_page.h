@@ -16,6 +16,7 @@
 #include <utility>
 
 class ScopeContextViewModel;
+class ScreenFrame;
 class QVBoxLayout;
 
 // "What you run": the operated subjects of the root scope holder, sorted by name and grouped by
@@ -62,5 +63,5 @@ private:
     OperatesSubjectsController* m_subjects = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
-    QPointer<QWidget> m_reload;
+    ScreenFrame* m_frame = nullptr;
 };

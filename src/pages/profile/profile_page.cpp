@@ -20,11 +20,10 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/competitor_text.h"
 #include "utils/json_read.h"
@@ -148,24 +147,18 @@ ProfilePage::ProfilePage(Environment environment, QWidget* parent)
     }
     m_scroll = LandingParts::scrollArea();
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Personalize");
-    params.body = m_scroll;
-    params.showBack = true;
-    QPointer<ProfilePage> self(this);
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        return new TopBarIconButton(
-            AppIcons::refreshCw, QStringLiteral("Refresh"),
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->refreshData());
-                }
-            },
-            parent);
-    }};
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    QScrollArea* scroll = m_scroll;
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = QStringLiteral("Personalize"),
+               .showBack = true,
+               // The column scrolls in the height below the bar.
+               .fillHeight = true,
+               .actions = {{.icon = AppIcons::refreshCw,
+                            .tooltip = QStringLiteral("Refresh"),
+                            .accessibleName = QStringLiteral("Refresh"),
+                            .onPressed = [this] { AsyncErrors::detach(refreshData()); }}},
+               .states = {.content = [scroll] { return scroll; }}});
+    frame->states()->showContent();
     connect(m_controller, &ProfileController::changed, this, &ProfilePage::rebuild);
     connect(m_controller, &ProfileController::saveFailed, this, [this] {
         showError(this, QStringLiteral("Failed to update"), QStringLiteral("Please try again."));

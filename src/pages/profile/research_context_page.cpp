@@ -2,6 +2,8 @@
 
 #include "pages/profile/editor_page_frame.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
+#include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/page_states.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/toasts.h"
@@ -28,12 +30,47 @@ ResearchContextPage::ResearchContextPage(std::unique_ptr<ResearchContextControll
     m_bodyHost = new QWidget;
     auto* hostLayout = new QVBoxLayout(m_bodyHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
+    m_states = new PageStates({
+        .loading = [] { return EditorPageFrame::loadingBody(); },
+        .error =
+            [](const QString&, std::function<void()> retry) {
+                return EditorPageFrame::notLoadedBody(
+                    QStringLiteral("Could not load your research context"), std::move(retry));
+            },
+        .content =
+            [this] {
+                auto* body = new QWidget;
+                auto* column = new QVBoxLayout(body);
+                column->setContentsMargins(16, 16, 16, 16);
+                m_editor = EditorPageFrame::textEditor(QStringLiteral("About You"),
+                                                       m_controller->savedText());
+                m_editor->setObjectName(QStringLiteral("researchEditor"));
+                column->addWidget(m_editor);
+                return body;
+            },
+    });
+    hostLayout->addWidget(m_states);
     EditorPageFrame::holdsEditorLater(m_bodyHost);
     m_frame = EditorPageFrame::buildWithResearchIntro(
         this, QStringLiteral("About You"), m_bodyHost, [this] { handleBackPress(); },
         [this] { AsyncErrors::detach(saveFromAction()); });
+    m_phases.phase = [this] {
+        const ResearchContextController::Phase phase = m_controller->phase();
+        if (phase == ResearchContextController::Phase::notLoaded) {
+            return PageStates::Phase::error;
+        }
+        if (phase == ResearchContextController::Phase::editing) {
+            return PageStates::Phase::content;
+        }
+        return PageStates::Phase::loading;
+    };
+    m_phases.retry = [this] { AsyncErrors::detach(fetchContent()); };
+    // Every read that ends opens the editor anew on the text read.
+    m_phases.rebuildContent = true;
+    m_phases.changed = [this] { m_state = stateOf(m_states->phase()); };
     ResearchContextController* c = m_controller.get();
-    connect(c, &ResearchContextController::changed, this, &ResearchContextPage::showPhase);
+    connect(c, &ResearchContextController::changed, this,
+            [this] { applyPhase(m_states, m_phases); });
     connect(c, &ResearchContextController::loadFailed, this, [](const QString& error) {
         consolePrint(lcSettings(),
                      QStringLiteral("[ResearchContextPage] Error fetching content: ") + error);
@@ -70,31 +107,22 @@ QCoro::Task<void> ResearchContextPage::open(QWidget* context, QString text)
     co_await qCoro(page, &ResearchContextPage::closed);
 }
 
+ResearchContextPage::State ResearchContextPage::stateOf(PageStates::Phase phase)
+{
+    if (phase == PageStates::Phase::error) {
+        return State::notLoaded;
+    }
+    return phase == PageStates::Phase::content ? State::editing : State::loading;
+}
+
 void ResearchContextPage::showState(State state)
 {
-    m_state = state;
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    QWidget* body = nullptr;
     if (state == State::loading) {
-        body = EditorPageFrame::loadingBody();
-    } else if (state == State::notLoaded) {
-        body =
-            EditorPageFrame::notLoadedBody(QStringLiteral("Could not load your research context"),
-                                           [this] { AsyncErrors::detach(fetchContent()); });
+        m_states->showLoading();
     } else {
-        body = new QWidget;
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(16, 16, 16, 16);
-        m_editor =
-            EditorPageFrame::textEditor(QStringLiteral("About You"), m_controller->savedText());
-        m_editor->setObjectName(QStringLiteral("researchEditor"));
-        column->addWidget(m_editor);
+        m_states->showContent(true);
     }
-    m_body = body;
-    m_bodyHost->layout()->addWidget(body);
+    m_state = state;
 }
 
 QString ResearchContextPage::text() const
@@ -105,21 +133,6 @@ QString ResearchContextPage::text() const
 bool ResearchContextPage::hasUnsavedChanges() const
 {
     return m_state == State::editing && text() != m_controller->savedText();
-}
-
-void ResearchContextPage::showPhase()
-{
-    switch (m_controller->phase()) {
-    case ResearchContextController::Phase::loading:
-        showState(State::loading);
-        break;
-    case ResearchContextController::Phase::notLoaded:
-        showState(State::notLoaded);
-        break;
-    case ResearchContextController::Phase::editing:
-        showState(State::editing);
-        break;
-    }
 }
 
 QCoro::Task<void> ResearchContextPage::fetchContent()

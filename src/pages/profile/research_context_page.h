@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/profile/research_context_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QTextEdit>
 #include <QPointer>
@@ -52,8 +53,9 @@ Q_SIGNALS:
     void closed();
 
 private:
+    [[nodiscard]] static State stateOf(PageStates::Phase phase);
+    // Shows the placeholder bars, or the editor on the saved text.
     void showState(State state);
-    void showPhase();
     void leave();
     QCoro::Task<void> askBeforeLeaving();
     QCoro::Task<void> saveFromAction();
@@ -63,7 +65,8 @@ private:
     QPointer<QTextEdit> m_editor;
     QWidget* m_frame = nullptr;
     QWidget* m_bodyHost = nullptr;
-    QPointer<QWidget> m_body;
+    PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     bool m_finished = false;
 };
 

@@ -2,14 +2,13 @@
 
 #include "pages/profile/cards/social_profile_card.h"
 #include "pages/profile/widgets/post_insights_sheet.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/social/social_post_list_view.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -96,14 +95,15 @@ TrackedPageDetailPage::TrackedPageDetailPage(QString platform, JsonObject page,
     m_postList = new SocialPostListView(std::move(list));
     m_postList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    AppScaffold::Params params;
-    params.title = titleFor(m_platform, m_page);
-    params.body = m_postList;
-    params.showBack = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    // The posts list shows its own loading, error and empty states and pulls to refresh.
+    SocialPostListView* posts = m_postList;
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = titleFor(m_platform, m_page),
+                                    .showBack = true,
+                                    .maxContentWidth = AppScaffold::kNoWidthLimit,
+                                    .fillHeight = true,
+                                    .states = {.content = [posts] { return posts; }}});
+    frame->states()->showContent();
     showPosts();
     connect(m_posts, &TrackedPagePostsController::changed, this, &TrackedPageDetailPage::showPosts);
     AsyncErrors::detach(loadPosts());

@@ -13,13 +13,12 @@
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/tracker_item_skeleton.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "state/navigation_sink.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
@@ -69,27 +68,18 @@ TrackerListPage::TrackerListPage(QString type, Environment environment, QWidget*
     auto* slot = new QVBoxLayout(m_listSlot);
     slot->setContentsMargins(0, 0, 0, 0);
 
-    QPointer<TrackerListPage> self(this);
-    AppScaffold::Params params;
-    params.title = titleFor(m_type);
-    params.body = m_listSlot;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.actions = {[self, type = m_type](QWidget* parent) -> QWidget* {
-        auto* add = new TopBarIconButton(
-            AppIcons::plus, QStringLiteral("Add ") + type,
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->add());
-                }
-            },
-            parent);
-        add->setObjectName(QStringLiteral("trackerAdd"));
-        return add;
-    }};
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    QWidget* listSlot = m_listSlot;
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = titleFor(m_type),
+               .showBack = true,
+               .fullWidth = true,
+               .actions = {{.icon = AppIcons::plus,
+                            .tooltip = QStringLiteral("Add ") + m_type,
+                            .accessibleName = QStringLiteral("Add ") + m_type,
+                            .onPressed = [this] { AsyncErrors::detach(add()); },
+                            .objectName = QStringLiteral("trackerAdd")}},
+               .states = {.content = [listSlot] { return listSlot; }}});
+    frame->states()->showContent();
     rebuildList();
 }
 

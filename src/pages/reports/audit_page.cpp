@@ -12,7 +12,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 
 #include <QLocale>
@@ -56,50 +56,54 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
     , m_open(std::move(environment.open))
 {
     setObjectName(u"AuditPage"_s);
-    m_states = new PageStates({
-        .loading =
-            [] {
-                QBoxLayout* layout = nullptr;
-                QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
-                DecoratedTapSurface* hero = ReportParts::card({.spacing = 10});
-                hero->box()->addWidget(ReportParts::bar(20, 220));
-                hero->box()->addWidget(ReportParts::bar(14, 320));
-                hero->box()->addWidget(ReportParts::bar(44));
-                hero->box()->addWidget(ReportParts::bar(14, 160));
-                layout->addWidget(hero);
-                layout->addWidget(ReportParts::bar(14, 120));
-                for (int i = 0; i < 3; ++i) {
-                    layout->addWidget(ReportParts::bar(72, 0, 8));
-                }
-                layout->addStretch(1);
-                return box;
-            },
-        .content = [this] { return buildContent(); },
-    });
-    AppScaffold::Params params;
-    params.title = u"Competitive Intelligence"_s;
-    params.body = m_states;
-    params.showBack = true;
-    params.scrollable = true;
-    QPointer<AuditPage> self(this);
-    params.actions = {ReportParts::refreshAction(u"auditRefresh"_s, [self] {
-        if (self) {
-            AsyncErrors::detach(self->m_controller->load());
-        }
-    })};
-    params.intro = PageIntroCard::Params{
-        .pageId = u"audit"_s,
-        .title = u"SM audit"_s,
-        .description = u"A point-in-time scan of your social accounts and your competitors' "
-                       "\u2014 what's working, what's missing."_s,
-        .eyebrow = u"What is your"_s,
-        .example = u"your competitors are posting 4\u00d7 more than you on Instagram; you're "
-                   "missing a YouTube presence entirely."_s,
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Competitive Intelligence"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"audit"_s,
+                 .title = u"SM audit"_s,
+                 .description = u"A point-in-time scan of your social accounts and your "
+                                "competitors' \u2014 what's working, what's missing."_s,
+                 .eyebrow = u"What is your"_s,
+                 .example = u"your competitors are posting 4\u00d7 more than you on Instagram; "
+                            "you're missing a YouTube presence entirely."_s,
+             },
+         .showBack = true,
+         .scrollable = true,
+         .actions = {{.icon = AppIcons::refreshCw,
+                      .tooltip = u"Refresh"_s,
+                      .accessibleName = u"Refresh"_s,
+                      .onPressed = [this] { AsyncErrors::detach(m_controller->load()); },
+                      .objectName = u"auditRefresh"_s}},
+         .states = {
+             .loading =
+                 [] {
+                     QBoxLayout* layout = nullptr;
+                     QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
+                     DecoratedTapSurface* hero = ReportParts::card({.spacing = 10});
+                     hero->box()->addWidget(ReportParts::bar(20, 220));
+                     hero->box()->addWidget(ReportParts::bar(14, 320));
+                     hero->box()->addWidget(ReportParts::bar(44));
+                     hero->box()->addWidget(ReportParts::bar(14, 160));
+                     layout->addWidget(hero);
+                     layout->addWidget(ReportParts::bar(14, 120));
+                     for (int i = 0; i < 3; ++i) {
+                         layout->addWidget(ReportParts::bar(72, 0, 8));
+                     }
+                     layout->addStretch(1);
+                     return box;
+                 },
+             .content = [this] { return buildContent(); },
+         }});
+    m_states = m_frame->states();
+    // Every change shows the audits anew once the read is over.
+    PhaseSource phases;
+    phases.phase = [controller = m_controller.get()] {
+        return controller->isLoading() ? PageStates::Phase::loading : PageStates::Phase::content;
     };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &AuditController::changed, this, &AuditPage::sync);
+    phases.rebuildContent = true;
+    m_frame->bind(m_controller.get(), std::move(phases));
     connect(m_controller.get(), &AuditController::toast, this,
             [this](bool success, const QString& title, const QString& message) {
                 ReportParts::showToast(this, success, title, message);
@@ -109,23 +113,15 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
         return std::optional<ScreenSnapshot>(controller->snapshot());
     };
     m_screenContext = ReportParts::screenContext(this, std::move(lookup), state, std::move(build));
-    sync();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
 AuditPage::~AuditPage()
 {
+    disconnect(m_controller.get(), nullptr, this, nullptr);
     m_screenContext.reset();
     m_controller.reset();
-}
-
-void AuditPage::sync()
-{
-    if (m_controller->isLoading()) {
-        m_states->showLoading();
-    } else {
-        m_states->showContent(true);
-    }
 }
 
 QWidget* AuditPage::buildContent()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 struct RouterState;
 
 // The social-media audit screen: a new audit over a chosen period, optionally with chosen
@@ -31,7 +32,6 @@ public:
     [[nodiscard]] PageStates* states() const { return m_states; }
 
 private:
-    void sync();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildHero();
     [[nodiscard]] QWidget* buildCompetitors();
@@ -41,6 +41,7 @@ private:
 
     std::unique_ptr<AuditController> m_controller;
     std::function<void(const QString&)> m_open;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     std::unique_ptr<ScreenContextRegistrar> m_screenContext;
 };

@@ -13,7 +13,7 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 
@@ -34,6 +34,16 @@ QWidget* reportsCentred(QWidget* child, double maxWidth)
     return ReportParts::centred(child, maxWidth);
 }
 
+// The empty and error panels: centred, at most 480 wide, with 32 above and below.
+QWidget* reportsPanelColumn(QWidget* panel)
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 32, 0, 32));
+    layout->addWidget(reportsCentred(panel, 480));
+    layout->addStretch(1);
+    return box;
+}
+
 } // namespace
 
 ReportsPage::ReportsPage(const RouterState& state, Environment environment,
@@ -44,39 +54,78 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
 {
     setObjectName(u"ReportsPage"_s);
     const ReportRules::Kind kind = m_controller->kind();
-    m_states = new PageStates({
-        .loading =
-            [] {
-                QBoxLayout* layout = nullptr;
-                QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
-                for (int i = 0; i < 3; ++i) {
-                    layout->addWidget(ReportParts::bar(140, 0, 6));
-                }
-                layout->addStretch(1);
-                return reportsCentred(box, kReportsColumnWidth);
-            },
-        .empty = [this] { return buildEmpty(); },
-        .error = [this](const QString&, std::function<void()>) { return buildError(); },
-        .content = [this] { return buildContent(); },
-    });
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = ReportRules::pageTitle(kind),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = ReportRules::introId(kind),
+                 .title = u"REPORTS"_s,
+                 .description = ReportRules::introDescription(kind),
+                 .eyebrow = u"What are"_s,
+                 .example = ReportRules::introExample(kind),
+             },
+         // The content list scrolls itself.
+         .scrollable = false,
+         .fillHeight = true,
+         .states = {
+             .loading =
+                 [] {
+                     QBoxLayout* layout = nullptr;
+                     QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
+                     for (int i = 0; i < 3; ++i) {
+                         layout->addWidget(ReportParts::bar(140, 0, 6));
+                     }
+                     layout->addStretch(1);
+                     return reportsCentred(box, kReportsColumnWidth);
+                 },
+             .empty =
+                 [this] {
+                     const ReportRules::Kind shown = m_controller->kind();
+                     DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
+                     panel->setObjectName(u"reportsEmpty"_s);
+                     panel->box()->addWidget(
+                         ReportParts::text(u"NOTHING HERE YET"_s, TextStyles::sectionLabel,
+                                           ReportParts::tertiary(), "reportsEmptyLabel"));
+                     panel->box()->addWidget(
+                         ReportParts::text(ReportRules::emptyText(shown), TextStyles::bodyMedium,
+                                           ReportParts::secondary(), "reportsEmptyText"));
+                     if (shown == ReportRules::Kind::mentions) {
+                         // The compile button follows the compiling flag itself.
+                         panel->box()->addWidget(buildCompileButton(), 0, Qt::AlignLeft);
+                     }
+                     return reportsPanelColumn(panel);
+                 },
+             .error =
+                 [](const QString& message, std::function<void()> retry) {
+                     DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
+                     panel->setObjectName(u"reportsError"_s);
+                     panel->box()->addWidget(ReportParts::text(message, TextStyles::cardHeading,
+                                                               ReportParts::primary(),
+                                                               "reportsErrorTitle"));
+                     auto* again = new TextActionButton(
+                         u"Try again"_s, TextStyles::labelLarge,
+                         [](const QWidget* w) {
+                             return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
+                         },
+                         std::move(retry));
+                     again->setObjectName(u"reportsRetry"_s);
+                     again->setAccessibleName(u"Try again"_s);
+                     panel->box()->addWidget(again, 0, Qt::AlignLeft);
+                     return reportsPanelColumn(panel);
+                 },
+             .content = [this] { return buildContent(); },
+         }});
+    m_states = m_frame->states();
     m_states->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    AppScaffold::Params params;
-    params.title = ReportRules::pageTitle(kind);
-    params.body = m_states;
-    // The content list scrolls itself.
-    params.scrollable = false;
-    params.intro = PageIntroCard::Params{
-        .pageId = ReportRules::introId(kind),
-        .title = u"REPORTS"_s,
-        .description = ReportRules::introDescription(kind),
-        .eyebrow = u"What are"_s,
-        .example = ReportRules::introExample(kind),
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    PhaseSource phases;
+    phases.phase = [controller = m_controller.get()] { return pagePhaseOf(controller->phase()); };
+    phases.errorText = [] { return u"I couldn't load your reports."_s; };
+    phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
+    // The rows are built anew from the index on every change that shows them.
+    phases.rebuildContent = true;
+    m_frame->bind(m_controller.get(), std::move(phases));
 
-    connect(m_controller.get(), &ReportsIndexController::changed, this, &ReportsPage::sync);
     connect(m_controller.get(), &ReportsIndexController::toast, this,
             [this](bool success, const QString& title, const QString& message) {
                 ReportParts::showToast(this, success, title, message);
@@ -86,33 +135,15 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
         return std::optional<ScreenSnapshot>(controller->snapshot());
     };
     m_screenContext = ReportParts::screenContext(this, std::move(lookup), state, std::move(build));
-    sync();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
 ReportsPage::~ReportsPage()
 {
+    disconnect(m_controller.get(), nullptr, this, nullptr);
     m_screenContext.reset();
     m_controller.reset();
-}
-
-void ReportsPage::sync()
-{
-    switch (m_controller->phase()) {
-    case ReportsIndexController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case ReportsIndexController::Phase::error:
-        m_states->showError(u"I couldn't load your reports."_s);
-        break;
-    case ReportsIndexController::Phase::empty:
-        // The compile button follows the compiling flag itself.
-        m_states->showEmpty();
-        break;
-    case ReportsIndexController::Phase::content:
-        m_states->showContent(true);
-        break;
-    }
 }
 
 void ReportsPage::open(const QString& location)
@@ -206,46 +237,6 @@ QWidget* ReportsPage::buildCompileButton()
     follow();
     connect(m_controller.get(), &ReportsIndexController::changed, button, follow);
     return button;
-}
-
-QWidget* ReportsPage::buildError()
-{
-    DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
-    panel->setObjectName(u"reportsError"_s);
-    panel->box()->addWidget(ReportParts::text(u"I couldn't load your reports."_s,
-                                              TextStyles::cardHeading, ReportParts::primary(),
-                                              "reportsErrorTitle"));
-    auto* retry = new TextActionButton(
-        u"Try again"_s, TextStyles::labelLarge,
-        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); },
-        [this] { AsyncErrors::detach(m_controller->load()); });
-    retry->setObjectName(u"reportsRetry"_s);
-    retry->setAccessibleName(u"Try again"_s);
-    panel->box()->addWidget(retry, 0, Qt::AlignLeft);
-    QBoxLayout* layout = nullptr;
-    QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 32, 0, 32));
-    layout->addWidget(reportsCentred(panel, 480));
-    layout->addStretch(1);
-    return box;
-}
-
-QWidget* ReportsPage::buildEmpty()
-{
-    const ReportRules::Kind kind = m_controller->kind();
-    DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
-    panel->setObjectName(u"reportsEmpty"_s);
-    panel->box()->addWidget(ReportParts::text(u"NOTHING HERE YET"_s, TextStyles::sectionLabel,
-                                              ReportParts::tertiary(), "reportsEmptyLabel"));
-    panel->box()->addWidget(ReportParts::text(ReportRules::emptyText(kind), TextStyles::bodyMedium,
-                                              ReportParts::secondary(), "reportsEmptyText"));
-    if (kind == ReportRules::Kind::mentions) {
-        panel->box()->addWidget(buildCompileButton(), 0, Qt::AlignLeft);
-    }
-    QBoxLayout* layout = nullptr;
-    QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 32, 0, 32));
-    layout->addWidget(reportsCentred(panel, 480));
-    layout->addStretch(1);
-    return box;
 }
 
 QWidget* ReportsPage::buildContent()

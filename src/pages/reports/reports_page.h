@@ -14,6 +14,7 @@
 
 class LazyListView;
 class PageStates;
+class ScreenFrame;
 class PrimaryButton;
 struct RouterState;
 
@@ -45,10 +46,7 @@ public:
     }
 
 private:
-    void sync();
     [[nodiscard]] QWidget* buildContent();
-    [[nodiscard]] QWidget* buildEmpty();
-    [[nodiscard]] QWidget* buildError();
     [[nodiscard]] QWidget* buildCompileButton();
     // One entry of the content list: what it shows, the gap above it, and the region it
     // belongs to (none outside the subjects' regions).
@@ -69,6 +67,7 @@ private:
 
     std::unique_ptr<ReportsIndexController> m_controller;
     std::function<void(const QString&)> m_open;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QSet<QString> m_openRegions;
     // The content list while it shows, and what its rows are.

@@ -21,7 +21,7 @@
 #include "theme/ui/elegant/elegant_loading_controller.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/shell_menu_data.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/tinted_badge.h"
@@ -106,14 +106,15 @@ CCCPage::CCCPage(NavigationContext navigation, Environment environment, QWidget*
         }
     });
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Your Command & Control Center");
-    params.body = m_scroll;
-    params.showBack = true;
-    params.onBack = [this] { goHome(); };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    QScrollArea* scroll = m_scroll;
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = QStringLiteral("Your Command & Control Center"),
+                                    .showBack = true,
+                                    .onBack = [this] { goHome(); },
+                                    // The column scrolls in the height below the bar.
+                                    .fillHeight = true,
+                                    .states = {.content = [scroll] { return scroll; }}});
+    frame->states()->showContent();
 
     MenuCountsBus& bus = MenuCountsBus::instance();
     connect(&bus, &MenuCountsBus::changed, this, &CCCPage::rebuild);

@@ -21,7 +21,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/wrap_layout.h"
@@ -159,14 +159,15 @@ ProfilePage::ProfilePage(NavigationContext navigation, Environment environment, 
         }
     });
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Set your priorities");
-    params.body = m_scroll;
-    params.showBack = true;
-    params.onBack = [this] { goHome(); };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    QScrollArea* scroll = m_scroll;
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = QStringLiteral("Set your priorities"),
+                                    .showBack = true,
+                                    .onBack = [this] { goHome(); },
+                                    // The column scrolls in the height below the bar.
+                                    .fillHeight = true,
+                                    .states = {.content = [scroll] { return scroll; }}});
+    frame->states()->showContent();
     rebuild();
     m_controller->start();
 }

@@ -8,7 +8,7 @@
 #include "theme/ui/elegant/elegant_list_section_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/setup_menu_column.h"
 #include "theme/ui/shell/shell_menu_data.h"
 #include "theme/ui/styled_text_label.h"
@@ -25,13 +25,14 @@ MobileSetupPage::MobileSetupPage(NavigationContext navigation, UserSource user, 
     setObjectName(QStringLiteral("MobileSetupPage"));
     m_scroll = LandingParts::scrollArea();
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Setup");
-    params.body = m_scroll;
-    params.showBack = true;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    QScrollArea* scroll = m_scroll;
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = QStringLiteral("Setup"),
+                                    .showBack = true,
+                                    // The column scrolls in the height below the bar.
+                                    .fillHeight = true,
+                                    .states = {.content = [scroll] { return scroll; }}});
+    frame->states()->showContent();
 
     MenuCountsBus& bus = MenuCountsBus::instance();
     connect(&bus, &MenuCountsBus::changed, this, &MobileSetupPage::rebuild);

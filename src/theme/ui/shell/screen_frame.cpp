@@ -41,6 +41,11 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
         column->addWidget(params.header);
         column->addWidget(frame->m_list, 1);
     }
+    if (params.fillHeight) {
+        // The scaffold reads the body's vertical policy when it lays the body out.
+        frame->m_list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
     AppScaffold::Params scaffold;
     scaffold.title = params.title;
     scaffold.body = body;
