@@ -194,6 +194,42 @@ private Q_SLOTS:
         QCOMPARE(page.contentFills, 2);
     }
 
+    // The body takes the page's height whatever the width rule: a short content stands at the
+    // top of the body and the body reaches the page's bottom edge, never a band floating in the
+    // middle of the page.
+    void bodyFillsThePageHeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fullWidth");
+        QTest::newRow("centred body, wide window") << 1100 << false;
+        QTest::newRow("full-width body, wide window") << 1100 << true;
+        QTest::newRow("narrow window") << 420 << false;
+    }
+
+    void bodyFillsThePageHeight()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fullWidth);
+        QWidget page;
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Members"),
+                    .fullWidth = fullWidth,
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One row")); }}});
+        frame->states()->showContent();
+        page.resize(width, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QApplication::processEvents();
+        ListHost* body = frame->listHost();
+        const QRect shown(body->mapTo(&page, QPoint(0, 0)), body->size());
+        QVERIFY2(
+            page.height() - shown.bottom() < 40,
+            qPrintable(
+                QStringLiteral("body ends at %1 of %2").arg(shown.bottom()).arg(page.height())));
+        QVERIFY2(shown.top() < 200,
+                 qPrintable(QStringLiteral("body starts at %1").arg(shown.top())));
+    }
+
     void actionsRunWithThePageAsContext()
     {
         auto page = std::make_unique<StubPage>();
