@@ -194,6 +194,42 @@ private Q_SLOTS:
         QCOMPARE(page.contentFills, 2);
     }
 
+    // The body takes the page's height whatever the width rule: a short content stands at the
+    // top of the body and the body reaches the page's bottom edge, never a band floating in the
+    // middle of the page.
+    void bodyFillsThePageHeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fullWidth");
+        QTest::newRow("centred body, wide window") << 1100 << false;
+        QTest::newRow("full-width body, wide window") << 1100 << true;
+        QTest::newRow("narrow window") << 420 << false;
+    }
+
+    void bodyFillsThePageHeight()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fullWidth);
+        QWidget page;
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Members"),
+                    .fullWidth = fullWidth,
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One row")); }}});
+        frame->states()->showContent();
+        page.resize(width, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QApplication::processEvents();
+        ListHost* body = frame->listHost();
+        const QRect shown(body->mapTo(&page, QPoint(0, 0)), body->size());
+        QVERIFY2(
+            page.height() - shown.bottom() < 40,
+            qPrintable(
+                QStringLiteral("body ends at %1 of %2").arg(shown.bottom()).arg(page.height())));
+        QVERIFY2(shown.top() < 200,
+                 qPrintable(QStringLiteral("body starts at %1").arg(shown.top())));
+    }
+
     void actionsRunWithThePageAsContext()
     {
         auto page = std::make_unique<StubPage>();
@@ -382,35 +418,20 @@ private Q_SLOTS:
         QCOMPARE(started, 1);
     }
 
-    // In a wide window a body that is not asked to fill the height is as tall as it asks and
-    // centred; one asked to (a list that scrolls itself) takes the height below the bar, also
-    // when the frame is built in a window that is wide already.
-    void bodyFillsTheHeightOnlyWhenAsked_data()
+    // A frame built in a window that is wide already still gives its body the height below the
+    // bar (the scaffold reads the body's policy when it lays it out).
+    void bodyFillsTheHeightWhenBuiltWide()
     {
-        QTest::addColumn<bool>("fill");
-        QTest::newRow("as tall as it asks") << false;
-        QTest::newRow("all the height") << true;
-    }
-    void bodyFillsTheHeightOnlyWhenAsked()
-    {
-        QFETCH(bool, fill);
         QWidget page;
         page.resize(1400, 900);
         ScreenFrame* frame = ScreenFrame::install(
             &page, {.title = QStringLiteral("Posts"),
-                    .fillHeight = fill,
                     .states = {.content = [] { return new QLabel(QStringLiteral("One post")); }}});
         frame->states()->showContent();
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY(frame->scaffold()->isExpandedLayout());
-        ListHost* host = frame->listHost();
-        if (fill) {
-            QTRY_VERIFY(host->height() > page.height() * 3 / 4);
-        } else {
-            QTRY_VERIFY(host->height() < page.height() / 4);
-            QVERIFY(host->mapTo(&page, QPoint(0, 0)).y() > page.height() / 4);
-        }
+        QTRY_VERIFY(frame->listHost()->height() > page.height() * 3 / 4);
     }
 
     void refreshActionFollowsTheRefresh()

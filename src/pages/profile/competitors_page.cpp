@@ -161,7 +161,6 @@ CompetitorsPage::CompetitorsPage(CompetitorService service, QWidget* parent)
              },
          .showBack = true,
          // The grid takes the height below the intro.
-         .fillHeight = true,
          .states = {.content = [content] { return content; }}});
     frame->states()->showContent();
 

@@ -152,7 +152,6 @@ ProfilePage::ProfilePage(Environment environment, QWidget* parent)
         this, {.title = QStringLiteral("Personalize"),
                .showBack = true,
                // The column scrolls in the height below the bar.
-               .fillHeight = true,
                .actions = {{.icon = AppIcons::refreshCw,
                             .tooltip = QStringLiteral("Refresh"),
                             .accessibleName = QStringLiteral("Refresh"),

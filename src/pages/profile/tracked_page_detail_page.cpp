@@ -101,7 +101,6 @@ TrackedPageDetailPage::TrackedPageDetailPage(QString platform, JsonObject page,
         ScreenFrame::install(this, {.title = titleFor(m_platform, m_page),
                                     .showBack = true,
                                     .maxContentWidth = AppScaffold::kNoWidthLimit,
-                                    .fillHeight = true,
                                     .states = {.content = [posts] { return posts; }}});
     frame->states()->showContent();
     showPosts();

@@ -67,7 +67,6 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
              },
          // The content list scrolls itself.
          .scrollable = false,
-         .fillHeight = true,
          .states = {
              .loading =
                  [] {

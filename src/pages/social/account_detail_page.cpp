@@ -8,7 +8,7 @@
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 #include "utils/responsive_utils.h"
@@ -146,14 +146,12 @@ AccountDetailPage::AccountDetailPage(Environment environment, QWidget* parent)
         body = buildPlaceholder();
     }
     body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    AppScaffold::Params params;
-    params.title = SocialRules::accountPlatformLabel(controller->platform());
-    params.body = body;
-    params.showBack = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = SocialRules::accountPlatformLabel(controller->platform()),
+               .showBack = true,
+               .maxContentWidth = AppScaffold::kNoWidthLimit,
+               .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
     connect(controller, &AccountDetailController::changed, this, &AccountDetailPage::sync);
     sync();
     controller->open();

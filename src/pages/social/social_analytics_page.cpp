@@ -10,9 +10,8 @@
 #include "theme/social_colours.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/ink_tap_surface.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "utils/format_utils.h"
 #include "widgets/home_v2/chart_curve.h"
@@ -383,47 +382,39 @@ AnalyticsPage::AnalyticsPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"AnalyticsPage"_s);
-    auto* column = new QWidget;
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     m_rangeSlot = new QWidget;
     new QVBoxLayout(m_rangeSlot);
     m_rangeSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_rangeSlot);
     m_sectionSlot = new QWidget;
     new QVBoxLayout(m_sectionSlot);
     m_sectionSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    // The social section pulls to refresh, whatever it shows (skeleton, content, empty, error).
-    auto* section = new ListHost({.content = [slot = m_sectionSlot] { return slot; }});
-    section->states()->showContent();
-    section->setOnRefresh(
-        [model = QPointer<AnalyticsViewModel>(m_model.get())]() -> QCoro::Task<void> {
-            if (model) {
-                return model->refresh();
-            }
-            return []() -> QCoro::Task<void> { co_return; }();
-        });
-    layout->addWidget(section, 1);
-    AppScaffold::Params params;
-    params.title = u"SM Account Analytics"_s;
-    params.body = column;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"analytics"_s,
-        .title = u"SM analytics"_s,
-        .description =
-            u"Followers, engagement, reach \u2014 how your accounts are doing over time."_s,
-        .eyebrow = u"What are your"_s,
-        .example = u"your Twitter following grew 12% this month; your top-performing tweet got 8K "
-                   u"impressions."_s,
-    };
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this,
+        {.title = u"SM Account Analytics"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"analytics"_s,
+                 .title = u"SM analytics"_s,
+                 .description = u"Followers, engagement, reach \u2014 how your accounts are doing "
+                                u"over time."_s,
+                 .eyebrow = u"What are your"_s,
+                 .example = u"your Twitter following grew 12% this month; your top-performing "
+                            u"tweet got 8K impressions."_s,
+             },
+         .showBack = true,
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .fullWidth = true,
+         .header = m_rangeSlot,
+         .states = {.content = [slot = m_sectionSlot] { return slot; }},
+         // The social section pulls to refresh, whatever it shows (skeleton, content, empty,
+         // error).
+         .onRefresh = [model = QPointer<AnalyticsViewModel>(m_model.get())]() -> QCoro::Task<void> {
+             if (model) {
+                 return model->refresh();
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
+         }});
+    frame->states()->showContent();
     AnalyticsViewModel* model = m_model.get();
     m_registrar = std::make_unique<ScreenContextRegistrar>(this, m_env.screenContext, m_env.path,
                                                            [this] { return snapshot(); });

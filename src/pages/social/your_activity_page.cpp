@@ -9,11 +9,10 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/list_controls_dropdown.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 #include "widgets/social/social_parts.h"
@@ -163,72 +162,59 @@ YourActivityPage::YourActivityPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"YourActivityPage"_s);
-    auto* pullHost = new ListHost({
-        .loading = [this] { return buildSkeleton(); },
-        .empty =
-            [] {
-                return new ElegantEmptyState({.iconAsset = SocialParts::iconAsset(u"activity"_s),
-                                              .title = u"No connected accounts"_s});
-            },
-        .error = [this](const QString& message,
-                        std::function<void()>) { return buildError(message); },
-        .content = [this] { return buildContent(); },
-    });
-    m_states = pullHost->states();
-    pullHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // The list pulls by its own gesture; the empty and error cards by the host's.
-    pullHost->setOnRefresh(
-        [controller = QPointer<YourActivityController>(m_controller.get())]() -> QCoro::Task<void> {
-            if (controller) {
-                return controller->load(true);
-            }
-            return []() -> QCoro::Task<void> { co_return; }();
-        });
-    AppScaffold::Params params;
-    params.title = u"Your Activity"_s;
-    params.body = pullHost;
-    params.showBack = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"your-activity"_s,
-        .title = u"Your activity"_s,
-        .description = u"Posts you and I have published, with engagement so far. Tap any row to "
-                       u"see the full thread."_s,
-        .example = u"the tweet I drafted Monday morning got 340 likes / 27 replies \u2014 most "
-                   u"replies are negative on healthcare."_s,
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &YourActivityController::changed, this, &YourActivityPage::sync);
-    sync();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Your Activity"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"your-activity"_s,
+                 .title = u"Your activity"_s,
+                 .description = u"Posts you and I have published, with engagement so far. Tap "
+                                u"any row to see the full thread."_s,
+                 .example = u"the tweet I drafted Monday morning got 340 likes / 27 replies "
+                            u"\u2014 most replies are negative on healthcare."_s,
+             },
+         .showBack = true,
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .states = {
+             .loading = [this] { return buildSkeleton(); },
+             .empty =
+                 [] {
+                     return new ElegantEmptyState(
+                         {.iconAsset = SocialParts::iconAsset(u"activity"_s),
+                          .title = u"No connected accounts"_s});
+                 },
+             .error = [this](const QString& message,
+                             std::function<void()>) { return buildError(message); },
+             .content = [this] { return buildContent(); },
+         },
+         // The list pulls by its own gesture; the empty and error cards by the host's.
+         .onRefresh = [controller = QPointer<YourActivityController>(
+                           m_controller.get())]() -> QCoro::Task<void> {
+             if (controller) {
+                 return controller->load(true);
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
+         }});
+    m_states = m_frame->states();
+    PhaseSource phases;
+    phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    phases.rebuildContent = true;
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
-YourActivityPage::~YourActivityPage() = default;
+YourActivityPage::~YourActivityPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 void YourActivityPage::openAccount(const SMAccount& account)
 {
     if (m_env.open) {
         m_env.open(SocialRules::accountLocation(account));
-    }
-}
-
-void YourActivityPage::sync()
-{
-    switch (m_controller->phase()) {
-    case YourActivityController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case YourActivityController::Phase::error:
-        m_states->showError(m_controller->error().value_or(QString()));
-        break;
-    case YourActivityController::Phase::empty:
-        m_states->showEmpty();
-        break;
-    case YourActivityController::Phase::content:
-        m_states->showContent(true);
-        break;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 
 // The user's connected social accounts as a grid of cards, narrowed by a platform filter; a
 // card opens that account's page. Publishes no screen snapshot.
@@ -31,12 +32,12 @@ public:
     void openAccount(const SMAccount& account);
 
 private:
-    void sync();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildError(const QString& message);
 
     std::unique_ptr<YourActivityController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
 };

@@ -14,9 +14,8 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/indeterminate_spinner.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -181,25 +180,22 @@ AssociatesPage::AssociatesPage(Environment environment, QWidget* parent)
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->addWidget(buildSkeleton(), 1);
     // A pull starts the page over: the skeleton, then the tabs, the shown one loading afresh.
-    auto* host = new ListHost({.content = [body] { return body; }});
-    host->states()->showContent();
-    host->setOnRefresh([self = QPointer<AssociatesPage>(this)]() -> QCoro::Task<void> {
-        if (!self) {
-            co_return;
-        }
-        self->m_ready = false;
-        clearLayout(self->m_column);
-        self->m_column->addWidget(self->buildSkeleton(), 1);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(kIntroMs));
-        if (self && !self->m_ready) {
-            self->showTabs();
-        }
-    });
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Associates");
-    params.body = host;
-    auto* layout = SupporterParts::column(this);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = QStringLiteral("Associates"),
+               .states = {.content = [body] { return body; }},
+               .onRefresh = [self = QPointer<AssociatesPage>(this)]() -> QCoro::Task<void> {
+                   if (!self) {
+                       co_return;
+                   }
+                   self->m_ready = false;
+                   clearLayout(self->m_column);
+                   self->m_column->addWidget(self->buildSkeleton(), 1);
+                   co_await QCoro::sleepFor(std::chrono::milliseconds(kIntroMs));
+                   if (self && !self->m_ready) {
+                       self->showTabs();
+                   }
+               }});
+    frame->states()->showContent();
     QTimer::singleShot(kIntroMs, this, &AssociatesPage::showTabs);
 }
 

@@ -11,7 +11,7 @@
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/toasts.h"
@@ -195,14 +195,14 @@ EditSupportPage::EditSupportPage(std::unique_ptr<EditSupportController> controll
     column->addWidget(SupporterParts::box(withdrawInner));
     column->addStretch(1);
 
-    AppScaffold::Params params;
-    params.title = QStringLiteral("Edit Support");
-    params.body = SupporterParts::scrolling(body);
-    params.showBack = true;
-    params.maxContentWidth = 720;
-    params.onBack = [this] { leave(QVariant()); };
-    auto* layout = SupporterParts::column(this);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    QWidget* scroll = SupporterParts::scrolling(body);
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = QStringLiteral("Edit Support"),
+                                    .showBack = true,
+                                    .onBack = [this] { leave(QVariant()); },
+                                    .maxContentWidth = 720,
+                                    .states = {.content = [scroll] { return scroll; }}});
+    frame->states()->showContent();
 
     connect(m_controller, &EditSupportController::changed, this, &EditSupportPage::refresh);
     connect(m_controller, &EditSupportController::saved, this, [this](const QString& message) {

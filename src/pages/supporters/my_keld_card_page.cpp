@@ -10,6 +10,7 @@
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -73,12 +74,33 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
             },
         .empty = [this] { return buildNoCard(); },
         .error =
-            [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorCard(
-                    message, [this] { AsyncErrors::detach(m_controller->load()); });
+            [](const QString& message, std::function<void()> retry) {
+                return SupporterParts::errorCard(message, std::move(retry));
             },
         .content = [this] { return buildCard(); },
     });
+    // No card yet is the empty phase; the card is the content.
+    m_phases.phase = [this] {
+        const KeldCardController::Phase phase = m_controller->phase();
+        return phase == KeldCardController::Phase::noCard ? PageStates::Phase::empty
+                                                          : pagePhaseOf(phase);
+    };
+    m_phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    m_phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
+    m_phases.rebuildContent = true;
+    // The generate button of the no-card phase follows the generating flag.
+    m_phases.changed = [this] {
+        if (m_controller->phase() != KeldCardController::Phase::noCard) {
+            return;
+        }
+        if (auto* button =
+                m_states->current()->findChild<CleanButton*>(QStringLiteral("generateCard"))) {
+            const bool generating = m_controller->isGenerating();
+            button->setText(generating ? QStringLiteral("Generating…")
+                                       : QStringLiteral("Generate card"));
+            button->setLoading(generating);
+        }
+    };
     QPointer<MyKeldCardPage> self(this);
     m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     AppScaffold::Params params;
@@ -135,28 +157,7 @@ bool MyKeldCardPage::offersRegenerate() const
 
 void MyKeldCardPage::refresh()
 {
-    switch (m_controller->phase()) {
-    case KeldCardController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case KeldCardController::Phase::error:
-        m_states->showError(m_controller->error().value_or(QString()));
-        break;
-    case KeldCardController::Phase::noCard:
-        // The generate button follows the generating flag.
-        m_states->showEmpty();
-        if (auto* button =
-                m_states->current()->findChild<CleanButton*>(QStringLiteral("generateCard"))) {
-            const bool generating = m_controller->isGenerating();
-            button->setText(generating ? QStringLiteral("Generating…")
-                                       : QStringLiteral("Generate card"));
-            button->setLoading(generating);
-        }
-        break;
-    case KeldCardController::Phase::card:
-        m_states->showContent(/*rebuild=*/true);
-        break;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 QCoro::Task<void> MyKeldCardPage::confirmRegenerate()

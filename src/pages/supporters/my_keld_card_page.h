@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/supporters/keld_card_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QWidget>
 
@@ -34,5 +35,6 @@ private:
 
     KeldCardController* m_controller = nullptr;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     AppScaffold* m_scaffold = nullptr;
 };

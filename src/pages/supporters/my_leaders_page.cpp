@@ -5,10 +5,9 @@
 #include "theme/app_theme.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "widgets/leader_card.h"
@@ -24,71 +23,56 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
     Q_ASSERT(m_controller);
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MyLeadersPage"));
-    auto* body = new ListHost({
-        // Three cards, each a round avatar beside two bars.
-        .loading =
-            [] {
-                return skeletonCards({.shapes = {SkeletonShape::circle({0, 0, 48, 48}),
-                                                 SkeletonShape::bar({64, 8, 160, 14}),
-                                                 SkeletonShape::bar({64, 30, 100, 12}, 4, true)},
-                                      .height = 48,
-                                      .count = 3,
-                                      .spacing = 16,
-                                      .name = QStringLiteral("myLeadersPlaceholder")},
-                                     SkeletonStyles::card);
-            },
-        .empty = [this] { return buildEmpty(); },
-        .error =
-            [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorCard(
-                    message, [this] { AsyncErrors::detach(m_controller->load()); });
-            },
-        .content = [this] { return buildList(); },
-    });
-    m_states = body->states();
-    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A pull loads the leaders again (a level changed elsewhere shows without a new visit).
     const QPointer<MyLeadersController> loader = m_controller;
-    body->setOnRefresh(PullToRefresh::whileAlive(loader, [loader] { return loader->load(); }));
-    AppScaffold::Params params;
-    params.title = QStringLiteral("My Leaders");
-    params.body = body;
-    params.intro = PageIntroCard::Params{
-        .pageId = QStringLiteral("my-leaders"),
-        .title = QStringLiteral("Support"),
-        .description = QStringLiteral("Leaders you've backed — when they ask you to post or "
-                                      "share, it lands with everything else awaiting your "
-                                      "approval."),
-        .eyebrow = QStringLiteral("Who do you"),
-        .example = QStringLiteral("the two senior politicians whose campaigns you regularly "
-                                  "amplify."),
-    };
-    auto* layout = SupporterParts::column(this);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller, &MyLeadersController::changed, this, &MyLeadersPage::refresh);
-    refresh();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("My Leaders"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("my-leaders"),
+                 .title = QStringLiteral("Support"),
+                 .description = QStringLiteral("Leaders you've backed — when they ask you to post "
+                                               "or share, it lands with everything else awaiting "
+                                               "your approval."),
+                 .eyebrow = QStringLiteral("Who do you"),
+                 .example = QStringLiteral("the two senior politicians whose campaigns you "
+                                           "regularly amplify."),
+             },
+         .states = {
+             // Three cards, each a round avatar beside two bars.
+             .loading =
+                 [] {
+                     return skeletonCards(
+                         {.shapes = {SkeletonShape::circle({0, 0, 48, 48}),
+                                     SkeletonShape::bar({64, 8, 160, 14}),
+                                     SkeletonShape::bar({64, 30, 100, 12}, 4, true)},
+                          .height = 48,
+                          .count = 3,
+                          .spacing = 16,
+                          .name = QStringLiteral("myLeadersPlaceholder")},
+                         SkeletonStyles::card);
+                 },
+             .empty = [this] { return buildEmpty(); },
+             .error =
+                 [](const QString& message, std::function<void()> retry) {
+                     return SupporterParts::errorCard(message, std::move(retry));
+                 },
+             .content = [this] { return buildList(); },
+         },
+         .onRefresh = PullToRefresh::whileAlive(loader, [loader] { return loader->load(); })});
+    m_states = m_frame->states();
+    PhaseSource phases;
+    phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
+    phases.rebuildContent = true;
+    m_frame->bind(m_controller, std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
 MyLeadersPage::~MyLeadersPage() = default;
-
-void MyLeadersPage::refresh()
-{
-    switch (m_controller->phase()) {
-    case MyLeadersController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case MyLeadersController::Phase::error:
-        m_states->showError(m_controller->error().value_or(QString()));
-        break;
-    case MyLeadersController::Phase::empty:
-        m_states->showEmpty();
-        break;
-    case MyLeadersController::Phase::content:
-        m_states->showContent(/*rebuild=*/true);
-        break;
-    }
-}
 
 QCoro::Task<void> MyLeadersPage::editSupport(JsonObject entry)
 {

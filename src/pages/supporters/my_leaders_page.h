@@ -10,6 +10,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 
 // "My Leaders": one card per leader the user backs, each leading to the edit support page. The
 // list loads again when that page closes with a saved level or a withdrawal, not after its back
@@ -35,11 +36,11 @@ public:
     QCoro::Task<void> editSupport(JsonObject entry);
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildList();
 
     Environment m_env;
     MyLeadersController* m_controller = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "theme/app_theme.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -19,7 +18,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -70,70 +69,70 @@ MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> c
     Q_ASSERT(m_controller);
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MySupportersPageV2"));
-    auto* pullHost = new ListHost({
-        .loading =
-            [] {
-                auto* box = new QWidget;
-                auto* column = SupporterParts::column(box, 12);
-                column->setContentsMargins(16, 16, 16, 16);
-                for (int i = 0; i < 5; ++i) {
-                    column->addWidget(new SkeletonLine(0, 92, SkeletonStyles::supporterRow));
-                }
-                column->addStretch(1);
-                return box;
-            },
-        .error =
-            [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorCard(
-                    message, [this] { AsyncErrors::detach(m_controller->load()); });
-            },
-        .content = [this] { return buildContent(); },
-    });
-    m_states = pullHost->states();
-    // A pull loads the supporters again from the first page.
-    pullHost->setOnRefresh(
-        [controller = QPointer<MySupportersController>(m_controller)]() -> QCoro::Task<void> {
-            if (controller) {
-                return controller->load();
-            }
-            return []() -> QCoro::Task<void> { co_return; }();
-        });
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("My Supporters"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("my-supporters"),
+                 .title = QStringLiteral("Supporters"),
+                 .description = QStringLiteral("People who've publicly said they back you and let "
+                                               "me post on their behalf when you broadcast."),
+                 .eyebrow = QStringLiteral("Who are your"),
+                 .example =
+                     QStringLiteral("the 47 supporters who let you co-post their rally photos."),
+             },
+         .showBack = true,
+         // Shown while the search field has the focus; takes it away.
+         .actions = {{.icon = AppIcons::chevronDown,
+                      .accessibleName = QStringLiteral("Hide keyboard"),
+                      .onPressed =
+                          [this] {
+                              if (m_search && m_search->editor()) {
+                                  m_search->editor()->clearFocus();
+                              }
+                          },
+                      .visible =
+                          [this] {
+                              return m_search && m_search->editor() &&
+                                     m_search->editor()->hasFocus();
+                          },
+                      .objectName = QStringLiteral("hideKeyboard")}},
+         .states = {
+             .loading =
+                 [] {
+                     auto* box = new QWidget;
+                     auto* column = SupporterParts::column(box, 12);
+                     column->setContentsMargins(16, 16, 16, 16);
+                     for (int i = 0; i < 5; ++i) {
+                         column->addWidget(new SkeletonLine(0, 92, SkeletonStyles::supporterRow));
+                     }
+                     column->addStretch(1);
+                     return box;
+                 },
+             .error =
+                 [](const QString& message, std::function<void()> retry) {
+                     return SupporterParts::errorCard(message, std::move(retry));
+                 },
+             .content = [this] { return buildContent(); },
+         },
+         // A pull loads the supporters again from the first page.
+         .onRefresh = [controller =
+                           QPointer<MySupportersController>(m_controller)]() -> QCoro::Task<void> {
+             if (controller) {
+                 return controller->load();
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
+         }});
+    m_states = m_frame->states();
     m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    AppScaffold::Params params;
-    params.title = QStringLiteral("My Supporters");
-    params.body = pullHost;
-    params.showBack = true;
-    QPointer<MySupportersPageV2> self(this);
-    // Shown while the search field has the focus; takes it away.
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* hide = new TopBarIconButton(
-            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
-            [self] {
-                if (self && self->m_search && self->m_search->editor()) {
-                    self->m_search->editor()->clearFocus();
-                }
-            },
-            parent);
-        hide->setObjectName(QStringLiteral("hideKeyboard"));
-        const auto follow = [self, hide] {
-            hide->setVisible(self && self->m_search && self->m_search->editor() &&
-                             self->m_search->editor()->hasFocus());
-        };
-        QObject::connect(qApp, &QApplication::focusChanged, hide, follow);
-        follow();
-        return hide;
-    }};
-    params.intro = PageIntroCard::Params{
-        .pageId = QStringLiteral("my-supporters"),
-        .title = QStringLiteral("Supporters"),
-        .description = QStringLiteral("People who've publicly said they back you and let me post "
-                                      "on their behalf when you broadcast."),
-        .eyebrow = QStringLiteral("Who are your"),
-        .example = QStringLiteral("the 47 supporters who let you co-post their rally photos."),
-    };
-    auto* layout = SupporterParts::column(this);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller, &MySupportersController::changed, this, &MySupportersPageV2::refresh);
+    connect(qApp, &QApplication::focusChanged, m_frame, &ScreenFrame::refreshActions);
+    PhaseSource phases;
+    phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
+    phases.contentShown = [this] { updateContent(); };
+    m_frame->bind(m_controller, std::move(phases));
     connect(m_controller, &MySupportersController::tagsChanged, this, [this] {
         if (m_sheetBody) {
             if (ElegantRoute* route = ElegantRoute::of(m_sheetBody)) {
@@ -141,11 +140,15 @@ MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> c
             }
         }
     });
-    refresh();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
-MySupportersPageV2::~MySupportersPageV2() = default;
+MySupportersPageV2::~MySupportersPageV2()
+{
+    // The focus moves while the page's children go: the bar no longer follows it.
+    disconnect(qApp, nullptr, m_frame, nullptr);
+}
 
 ElegantTextField* MySupportersPageV2::searchField() const
 {
@@ -176,22 +179,6 @@ SupporterCard* MySupportersPageV2::cardAt(int index) const
 ElegantListControls* MySupportersPageV2::filterControls() const
 {
     return m_controls;
-}
-
-void MySupportersPageV2::refresh()
-{
-    switch (m_controller->phase()) {
-    case MySupportersController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case MySupportersController::Phase::error:
-        m_states->showError(m_controller->error().value_or(QString()));
-        return;
-    case MySupportersController::Phase::content:
-        break;
-    }
-    m_states->showContent();
-    updateContent();
 }
 
 QWidget* MySupportersPageV2::buildContent()

@@ -14,6 +14,7 @@ class ElegantListControls;
 class ElegantTextField;
 class LazyListView;
 class PageStates;
+class ScreenFrame;
 class QAbstractScrollArea;
 class SupporterCard;
 
@@ -54,7 +55,6 @@ public:
     QCoro::Task<void> askForTag(EnrichedSupporter supporter);
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
     void updateContent();
     void rebuildStats();
@@ -63,6 +63,7 @@ private:
     void onScrolled();
 
     MySupportersController* m_controller = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<ElegantTextField> m_search;
     QPointer<LazyListView> m_view;

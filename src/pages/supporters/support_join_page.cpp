@@ -8,6 +8,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/clean_container.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -37,9 +38,8 @@ SupportJoinPage::SupportJoinPage(Environment environment, QWidget* parent)
     setObjectName(QStringLiteral("SupportJoinPage"));
     m_states = new PageStates({
         .error =
-            [this](const QString& message, std::function<void()>) {
-                return SupporterParts::errorCard(
-                    message, [this] { AsyncErrors::detach(m_controller->load()); });
+            [](const QString& message, std::function<void()> retry) {
+                return SupporterParts::errorCard(message, std::move(retry));
             },
         .content =
             [this] {
@@ -48,6 +48,11 @@ SupportJoinPage::SupportJoinPage(Environment environment, QWidget* parent)
                            : buildInitial();
             },
     });
+    m_phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    m_phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    m_phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
+    // The busy flag changes the buttons: the body is built again on every change.
+    m_phases.rebuildContent = true;
     auto* layout = SupporterParts::column(this);
     layout->addWidget(
         new PageTopBar({.title = QStringLiteral("Support Leader"), .showBack = true}));
@@ -73,21 +78,7 @@ SupportJoinPage::~SupportJoinPage() = default;
 
 void SupportJoinPage::refresh()
 {
-    const SupportJoinController::Phase phase = m_controller->phase();
-    switch (phase) {
-    case SupportJoinController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case SupportJoinController::Phase::error:
-        m_states->showError(m_controller->error().value_or(QString()));
-        break;
-    case SupportJoinController::Phase::initial:
-    case SupportJoinController::Phase::confirmed:
-        // The busy flag changes the buttons: build the body again.
-        m_states->showContent(/*rebuild=*/true);
-        break;
-    }
-    m_shown = phase;
+    applyPhase(m_states, m_phases);
 }
 
 QWidget* SupportJoinPage::buildLeaderCard()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/supporters/support_join_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,5 +39,5 @@ private:
     Environment m_env;
     SupportJoinController* m_controller = nullptr;
     PageStates* m_states = nullptr;
-    SupportJoinController::Phase m_shown = SupportJoinController::Phase::loading;
+    PhaseSource m_phases;
 };

@@ -8,7 +8,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -40,57 +40,28 @@ NotificationsPage::NotificationsPage(Environment environment, QWidget* parent)
     , m_controller(std::move(environment.controller))
 {
     setObjectName(u"NotificationsPage"_s);
-    m_states = new PageStates({
-        .loading = [this] { return buildSkeleton(); },
-        .empty = [this] { return buildEmpty(); },
-        .error = {},
-        .content = [this] { return buildList(); },
-    });
-    // The inbox fills the page from the top; a short list must not float in the middle.
-    m_states->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    AppScaffold::Params params;
-    params.title = u"Notifications"_s;
-    params.body = m_states;
-    params.showBack = true;
-    params.intro = notificationsIntroCard();
-    QPointer<NotificationsPage> self(this);
-    params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::filter, u"Filter"_s,
-                [self] {
-                    if (self) {
-                        self->openTypeMenu();
-                    }
-                },
-                parent);
-            button->setObjectName(u"notificationsFilter"_s);
-            button->setToolTip(u"Filter"_s);
-            if (self) {
-                self->m_filterButton = button;
-            }
-            return button;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::moreHorizontal, u"More"_s,
-                [self] {
-                    if (self) {
-                        self->openOverflowMenu();
-                    }
-                },
-                parent);
-            button->setObjectName(u"notificationsMore"_s);
-            button->setToolTip(u"More"_s);
-            if (self) {
-                self->m_moreButton = button;
-            }
-            return button;
-        },
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    m_frame = ScreenFrame::install(
+        this, {.title = u"Notifications"_s,
+               .intro = notificationsIntroCard(),
+               .showBack = true,
+               .actions = {{.icon = AppIcons::filter,
+                            .tooltip = u"Filter"_s,
+                            .accessibleName = u"Filter"_s,
+                            .onPressed = [this] { openTypeMenu(); },
+                            .objectName = u"notificationsFilter"_s},
+                           {.icon = AppIcons::moreHorizontal,
+                            .tooltip = u"More"_s,
+                            .accessibleName = u"More"_s,
+                            .onPressed = [this] { openOverflowMenu(); },
+                            .enabled = [this] { return !m_controller->isMarkingAll(); },
+                            .objectName = u"notificationsMore"_s}},
+               .states = {
+                   .loading = [this] { return buildSkeleton(); },
+                   .empty = [this] { return buildEmpty(); },
+                   .error = {},
+                   .content = [this] { return buildList(); },
+               }});
+    m_states = m_frame->states();
     connect(m_controller.get(), &NotificationsController::changed, this, &NotificationsPage::sync);
     connect(m_controller.get(), &NotificationsController::failed, this,
             [this](const QString& message) { showError(this, message); });
@@ -106,18 +77,15 @@ NotificationsPage::~NotificationsPage()
 void NotificationsPage::sync()
 {
     const QStringList groups = m_controller->selectedGroups();
-    if (m_filterButton) {
-        m_filterButton->setToolTip(groups.isEmpty() ? u"Filter"_s
-                                                    : NotificationRules::filterLabel(groups));
-        m_filterButton->setIconColor(
-            groups.isEmpty() ? TopBarIconButton::ColorSource()
-                             : TopBarIconButton::ColorSource([](const QWidget* w) {
-                                   return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
-                               }));
+    if (TopBarIconButton* filter = actionButton(u"notificationsFilter"_s)) {
+        filter->setToolTip(groups.isEmpty() ? u"Filter"_s : NotificationRules::filterLabel(groups));
+        filter->setIconColor(groups.isEmpty()
+                                 ? TopBarIconButton::ColorSource()
+                                 : TopBarIconButton::ColorSource([](const QWidget* w) {
+                                       return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
+                                   }));
     }
-    if (m_moreButton) {
-        m_moreButton->setEnabled(!m_controller->isMarkingAll());
-    }
+    m_frame->refreshActions();
     if (m_controller->isLoading()) {
         m_states->showLoading();
     } else if (m_controller->visible().isEmpty()) {
@@ -126,6 +94,16 @@ void NotificationsPage::sync()
     } else {
         m_states->showContent(true);
     }
+}
+
+TopBarIconButton* NotificationsPage::actionButton(const QString& name) const
+{
+    for (TopBarIconButton* button : m_frame->actionButtons()) {
+        if (button->objectName() == name) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 QWidget* NotificationsPage::buildSkeleton()
@@ -199,7 +177,8 @@ QWidget* NotificationsPage::buildList()
 
 void NotificationsPage::openTypeMenu()
 {
-    if (!m_filterButton) {
+    TopBarIconButton* anchor = actionButton(u"notificationsFilter"_s);
+    if (!anchor) {
         return;
     }
     QList<ElegantPopupItem> items;
@@ -219,7 +198,7 @@ void NotificationsPage::openTypeMenu()
     options.align = PopupAlign::end;
     options.multiSelect = true;
     showElegantPopup(
-        m_filterButton, items,
+        anchor, items,
         [self](const QVariant& value) {
             if (self) {
                 AsyncErrors::detach(self->m_controller->toggleGroup(value.toString()));
@@ -230,7 +209,8 @@ void NotificationsPage::openTypeMenu()
 
 void NotificationsPage::openOverflowMenu()
 {
-    if (!m_moreButton || m_controller->isMarkingAll()) {
+    TopBarIconButton* anchor = actionButton(u"notificationsMore"_s);
+    if (!anchor || m_controller->isMarkingAll()) {
         return;
     }
     QList<ElegantPopupItem> items;
@@ -245,7 +225,7 @@ void NotificationsPage::openOverflowMenu()
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     showElegantPopup(
-        m_moreButton, items,
+        anchor, items,
         [self](const QVariant& value) {
             if (!self) {
                 return;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 class QVBoxLayout;
 class TopBarIconButton;
 
@@ -32,12 +33,13 @@ public:
 
 private:
     void sync();
+    // The top bar's button of the action named `name`, while the bar shows it.
+    [[nodiscard]] TopBarIconButton* actionButton(const QString& name) const;
     [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildList();
 
     std::unique_ptr<NotificationsController> m_controller;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
-    QPointer<TopBarIconButton> m_filterButton;
-    QPointer<TopBarIconButton> m_moreButton;
 };

@@ -18,10 +18,10 @@
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/ui/wrap_layout.h"
 #include "utils/async_errors.h"
@@ -261,30 +261,22 @@ UpdateDetailPage::UpdateDetailPage(SocialUpdate update, Environment environment,
     if (!m_env.openExternal) {
         m_env.openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
-    AppScaffold::Params params;
-    params.title = m_update.platformDisplayName();
-    params.body = buildBody();
-    params.showBack = true;
-    params.fullWidth = true;
+    QWidget* body = buildBody();
+    QList<ScreenAction> actions;
     if (!m_update.url().isEmpty()) {
-        QPointer<UpdateDetailPage> self(this);
-        params.actions = {[self](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::externalLink, u"Open source"_s,
-                [self] {
-                    if (self) {
-                        self->openLink(self->m_update.url());
-                    }
-                },
-                parent);
-            button->setToolTip(u"Open source"_s);
-            button->setObjectName(u"updateOpenSource"_s);
-            return button;
-        }};
+        actions.append({.icon = AppIcons::externalLink,
+                        .tooltip = u"Open source"_s,
+                        .accessibleName = u"Open source"_s,
+                        .onPressed = [this] { openLink(m_update.url()); },
+                        .objectName = u"updateOpenSource"_s});
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = m_update.platformDisplayName(),
+                                    .showBack = true,
+                                    .fullWidth = true,
+                                    .actions = std::move(actions),
+                                    .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
     connect(m_env.feedback.get(), &OffTargetFeedbackController::changed, this,
             &UpdateDetailPage::syncOffTarget);
 }

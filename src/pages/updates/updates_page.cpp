@@ -12,6 +12,7 @@
 #include "theme/ui/elegant_picker.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -62,6 +63,12 @@ UpdatesPage::UpdatesPage(Environment environment, QWidget* parent)
         .content = [this] { return buildContent(); },
     });
     m_states = pullHost->states();
+    m_phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    m_phases.errorText = [this] { return m_controller->errorMessage().value_or(QString()); };
+    m_phases.retry = [this] { AsyncErrors::detach(m_controller->freshLoad()); };
+    // Every fresh load passes through loading, so the empty state is built for the filters of
+    // the load that emptied it. Shown again, the list keeps its rows and only takes the new ones.
+    m_phases.contentShown = [this] { fillList(); };
     // A pull loads the feed again from its start, over the list and the empty card.
     pullHost->setOnRefresh([page = QPointer<UpdatesPage>(this)]() -> QCoro::Task<void> {
         if (page) {
@@ -162,27 +169,7 @@ void UpdatesPage::sync()
                                          : TopBarIconButton::ColorSource());
     }
     m_context->setInputs(contextInputs());
-    switch (m_controller->phase()) {
-    case UpdatesFeedController::Phase::error:
-        m_states->showError(*m_controller->errorMessage(),
-                            [this] { AsyncErrors::detach(m_controller->freshLoad()); });
-        break;
-    case UpdatesFeedController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case UpdatesFeedController::Phase::empty:
-        // Every fresh load passes through loading, so the empty state is built for the
-        // filters of the load that emptied it.
-        m_states->showEmpty();
-        break;
-    case UpdatesFeedController::Phase::content:
-        if (m_states->phase() != PageStates::Phase::content) {
-            m_states->showContent();
-        } else {
-            fillList();
-        }
-        break;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 ContextualListView::Inputs UpdatesPage::contextInputs() const

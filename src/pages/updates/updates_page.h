@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/updates/updates_feed_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/chat/contextual_list_view.h"
 
 #include <QPointer>
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<UpdatesFeedController> m_controller;
     Environment m_env;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     ContextualListView* m_context = nullptr;
     QWidget* m_chipBar = nullptr;
     QPointer<TopBarIconButton> m_dayButton;

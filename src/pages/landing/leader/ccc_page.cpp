@@ -112,7 +112,6 @@ CCCPage::CCCPage(NavigationContext navigation, Environment environment, QWidget*
                                     .showBack = true,
                                     .onBack = [this] { goHome(); },
                                     // The column scrolls in the height below the bar.
-                                    .fillHeight = true,
                                     .states = {.content = [scroll] { return scroll; }}});
     frame->states()->showContent();
 

@@ -165,7 +165,6 @@ ProfilePage::ProfilePage(NavigationContext navigation, Environment environment, 
                                     .showBack = true,
                                     .onBack = [this] { goHome(); },
                                     // The column scrolls in the height below the bar.
-                                    .fillHeight = true,
                                     .states = {.content = [scroll] { return scroll; }}});
     frame->states()->showContent();
     rebuild();

@@ -30,7 +30,6 @@ MobileSetupPage::MobileSetupPage(NavigationContext navigation, UserSource user, 
         ScreenFrame::install(this, {.title = QStringLiteral("Setup"),
                                     .showBack = true,
                                     // The column scrolls in the height below the bar.
-                                    .fillHeight = true,
                                     .states = {.content = [scroll] { return scroll; }}});
     frame->states()->showContent();
 

@@ -41,11 +41,9 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
         column->addWidget(params.header);
         column->addWidget(frame->m_list, 1);
     }
-    if (params.fillHeight) {
-        // The scaffold reads the body's vertical policy when it lays the body out.
-        frame->m_list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    }
+    // The body takes the page's height: a centred body that did not grow would sit in the
+    // middle of the page, and its phases with it.
+    body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     AppScaffold::Params scaffold;
     scaffold.title = params.title;
     scaffold.body = body;

@@ -59,10 +59,6 @@ public:
         bool scrollable = false;
         bool fullWidth = false;
         bool hideIntroHelp = false;
-        // The body takes all the height below the bar (a body that scrolls itself); else, in a
-        // wide window without `scrollable`, the body is as tall as it asks and centred
-        // vertically.
-        bool fillHeight = false;
         // Taken over; may be null.
         QWidget* floatingActionButton = nullptr;
         QList<ScreenAction> actions = {};
