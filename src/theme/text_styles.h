@@ -121,7 +121,6 @@ inline constexpr TextStyle statusChipLabel{10, 600, 0.2, 1.3};
 // Labels under the icons of the mobile rail.
 inline constexpr TextStyle railLabel{10, 400, 0.0, 1.2};
 
-// Headings of the markdown view, levels one to six.
 // The six heading levels of the markdown standard and conversation views.
 inline constexpr std::array<TextStyle, 6> markdownHeadings{
     TextStyle{22, 700, 0.1, 1.4}, TextStyle{20, 700, 0.15, 1.4}, TextStyle{18, 600, 0.2, 1.4},

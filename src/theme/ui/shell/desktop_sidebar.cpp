@@ -170,7 +170,7 @@ AppSidebar::AppSidebar(double width, LocationRouter* router, QWidget* parent)
     noticeRow->setContentsMargins(int(kSidePadding) + 4, 0, int(kSidePadding) - 4, 4);
     noticeRow->addWidget(
         new StyledTextLabel(QStringLiteral("Couldn't refresh conversations"),
-                            TextStyles::caption.withHeight(1.3),
+                            TextStyles::captionTight,
                             [](const QWidget*) { return AppTheme::color(AppTheme::errorRed); }),
         1);
     auto* retry =
