@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/box_decoration.h"
 #include "theme/text_styles.h"
+#include "theme/ui/band_box.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -156,11 +157,15 @@ QWidget* row(QBoxLayout** layout, double spacing, const QMargins& margins)
 QWidget* centred(QWidget* child, double maxWidth)
 {
     child->setMaximumWidth(int(maxWidth));
-    QBoxLayout* layout = nullptr;
-    QWidget* box = row(&layout);
-    layout->addStretch(1);
-    layout->addWidget(child, 100);
-    layout->addStretch(1);
+    // The band passes the child's size hints through at the width the child will get: a row of
+    // stretches around it would hand the child a share of the hint's width instead, and a text
+    // that measures itself would be laid out once more at that width for nothing.
+    auto* box = new BandBox(child, [limit = int(maxWidth)](const QWidget*, int available) {
+        return std::min(available, limit);
+    });
+    QSizePolicy policy(QSizePolicy::Preferred, child->sizePolicy().verticalPolicy());
+    policy.setHeightForWidth(true);
+    box->setSizePolicy(policy);
     return box;
 }
 

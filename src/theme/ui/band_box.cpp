@@ -12,7 +12,12 @@ BandBox::BandBox(QWidget* child, WidthRule rule, QWidget* parent)
     if (m_child) {
         m_child->setParent(this);
         m_child->installEventFilter(this);
-        m_child->show();
+        // The child shows with the box. Shown here, before the box has a parent and a size, it
+        // would be laid out at the default size first (a text inside measuring itself at a width
+        // it never gets); only a child hidden on purpose needs telling.
+        if (m_child->isHidden() && m_child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            m_child->show();
+        }
     }
     // A scroll area asks a layout-less widget's policy, not hasHeightForWidth(), whether it
     // trades height for width; without the flag it gives the child its minimum height only.
@@ -33,7 +38,9 @@ int BandBox::bandWidthFor(int available) const
 
 void BandBox::placeChild()
 {
-    if (!m_child) {
+    // A box not given a size yet has only the default one: placing the child there would tell
+    // it a width it will never get (and a text inside would measure itself at it).
+    if (!m_child || (!testAttribute(Qt::WA_Resized) && !isVisible())) {
         return;
     }
     const int band = bandWidthFor(width());

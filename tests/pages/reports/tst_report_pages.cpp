@@ -12,6 +12,7 @@
 #include "pages/reports/digest_pages.h"
 #include "pages/reports/report_detail_page.h"
 #include "pages/reports/reports_page.h"
+#include "pages/reports/report_parts.h"
 #include "models/digest.h"
 #include "services/net/dio_client.h"
 #include "state/active_screen_context.h"
@@ -29,6 +30,9 @@
 #include "theme/ui/styled_text_label.h"
 #include "widgets/media/media_mpv_player.h"
 
+#include <QApplication>
+#include <QSet>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -267,6 +271,27 @@ QStringList historyLines(QWidget* page)
 
 // The report, audit and digest pages against the fake service: what each state shows, and the
 // gallery of their screens in light and dark.
+// A widget that trades height for width and notes every width it is asked about, as a long
+// text that lays itself out for each width does.
+class WidthProbe final : public QWidget {
+public:
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        // The layouts ask at the hint's own width too; only the others are widths a text would
+        // be laid out at for nothing.
+        if (width != kHintWidth) {
+            asked.insert(width);
+        }
+        return heightAt(width);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {kHintWidth, heightAt(kHintWidth)}; }
+    static constexpr int kHintWidth = 100;
+    // Taller than the window at every width: the scroll bar shows.
+    [[nodiscard]] static int heightAt(int width) { return 2'000'000 / std::max(1, width); }
+    mutable QSet<int> asked;
+};
+
 class TestReportPages final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -280,6 +305,39 @@ private Q_SLOTS:
     {
         m_host.reset();
         m_fixture.tearDown();
+    }
+
+    // A column centred at most 900 wide in the scrolling page body is asked for its height only
+    // at the width it is given (the band's width, or all of a narrower room): a text in it lays
+    // itself out once, not again at a share of a size hint or at a default size first.
+    void centredColumnIsMeasuredAtItsWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("wider than the band") << 1200 << 900;
+        // All of the room inside the gutters, beside the scroll bar.
+        QTest::newRow("narrower than the band")
+            << 700 << 700 - 48 - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    void centredColumnIsMeasuredAtItsWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, expected);
+        QWidget window;
+        window.resize(windowWidth, 600);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* probe = new WidthProbe;
+        auto* column = new QWidget;
+        auto* columnLayout = new QVBoxLayout(column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        columnLayout->addWidget(probe);
+        // As the pages place it: sized for the room it will get, the scroll bar's width aside.
+        layout->addWidget(ReportParts::scrolling(column, 900, 24, window.size()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(probe->width(), expected);
+        QCOMPARE(probe->asked, QSet<int>{expected});
     }
 
     // A strip's summary and a special report's title and subtitle keep to two lines each, the
