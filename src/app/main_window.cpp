@@ -3,6 +3,7 @@
 #include "config/brand_config.h"
 #include "theme/app_fonts.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/caret_blink_rest.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/shell/focus_keeper.h"
 #include "theme/ui/tooltip_look.h"
@@ -15,6 +16,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     AppFonts::ensureLoaded();
     ToolTipLook::install();
+    CaretBlinkRest::install();
     setWindowTitle(BrandConfig::appName());
     setAccessibleName(BrandConfig::appName());
     setMinimumSize(480, 400);

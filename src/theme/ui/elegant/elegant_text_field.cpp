@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -60,14 +61,23 @@ QStyle* caretlessStyle()
 // The blinking accent caret shared by both editors.
 class Caret final {
 public:
-    explicit Caret(QWidget* owner)
+    // Drawn on `owner`; blinks while `focusOwner` (the owner when none) has the focus.
+    explicit Caret(QWidget* owner, QWidget* focusOwner = nullptr)
         : m_owner(owner)
+        , m_focusOwner(focusOwner ? focusOwner : owner)
     {
         m_timer.setInterval(std::max(250, QApplication::cursorFlashTime() / 2));
         QObject::connect(&m_timer, &QTimer::timeout, owner, [this] {
             m_on = !m_on;
             m_owner->update();
         });
+        // The flash time changes when the caret rests (0: steady) and wakes again.
+        QObject::connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, owner,
+                         [this](int flashTime) {
+                             m_timer.setInterval(std::max(250, flashTime / 2));
+                             restart(m_focusOwner->hasFocus());
+                             m_owner->update();
+                         });
     }
     void restart(bool focused)
     {
@@ -90,6 +100,7 @@ public:
 
 private:
     QWidget* m_owner;
+    QWidget* m_focusOwner;
     QTimer m_timer;
     bool m_on = true;
 };
@@ -134,7 +145,7 @@ class FieldPlainEdit final : public QPlainTextEdit {
 public:
     explicit FieldPlainEdit(QWidget* parent)
         : QPlainTextEdit(parent)
-        , m_caret(viewport())
+        , m_caret(viewport(), this)
     {
         setFrameShape(QFrame::NoFrame);
         setCursorWidth(0);
