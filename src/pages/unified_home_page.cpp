@@ -4,12 +4,12 @@
 #include "state/team_context_view_model.h"
 #include "theme/app_theme.h"
 #include "theme/ui/pagination/shimmer_loader.h"
+#include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/home/home_context_bridge.h"
 
 #include <QPainter>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId, std::optional<QString> from,
@@ -22,47 +22,60 @@ UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId, std::opt
     if (!m_env.home.team) {
         m_env.home.team = m_env.team;
     }
-    m_stack = new QStackedLayout(this);
-
-    m_skeleton = new QWidget;
-    m_skeleton->setAccessibleName(tr("Loading home"));
-    auto* bones = new QVBoxLayout(m_skeleton);
-    bones->setContentsMargins(16, 16, 16, 16);
-    bones->setSpacing(12);
-    bones->addWidget(new ShimmerLoader(40.0, 40, 20, ShimmerLoader::Shape::circle));
-    bones->addSpacing(24);
-    bones->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 180, 6));
-    bones->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 14, 4));
-    bones->addWidget(new ShimmerLoader(220.0, 14, 4));
-    bones->addStretch(1);
-    m_stack->addWidget(m_skeleton);
-
-    m_error = new QWidget;
-    auto* column = new QVBoxLayout(m_error);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addStretch(1);
-    auto* title = new StyledTextLabel(tr("Unable to load home"), AppTheme::headlineSmall,
-                                      [](const QWidget* w) { return AppTheme::txtPrimary(w); });
-    title->setAlignment(Qt::AlignHCenter);
-    column->addWidget(title);
-    m_errorText = new StyledTextLabel(QString(), AppTheme::bodyMedium,
-                                      [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-    m_errorText->setAlignment(Qt::AlignHCenter);
-    m_errorText->setWordWrap(true);
-    column->addSpacing(8);
-    column->addWidget(m_errorText);
-    column->addSpacing(16);
     QPointer<UnifiedHomePage> self(this);
-    auto* retry = new PrimaryButton(tr("Retry"), [self] {
+    PageStates::Builders builders;
+    builders.loading = [] {
+        auto* skeleton = new QWidget;
+        skeleton->setAccessibleName(tr("Loading home"));
+        auto* bones = new QVBoxLayout(skeleton);
+        bones->setContentsMargins(16, 16, 16, 16);
+        bones->setSpacing(12);
+        bones->addWidget(new ShimmerLoader(40.0, 40, 20, ShimmerLoader::Shape::circle));
+        bones->addSpacing(24);
+        bones->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 180, 6));
+        bones->addWidget(new ShimmerLoader(ShimmerLoader::kFill, 14, 4));
+        bones->addWidget(new ShimmerLoader(220.0, 14, 4));
+        bones->addStretch(1);
+        return skeleton;
+    };
+    builders.error = [self](const QString& message, std::function<void()> retry) {
+        auto* error = new QWidget;
+        auto* column = new QVBoxLayout(error);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->addStretch(1);
+        auto* title = new StyledTextLabel(tr("Unable to load home"), AppTheme::headlineSmall,
+                                          [](const QWidget* w) { return AppTheme::txtPrimary(w); });
+        title->setAlignment(Qt::AlignHCenter);
+        column->addWidget(title);
+        auto* text = new StyledTextLabel(message, AppTheme::bodyMedium, [](const QWidget* w) {
+            return AppTheme::txtSecondary(w);
+        });
+        text->setAlignment(Qt::AlignHCenter);
+        text->setWordWrap(true);
+        column->addSpacing(8);
+        column->addWidget(text);
+        column->addSpacing(16);
+        auto* again = new PrimaryButton(tr("Retry"), std::move(retry));
         if (self) {
-            self->m_load->load();
+            self->m_retry = again;
         }
-    });
-    m_retry = retry;
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    m_stack->addWidget(m_error);
-
+        column->addWidget(again, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+        return error;
+    };
+    builders.content = [self]() -> QWidget* { return self->buildHome(*self->m_load->session()); };
+    m_states = new PageStates(std::move(builders));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_states);
+    m_phases.phase = [self] {
+        if (self->m_load->phase() == HomeSessionLoad::Phase::loading) {
+            return PageStates::Phase::loading;
+        }
+        return self->m_load->phase() == HomeSessionLoad::Phase::failed ? PageStates::Phase::error
+                                                                       : PageStates::Phase::content;
+    };
     HomeSessionLoad::Readers readers{.cached = m_env.cachedSession, .fetch = m_env.fetchSession};
     // Restores the stored workspace when the session lists memberships and none is active.
     readers.prepare = [team = m_env.team](SessionContext session) -> QCoro::Task<void> {
@@ -71,7 +84,14 @@ UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId, std::opt
         }
     };
     m_load = new HomeSessionLoad(std::move(readers), this);
+    m_phases.errorText = [self] { return self->m_loadError.value_or(QString()); };
+    m_phases.retry = [self] {
+        if (self) {
+            self->m_load->load();
+        }
+    };
     connect(m_load, &HomeSessionLoad::changed, this, &UnifiedHomePage::showPhase);
+    showPhase();
     m_load->load();
 }
 
@@ -90,30 +110,16 @@ void UnifiedHomePage::paintEvent(QPaintEvent*)
 
 void UnifiedHomePage::showPhase()
 {
-    switch (m_load->phase()) {
-    case HomeSessionLoad::Phase::loading:
-        m_loadError.reset();
-        m_stack->setCurrentWidget(m_skeleton);
-        return;
-    case HomeSessionLoad::Phase::failed: {
+    if (m_load->phase() == HomeSessionLoad::Phase::failed) {
         const std::optional<QString>& failure = m_load->failure();
         m_loadError = failure && !failure->isEmpty() ? *failure : tr("Please try again");
-        showError();
-        return;
+    } else if (m_load->phase() == HomeSessionLoad::Phase::loading) {
+        m_loadError.reset();
     }
-    case HomeSessionLoad::Phase::ready:
-        showHome(*m_load->session());
-        return;
-    }
+    applyPhase(m_states, m_phases);
 }
 
-void UnifiedHomePage::showError()
-{
-    m_errorText->setText(m_loadError.value_or(QString()));
-    m_stack->setCurrentWidget(m_error);
-}
-
-void UnifiedHomePage::showHome(const SessionContext& session)
+QWidget* UnifiedHomePage::buildHome(const SessionContext& session)
 {
     const TeamContextViewModel* team = m_env.team.data();
     HomeContextBridge::Fields fields;
@@ -127,6 +133,5 @@ void UnifiedHomePage::showHome(const SessionContext& session)
     // Built as the bridge's child: the page reads the bridge while it is being built.
     m_home = new MobileHomePage(std::move(inputs), m_env.home, bridge);
     bridge->layout()->addWidget(m_home);
-    m_stack->addWidget(bridge);
-    m_stack->setCurrentWidget(bridge);
+    return bridge;
 }

@@ -2,6 +2,7 @@
 
 #include "models/session_context.h"
 #include "pages/landing/leader/mobile_home_page.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,9 +13,8 @@
 #include <functional>
 #include <optional>
 
-class QStackedLayout;
 class HomeSessionLoad;
-class StyledTextLabel;
+class PageStates;
 class TeamContextViewModel;
 
 // The narrow layout's home at "/unified-home". Stand-in: takes the session context cached in
@@ -50,18 +50,16 @@ protected:
 
 private:
     void showPhase();
-    void showHome(const SessionContext& session);
-    void showError();
+    [[nodiscard]] QWidget* buildHome(const SessionContext& session);
 
     std::optional<QString> m_conversationId;
     std::optional<QString> m_from;
     Environment m_env;
     HomeSessionLoad* m_load = nullptr;
     std::optional<QString> m_loadError;
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_skeleton = nullptr;
-    QWidget* m_error = nullptr;
-    StyledTextLabel* m_errorText = nullptr;
-    QWidget* m_retry = nullptr;
+    PageStates* m_states = nullptr;
+    PhaseSource m_phases;
+    // The error phase's "Retry" while it shows.
+    QPointer<QWidget> m_retry;
     QPointer<MobileHomePage> m_home;
 };

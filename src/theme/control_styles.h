@@ -397,6 +397,32 @@ inline constexpr StateCardStyle goalsWarning{.icon = &KeldTokens::accent,
                                              .cardMaxWidth = 620,
                                              .bodyMargins = {16, 16, 16, 16},
                                              .cardFillsWidth = true};
+// The strategies list without a play: the accent mark (36) over a card heading, the message
+// and the page's button, in a card across the band (at most 560).
+inline constexpr StateCardStyle strategiesEmpty{.icon = &KeldTokens::accentAdapted,
+                                                .iconSize = 36,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::cardHeading,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {24, 28, 24, 28},
+                                                .spacing = 10,
+                                                .topStretch = 0,
+                                                .bottomStretch = 1,
+                                                .carded = true,
+                                                .cardMaxWidth = 560,
+                                                .bodyMargins = {16, 16, 16, 16},
+                                                .cardFillsWidth = true};
+// A strategy that is not there any more: the tertiary mark (44) over a card heading, the message
+// and the way back, 10 apart, in the body's upper middle.
+inline constexpr StateCardStyle strategyMissing{.icon = &KeldTokens::txtTertiary,
+                                                .iconSize = 44,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::cardHeading,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {24, 24, 24, 24},
+                                                .spacing = 10};
 } // namespace StateCardStyles
 
 namespace CardStyles {

@@ -735,6 +735,22 @@ V2DashboardPage::V2DashboardPage(DashboardEnvironment environment, QWidget* pare
     }
     m_session =
         new HomeSessionLoad({.cached = m_env.cachedSession, .fetch = m_env.fetchSession}, this);
+    m_phases.phase = [session = m_session] {
+        if (session->phase() == HomeSessionLoad::Phase::loading) {
+            return PageStates::Phase::loading;
+        }
+        return session->phase() == HomeSessionLoad::Phase::failed ? PageStates::Phase::error
+                                                                  : PageStates::Phase::content;
+    };
+    m_phases.errorText = [session = m_session] {
+        return session->failure().value_or(QStringLiteral("Unable to load session"));
+    };
+    // The actions follow the body from now on.
+    m_phases.contentShown = [this] {
+        PageChrome chrome = m_scaffold->chrome();
+        chrome.actions = PageChrome::makeActions(QList<PageChrome::ActionFactory>(*chrome.actions));
+        m_scaffold->setChrome(chrome);
+    };
     connect(m_session, &HomeSessionLoad::changed, this, &V2DashboardPage::showSessionPhase);
     m_session->load();
 }
@@ -847,22 +863,7 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
 
 void V2DashboardPage::showSessionPhase()
 {
-    switch (m_session->phase()) {
-    case HomeSessionLoad::Phase::loading:
-        m_states->showLoading();
-        return;
-    case HomeSessionLoad::Phase::failed:
-        m_states->showError(
-            m_session->failure().value_or(QStringLiteral("Unable to load session")));
-        return;
-    case HomeSessionLoad::Phase::ready:
-        break;
-    }
-    m_states->showContent();
-    // The actions follow the body from now on.
-    PageChrome chrome = m_scaffold->chrome();
-    chrome.actions = PageChrome::makeActions(QList<PageChrome::ActionFactory>(*chrome.actions));
-    m_scaffold->setChrome(chrome);
+    applyPhase(m_states, m_phases);
 }
 
 HomeContextBridge::Fields V2DashboardPage::bridgeFields() const

@@ -7,6 +7,7 @@
 #include "state/dashboard/dashboard_controller.h"
 #include "state/dashboard/home_session_load.h"
 #include "state/dashboard_view_mode.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/widget_tile.h"
 
@@ -237,6 +238,7 @@ private:
     HomeSessionLoad* m_session = nullptr;
     PageScaffold* m_scaffold = nullptr;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     QPointer<HomeContextBridge> m_bridge;
     QPointer<DashboardBody> m_body;
 };

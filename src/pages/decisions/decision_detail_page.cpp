@@ -21,7 +21,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -118,6 +118,37 @@ QVBoxLayout* detailColumn(QWidget* box)
     return column;
 }
 
+QWidget* ruleSkeleton()
+{
+    // Two cards laid out like the loaded ones, at the hero card's and the scope section's
+    // insets (16 beside the card's own padding, 14 above).
+    const QList<SkeletonShape> hero{
+        // The status chip, the section label, then the condition's two lines.
+        SkeletonShape::block({16, 14, 72, 22}, 11),
+        SkeletonShape::bar({16, 46, 120, 12}),
+        SkeletonShape::bar({16, 68, -16, 20}),
+        SkeletonShape::bar({16, 96, 220, 20}, 4, true),
+    };
+    const QList<SkeletonShape> scope{
+        // The section label, then a row of scope chips.
+        SkeletonShape::bar({16, 14, 130, 12}),
+        SkeletonShape::block({16, 36, 96, 22}, 11),
+        SkeletonShape::block({120, 36, 128, 22}, 11),
+        SkeletonShape::block({256, 36, 80, 22}, 11),
+    };
+    QWidget* cards =
+        skeletonCards(QList<QList<SkeletonShape>>{hero, scope}, SkeletonStyles::shimmer, 16);
+    cards->setObjectName(QStringLiteral("ruleSkeleton"));
+    cards->setMaximumWidth(1280);
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    column->addWidget(cards);
+    column->addStretch(1);
+    return box;
+}
+
 } // namespace
 
 DecisionDetailPage::DecisionDetailPage(Environment environment, QWidget* parent)
@@ -143,21 +174,12 @@ DecisionDetailPage::DecisionDetailPage(Environment environment, QWidget* parent)
                 }
             });
 
-    PageStates::Builders builders;
-    builders.loading = [] { return buildSkeleton(); };
-    builders.error = [this](const QString&, std::function<void()>) { return buildNotFound(); };
-    builders.content = [this] { return buildContent(); };
-    m_states = new PageStates(std::move(builders));
-    m_states->setObjectName(QStringLiteral("ruleStates"));
-
     QPointer<DecisionDetailPage> self(this);
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("Rule details");
-    frame.body = m_states;
-    frame.showBack = true;
-    frame.fullWidth = true;
+    // The menu of a rule the user may manage: a control of its own in the bar, the anchor of
+    // its popup.
+    QList<PageChrome::ActionFactory> menu;
     if (m_env.canManage) {
-        frame.actions = {[self](QWidget* parent) -> QWidget* {
+        menu = {[self](QWidget* parent) -> QWidget* {
             auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
             auto* more = new TopBarIconButton(
                 AppIcons::moreHorizontal, QStringLiteral("More"),
@@ -192,9 +214,45 @@ DecisionDetailPage::DecisionDetailPage(Environment environment, QWidget* parent)
             return more;
         }};
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Rule details"),
+         .showBack = true,
+         .fullWidth = true,
+         .extraActions = std::move(menu),
+         .states = {
+             .loading = [] { return ruleSkeleton(); },
+             .error =
+                 [self](const QString&, std::function<void()>) {
+                     auto* card = new StateCard(
+                         {.icon = AppIcons::circleHelp,
+                          .title = QStringLiteral("I can't find this rule"),
+                          .message = QStringLiteral("It may have been deleted."),
+                          .actionLabel = QStringLiteral("Back to your rules"),
+                          .action =
+                              [self] {
+                                  if (self && self->m_env.replaceLocation) {
+                                      self->m_env.replaceLocation(QStringLiteral("/decisions"));
+                                  }
+                              }},
+                         StateCardStyles::notFound);
+                     card->setObjectName(QStringLiteral("ruleNotFound"));
+                     return card;
+                 },
+             .content = [this] { return buildContent(); },
+         }});
+    m_states = m_frame->states();
+    m_states->setObjectName(QStringLiteral("ruleStates"));
+    m_phases.phase = [c] {
+        if (c->phase() == DecisionDetailController::Phase::loading) {
+            return PageStates::Phase::loading;
+        }
+        return c->phase() == DecisionDetailController::Phase::notFound ? PageStates::Phase::error
+                                                                       : PageStates::Phase::content;
+    };
+    m_phases.errorText = [] { return QStringLiteral("I can't find this rule"); };
+    // The rule is drawn anew on every change (the condition's draft is carried over).
+    m_phases.rebuildContent = true;
 
     m_screenContext = std::make_unique<SingleEntityScreenContext>(
         this, m_env.screenContext, m_env.routePath, QStringLiteral("decisions.detail"),
@@ -220,70 +278,10 @@ void DecisionDetailPage::refresh()
     if (m_menuButton) {
         m_menuButton->setVisible(c.rule().has_value());
     }
-    switch (c.phase()) {
-    case DecisionDetailController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case DecisionDetailController::Phase::notFound:
-        m_states->showError(QStringLiteral("I can't find this rule"));
-        break;
-    case DecisionDetailController::Phase::shown:
-        if (m_conditionField) {
-            m_conditionDraft = m_conditionField->text();
-        }
-        m_states->showContent(true);
-        break;
+    if (c.phase() == DecisionDetailController::Phase::shown && m_conditionField) {
+        m_conditionDraft = m_conditionField->text();
     }
-}
-
-QWidget* DecisionDetailPage::buildSkeleton()
-{
-    // Two cards laid out like the loaded ones, at the hero card's and the scope section's
-    // insets (16 beside the card's own padding, 14 above).
-    const QList<SkeletonShape> hero{
-        // The status chip, the section label, then the condition's two lines.
-        SkeletonShape::block({16, 14, 72, 22}, 11),
-        SkeletonShape::bar({16, 46, 120, 12}),
-        SkeletonShape::bar({16, 68, -16, 20}),
-        SkeletonShape::bar({16, 96, 220, 20}, 4, true),
-    };
-    const QList<SkeletonShape> scope{
-        // The section label, then a row of scope chips.
-        SkeletonShape::bar({16, 14, 130, 12}),
-        SkeletonShape::block({16, 36, 96, 22}, 11),
-        SkeletonShape::block({120, 36, 128, 22}, 11),
-        SkeletonShape::block({256, 36, 80, 22}, 11),
-    };
-    QWidget* cards =
-        skeletonCards(QList<QList<SkeletonShape>>{hero, scope}, SkeletonStyles::shimmer, 16);
-    cards->setObjectName(QStringLiteral("ruleSkeleton"));
-    cards->setMaximumWidth(1280);
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    column->addWidget(cards);
-    column->addStretch(1);
-    return box;
-}
-
-QWidget* DecisionDetailPage::buildNotFound()
-{
-    QPointer<DecisionDetailPage> self(this);
-    auto* card =
-        new StateCard({.icon = AppIcons::circleHelp,
-                       .title = QStringLiteral("I can't find this rule"),
-                       .message = QStringLiteral("It may have been deleted."),
-                       .actionLabel = QStringLiteral("Back to your rules"),
-                       .action =
-                           [self] {
-                               if (self && self->m_env.replaceLocation) {
-                                   self->m_env.replaceLocation(QStringLiteral("/decisions"));
-                               }
-                           }},
-                      StateCardStyles::notFound);
-    card->setObjectName(QStringLiteral("ruleNotFound"));
-    return card;
+    applyPhase(m_states, m_phases);
 }
 
 QWidget* DecisionDetailPage::buildContent()

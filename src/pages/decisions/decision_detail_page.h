@@ -2,6 +2,7 @@
 
 #include "pages/decisions/widgets/decision_scope_picker.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@
 
 class DecisionDetailController;
 class PageStates;
+class ScreenFrame;
 class SingleEntityScreenContext;
 
 // One standing rule at "/decisions/:id": its status, condition, scope, response options,
@@ -63,11 +65,11 @@ private:
     [[nodiscard]] QWidget* buildReachMeSection();
     [[nodiscard]] QWidget* buildExecutionsSection();
     [[nodiscard]] QWidget* buildProvenanceFooter();
-    [[nodiscard]] QWidget* buildNotFound();
-    [[nodiscard]] static QWidget* buildSkeleton();
 
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     QPointer<QWidget> m_menuButton;
     // The condition editor is open (the page's own interface state; its text lives below).
     bool m_editingCondition = false;

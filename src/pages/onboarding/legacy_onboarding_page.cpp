@@ -138,6 +138,14 @@ OnboardingPage::OnboardingPage(Environment environment, QWidget* parent)
     builders.content = [this] { return buildContent(); };
     m_states = new PageStates(std::move(builders));
     layout->addWidget(m_states, 1);
+    m_phases = phasesOf(m_controller.get());
+    m_phases.retry = [controller = QPointer<LegacyOnboardingController>(m_controller.get())] {
+        if (controller) {
+            AsyncErrors::detach(controller->initialize());
+        }
+    };
+    // A change while the steps show updates them in place (the step being typed in stays).
+    m_phases.contentShown = [this] { refreshContent(); };
 
     connect(m_controller.get(), &LegacyOnboardingController::changed, this,
             &OnboardingPage::refresh);
@@ -179,27 +187,7 @@ TextActionButton* OnboardingPage::platformChip(const QString& platform) const
 
 void OnboardingPage::refresh()
 {
-    switch (m_controller->phase()) {
-    case LegacyOnboardingController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case LegacyOnboardingController::Phase::error: {
-        QPointer<LegacyOnboardingController> controller(m_controller.get());
-        m_states->showError(m_controller->errorText(), [controller] {
-            if (controller) {
-                AsyncErrors::detach(controller->initialize());
-            }
-        });
-        return;
-    }
-    case LegacyOnboardingController::Phase::content:
-        break;
-    }
-    if (m_states->phase() != PageStates::Phase::content) {
-        m_states->showContent();
-    } else {
-        refreshContent();
-    }
+    applyPhase(m_states, m_phases);
 }
 
 QWidget* OnboardingPage::buildContent()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/onboarding/legacy_onboarding_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,7 @@ private:
 
     std::unique_ptr<LegacyOnboardingController> m_controller;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     TopBarIconButton* m_options = nullptr;
     QPointer<QVBoxLayout> m_column;
     QPointer<OnboardingProgress> m_progress;

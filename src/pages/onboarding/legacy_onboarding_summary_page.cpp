@@ -239,6 +239,9 @@ OnboardingSummaryPage::OnboardingSummaryPage(Environment environment, QWidget* p
     builders.content = [this] { return buildContent(); };
     m_states = new PageStates(std::move(builders));
     layout->addWidget(m_states);
+    // The summary is built anew whenever it changes.
+    m_phases = phasesOf(m_controller.get());
+    m_phases.rebuildContent = true;
     connect(m_controller.get(), &LegacyOnboardingSummaryController::changed, this,
             &OnboardingSummaryPage::refresh);
     connect(m_controller.get(), &LegacyOnboardingSummaryController::navigateTo, this,
@@ -290,17 +293,7 @@ QString OnboardingSummaryPage::statusLabel(OnboardingStepState state)
 
 void OnboardingSummaryPage::refresh()
 {
-    switch (m_controller->phase()) {
-    case LegacyOnboardingSummaryController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case LegacyOnboardingSummaryController::Phase::error:
-        m_states->showError(m_controller->errorText());
-        return;
-    case LegacyOnboardingSummaryController::Phase::content:
-        m_states->showContent(true);
-        return;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 QWidget* OnboardingSummaryPage::buildContent()

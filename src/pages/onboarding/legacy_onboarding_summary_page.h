@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/onboarding/legacy_onboarding_summary_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QPointer>
 #include <QString>
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<LegacyOnboardingSummaryController> m_controller;
     std::function<void(const QString&)> m_copyText;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     QPointer<QWidget> m_stepList;
     QPointer<QWidget> m_supporter;
     QPointer<QWidget> m_qr;

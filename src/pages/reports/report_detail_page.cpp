@@ -131,6 +131,9 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
     };
     m_screenContext = ReportParts::detailContext(
         this, std::move(lookup), state, u"reports.detail"_s, std::move(entity), u"This report"_s);
+    m_phases.phase = [controller] { return pagePhaseOf(controller->phase()); };
+    m_phases.errorText = [] { return u"I couldn't load this report."_s; };
+    m_phases.rebuildContent = true;
     connect(m_controller.get(), &ReportDetailController::changed, this, &ReportDetailPage::sync);
     sync();
     AsyncErrors::detach(m_controller->load());
@@ -145,17 +148,7 @@ ReportDetailPage::~ReportDetailPage()
 void ReportDetailPage::sync()
 {
     m_scaffold->setTitle(m_controller->title());
-    switch (m_controller->phase()) {
-    case ReportDetailController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case ReportDetailController::Phase::error:
-        m_states->showError(u"I couldn't load this report."_s);
-        break;
-    case ReportDetailController::Phase::content:
-        m_states->showContent(true);
-        break;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 void ReportDetailPage::open(const QString& location)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/reports/reports_controllers.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QWidget>
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<ReportDetailController> m_controller;
     std::function<void(const QString&)> m_open;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     PageScaffold* m_scaffold = nullptr;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
 };

@@ -6,6 +6,7 @@
 #include "state/strategies/strategy_text.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/clamped_text_label.h"
@@ -14,10 +15,9 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
@@ -119,24 +119,25 @@ StrategiesPage::StrategiesPage(Environment environment, QWidget* parent)
     m_context = new ContextualListView(m_env.screenContext, {}, m_listSlot);
     column->addWidget(m_context, 1);
 
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("Strategies");
-    frame.body = body;
-    frame.showBack = true;
-    frame.fullWidth = true;
-    PageIntroCard::Params intro;
-    intro.pageId = QStringLiteral("strategies");
-    intro.eyebrow = QStringLiteral("What are");
-    intro.title = QStringLiteral("Strategies");
-    intro.description = QStringLiteral(
-        "The plays I'm running in pursuit of each Goal — the theory of how we'll actually win.");
-    intro.example = QStringLiteral(
-        "\"Win Coimbatore South by maxing out OBC turnout in 3 wards\" or \"Grow revenue by "
-        "upselling existing customers to the Pro tier.\"");
-    frame.intro = intro;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Strategies"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("strategies"),
+                 .title = QStringLiteral("Strategies"),
+                 .description = QStringLiteral("The plays I'm running in pursuit of each Goal — "
+                                               "the theory of how we'll actually win."),
+                 .eyebrow = QStringLiteral("What are"),
+                 .example = QStringLiteral(
+                     "\"Win Coimbatore South by maxing out OBC turnout in 3 wards\" or \"Grow "
+                     "revenue by upselling existing customers to the Pro tier.\""),
+             },
+         .showBack = true,
+         .fullWidth = true,
+         // The list keeps its own loading, error and empty rows: the body is its content.
+         .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
     rebuildList();
     publishContext();
     refresh();
@@ -182,7 +183,44 @@ void StrategiesPage::rebuildList()
             self->m_env.controller->setLoadedStrategies(strategies);
         }
     };
-    m_emptyHost = buildEmpty();
+    // Without a goal the way on is to add one; on a goal, a manager may draft a play for it.
+    const std::optional<QString>& goalId = c->goalId();
+    const bool forGoal = goalId && !goalId->isEmpty();
+    QList<QWidget*> buttons;
+    if (!forGoal) {
+        auto* goals = new PrimaryButton(QStringLiteral("Go to goals"), [self] {
+            if (self && self->m_env.push) {
+                self->m_env.push(QStringLiteral("/goals"));
+            }
+        });
+        goals->setObjectName(QStringLiteral("goToGoals"));
+        buttons.append(goals);
+    } else if (m_env.mayManage) {
+        const QString id = *goalId;
+        auto* again = new PrimaryButton(QStringLiteral("Restrategize"), [self, id] {
+            if (self) {
+                AsyncErrors::detach(self->restrategize(id));
+            }
+        });
+        again->setObjectName(QStringLiteral("emptyRestrategize"));
+        buttons.append(again);
+    }
+    auto* empty = new StateCard(
+        {.icon = AppIcons::target,
+         .title = forGoal ? QStringLiteral("No strategy on this goal yet")
+                          : QStringLiteral("No play in motion yet"),
+         .message = forGoal ? QStringLiteral("I can draft one — you ratify it; I run it. Tell me "
+                                             "anything to focus on, or skip and I'll work from "
+                                             "what I know.")
+                            : QStringLiteral("Add a goal, then I'll draft a play to hit it. You "
+                                             "ratify; I run it."),
+         .buttons = buttons},
+        StateCardStyles::strategiesEmpty);
+    empty->setObjectName(QStringLiteral("strategiesEmptyState"));
+    if (auto* title = empty->findChild<QWidget*>(QStringLiteral("stateCardTitle"))) {
+        title->setObjectName(QStringLiteral("strategiesEmptyTitle"));
+    }
+    m_emptyHost = empty;
     options.common.emptyState = m_emptyHost;
     options.common.errorBuilder = [](const std::exception_ptr& error, std::function<void()> retry) {
         auto* view = new FriendlyErrorView(translateError(error, QStringLiteral("your strategies")),
@@ -332,64 +370,4 @@ QCoro::Task<void> StrategiesPage::restrategize(QString goalId)
 {
     auto opening = showRestrategizeDialog(this, m_env.launcher.get(), std::move(goalId));
     (void)co_await std::move(opening);
-}
-
-QWidget* StrategiesPage::buildEmpty()
-{
-    const std::optional<QString>& goalId = m_env.controller->goalId();
-    const bool forGoal = goalId && !goalId->isEmpty();
-    QPointer<StrategiesPage> self(this);
-    auto* host = new QWidget;
-    host->setObjectName(QStringLiteral("strategiesEmptyState"));
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(16, 16, 16, 16);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 28, 24, 28);
-    column->setSpacing(10);
-    column->addWidget(new LineIconView(AppIcons::target, 36, strategiesAccent), 0,
-                      Qt::AlignHCenter);
-    auto* title = new StyledTextLabel(forGoal ? QStringLiteral("No strategy on this goal yet")
-                                              : QStringLiteral("No play in motion yet"),
-                                      TextStyles::cardHeading);
-    title->setObjectName(QStringLiteral("strategiesEmptyTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* text = new StyledTextLabel(
-        forGoal ? QStringLiteral("I can draft one — you ratify it; I run it. Tell me anything to "
-                                 "focus on, or skip and I'll work from what I know.")
-                : QStringLiteral("Add a goal, then I'll draft a play to hit it. You ratify; I run "
-                                 "it."),
-        TextStyles::bodyMedium, strategiesSecondary);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    if (!forGoal) {
-        auto* goals = new PrimaryButton(QStringLiteral("Go to goals"), [self] {
-            if (self && self->m_env.push) {
-                self->m_env.push(QStringLiteral("/goals"));
-            }
-        });
-        goals->setObjectName(QStringLiteral("goToGoals"));
-        column->addWidget(goals, 0, Qt::AlignHCenter);
-    } else if (m_env.mayManage) {
-        const QString id = *goalId;
-        auto* again = new PrimaryButton(QStringLiteral("Restrategize"), [self, id] {
-            if (self) {
-                AsyncErrors::detach(self->restrategize(id));
-            }
-        });
-        again->setObjectName(QStringLiteral("emptyRestrategize"));
-        column->addWidget(again, 0, Qt::AlignHCenter);
-    }
-    auto* card = new ElegantCard(content);
-    card->setMaximumWidth(560);
-    // Centred by stretches, not by an alignment, so the card's wrapped text gets its height.
-    auto* band = new QHBoxLayout;
-    band->addStretch(1);
-    band->addWidget(card, 100);
-    band->addStretch(1);
-    outer->addLayout(band);
-    outer->addStretch(1);
-    return host;
 }

@@ -57,7 +57,6 @@ private:
     void refreshFilter();
     void publishContext();
     [[nodiscard]] QWidget* buildRow(const Strategy& strategy);
-    [[nodiscard]] QWidget* buildEmpty();
 
     Environment m_env;
     TextController* m_search = nullptr;

@@ -5,6 +5,7 @@
 #include "state/strategies/strategy_text.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -280,15 +281,81 @@ StrategyDetailPage::StrategyDetailPage(Environment environment, QWidget* parent)
                 }
             });
 
+    QPointer<StrategyDetailPage> self(this);
     PageStates::Builders builders;
     builders.loading = [] { return strategySkeleton(); };
-    builders.empty = [this] { return buildMissing(); };
-    builders.error = [this](const QString& message, std::function<void()>) {
-        return buildError(message);
+    // A strategy that is not there any more: the way back to the list.
+    builders.empty = [self] {
+        auto* missing =
+            new StateCard({.icon = AppIcons::target,
+                           .title = QStringLiteral("This strategy isn't here anymore"),
+                           .message = QStringLiteral("It may have been archived or replaced."),
+                           .actionLabel = QStringLiteral("Back to strategies"),
+                           .action =
+                               [self] {
+                                   if (self && self->m_env.close) {
+                                       self->m_env.close(self.data());
+                                   }
+                               }},
+                          StateCardStyles::strategyMissing);
+        missing->setObjectName(QStringLiteral("strategyMissing"));
+        missing->actionButton()->setObjectName(QStringLiteral("backToStrategies"));
+        if (auto* title = missing->findChild<QWidget*>(QStringLiteral("stateCardTitle"))) {
+            title->setObjectName(QStringLiteral("strategyMissingTitle"));
+        }
+        return missing;
     };
-    builders.content = [this] { return buildContent(); };
+    // A failed load: the error under a section label in a card, the retry at its right.
+    builders.error = [self](const QString& message, std::function<void()>) {
+        auto* box = new QWidget;
+        auto* column = strategyCardColumn(box);
+        column->addWidget(
+            new ElegantSectionLabel(QStringLiteral("I had trouble loading this strategy")));
+        auto* text = new StyledTextLabel(message, TextStyles::bodyMedium, strategyDetailSecondary);
+        text->setObjectName(QStringLiteral("strategyErrorText"));
+        column->addWidget(text);
+        auto* retry = new PrimaryButton(QStringLiteral("Retry"), [self] {
+            if (self) {
+                AsyncErrors::detach(self->m_env.controller->load());
+            }
+        });
+        retry->setObjectName(QStringLiteral("strategyRetry"));
+        retry->setAccessibleName(QStringLiteral("Retry"));
+        column->addWidget(retry, 0, Qt::AlignRight);
+        auto* card = new ElegantCard(box);
+        card->setObjectName(QStringLiteral("strategyError"));
+        auto* content = new QWidget;
+        auto* outer = new QVBoxLayout(content);
+        outer->setContentsMargins(16, 20, 16, 24);
+        outer->addWidget(card);
+        outer->addStretch(1);
+        return strategyScrolling(content);
+    };
+    builders.content = [this] {
+        m_builtRevision = m_env.controller->revision();
+        return buildContent();
+    };
     m_states = new PageStates(std::move(builders));
     m_states->setObjectName(QStringLiteral("strategyStates"));
+    m_phases.phase = [c] {
+        using Phase = StrategyDetailController::Phase;
+        if (c->phase() == Phase::failed) {
+            return PageStates::Phase::error;
+        }
+        if (c->phase() == Phase::missing) {
+            return PageStates::Phase::empty;
+        }
+        return c->phase() == Phase::shown ? PageStates::Phase::content : PageStates::Phase::loading;
+    };
+    m_phases.errorText = [c] { return c->loadError(); };
+    // The strategy shown is built anew only when it changed (its revision), not on a change of
+    // what runs.
+    m_phases.contentShown = [this] {
+        if (m_builtRevision != m_env.controller->revision()) {
+            m_states->showContent(true);
+        }
+        updateBusy();
+    };
 
     PageChrome chrome;
     chrome.title = QStringLiteral("Strategy");
@@ -298,7 +365,6 @@ StrategyDetailPage::StrategyDetailPage(Environment environment, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
 
-    QPointer<StrategyDetailPage> self(this);
     m_screenContext = std::make_unique<SingleEntityScreenContext>(
         this, m_env.screenContext, m_env.routePath, QStringLiteral("strategies.detail"),
         [self]() -> std::optional<JsonObject> {
@@ -329,24 +395,7 @@ void StrategyDetailPage::refresh()
 {
     const StrategyDetailController& c = *m_env.controller;
     updateChrome();
-    switch (c.phase()) {
-    case StrategyDetailController::Phase::loading:
-        m_states->showLoading();
-        break;
-    case StrategyDetailController::Phase::failed:
-        m_states->showError(c.loadError());
-        break;
-    case StrategyDetailController::Phase::missing:
-        m_states->showEmpty();
-        break;
-    case StrategyDetailController::Phase::shown:
-        if (m_states->phase() != PageStates::Phase::content || m_builtRevision != c.revision()) {
-            m_builtRevision = c.revision();
-            m_states->showContent(true);
-        }
-        updateBusy();
-        break;
-    }
+    applyPhase(m_states, m_phases);
 }
 
 void StrategyDetailPage::updateChrome()
@@ -770,63 +819,4 @@ QWidget* StrategyDetailPage::buildControlsRow()
     m_controlButton->setObjectName(QStringLiteral("strategyControl"));
     line->addWidget(m_controlButton);
     return row;
-}
-
-QWidget* StrategyDetailPage::buildError(const QString& message)
-{
-    QPointer<StrategyDetailPage> self(this);
-    auto* box = new QWidget;
-    auto* column = strategyCardColumn(box);
-    column->addWidget(
-        new ElegantSectionLabel(QStringLiteral("I had trouble loading this strategy")));
-    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium, strategyDetailSecondary);
-    text->setObjectName(QStringLiteral("strategyErrorText"));
-    column->addWidget(text);
-    auto* retry = new PrimaryButton(QStringLiteral("Retry"), [self] {
-        if (self) {
-            AsyncErrors::detach(self->m_env.controller->load());
-        }
-    });
-    retry->setObjectName(QStringLiteral("strategyRetry"));
-    retry->setAccessibleName(QStringLiteral("Retry"));
-    column->addWidget(retry, 0, Qt::AlignRight);
-    auto* card = new ElegantCard(box);
-    card->setObjectName(QStringLiteral("strategyError"));
-    auto* content = new QWidget;
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(16, 20, 16, 24);
-    outer->addWidget(card);
-    outer->addStretch(1);
-    return strategyScrolling(content);
-}
-
-QWidget* StrategyDetailPage::buildMissing()
-{
-    QPointer<StrategyDetailPage> self(this);
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("strategyMissing"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(10);
-    column->addStretch(1);
-    column->addWidget(new LineIconView(AppIcons::target, 44, strategyDetailTertiary), 0,
-                      Qt::AlignHCenter);
-    auto* title = new StyledTextLabel(QStringLiteral("This strategy isn't here anymore"),
-                                      TextStyles::cardHeading);
-    title->setAlignment(Qt::AlignCenter);
-    title->setObjectName(QStringLiteral("strategyMissingTitle"));
-    column->addWidget(title);
-    auto* text = new StyledTextLabel(QStringLiteral("It may have been archived or replaced."),
-                                     TextStyles::bodyMedium, strategyDetailSecondary);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    auto* back = new PrimaryButton(QStringLiteral("Back to strategies"), [self] {
-        if (self && self->m_env.close) {
-            self->m_env.close(self.data());
-        }
-    });
-    back->setObjectName(QStringLiteral("backToStrategies"));
-    column->addWidget(back, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    return box;
 }

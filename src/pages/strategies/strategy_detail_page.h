@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
@@ -64,13 +65,12 @@ private:
     [[nodiscard]] QWidget* buildScopeDetails();
     [[nodiscard]] QWidget* buildReviewHistory();
     [[nodiscard]] QWidget* buildControlsRow();
-    [[nodiscard]] QWidget* buildError(const QString& message);
-    [[nodiscard]] QWidget* buildMissing();
     void push(const QString& location) const;
 
     Environment m_env;
     PageScaffold* m_scaffold = nullptr;
     PageStates* m_states = nullptr;
+    PhaseSource m_phases;
     QPointer<PrimaryButton> m_controlButton;
     quint64 m_builtRevision = 0;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;

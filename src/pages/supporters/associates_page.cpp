@@ -15,6 +15,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -167,6 +168,15 @@ QWidget* howItWorks()
     return SupporterParts::box(inner);
 }
 
+// One phase of the Bot tab: a hairline card around a column, 12 apart inside 20 of padding.
+std::pair<QWidget*, QVBoxLayout*> botPhase()
+{
+    auto* inner = new QWidget;
+    auto* column = SupporterParts::column(inner, 12);
+    column->setContentsMargins(20, 20, 20, 20);
+    return {SupporterParts::box(inner), column};
+}
+
 } // namespace
 
 AssociatesPage::AssociatesPage(Environment environment, QWidget* parent)
@@ -174,58 +184,70 @@ AssociatesPage::AssociatesPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("AssociatesPage"));
-    auto* body = new QWidget;
-    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_column = SupporterParts::column(body, 16);
-    m_column->setContentsMargins(16, 16, 16, 16);
-    m_column->addWidget(buildSkeleton(), 1);
-    // A pull starts the page over: the skeleton, then the tabs, the shown one loading afresh.
-    ScreenFrame* frame = ScreenFrame::install(
-        this, {.title = QStringLiteral("Associates"),
-               .states = {.content = [body] { return body; }},
-               .onRefresh = [self = QPointer<AssociatesPage>(this)]() -> QCoro::Task<void> {
-                   if (!self) {
-                       co_return;
-                   }
-                   self->m_ready = false;
-                   clearLayout(self->m_column);
-                   self->m_column->addWidget(self->buildSkeleton(), 1);
-                   co_await QCoro::sleepFor(std::chrono::milliseconds(kIntroMs));
-                   if (self && !self->m_ready) {
-                       self->showTabs();
-                   }
-               }});
-    frame->states()->showContent();
+    // A pull starts the page over: the placeholder, then the tabs, the shown one loading afresh.
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Associates"),
+         .states = {
+             // The page's own placeholder: two tabs over three cards.
+             .loading =
+                 [] {
+                     auto* body = new QWidget;
+                     body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+                     auto* column = SupporterParts::column(body, 16);
+                     column->setContentsMargins(16, 16, 16, 16);
+                     auto* box = new QWidget;
+                     auto* bones = SupporterParts::column(box, 16);
+                     auto* tabs = new QHBoxLayout;
+                     tabs->setSpacing(12);
+                     tabs->addWidget(new SkeletonLine(0, 44, SkeletonStyles::supporterTab), 1);
+                     tabs->addWidget(new SkeletonLine(0, 44, SkeletonStyles::supporterTab), 1);
+                     bones->addLayout(tabs);
+                     for (int i = 0; i < 3; ++i) {
+                         bones->addWidget(new SkeletonLine(0, 120, SkeletonStyles::supporterCard));
+                     }
+                     bones->addStretch(1);
+                     column->addWidget(box, 1);
+                     return body;
+                 },
+             .content = [this] { return buildTabs(); }},
+         .onRefresh = [self = QPointer<AssociatesPage>(this)]() -> QCoro::Task<void> {
+             if (!self) {
+                 co_return;
+             }
+             self->m_ready = false;
+             self->m_frame->states()->showLoading();
+             co_await QCoro::sleepFor(std::chrono::milliseconds(kIntroMs));
+             if (self && !self->m_ready) {
+                 self->showTabs();
+             }
+         }});
+    m_frame->states()->showLoading();
     QTimer::singleShot(kIntroMs, this, &AssociatesPage::showTabs);
 }
 
 AssociatesPage::~AssociatesPage() = default;
 
-QWidget* AssociatesPage::buildSkeleton()
-{
-    auto* box = new QWidget;
-    auto* column = SupporterParts::column(box, 16);
-    auto* tabs = new QHBoxLayout;
-    tabs->setSpacing(12);
-    tabs->addWidget(new SkeletonLine(0, 44, SkeletonStyles::supporterTab), 1);
-    tabs->addWidget(new SkeletonLine(0, 44, SkeletonStyles::supporterTab), 1);
-    column->addLayout(tabs);
-    for (int i = 0; i < 3; ++i) {
-        column->addWidget(new SkeletonLine(0, 120, SkeletonStyles::supporterCard));
-    }
-    column->addStretch(1);
-    return box;
-}
-
 void AssociatesPage::showTabs()
 {
-    clearLayout(m_column);
     m_ready = true;
+    m_frame->states()->showContent(true);
+}
+
+QWidget* AssociatesPage::buildTabs()
+{
+    auto* body = new QWidget;
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_column = SupporterParts::column(body, 16);
+    m_column->setContentsMargins(16, 16, 16, 16);
     m_selector = new QWidget;
     new QHBoxLayout(m_selector);
     m_selector->layout()->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(m_selector);
+    // The tab of the body before goes with it.
+    m_tabWidget = nullptr;
     selectTab(m_tab);
+    return body;
 }
 
 void AssociatesPage::rebuildSelector()
@@ -267,15 +289,13 @@ QWidget* AssociatesPage::buildBotTab()
     column->addWidget(heading(QStringLiteral("Bot (Category I)"),
                               QStringLiteral("Full access supporters with comprehensive campaign "
                                              "involvement.")));
-    m_tabBody = new QWidget;
-    SupporterParts::column(m_tabBody);
-    column->addWidget(m_tabBody);
-    column->addWidget(howItWorks());
-    column->addStretch(1);
     BotTabController* controller = m_env.makeBotTab().release();
     controller->setParent(tab);
     m_bot = controller;
     m_supporters = nullptr;
+    column->addWidget(botStates());
+    column->addWidget(howItWorks());
+    column->addStretch(1);
     connect(controller, &BotTabController::changed, tab, [this] { refreshBot(); });
     connect(controller, &BotTabController::toast, tab,
             [this](ToastVariant variant, const QString& title, const QString& message) {
@@ -286,35 +306,53 @@ QWidget* AssociatesPage::buildBotTab()
     return SupporterParts::scrolling(tab);
 }
 
-void AssociatesPage::refreshBot()
+QWidget* AssociatesPage::botStates()
 {
-    if (!m_bot || !m_tabBody) {
-        return;
-    }
-    clearLayout(m_tabBody->layout());
-    auto* inner = new QWidget;
-    auto* column = SupporterParts::column(inner, 12);
-    column->setContentsMargins(20, 20, 20, 20);
+    QPointer<BotTabController> bot = m_bot;
+    auto* states = new PageStates(
+        {.loading =
+             [] {
+                 auto [card, column] = botPhase();
+                 auto* spinner = new IndeterminateSpinner(24, 2.5);
+                 spinner->setColorSource([](const QWidget*) { return purple(); });
+                 column->addWidget(spinner, 0, Qt::AlignHCenter);
+                 column->addWidget(SupporterParts::text(
+                     QStringLiteral("Loading your Keld Card..."), TextStyles::bodySmall,
+                     AppTheme::txtSecondary, false, Qt::AlignHCenter));
+                 return card;
+             },
+         .error =
+             [](const QString& message, std::function<void()> retry) {
+                 auto [card, column] = botPhase();
+                 column->addWidget(new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                                  .message = message,
+                                                  .actionLabel = QStringLiteral("Try Again"),
+                                                  .action = std::move(retry)},
+                                                 StateCardStyles::supporterError));
+                 return card;
+             },
+         .content = [this] { return botCard(); }});
+    m_tabStates = states;
+    m_tabPhases = {};
+    m_tabPhases.phase = [bot] { return pagePhaseOf(bot->phase()); };
+    m_tabPhases.errorText = [bot] {
+        return orSomethingWentWrong(bot->error().value_or(QString()));
+    };
+    m_tabPhases.retry = [bot] {
+        if (bot) {
+            AsyncErrors::detach(bot->checkExistingCard());
+        }
+    };
+    // The card and what may be done with it follow every change.
+    m_tabPhases.rebuildContent = true;
+    return states;
+}
+
+QWidget* AssociatesPage::botCard()
+{
+    auto [box, column] = botPhase();
     BotTabController* bot = m_bot;
-    switch (bot->phase()) {
-    case BotTabController::Phase::loading: {
-        auto* spinner = new IndeterminateSpinner(24, 2.5);
-        spinner->setColorSource([](const QWidget*) { return purple(); });
-        column->addWidget(spinner, 0, Qt::AlignHCenter);
-        column->addWidget(SupporterParts::text(QStringLiteral("Loading your Keld Card..."),
-                                               TextStyles::bodySmall, AppTheme::txtSecondary, false,
-                                               Qt::AlignHCenter));
-        break;
-    }
-    case BotTabController::Phase::error:
-        column->addWidget(
-            new StateCard({.icon = AppIcons::circleExclamationPoint,
-                           .message = orSomethingWentWrong(bot->error().value_or(QString())),
-                           .actionLabel = QStringLiteral("Try Again"),
-                           .action = [bot] { AsyncErrors::detach(bot->checkExistingCard()); }},
-                          StateCardStyles::supporterError));
-        break;
-    case BotTabController::Phase::noCard: {
+    if (bot->phase() == BotTabController::Phase::noCard) {
         column->addWidget(new AssetIconView(QStringLiteral("assets/icons/crown.svg"), 40,
                                             [](const QWidget*) { return purple(); }),
                           0, Qt::AlignHCenter);
@@ -333,41 +371,44 @@ void AssociatesPage::refreshBot()
             generate->setAccessibleName(QStringLiteral("Generate Card"));
             column->addWidget(generate, 0, Qt::AlignHCenter);
         }
-        break;
+        return box;
     }
-    case BotTabController::Phase::card: {
-        const MorvestaCard& card = *bot->card();
-        column->addWidget(SupporterParts::text(
-            QStringLiteral("Your Keld Card"), TextStyles::rowHeading, {}, false, Qt::AlignHCenter));
-        column->addWidget(SupporterParts::qrImage(
-                              SupporterRules::qrBytes(card.qrCode(), /*cutDataUrl=*/true), 200),
-                          0, Qt::AlignHCenter);
-        column->addWidget(SupporterParts::text(QStringLiteral("Card ID: ") + card.cardId(),
-                                               TextStyles::caption, AppTheme::txtSecondary, false,
-                                               Qt::AlignHCenter));
-        auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(12);
-        auto* share = new CleanButton(QStringLiteral("Share"), CleanButtonVariant::secondary,
-                                      [bot] { bot->shareCard(); });
-        share->setAccessibleName(QStringLiteral("Share"));
-        auto* copy = new CleanButton(QStringLiteral("Copy Link"), CleanButtonVariant::secondary,
-                                     [bot] { bot->copyLink(); });
-        copy->setAccessibleName(QStringLiteral("Copy Link"));
-        buttons->addWidget(SupporterParts::fullWidth(share), 1);
-        buttons->addWidget(SupporterParts::fullWidth(copy), 1);
-        column->addLayout(buttons);
-        if (bot->canGenerate()) {
-            auto* refresh =
-                new CleanButton(QStringLiteral("Refresh Card"), CleanButtonVariant::outline,
-                                [this] { AsyncErrors::detach(confirmRefresh()); });
-            refresh->setObjectName(QStringLiteral("refreshCard"));
-            refresh->setAccessibleName(QStringLiteral("Refresh Card"));
-            column->addWidget(SupporterParts::fullWidth(refresh));
-        }
-        break;
+    const MorvestaCard& card = *bot->card();
+    column->addWidget(SupporterParts::text(QStringLiteral("Your Keld Card"), TextStyles::rowHeading,
+                                           {}, false, Qt::AlignHCenter));
+    column->addWidget(
+        SupporterParts::qrImage(SupporterRules::qrBytes(card.qrCode(), /*cutDataUrl=*/true), 200),
+        0, Qt::AlignHCenter);
+    column->addWidget(SupporterParts::text(QStringLiteral("Card ID: ") + card.cardId(),
+                                           TextStyles::caption, AppTheme::txtSecondary, false,
+                                           Qt::AlignHCenter));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    auto* share = new CleanButton(QStringLiteral("Share"), CleanButtonVariant::secondary,
+                                  [bot] { bot->shareCard(); });
+    share->setAccessibleName(QStringLiteral("Share"));
+    auto* copy = new CleanButton(QStringLiteral("Copy Link"), CleanButtonVariant::secondary,
+                                 [bot] { bot->copyLink(); });
+    copy->setAccessibleName(QStringLiteral("Copy Link"));
+    buttons->addWidget(SupporterParts::fullWidth(share), 1);
+    buttons->addWidget(SupporterParts::fullWidth(copy), 1);
+    column->addLayout(buttons);
+    if (bot->canGenerate()) {
+        auto* refresh = new CleanButton(QStringLiteral("Refresh Card"), CleanButtonVariant::outline,
+                                        [this] { AsyncErrors::detach(confirmRefresh()); });
+        refresh->setObjectName(QStringLiteral("refreshCard"));
+        refresh->setAccessibleName(QStringLiteral("Refresh Card"));
+        column->addWidget(SupporterParts::fullWidth(refresh));
     }
+    return box;
+}
+
+void AssociatesPage::refreshBot()
+{
+    if (!m_bot || !m_tabStates) {
+        return;
     }
-    m_tabBody->layout()->addWidget(SupporterParts::box(inner));
+    applyPhase(m_tabStates, m_tabPhases);
 }
 
 QCoro::Task<void> AssociatesPage::confirmRefresh()
@@ -430,9 +471,7 @@ QWidget* AssociatesPage::buildSupportersTab()
     chips->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(chips);
 
-    m_tabBody = new QWidget;
-    SupporterParts::column(m_tabBody, 12);
-    column->addWidget(m_tabBody);
+    column->addWidget(supportersStates());
     column->addStretch(1);
     connect(controller, &SupportersTabController::changed, tab, [this] { refreshSupporters(); });
     connect(controller, &SupportersTabController::toast, tab,
@@ -444,13 +483,71 @@ QWidget* AssociatesPage::buildSupportersTab()
     return SupporterParts::scrolling(tab);
 }
 
+QWidget* AssociatesPage::supportersStates()
+{
+    QPointer<SupportersTabController> tab = m_supporters;
+    auto* states = new PageStates(
+        {.loading =
+             [] {
+                 auto* placeholder = new QWidget;
+                 auto* column = SupporterParts::column(placeholder, 12);
+                 for (int i = 0; i < 3; ++i) {
+                     column->addWidget(new SkeletonLine(0, 100, SkeletonStyles::supporterCard));
+                 }
+                 return placeholder;
+             },
+         .empty =
+             [this, tab] {
+                 m_emptyFiltered = tab->isFiltered();
+                 return new ElegantEmptyState(
+                     {.iconAsset = QStringLiteral("assets/icons/team.svg"),
+                      .title = m_emptyFiltered ? QStringLiteral("No supporters match your filters")
+                                               : QStringLiteral("No supporters yet"),
+                      .message = m_emptyFiltered
+                                     ? QStringLiteral("Try adjusting your search or filters.")
+                                     : QStringLiteral("Share your Keld Card to get supporters.")});
+             },
+         .error =
+             [](const QString& message, std::function<void()> retry) {
+                 return new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                       .message = message,
+                                       .actionLabel = QStringLiteral("Try Again"),
+                                       .action = std::move(retry)},
+                                      StateCardStyles::supporterError);
+             },
+         .content = [this] { return supporterRows(); }});
+    m_tabStates = states;
+    m_tabPhases = {};
+    m_tabPhases.phase = [tab] { return pagePhaseOf(tab->phase()); };
+    m_tabPhases.errorText = [tab] {
+        return orSomethingWentWrong(tab->error().value_or(QString()));
+    };
+    m_tabPhases.retry = [tab] {
+        if (tab) {
+            AsyncErrors::detach(tab->load());
+        }
+    };
+    // The rows follow every change of the search, the filter and the list.
+    m_tabPhases.rebuildContent = true;
+    // The empty card says whether a search or filter left nothing.
+    m_tabPhases.changed = [this, tab] {
+        if (m_tabStates && m_tabStates->phase() == PageStates::Phase::empty &&
+            tab->isFiltered() != m_emptyFiltered) {
+            m_tabStates->showEmpty(true);
+        }
+    };
+    return states;
+}
+
 void AssociatesPage::refreshSupporters()
 {
-    if (!m_supporters || !m_tabBody || !m_tabWidget) {
+    if (!m_supporters || !m_tabStates) {
         return;
     }
     SupportersTabController* tab = m_supporters;
-    if (auto* chips = m_tabWidget->findChild<QWidget*>(QStringLiteral("statusChips"))) {
+    if (auto* chips = !m_tabWidget
+                          ? nullptr
+                          : m_tabWidget->findChild<QWidget*>(QStringLiteral("statusChips"))) {
         clearLayout(chips->layout());
         auto* row = static_cast<QHBoxLayout*>(chips->layout());
         row->setSpacing(8);
@@ -465,35 +562,14 @@ void AssociatesPage::refreshSupporters()
         }
         row->addStretch(1);
     }
-    QLayout* layout = m_tabBody->layout();
-    clearLayout(layout);
-    switch (tab->phase()) {
-    case SupportersTabController::Phase::loading:
-        for (int i = 0; i < 3; ++i) {
-            layout->addWidget(new SkeletonLine(0, 100, SkeletonStyles::supporterCard));
-        }
-        return;
-    case SupportersTabController::Phase::error:
-        layout->addWidget(
-            new StateCard({.icon = AppIcons::circleExclamationPoint,
-                           .message = orSomethingWentWrong(tab->error().value_or(QString())),
-                           .actionLabel = QStringLiteral("Try Again"),
-                           .action = [tab] { AsyncErrors::detach(tab->load()); }},
-                          StateCardStyles::supporterError));
-        return;
-    case SupportersTabController::Phase::empty: {
-        const bool filtered = tab->isFiltered();
-        layout->addWidget(new ElegantEmptyState(
-            {.iconAsset = QStringLiteral("assets/icons/team.svg"),
-             .title = filtered ? QStringLiteral("No supporters match your filters")
-                               : QStringLiteral("No supporters yet"),
-             .message = filtered ? QStringLiteral("Try adjusting your search or filters.")
-                                 : QStringLiteral("Share your Keld Card to get supporters.")}));
-        return;
-    }
-    case SupportersTabController::Phase::content:
-        break;
-    }
+    applyPhase(m_tabStates, m_tabPhases);
+}
+
+QWidget* AssociatesPage::supporterRows()
+{
+    SupportersTabController* tab = m_supporters;
+    auto* body = new QWidget;
+    auto* list = SupporterParts::column(body, 12);
     const Timestamp now = Timestamp::now();
     for (const EnrichedSupporter& supporter : tab->shown()) {
         const SupporterRelationship& relationship = supporter.relationship();
@@ -557,8 +633,9 @@ void AssociatesPage::refreshSupporters()
             buttons->addWidget(SupporterParts::fullWidth(remove), 1);
         }
         column->addLayout(buttons);
-        layout->addWidget(SupporterParts::box(inner));
+        list->addWidget(SupporterParts::box(inner));
     }
+    return body;
 }
 
 QCoro::Task<void> AssociatesPage::confirmRemove(QString id, QString name)

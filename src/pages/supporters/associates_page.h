@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/supporters/associates_controllers.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 class PageStates;
 class QVBoxLayout;
+class ScreenFrame;
 
 // "Associates": the leader's support card with how joining works (the Bot tab) and the leader's
 // supporters with their status filter, search and removal (the Supporters tab). Each tab shown
@@ -48,10 +50,16 @@ public:
 
 private:
     void showTabs();
+    // The page's body once its placeholder is done: the tab selector over the tab shown.
+    [[nodiscard]] QWidget* buildTabs();
     void rebuildSelector();
-    [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildBotTab();
     [[nodiscard]] QWidget* buildSupportersTab();
+    // The phases of the tab shown, following its controller.
+    [[nodiscard]] QWidget* botStates();
+    [[nodiscard]] QWidget* botCard();
+    [[nodiscard]] QWidget* supportersStates();
+    [[nodiscard]] QWidget* supporterRows();
     void refreshBot();
     void refreshSupporters();
 
@@ -61,7 +69,11 @@ private:
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_selector;
     QPointer<QWidget> m_tabWidget;
-    QPointer<QWidget> m_tabBody;
+    ScreenFrame* m_frame = nullptr;
+    QPointer<PageStates> m_tabStates;
+    PhaseSource m_tabPhases;
+    // The empty Supporters card was built for a search or filter.
+    bool m_emptyFiltered = false;
     QPointer<BotTabController> m_bot;
     QPointer<SupportersTabController> m_supporters;
 };

@@ -53,7 +53,25 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
                           .name = QStringLiteral("myLeadersPlaceholder")},
                          SkeletonStyles::card);
                  },
-             .empty = [this] { return buildEmpty(); },
+             // The way to back a leader: scanning their Keld Card.
+             .empty =
+                 [this] {
+                     auto* scan = new CleanButton(
+                         QStringLiteral("Scan QR Code"), CleanButtonVariant::primary,
+                         [this] { showInfo(this, QStringLiteral("QR Scanner coming soon")); });
+                     scan->setAccessibleName(QStringLiteral("Scan QR Code"));
+                     auto* holder = new QWidget;
+                     auto* column = SupporterParts::column(holder);
+                     column->setContentsMargins(16, 24, 16, 24);
+                     column->addWidget(new ElegantEmptyState(
+                         {.icon = AppIcons::users,
+                          .title = QStringLiteral("Not supporting anyone yet"),
+                          .message =
+                              QStringLiteral("Scan a Keld Card to pledge your support to a leader"),
+                          .action = scan}));
+                     column->addStretch(1);
+                     return holder;
+                 },
              .error =
                  [](const QString& message, std::function<void()> retry) {
                      return SupporterParts::errorCard(message, std::move(retry));
@@ -87,24 +105,6 @@ QCoro::Task<void> MyLeadersPage::editSupport(JsonObject entry)
     if (self && reload) {
         AsyncErrors::detach(self->m_controller->load());
     }
-}
-
-QWidget* MyLeadersPage::buildEmpty()
-{
-    auto* scan =
-        new CleanButton(QStringLiteral("Scan QR Code"), CleanButtonVariant::primary,
-                        [this] { showInfo(this, QStringLiteral("QR Scanner coming soon")); });
-    scan->setAccessibleName(QStringLiteral("Scan QR Code"));
-    auto* holder = new QWidget;
-    auto* column = SupporterParts::column(holder);
-    column->setContentsMargins(16, 24, 16, 24);
-    column->addWidget(new ElegantEmptyState(
-        {.icon = AppIcons::users,
-         .title = QStringLiteral("Not supporting anyone yet"),
-         .message = QStringLiteral("Scan a Keld Card to pledge your support to a leader"),
-         .action = scan}));
-    column->addStretch(1);
-    return holder;
 }
 
 QWidget* MyLeadersPage::buildList()

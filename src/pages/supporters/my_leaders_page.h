@@ -36,7 +36,6 @@ public:
     QCoro::Task<void> editSupport(JsonObject entry);
 
 private:
-    [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildList();
 
     Environment m_env;

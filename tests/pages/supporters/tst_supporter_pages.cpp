@@ -573,6 +573,50 @@ private Q_SLOTS:
         QVERIFY(!viewer->tabWidget()->findChild<CleanButton*>(QStringLiteral("remove-s1")));
     }
 
+    // The empty Supporters card says whether a search or filter left nothing, also as the
+    // search changes while the list stays empty.
+    void associatesEmptyCardFollowsTheSearch()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", QStringLiteral("/supporters/card"), Reply::json(success(card())));
+        fake.on("GET", QStringLiteral("/supporters"),
+                Reply::json(success({{"items", Json::array()},
+                                     {"pagination", {{"page", 1}, {"hasNext", false}}}})));
+        auto* page = new AssociatesPage(associates(true));
+        std::unique_ptr<QWidget> host(openOverlayWindow(page, QSize(1000, 900)));
+        QVERIFY(host);
+        QTRY_VERIFY(page->isShowingTabs());
+        page->selectTab(AssociatesPage::Tab::supporters);
+        QTRY_COMPARE(page->supportersTab()->phase(), SupportersTabController::Phase::empty);
+        const auto emptyTitle = [page] {
+            QStringList shown;
+            for (auto* empty : page->tabWidget()->findChildren<ElegantEmptyState*>()) {
+                if (!empty->isHidden()) {
+                    shown.append(empty->titleLabel()->text());
+                }
+            }
+            return shown;
+        };
+        QTRY_COMPARE(emptyTitle(), QStringList{QStringLiteral("No supporters yet")});
+        const struct {
+            QString search;
+            QString filter;
+            QString title;
+        } steps[] = {
+            {QStringLiteral("ann"), QStringLiteral("all"),
+             QStringLiteral("No supporters match your filters")},
+            {QString(), QStringLiteral("all"), QStringLiteral("No supporters yet")},
+            {QString(), QStringLiteral("pending"),
+             QStringLiteral("No supporters match your filters")},
+        };
+        for (const auto& step : steps) {
+            page->supportersTab()->setFilterKey(step.filter);
+            page->supportersTab()->setSearch(step.search);
+            QCOMPARE(page->supportersTab()->phase(), SupportersTabController::Phase::empty);
+            QTRY_COMPARE(emptyTitle(), QStringList{step.title});
+        }
+    }
+
 private:
     DioTestSupport::Fixture m_fixture;
 };
