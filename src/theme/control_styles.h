@@ -280,6 +280,8 @@ inline constexpr SkeletonStyle conversationTranscript{
 inline constexpr SkeletonStyle linkCard{&KeldTokens::txtSecondary, 0.10, 0.06, true, 3};
 // The placeholders of the profile page: the secondary text colour at 9 %.
 inline constexpr SkeletonStyle profile{&KeldTokens::txtSecondary, 0.09};
+// The tiles of the leader profile's placeholder: the shimmer base, corners of 12, not zoomed.
+inline constexpr SkeletonStyle shimmerTile{&KeldTokens::shimmerBase, 1, 0.7, false, 12};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {

@@ -321,6 +321,32 @@ private Q_SLOTS:
                      .isEmpty());
     }
 
+    // While the profile is on its way the column shows the loading placeholder: the identity
+    // card and four groups of tiles, named for readers.
+    void galleryLoading_data() { Gallery::addLookRows(); }
+
+    void galleryLoading()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, zoom);
+        m_fixture.fake().on("GET", QStringLiteral("/user/profile"),
+                            FakeService::Reply::json({{"name", "Ana Lima"}})
+                                .withDelay(std::chrono::milliseconds(2000)));
+        auto* page = new ProfilePage(NavigationContext{}, ownerEnvironment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(420, 900)));
+        QVERIFY(host);
+        Gallery::applyLook(host.get(), dark, zoom);
+        QVERIFY(page->isLoading());
+        auto* content = page->findChild<QWidget*>(QStringLiteral("profileContent"));
+        QVERIFY(content);
+        QCOMPARE(content->accessibleName(), QStringLiteral("Loading"));
+        QVERIFY(!Gallery::save(host.get(),
+                               QStringLiteral("leader_profile_loading_") + Gallery::tag(dark, zoom),
+                               QSize(420, 900))
+                     .isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
+    }
+
 private:
     DioTestSupport::Fixture m_fixture;
     QStringList m_pushed;

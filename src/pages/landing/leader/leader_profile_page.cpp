@@ -19,6 +19,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/screen_frame.h"
@@ -89,17 +90,60 @@ StyledTextLabel::ColorSource accent()
         [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).*kAccent); };
 }
 
-// A muted block of the skeleton.
-QWidget* bar(double width, double height, double radius = 4)
+// The loading placeholder of the column, as shapes inside the page's hairline cards: the
+// identity card's avatar disc beside the name and role lines, then four groups, each a title
+// bar over a card of four tiles 8 apart (a gap that follows the zoom, and wraps in a narrow
+// card). Logical pixels, not zoomed, like the page's cards.
+const QList<SkeletonShape> kIdentityShapes{
+    SkeletonShape::circle(QRectF(0, 0, 60, 60)),
+    SkeletonShape::bar(QRectF(76, 5, 120, 20)),
+    SkeletonShape::bar(QRectF(76, 38, 80, 16)),
+};
+constexpr int kSkeletonGroups = 4;
+constexpr int kSkeletonTiles = 4;
+constexpr double kSkeletonTileSide = 60;
+constexpr double kSkeletonTitleWidth = 200;
+constexpr double kSkeletonTitleHeight = 12;
+constexpr double kSkeletonShapesHeight = 60;
+
+QWidget* identitySkeleton()
 {
-    auto* block = new DecoratedTapSurface(Qt::Vertical, {}, [radius](const QWidget* w) {
-        BoxDecoration decoration;
-        decoration.fill = AppTheme::shimmerBg(w);
-        decoration.radius = CornerRadii::all(radius);
-        return decoration;
-    });
-    block->setFixedSize(qRound(width), qRound(height));
-    return block;
+    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    card->box()->addWidget(
+        new SkeletonBlock(kIdentityShapes, SkeletonStyles::shimmer, kSkeletonShapesHeight));
+    return card;
+}
+
+QWidget* tilesSkeleton()
+{
+    auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+    auto* tiles = new WrapLayout(nullptr, 8, 16);
+    for (int tile = 0; tile < kSkeletonTiles; ++tile) {
+        tiles->addWidget(
+            new SkeletonLine(kSkeletonTileSide, kSkeletonTileSide, SkeletonStyles::shimmerTile));
+    }
+    card->box()->addLayout(tiles);
+    return card;
+}
+
+QWidget* loadingColumn()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    column->addWidget(identitySkeleton());
+    column->addWidget(new ScaledGap(32));
+    for (int group = 0; group < kSkeletonGroups; ++group) {
+        column->addWidget(
+            new SkeletonLine(kSkeletonTitleWidth, kSkeletonTitleHeight, SkeletonStyles::shimmer));
+        column->addWidget(new ScaledGap(12));
+        column->addWidget(tilesSkeleton());
+        column->addWidget(new ScaledGap(24));
+    }
+    column->addStretch(1);
+    content->setAccessibleName(QStringLiteral("Loading"));
+    return content;
 }
 
 // The tappable text card of the research context and the relevance instructions.
@@ -274,7 +318,7 @@ void ProfilePage::goHome()
 
 void ProfilePage::rebuild()
 {
-    QWidget* content = m_controller->isLoading() ? buildSkeletonContent() : nullptr;
+    QWidget* content = m_controller->isLoading() ? loadingColumn() : nullptr;
     if (!content) {
         content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -325,42 +369,6 @@ void ProfilePage::rebuild()
     content->setObjectName(QStringLiteral("profileContent"));
     LandingParts::setContent(m_scroll, content);
     m_content = content;
-}
-
-QWidget* ProfilePage::buildSkeletonContent() const
-{
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    auto* identity = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
-    auto* row = new QHBoxLayout;
-    row->addWidget(bar(60, 60, 30));
-    row->addSpacing(16);
-    auto* lines = new QVBoxLayout;
-    lines->addWidget(bar(120, 20));
-    lines->addSpacing(8);
-    lines->addWidget(bar(80, 16));
-    row->addLayout(lines);
-    row->addStretch(1);
-    identity->box()->addLayout(row);
-    column->addWidget(identity);
-    column->addWidget(new ScaledGap(32));
-    for (int group = 0; group < 4; ++group) {
-        column->addWidget(bar(200, 12));
-        column->addWidget(new ScaledGap(12));
-        auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
-        auto* tiles = new WrapLayout(nullptr, 8, 16);
-        for (int tile = 0; tile < 4; ++tile) {
-            tiles->addWidget(bar(60, 60, 12));
-        }
-        card->box()->addLayout(tiles);
-        column->addWidget(card);
-        column->addWidget(new ScaledGap(24));
-    }
-    column->addStretch(1);
-    content->setAccessibleName(tr("Loading"));
-    return content;
 }
 
 QWidget* ProfilePage::buildUserInfo()

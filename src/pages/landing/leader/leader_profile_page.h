@@ -81,7 +81,6 @@ private:
     [[nodiscard]] NavigationContext navigation() const;
     [[nodiscard]] bool allows(const QString& permission) const;
     [[nodiscard]] QString profileText(const char* key) const;
-    [[nodiscard]] QWidget* buildSkeletonContent() const;
     [[nodiscard]] QWidget* buildUserInfo();
     [[nodiscard]] QWidget* buildResearchContextSection();
     [[nodiscard]] QWidget* buildIconGridSection(const QString& title, bool trackers);
