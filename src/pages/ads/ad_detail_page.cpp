@@ -18,7 +18,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
 #include "widgets/ads/rejection_indicator.h"
@@ -407,7 +407,7 @@ void AdDetailPage::showEvent(QShowEvent* event)
 void AdDetailPage::rebuildFrame()
 {
     AdDetailController* controller = m_controller.get();
-    m_states = new PageStates({
+    PageStates::Builders states{
         .loading = [this] { return buildSkeleton(); },
         .empty =
             [] {
@@ -421,14 +421,16 @@ void AdDetailPage::rebuildFrame()
             },
         .error = {},
         .content = [this] { return buildBody(); },
-    });
+    };
     Q_UNUSED(controller);
-    AppScaffold::Params params;
-    params.title = m_title;
-    params.body = m_states;
-    params.scrollable = true;
-    params.showBack = true;
-    auto* frame = new AppScaffold(std::move(params));
+    // The frame is built anew for a new title, in a host of its own that takes the old one's
+    // place.
+    auto* frame = new QWidget;
+    m_states =
+        ScreenFrame::install(
+            frame,
+            {.title = m_title, .showBack = true, .scrollable = true, .states = std::move(states)})
+            ->states();
     if (m_frame) {
         m_layout->removeWidget(m_frame);
         m_frame->hide();
