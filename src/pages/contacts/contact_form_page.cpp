@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -107,8 +108,12 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
                    .empty = {},
                    .error =
                        [](const QString& message, std::function<void()>) {
-                           return PeopleParts::loadError(u"Failed to load contact"_s, message,
-                                                         u"contactFormError"_s);
+                           auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                                       .title = u"Failed to load contact"_s,
+                                                       .message = message},
+                                                      StateCardStyles::contactLoadError);
+                           card->setObjectName(u"contactFormError"_s);
+                           return card;
                        },
                    .content = [this] { return buildForm(); },
                }});

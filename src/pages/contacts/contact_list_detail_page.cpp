@@ -9,6 +9,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/page_states.h"
@@ -139,8 +140,12 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
                    .empty = {},
                    .error =
                        [](const QString& message, std::function<void()>) {
-                           return PeopleParts::loadError(u"Failed to load list"_s, message,
-                                                         u"listError"_s, 10);
+                           auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                                       .title = u"Failed to load list"_s,
+                                                       .message = message},
+                                                      StateCardStyles::listLoadError);
+                           card->setObjectName(u"listError"_s);
+                           return card;
                        },
                    .content = [this] { return buildContent(); },
                },
