@@ -42,6 +42,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The design system's tone chip of a status: its label in its tone.
+ElegantToneChip* statusChipOf(CampaignStatus status)
+{
+    auto* chip = new ElegantToneChip(AdsRules::statusLabel(status),
+                                     AdsParts::toneOf(AdsRules::statusTone(status)));
+    chip->setObjectName(u"adsStatusChip"_s);
+    return chip;
+}
+
 StyledTextLabel* detailText(const QString& value, const TextStyle& style,
                             StyledTextLabel::ColorSource colour = AppTheme::txtPrimary)
 {
@@ -504,7 +513,7 @@ QWidget* AdDetailPage::buildBody()
     QWidget* chipRow = detailWrapRow(&chips);
     chips->addWidget(new ElegantToneChip(AdsRules::platformLabel(platform)));
     if (campaign.status) {
-        chips->addWidget(AdsParts::statusChip(*campaign.status));
+        chips->addWidget(statusChipOf(*campaign.status));
     }
     if (campaign.objective && !campaign.objective->isEmpty()) {
         chips->addWidget(detailNote(AdsRules::friendly(*campaign.objective)));
@@ -678,7 +687,7 @@ QWidget* AdDetailPage::buildAdSetRow(const AdSet& adSet)
     WrapLayout* facts = nullptr;
     QWidget* factRow = detailWrapRow(&facts, 8);
     if (adSet.status) {
-        facts->addWidget(AdsParts::statusChip(*adSet.status));
+        facts->addWidget(statusChipOf(*adSet.status));
     }
     if (adSet.rejection) {
         facts->addWidget(new RejectionIndicator(*adSet.rejection));
@@ -813,7 +822,7 @@ QWidget* AdDetailPage::buildAdRow(const Ad& ad)
     WrapLayout* facts = nullptr;
     QWidget* factRow = detailWrapRow(&facts, 8);
     if (ad.status) {
-        facts->addWidget(AdsParts::statusChip(*ad.status));
+        facts->addWidget(statusChipOf(*ad.status));
     }
     if (ad.rejection) {
         facts->addWidget(new RejectionIndicator(*ad.rejection));

@@ -392,7 +392,22 @@ QWidget* AdsPage::buildHead()
     QVBoxLayout* layout = nullptr;
     QWidget* head = pageColumn(&layout, 20);
     if (const auto& error = m_headShown.error) {
-        layout->addWidget(AdsParts::errorBanner(*error, "adsErrorBanner"));
+        // The load's failure: the design system's card with an accent border, the alert glyph
+        // and the text.
+        auto* banner = new ElegantCard;
+        banner->setObjectName(u"adsErrorBanner"_s);
+        banner->setAccent(AppTheme::tokens(banner).accent);
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(10);
+        rowLayout->addWidget(
+            new LineIconView(AppIcons::triangleExclamationPoint, 16,
+                             [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
+        rowLayout->addWidget(
+            new StyledTextLabel(*error, TextStyles::cardText, AppTheme::txtPrimary), 1);
+        banner->setChild(row);
+        layout->addWidget(banner);
     }
     layout->addWidget(buildRange());
     if (QWidget* synthesis = buildSynthesis()) {
