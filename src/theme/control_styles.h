@@ -425,6 +425,25 @@ inline constexpr StateCardStyle strategyMissing{.icon = &KeldTokens::txtTertiary
                                                 .messageStyle = TextStyles::bodyMedium,
                                                 .margins = {24, 24, 24, 24},
                                                 .spacing = 10};
+// The load error of the contact and list pages: the brand mark (40) over a small headline and
+// the message, in a plain body's margins and spacing, a little above the middle; the list's
+// parts 10 apart.
+inline constexpr StateCardStyle contactLoadError{.icon = &KeldTokens::brand,
+                                                 .iconSize = 40,
+                                                 .title = &KeldTokens::txtPrimary,
+                                                 .titleStyle = TextStyles::headlineSmall,
+                                                 .message = &KeldTokens::txtSecondary,
+                                                 .messageStyle = TextStyles::bodyMedium,
+                                                 .margins = {9, 9, 9, 9},
+                                                 .spacing = 6};
+inline constexpr StateCardStyle listLoadError{.icon = &KeldTokens::brand,
+                                              .iconSize = 40,
+                                              .title = &KeldTokens::txtPrimary,
+                                              .titleStyle = TextStyles::headlineSmall,
+                                              .message = &KeldTokens::txtSecondary,
+                                              .messageStyle = TextStyles::bodyMedium,
+                                              .margins = {9, 9, 9, 9},
+                                              .spacing = 10};
 } // namespace StateCardStyles
 
 namespace CardStyles {

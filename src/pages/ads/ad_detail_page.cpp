@@ -18,7 +18,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
 #include "widgets/ads/rejection_indicator.h"
@@ -41,6 +41,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The design system's tone chip of a status: its label in its tone.
+ElegantToneChip* statusChipOf(CampaignStatus status)
+{
+    auto* chip = new ElegantToneChip(AdsRules::statusLabel(status),
+                                     AdsParts::toneOf(AdsRules::statusTone(status)));
+    chip->setObjectName(u"adsStatusChip"_s);
+    return chip;
+}
 
 StyledTextLabel* detailText(const QString& value, const TextStyle& style,
                             StyledTextLabel::ColorSource colour = AppTheme::txtPrimary)
@@ -407,7 +416,7 @@ void AdDetailPage::showEvent(QShowEvent* event)
 void AdDetailPage::rebuildFrame()
 {
     AdDetailController* controller = m_controller.get();
-    m_states = new PageStates({
+    PageStates::Builders states{
         .loading = [this] { return buildSkeleton(); },
         .empty =
             [] {
@@ -421,14 +430,16 @@ void AdDetailPage::rebuildFrame()
             },
         .error = {},
         .content = [this] { return buildBody(); },
-    });
+    };
     Q_UNUSED(controller);
-    AppScaffold::Params params;
-    params.title = m_title;
-    params.body = m_states;
-    params.scrollable = true;
-    params.showBack = true;
-    auto* frame = new AppScaffold(std::move(params));
+    // The frame is built anew for a new title, in a host of its own that takes the old one's
+    // place.
+    auto* frame = new QWidget;
+    m_states =
+        ScreenFrame::install(
+            frame,
+            {.title = m_title, .showBack = true, .scrollable = true, .states = std::move(states)})
+            ->states();
     if (m_frame) {
         m_layout->removeWidget(m_frame);
         m_frame->hide();
@@ -502,7 +513,7 @@ QWidget* AdDetailPage::buildBody()
     QWidget* chipRow = detailWrapRow(&chips);
     chips->addWidget(new ElegantToneChip(AdsRules::platformLabel(platform)));
     if (campaign.status) {
-        chips->addWidget(AdsParts::statusChip(*campaign.status));
+        chips->addWidget(statusChipOf(*campaign.status));
     }
     if (campaign.objective && !campaign.objective->isEmpty()) {
         chips->addWidget(detailNote(AdsRules::friendly(*campaign.objective)));
@@ -676,7 +687,7 @@ QWidget* AdDetailPage::buildAdSetRow(const AdSet& adSet)
     WrapLayout* facts = nullptr;
     QWidget* factRow = detailWrapRow(&facts, 8);
     if (adSet.status) {
-        facts->addWidget(AdsParts::statusChip(*adSet.status));
+        facts->addWidget(statusChipOf(*adSet.status));
     }
     if (adSet.rejection) {
         facts->addWidget(new RejectionIndicator(*adSet.rejection));
@@ -811,7 +822,7 @@ QWidget* AdDetailPage::buildAdRow(const Ad& ad)
     WrapLayout* facts = nullptr;
     QWidget* factRow = detailWrapRow(&facts, 8);
     if (ad.status) {
-        facts->addWidget(AdsParts::statusChip(*ad.status));
+        facts->addWidget(statusChipOf(*ad.status));
     }
     if (ad.rejection) {
         facts->addWidget(new RejectionIndicator(*ad.rejection));

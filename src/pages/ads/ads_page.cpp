@@ -25,11 +25,10 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/external_link_policy.h"
 #include "widgets/ads/rejection_indicator.h"
@@ -191,47 +190,62 @@ AdsPage::AdsPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"AdsPage"_s);
-    m_states = new PageStates({
-        .loading = [this] { return buildSkeleton(); },
-        .content = [this] { return buildBody(); },
-    });
-    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), m_states);
-
     AdsPageController* controller = m_controller.get();
-    PageChrome::ActionFactory reload = [controller](QWidget* parent) -> QWidget* {
-        auto* button = new TopBarIconButton(
-            AppIcons::refreshCw, u"Reload"_s,
-            [controller] { AsyncErrors::detach(controller->reload()); }, parent);
-        button->setObjectName(u"adsReload"_s);
-        button->setToolTip(u"Reload"_s);
-        button->setEnabled(!controller->isLoading());
-        QObject::connect(controller, &AdsPageController::changed, button,
-                         [button, controller] { button->setEnabled(!controller->isLoading()); });
-        return button;
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Ads"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"ads"_s,
+                 .title = u"Ad spend"_s,
+                 .description =
+                     u"What you're spending on Meta, Google, LinkedIn ads \u2014 and what each "
+                     u"rupee is buying you."_s,
+                 .eyebrow = u"What is your"_s,
+                 .example = u"your Meta Ads on the \"vote for change\" creative are getting "
+                            u"\u20B94 per click in Coimbatore South."_s,
+             },
+         .showBack = true,
+         .scrollable = true,
+         .actions = {{.icon = AppIcons::refreshCw,
+                      .tooltip = u"Reload"_s,
+                      .accessibleName = u"Reload"_s,
+                      .onPressed = [controller] { AsyncErrors::detach(controller->reload()); },
+                      .enabled = [controller] { return !controller->isLoading(); },
+                      .objectName = u"adsReload"_s}},
+         .states = {
+             .loading = [this] { return buildSkeleton(); },
+             .content = [this] { return buildBody(); },
+         }});
+    m_states = m_frame->states();
+    // The assistant's snapshot of the campaigns; it holds no part of the body.
+    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), nullptr, this);
+    m_snapshot->hide();
+    connect(controller, &AdsPageController::changed, this, &AdsPage::syncSnapshot);
+    PhaseSource phases;
+    phases.phase = [controller] {
+        return controller->phase() == AdsPageController::Phase::firstLoad
+                   ? PageStates::Phase::loading
+                   : PageStates::Phase::content;
     };
-    AppScaffold::Params params;
-    params.title = u"Ads"_s;
-    params.body = m_snapshot;
-    params.scrollable = true;
-    params.showBack = true;
-    params.actions = {reload};
-    params.intro = PageIntroCard::Params{
-        .pageId = u"ads"_s,
-        .title = u"Ad spend"_s,
-        .description = u"What you're spending on Meta, Google, LinkedIn ads \u2014 and what each "
-                       u"rupee is buying you."_s,
-        .eyebrow = u"What is your"_s,
-        .example = u"your Meta Ads on the \"vote for change\" creative are getting \u20B94 per "
-                   u"click in Coimbatore South."_s,
+    // A body built just now shows the data it was built from; one shown already is updated in
+    // place.
+    phases.contentShown = [this] {
+        if (m_bodyFresh) {
+            m_bodyFresh = false;
+        } else {
+            updateBody();
+        }
     };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(controller, &AdsPageController::changed, this, &AdsPage::sync);
-    sync();
+    m_frame->bind(controller, std::move(phases));
+    syncSnapshot();
+    m_frame->refresh();
 }
 
-AdsPage::~AdsPage() = default;
+AdsPage::~AdsPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 void AdsPage::showEvent(QShowEvent* event)
 {
@@ -244,21 +258,13 @@ void AdsPage::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { AsyncErrors::detach(m_controller->open()); });
 }
 
-void AdsPage::sync()
+void AdsPage::syncSnapshot()
 {
     // The snapshot lists every campaign: a new sort or filter leaves it as it is.
     const QList<AdCampaignMetrics> all = m_controller->allCampaigns();
     if (!m_snapshotOf.isSharedWith(all) || m_snapshotOf.isEmpty() != all.isEmpty()) {
         m_snapshotOf = all;
         m_snapshot->setInputs(snapshotInputs());
-    }
-    if (m_controller->phase() == AdsPageController::Phase::firstLoad) {
-        m_states->showLoading();
-    } else if (m_states->phase() == PageStates::Phase::content && m_body &&
-               m_states->current() == m_body) {
-        updateBody();
-    } else {
-        m_states->showContent(true);
     }
 }
 
@@ -367,6 +373,7 @@ QWidget* AdsPage::buildBody()
     QWidget* body = pageColumn(&layout, 20);
     body->setObjectName(u"adsBody"_s);
     m_body = body;
+    m_bodyFresh = true;
     m_bodyLayout = layout;
     m_head = buildHead();
     layout->addWidget(m_head);
@@ -385,7 +392,22 @@ QWidget* AdsPage::buildHead()
     QVBoxLayout* layout = nullptr;
     QWidget* head = pageColumn(&layout, 20);
     if (const auto& error = m_headShown.error) {
-        layout->addWidget(AdsParts::errorBanner(*error, "adsErrorBanner"));
+        // The load's failure: the design system's card with an accent border, the alert glyph
+        // and the text.
+        auto* banner = new ElegantCard;
+        banner->setObjectName(u"adsErrorBanner"_s);
+        banner->setAccent(AppTheme::tokens(banner).accent);
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(10);
+        rowLayout->addWidget(
+            new LineIconView(AppIcons::triangleExclamationPoint, 16,
+                             [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
+        rowLayout->addWidget(
+            new StyledTextLabel(*error, TextStyles::cardText, AppTheme::txtPrimary), 1);
+        banner->setChild(row);
+        layout->addWidget(banner);
     }
     layout->addWidget(buildRange());
     if (QWidget* synthesis = buildSynthesis()) {

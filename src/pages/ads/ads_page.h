@@ -18,8 +18,8 @@
 class ElegantListControls;
 class ElegantTableBase;
 class PageStates;
+class ScreenFrame;
 class QVBoxLayout;
-class TopBarIconButton;
 
 // The ads overview: the window's spend, the assistant's synthesis, the platform filter and the
 // campaigns table with its row menu. Holds no figures of its own: the app-wide view model keeps
@@ -79,7 +79,7 @@ private:
         friend bool operator==(const SectionInputs&, const SectionInputs&) = default;
     };
 
-    void sync();
+    void syncSnapshot();
     // The content shown already: the head when its inputs changed, the filter in place (an open
     // menu stays open over it), and the campaigns section.
     void updateBody();
@@ -99,10 +99,13 @@ private:
 
     std::unique_ptr<AdsPageController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     ContextualListView* m_snapshot = nullptr;
     // The parts of the content shown, for updating it in place.
     QPointer<QWidget> m_body;
+    // The body was built by the change being shown.
+    bool m_bodyFresh = false;
     QVBoxLayout* m_bodyLayout = nullptr;
     QPointer<QWidget> m_head;
     HeadInputs m_headShown;

@@ -62,29 +62,6 @@ StyledTextLabel::ColorSource muted()
     return [](const QWidget* w) { return AppTheme::tokens(w).figureMuted; };
 }
 
-ElegantToneChip* statusChip(CampaignStatus status)
-{
-    auto* chip =
-        new ElegantToneChip(AdsRules::statusLabel(status), toneOf(AdsRules::statusTone(status)));
-    chip->setObjectName(u"adsStatusChip"_s);
-    return chip;
-}
-
-ElegantCard* errorBanner(const QString& text, const char* objectName)
-{
-    auto* card = new ElegantCard;
-    card->setObjectName(QString::fromLatin1(objectName));
-    card->setAccent(partsAccent(card));
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 16, partsAccent));
-    layout->addWidget(new StyledTextLabel(text, TextStyles::cardText, AppTheme::txtPrimary), 1);
-    card->setChild(row);
-    return card;
-}
-
 ElegantCard* accountsBanner(const QStringList& lines)
 {
     auto* card = new ElegantCard;

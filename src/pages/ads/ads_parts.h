@@ -15,7 +15,6 @@
 
 class DecoratedTapSurface;
 class ElegantCard;
-class ElegantToneChip;
 class QWidget;
 
 // Builders shared by the ads overview, the campaign detail page and the campaign dialogs.
@@ -25,10 +24,6 @@ namespace AdsParts {
 [[nodiscard]] StyledTextLabel::ColorSource toneColour(AdsRules::Tone tone);
 // The muted grey of dashes and empty values.
 [[nodiscard]] StyledTextLabel::ColorSource muted();
-// The status chip: the status label in its tone.
-[[nodiscard]] ElegantToneChip* statusChip(CampaignStatus status);
-// "Could not load …" banners: a card with an accent border, the alert glyph and the text.
-[[nodiscard]] ElegantCard* errorBanner(const QString& text, const char* objectName);
 // The banner of the accounts that did not answer: the heading and one "• <line>" per line.
 [[nodiscard]] ElegantCard* accountsBanner(const QStringList& lines);
 // A tappable box with a hairline border (radius 8 unless given), named `accessibleName`; a

@@ -17,12 +17,11 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -269,7 +268,7 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     setObjectName(u"ContactDetailPage"_s);
     Q_ASSERT(m_controller);
     const QPointer<ContactDetailPage> self(this);
-    auto* body = new ListHost({
+    PageStates::Builders states{
         .loading = [this] { return buildSkeleton(); },
         .empty = {},
         .error =
@@ -299,17 +298,10 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
         .content = [this]() -> QWidget* {
             return m_controller->contact() ? buildDetails(*m_controller->contact()) : new QWidget;
         },
-    });
-    m_states = body->states();
-    // A pull loads the contact again, over the details and over the error card.
-    body->setOnRefresh(
-        PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); }));
-    AppScaffold::Params params;
-    params.title = u"Contact"_s;
-    params.body = body;
-    params.showBack = true;
-    params.scrollable = true;
-    params.actions = {[self](QWidget* parent) -> QWidget* {
+    };
+    // The bar's controls follow the load and the rights: the spinner beside the icon buttons in
+    // one row.
+    const PageChrome::ActionFactory bar = [self](QWidget* parent) -> QWidget* {
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
@@ -364,10 +356,17 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
             connect(self, &ContactDetailPage::actionsChanged, box, follow);
         }
         return box;
-    }};
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    };
+    m_frame = ScreenFrame::install(
+        this, {.title = u"Contact"_s,
+               .showBack = true,
+               .scrollable = true,
+               .extraActions = {bar},
+               .states = std::move(states),
+               // A pull loads the contact again, over the details and over the error card.
+               .onRefresh =
+                   PullToRefresh::whileAlive(self, [self] { return self->m_controller->load(); })});
+    m_states = m_frame->states();
 
     SingleEntityScreenContext::SerializeEntity entity = [this]() -> std::optional<JsonObject> {
         if (!m_controller->contact()) {
@@ -377,13 +376,35 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     };
     m_screenContext = std::make_unique<SingleEntityScreenContext>(
         this, m_env.screenContext, m_env.path, QString::fromLatin1(kSourceId), std::move(entity));
-    connect(m_controller.get(), &ContactDetailController::changed, this,
-            &ContactDetailPage::refresh);
-    refresh();
+    // The bar follows the change before the body shows the phase.
+    ContactDetailController* controller = m_controller.get();
+    connect(controller, &ContactDetailController::changed, this,
+            &ContactDetailPage::actionsChanged);
+    PhaseSource phases;
+    phases.phase = [controller] {
+        if (controller->isLoading()) {
+            return PageStates::Phase::loading;
+        }
+        return controller->error() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    phases.errorText = [controller] { return controller->error().value_or(QString()); };
+    phases.retry = [self] {
+        if (self) {
+            AsyncErrors::detach(self->m_controller->load());
+        }
+    };
+    // The details are built anew from every change.
+    phases.rebuildContent = true;
+    m_frame->bind(controller, std::move(phases));
+    Q_EMIT actionsChanged();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
-ContactDetailPage::~ContactDetailPage() = default;
+ContactDetailPage::~ContactDetailPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 void ContactDetailPage::showEvent(QShowEvent* event)
 {
@@ -394,23 +415,6 @@ void ContactDetailPage::showEvent(QShowEvent* event)
 void ContactDetailPage::holdDelete()
 {
     m_deleteHeldUntil = Clock::nowMillis() + QApplication::doubleClickInterval();
-}
-
-void ContactDetailPage::refresh()
-{
-    Q_EMIT actionsChanged();
-    if (m_controller->isLoading()) {
-        m_states->showLoading();
-    } else if (m_controller->error()) {
-        const QPointer<ContactDetailPage> self(this);
-        m_states->showError(*m_controller->error(), [self] {
-            if (self) {
-                AsyncErrors::detach(self->m_controller->load());
-            }
-        });
-    } else {
-        m_states->showContent(true);
-    }
 }
 
 QWidget* ContactDetailPage::buildSkeleton()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 class SingleEntityScreenContext;
 
 // The page at "/contacts/:id": who the person is, every way to reach them, addresses, web and
@@ -54,7 +55,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
     // Delete takes no press for a double-click interval from now.
     void holdDelete();
     [[nodiscard]] QWidget* buildDetails(const Contact& contact);
@@ -68,6 +68,7 @@ private:
 
     std::unique_ptr<ContactDetailController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
     // Before this time (Clock milliseconds) a press on Delete does nothing.

@@ -11,10 +11,11 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -63,59 +64,73 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
     const bool editing = m_controller->isEditing();
     setObjectName(editing ? u"EditContactPage"_s : u"NewContactPage"_s);
     const QPointer<ContactFormPage> self(this);
-    m_states = new PageStates({
-        .loading = {},
-        .empty = {},
-        .error =
-            [](const QString& message, std::function<void()>) {
-                return PeopleParts::loadError(u"Failed to load contact"_s, message,
-                                              u"contactFormError"_s);
-            },
-        .content = [this] { return buildForm(); },
-    });
     m_focus = new PeopleParts::FieldFocus(this, [this] { return m_fields; });
     connect(m_focus, &PeopleParts::FieldFocus::focusChanged, this,
             &ContactFormPage::fieldFocusChanged);
 
-    AppScaffold::Params params;
-    params.title = editing ? u"Edit Contact"_s : u"New Contact"_s;
-    params.body = m_states;
-    params.showBack = true;
-    params.scrollable = true;
-    params.onBack = [self] {
-        if (!self) {
-            return;
+    m_frame = ScreenFrame::install(
+        this, {.title = editing ? u"Edit Contact"_s : u"New Contact"_s,
+               .showBack = true,
+               .onBack =
+                   [self] {
+                       if (!self) {
+                           return;
+                       }
+                       if (self->m_controller->phase() != ContactEditorController::Phase::editing) {
+                           // Loading or failed: leave without a result.
+                           self->navigateBack(std::nullopt);
+                           return;
+                       }
+                       AsyncErrors::detach(self->handleBackPress());
+                   },
+               .scrollable = true,
+               .extraActions =
+                   {
+                       PeopleParts::hideKeyboardAction(m_focus),
+                       PeopleParts::saveAction(
+                           {.label = u"Save contact"_s,
+                            .save =
+                                [self] {
+                                    if (self) {
+                                        AsyncErrors::detach(self->saveContact());
+                                    }
+                                },
+                            .saving = [self] { return self && self->m_controller->isSaving(); },
+                            .ready =
+                                [self] {
+                                    return self && self->m_controller->phase() ==
+                                                       ContactEditorController::Phase::editing;
+                                }},
+                           QPointer<ContactEditorController>(m_controller.get())),
+                   },
+               .states = {
+                   .loading = {},
+                   .empty = {},
+                   .error =
+                       [](const QString& message, std::function<void()>) {
+                           auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                                       .title = u"Failed to load contact"_s,
+                                                       .message = message},
+                                                      StateCardStyles::contactLoadError);
+                           card->setObjectName(u"contactFormError"_s);
+                           return card;
+                       },
+                   .content = [this] { return buildForm(); },
+               }});
+    m_states = m_frame->states();
+    PhaseSource phases;
+    phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    phases.errorText = [this] { return m_controller->error(); };
+    // The form is filled once, from the contact the load brought.
+    phases.contentShown = [this] {
+        if (!m_filled && m_controller->contact()) {
+            m_filled = true;
+            fill(ContactFormValues::of(*m_controller->contact()));
         }
-        if (self->m_controller->phase() != ContactEditorController::Phase::editing) {
-            // Loading or failed: leave without a result.
-            self->navigateBack(std::nullopt);
-            return;
-        }
-        AsyncErrors::detach(self->handleBackPress());
+        refreshSaving();
     };
-    params.actions = {
-        PeopleParts::hideKeyboardAction(m_focus),
-        PeopleParts::saveAction(
-            {.label = u"Save contact"_s,
-             .save =
-                 [self] {
-                     if (self) {
-                         AsyncErrors::detach(self->saveContact());
-                     }
-                 },
-             .saving = [self] { return self && self->m_controller->isSaving(); },
-             .ready =
-                 [self] {
-                     return self &&
-                            self->m_controller->phase() == ContactEditorController::Phase::editing;
-                 }},
-            QPointer<ContactEditorController>(m_controller.get())),
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    m_frame->bind(m_controller.get(), std::move(phases));
 
-    connect(m_controller.get(), &ContactEditorController::changed, this, &ContactFormPage::refresh);
     connect(m_controller.get(), &ContactEditorController::saved, this, [this] {
         const bool editing = m_controller->isEditing();
         showSuccess(this, editing ? u"Contact updated"_s : u"Contact created"_s);
@@ -128,30 +143,13 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
                                                     : u"Failed to create contact"_s,
                           message);
             });
-    refresh();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
-ContactFormPage::~ContactFormPage() = default;
-
-void ContactFormPage::refresh()
+ContactFormPage::~ContactFormPage()
 {
-    switch (m_controller->phase()) {
-    case ContactEditorController::Phase::loading:
-        m_states->showLoading();
-        return;
-    case ContactEditorController::Phase::error:
-        m_states->showError(m_controller->error());
-        return;
-    case ContactEditorController::Phase::editing:
-        break;
-    }
-    m_states->showContent();
-    if (!m_filled && m_controller->contact()) {
-        m_filled = true;
-        fill(ContactFormValues::of(*m_controller->contact()));
-    }
-    refreshSaving();
+    disconnect(m_controller.get(), nullptr, this, nullptr);
 }
 
 QWidget* ContactFormPage::buildForm()

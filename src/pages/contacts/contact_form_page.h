@@ -17,6 +17,7 @@
 
 class ElegantTextField;
 class PageStates;
+class ScreenFrame;
 namespace PeopleParts {
 class FieldFocus;
 }
@@ -54,7 +55,6 @@ Q_SIGNALS:
     void fieldFocusChanged(bool focused);
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildForm();
     void rebuildDays();
     void refreshSaving();
@@ -65,6 +65,7 @@ private:
 
     std::unique_ptr<ContactEditorController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QList<ElegantTextField*> m_fields;
     QPointer<ElegantSwitch> m_switch;

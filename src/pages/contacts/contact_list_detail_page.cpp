@@ -9,12 +9,12 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
-#include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -60,40 +60,13 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
     setFocusPolicy(Qt::StrongFocus);
     Q_ASSERT(m_controller);
     const QPointer<ContactListDetailPage> self(this);
-    auto* pullHost = new ListHost({
-        .loading = {},
-        .empty = {},
-        .error =
-            [](const QString& message, std::function<void()>) {
-                return PeopleParts::loadError(u"Failed to load list"_s, message, u"listError"_s,
-                                              10);
-            },
-        .content = [this] { return buildContent(); },
-    });
-    m_states = pullHost->states();
-    // A pull loads the shown page of members again; over the error view (nothing loaded) it
-    // loads the page as the top bar's reload does.
-    pullHost->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (!self) {
-            co_return;
-        }
-        ContactListDetailController* c = self->m_controller.get();
-        if (c->error()) {
-            co_await c->load();
-        } else {
-            co_await c->loadMembers(c->page());
-        }
-    });
     ContactListDetailController* controller = m_controller.get();
     connect(m_searchText.get(), &TextController::textChanged, controller,
             &ContactListDetailController::setSearchText);
 
-    AppScaffold::Params params;
-    params.title = u"List"_s;
-    params.body = pullHost;
-    params.showBack = true;
-    params.scrollable = true;
-    params.actions = {[self](QWidget* parent) -> QWidget* {
+    // The bar's controls follow the selection mode: its count and spinner beside the icon buttons
+    // in one row.
+    const PageChrome::ActionFactory bar = [self](QWidget* parent) -> QWidget* {
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
@@ -156,10 +129,40 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
         follow();
         connect(self, &ContactListDetailPage::modeChanged, box, follow);
         return box;
-    }};
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    };
+    m_frame = ScreenFrame::install(
+        this, {.title = u"List"_s,
+               .showBack = true,
+               .scrollable = true,
+               .extraActions = {bar},
+               .states = {
+                   .loading = {},
+                   .empty = {},
+                   .error =
+                       [](const QString& message, std::function<void()>) {
+                           auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                                       .title = u"Failed to load list"_s,
+                                                       .message = message},
+                                                      StateCardStyles::listLoadError);
+                           card->setObjectName(u"listError"_s);
+                           return card;
+                       },
+                   .content = [this] { return buildContent(); },
+               },
+               // A pull loads the shown page of members again; over the error view (nothing loaded)
+               // it loads the page as the top bar's reload does.
+               .onRefresh = [self]() -> QCoro::Task<void> {
+                   if (!self) {
+                       co_return;
+                   }
+                   ContactListDetailController* c = self->m_controller.get();
+                   if (c->error()) {
+                       co_await c->load();
+                   } else {
+                       co_await c->loadMembers(c->page());
+                   }
+               }});
+    m_states = m_frame->states();
 
     SingleEntityScreenContext::SerializeEntity entity = [this]() -> std::optional<JsonObject> {
         if (!m_controller->list()) {
@@ -169,16 +172,32 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
     };
     m_screenContext = std::make_unique<SingleEntityScreenContext>(
         this, m_env.screenContext, m_env.path, QString::fromLatin1(kSourceId), std::move(entity));
+    // The bar follows the mode before the body shows the phase.
     connect(controller, &ContactListDetailController::changed, this,
-            &ContactListDetailPage::refresh);
+            &ContactListDetailPage::modeChanged);
+    PhaseSource phases;
+    phases.phase = [controller] {
+        if (controller->isLoading()) {
+            return PageStates::Phase::loading;
+        }
+        return controller->error() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    phases.errorText = [controller] { return controller->error().value_or(QString()); };
+    // The rows, the header and the pager are built anew from every change.
+    phases.rebuildContent = true;
+    m_frame->bind(controller, std::move(phases));
     connect(
         controller, &ContactListDetailController::membersFailed, this,
         [this](const QString& message) { showError(this, u"Failed to load members"_s, message); });
-    refresh();
+    Q_EMIT modeChanged();
+    m_frame->refresh();
     AsyncErrors::detach(controller->load());
 }
 
-ContactListDetailPage::~ContactListDetailPage() = default;
+ContactListDetailPage::~ContactListDetailPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 void ContactListDetailPage::keyPressEvent(QKeyEvent* event)
 {
@@ -189,18 +208,6 @@ void ContactListDetailPage::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void ContactListDetailPage::refresh()
-{
-    Q_EMIT modeChanged();
-    if (m_controller->isLoading()) {
-        m_states->showLoading();
-    } else if (m_controller->error()) {
-        m_states->showError(*m_controller->error());
-    } else {
-        m_states->showContent(true);
-    }
 }
 
 QWidget* ContactListDetailPage::buildContent()

@@ -15,6 +15,7 @@
 
 class PageSearchField;
 class PageStates;
+class ScreenFrame;
 class SingleEntityScreenContext;
 class TextController;
 
@@ -58,7 +59,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildHeader(const ContactList& list);
     [[nodiscard]] QWidget* buildRows();
@@ -66,6 +66,7 @@ private:
     std::unique_ptr<ContactListDetailController> m_controller;
     Environment m_env;
     std::unique_ptr<TextController> m_searchText;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<QWidget> m_content;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;

@@ -9,7 +9,7 @@
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
@@ -85,32 +85,32 @@ NewContactListPage::NewContactListPage(Environment environment, QWidget* parent)
     connect(m_focus, &PeopleParts::FieldFocus::focusChanged, this,
             &NewContactListPage::fieldFocusChanged);
 
-    AppScaffold::Params params;
-    params.title = u"New List"_s;
-    params.body = body;
-    params.showBack = true;
-    params.scrollable = true;
-    params.onBack = [self] {
-        if (self) {
-            AsyncErrors::detach(self->handleBackPress());
-        }
-    };
-    params.actions = {
-        PeopleParts::hideKeyboardAction(m_focus),
-        PeopleParts::saveAction(
-            {.label = u"Save list"_s,
-             .save =
-                 [self] {
-                     if (self) {
-                         AsyncErrors::detach(self->save());
-                     }
-                 },
-             .saving = [self] { return self && self->m_controller->isSaving(); }},
-            QPointer<NewContactListController>(m_controller.get())),
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = u"New List"_s,
+               .showBack = true,
+               .onBack =
+                   [self] {
+                       if (self) {
+                           AsyncErrors::detach(self->handleBackPress());
+                       }
+                   },
+               .scrollable = true,
+               .extraActions =
+                   {
+                       PeopleParts::hideKeyboardAction(m_focus),
+                       PeopleParts::saveAction(
+                           {.label = u"Save list"_s,
+                            .save =
+                                [self] {
+                                    if (self) {
+                                        AsyncErrors::detach(self->save());
+                                    }
+                                },
+                            .saving = [self] { return self && self->m_controller->isSaving(); }},
+                           QPointer<NewContactListController>(m_controller.get())),
+                   },
+               .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
 
     connect(m_controller.get(), &NewContactListController::changed, this,
             &NewContactListPage::refreshSaving);

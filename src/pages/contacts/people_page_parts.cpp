@@ -310,31 +310,6 @@ const AppIcon& visibilityIcon(bool isPrivate)
     return isPrivate ? AppIcons::lock : AppIcons::globe;
 }
 
-QWidget* loadError(const QString& title, const QString& message, const QString& objectName,
-                   std::optional<int> spacing)
-{
-    auto* box = new QWidget;
-    box->setObjectName(objectName);
-    auto* column = new QVBoxLayout(box);
-    if (spacing) {
-        column->setSpacing(*spacing);
-    }
-    column->addStretch(1);
-    column->addWidget(
-        new LineIconView(AppIcons::circleExclamationPoint, 40,
-                         [](const QWidget*) { return QColor(PeopleColours::kIndigo); }),
-        0, Qt::AlignHCenter);
-    auto* heading = new StyledTextLabel(title, TextStyles::headlineSmall);
-    heading->setAlignment(Qt::AlignHCenter);
-    column->addWidget(heading);
-    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium,
-                                     [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-    text->setAlignment(Qt::AlignHCenter);
-    column->addWidget(text);
-    column->addStretch(2);
-    return box;
-}
-
 void popPage(const QWidget* page)
 {
     RouterNavigator* navigator = RouterNavigator::nearestOf(page);

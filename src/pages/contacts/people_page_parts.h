@@ -152,11 +152,6 @@ QCoro::Task<bool> confirmedChange(QWidget* page, ChangeQuestion question, Change
     co_return true;
 }
 
-// The error body of a screen that could not load: the warning icon, `title` and the error's
-// `message`, centred a little above the middle; `spacing` between them when given.
-[[nodiscard]] QWidget* loadError(const QString& title, const QString& message,
-                                 const QString& objectName, std::optional<int> spacing = {});
-
 // Leaves `page` for the one under it, when there is one.
 void popPage(const QWidget* page);
 
