@@ -230,6 +230,43 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("body starts at %1").arg(shown.top())));
     }
 
+    // A page's wrapping view (one that publishes the list) holds the header and the states, and
+    // the body it makes still takes the page's height.
+    void wrappedBodyHoldsHeaderAndStates()
+    {
+        QWidget page;
+        QPointer<QWidget> wrapper;
+        auto* header = new QLabel(QStringLiteral("Search"));
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Members"),
+                    .header = header,
+                    .wrapBody =
+                        [&wrapper](QWidget* body) {
+                            wrapper = new QWidget;
+                            auto* column = new QVBoxLayout(wrapper);
+                            column->setContentsMargins(0, 0, 0, 0);
+                            column->addWidget(body);
+                            return wrapper.data();
+                        },
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One row")); }}});
+        frame->states()->showContent();
+        page.resize(900, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QApplication::processEvents();
+        QVERIFY(wrapper);
+        QVERIFY(frame->scaffold()->isAncestorOf(wrapper));
+        QVERIFY(wrapper->isAncestorOf(header));
+        QVERIFY(wrapper->isAncestorOf(frame->listHost()));
+        QVERIFY(header->isVisible());
+        QVERIFY(frame->states()->current()->isVisible());
+        const QRect shown(wrapper->mapTo(&page, QPoint(0, 0)), wrapper->size());
+        QVERIFY2(
+            page.height() - shown.bottom() < 40,
+            qPrintable(
+                QStringLiteral("body ends at %1 of %2").arg(shown.bottom()).arg(page.height())));
+    }
+
     void actionsRunWithThePageAsContext()
     {
         auto page = std::make_unique<StubPage>();

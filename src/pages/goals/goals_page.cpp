@@ -17,11 +17,10 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "utils/uri_components.h"
@@ -107,6 +106,64 @@ GoalsPage::GoalsPage(Environment environment, QWidget* parent)
                 }
             });
 
+    PageIntroCard::Params intro;
+    intro.pageId = QStringLiteral("goals");
+    intro.eyebrow = QStringLiteral("What are");
+    intro.title = QStringLiteral("Goals");
+    intro.description = QStringLiteral(
+        "The big outcomes you're driving toward. Things you'd tell a co-founder are the "
+        "difference between a good and a bad quarter.");
+    intro.example = QStringLiteral("\"Win the Coimbatore South seat by April 2026\" or \"Grow "
+                                   "recurring revenue to ₹2L/month by December.\"");
+    // The list shows its own loading, error and empty rows as it fetches its pages: the body is
+    // the content only.
+    m_frame = ScreenFrame::install(
+        this, {.title = QStringLiteral("Goals"),
+               .intro = intro,
+               .showBack = true,
+               .fullWidth = true,
+               .actions = {{.icon = AppIcons::layoutGrid,
+                            .accessibleName = QStringLiteral("Strategies"),
+                            .onPressed =
+                                [this] {
+                                    if (m_env.push) {
+                                        m_env.push(QStringLiteral("/strategies"));
+                                    }
+                                },
+                            .objectName = QStringLiteral("goalsOpenStrategies")}},
+               .states = {.content = [this] { return buildContent(); }}});
+    m_frame->states()->showContent();
+
+    m_registrar = std::make_unique<ScreenContextRegistrar>(
+        this, m_env.screenContext, m_env.routePath, [self]() -> std::optional<ScreenSnapshot> {
+            return self ? self->buildScreenSnapshot() : std::nullopt;
+        });
+    rebuildList();
+    refresh();
+    AsyncErrors::detach(c->loadStrategies());
+}
+
+GoalsPage::~GoalsPage()
+{
+    // The list's rows and its fetch reach the controller: the list goes first.
+    delete m_list.data();
+}
+
+PaginatedListView<Goal>* GoalsPage::list() const
+{
+    return static_cast<PaginatedListView<Goal>*>(m_list.data());
+}
+
+std::optional<ScreenSnapshot>
+GoalsPage::buildScreenSnapshot(std::optional<ScreenIntent> intent,
+                               std::optional<QString> targetEntityId) const
+{
+    return m_env.controller->snapshot(intent, std::move(targetEntityId));
+}
+
+QWidget* GoalsPage::buildContent()
+{
+    QPointer<GoalsPage> self(this);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -148,62 +205,7 @@ GoalsPage::GoalsPage(Environment environment, QWidget* parent)
     listLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_listSlot, 1);
 
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("Goals");
-    frame.body = body;
-    frame.showBack = true;
-    frame.fullWidth = true;
-    frame.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* button = new TopBarIconButton(
-            AppIcons::layoutGrid, QStringLiteral("Strategies"),
-            [self] {
-                if (self && self->m_env.push) {
-                    self->m_env.push(QStringLiteral("/strategies"));
-                }
-            },
-            parent);
-        button->setObjectName(QStringLiteral("goalsOpenStrategies"));
-        return button;
-    }};
-    PageIntroCard::Params intro;
-    intro.pageId = QStringLiteral("goals");
-    intro.eyebrow = QStringLiteral("What are");
-    intro.title = QStringLiteral("Goals");
-    intro.description = QStringLiteral(
-        "The big outcomes you're driving toward. Things you'd tell a co-founder are the "
-        "difference between a good and a bad quarter.");
-    intro.example = QStringLiteral("\"Win the Coimbatore South seat by April 2026\" or \"Grow "
-                                   "recurring revenue to ₹2L/month by December.\"");
-    frame.intro = intro;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
-
-    m_registrar = std::make_unique<ScreenContextRegistrar>(
-        this, m_env.screenContext, m_env.routePath, [self]() -> std::optional<ScreenSnapshot> {
-            return self ? self->buildScreenSnapshot() : std::nullopt;
-        });
-    rebuildList();
-    refresh();
-    AsyncErrors::detach(c->loadStrategies());
-}
-
-GoalsPage::~GoalsPage()
-{
-    // The list's rows and its fetch reach the controller: the list goes first.
-    delete m_list.data();
-}
-
-PaginatedListView<Goal>* GoalsPage::list() const
-{
-    return static_cast<PaginatedListView<Goal>*>(m_list.data());
-}
-
-std::optional<ScreenSnapshot>
-GoalsPage::buildScreenSnapshot(std::optional<ScreenIntent> intent,
-                               std::optional<QString> targetEntityId) const
-{
-    return m_env.controller->snapshot(intent, std::move(targetEntityId));
+    return body;
 }
 
 void GoalsPage::rebuildList()
@@ -225,7 +227,28 @@ void GoalsPage::rebuildList()
             self->m_env.controller->setLoadedGoals(goals);
         }
     };
-    options.common.emptyState = buildEmpty();
+    // The list's empty state: the kit's state card with the goals' notice style.
+    auto* add = new PrimaryButton(QStringLiteral("Add a goal"), [self] {
+        if (self) {
+            self->summonAddGoal();
+        }
+    });
+    add->setObjectName(QStringLiteral("goalsAddGoal"));
+    auto* browse = new TextActionButton(QStringLiteral("Browse the goal library"),
+                                        TextStyles::actionLabel, goalsAccent, [self] {
+                                            if (self && self->m_env.push) {
+                                                self->m_env.push(QStringLiteral("/goals/library"));
+                                            }
+                                        });
+    browse->setObjectName(QStringLiteral("goalsBrowseLibrary"));
+    auto* card = new StateCard(
+        {.icon = AppIcons::target,
+         .title = QStringLiteral("You haven't declared a goal yet"),
+         .message = QStringLiteral("Tell me what you're driving toward and I'll structure it."),
+         .buttons = {add, browse}},
+        StateCardStyles::goalsNotice);
+    card->setObjectName(QStringLiteral("goalsEmptyState"));
+    options.common.emptyState = card;
     options.common.errorBuilder = [](const std::exception_ptr& error, std::function<void()> retry) {
         auto* view = new FriendlyErrorView(translateError(error, QStringLiteral("your goals")),
                                            std::move(retry));
@@ -373,30 +396,4 @@ void GoalsPage::summonAddGoal()
         [self](ScreenIntent intent, const std::optional<QString>& target) {
             return self ? self->buildScreenSnapshot(intent, target) : std::nullopt;
         });
-}
-
-QWidget* GoalsPage::buildEmpty()
-{
-    QPointer<GoalsPage> self(this);
-    auto* add = new PrimaryButton(QStringLiteral("Add a goal"), [self] {
-        if (self) {
-            self->summonAddGoal();
-        }
-    });
-    add->setObjectName(QStringLiteral("goalsAddGoal"));
-    auto* browse = new TextActionButton(QStringLiteral("Browse the goal library"),
-                                        TextStyles::actionLabel, goalsAccent, [self] {
-                                            if (self && self->m_env.push) {
-                                                self->m_env.push(QStringLiteral("/goals/library"));
-                                            }
-                                        });
-    browse->setObjectName(QStringLiteral("goalsBrowseLibrary"));
-    auto* card = new StateCard(
-        {.icon = AppIcons::target,
-         .title = QStringLiteral("You haven't declared a goal yet"),
-         .message = QStringLiteral("Tell me what you're driving toward and I'll structure it."),
-         .buttons = {add, browse}},
-        StateCardStyles::goalsNotice);
-    card->setObjectName(QStringLiteral("goalsEmptyState"));
-    return card;
 }

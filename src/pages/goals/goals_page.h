@@ -18,6 +18,7 @@
 class ElegantListControls;
 class GoalsListController;
 class PaginatedListViewBase;
+class ScreenFrame;
 class StrategySessionLauncher;
 class StyledTextLabel;
 class TextController;
@@ -61,15 +62,16 @@ public:
     void summonAddGoal();
 
 private:
+    [[nodiscard]] QWidget* buildContent();
     void rebuildList();
     void refresh();
     void refreshRows();
     [[nodiscard]] QWidget* buildRow(const Goal& goal, int index);
-    [[nodiscard]] QWidget* buildEmpty();
     void openGoalMenu(QWidget* anchor, const QString& goalId);
 
     Environment m_env;
     TextController* m_search = nullptr;
+    ScreenFrame* m_frame = nullptr;
     QWidget* m_controlsSlot = nullptr;
     StyledTextLabel* m_noMatch = nullptr;
     QWidget* m_listSlot = nullptr;

@@ -28,27 +28,6 @@ QWidget* centred(QWidget* card, int maxWidth)
     return host;
 }
 
-void frame(QWidget* page, const QString& title, QWidget* body,
-           QList<PageChrome::ActionFactory> actions)
-{
-    AppScaffold::Params params;
-    params.title = title;
-    params.body = body;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.actions = std::move(actions);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-}
-
-QWidget* skeleton(int count, const QList<SkeletonShape>& shapes, const QString& objectName)
-{
-    QWidget* cards = skeletonCards(count, shapes, SkeletonStyles::shimmer);
-    cards->setObjectName(objectName);
-    return centred(cards);
-}
-
 QWidget* rowCell(QWidget* content, int gap)
 {
     auto* cell = new QWidget;

@@ -13,12 +13,12 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
@@ -96,7 +96,6 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
     InputStreamsController* c = m_env.controller.get();
     connect(m_search, &TextController::textChanged, this,
             [this, c] { c->setSearchText(m_search->text()); });
-    connect(c, &InputStreamsController::changed, this, [this] { refresh(); });
     connect(c, &InputStreamsController::feedback, this,
             [self](const QString& message, bool succeeded) {
                 if (self) {
@@ -105,38 +104,83 @@ InputStreamsPage::InputStreamsPage(Environment environment, QWidget* parent)
                 }
             });
 
-    // Five placeholder sources: 220 × 18 over 320 × 14.
-    auto loading = [] {
-        return GoalsPageParts::skeleton(
-            5, {SkeletonShape::bar({18, 16, 220, 18}), SkeletonShape::bar({18, 42, 320, 14})},
-            QStringLiteral("streamsSkeleton"));
-    };
-    // The list pulls by its own gesture; the empty and error cards by the host's.
-    ListHost* host = GoalsPageParts::listHost(
-        this, loading, &InputStreamsPage::buildError, &InputStreamsPage::buildEmpty,
-        &InputStreamsPage::buildContent,
-        PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
-    m_states = host->states();
-
-    GoalsPageParts::frame(this, c->title(), host);
-    refresh();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = c->title(),
+         .showBack = true,
+         .fullWidth = true,
+         .states = {
+             // Five placeholder sources: 220 × 18 over 320 × 14.
+             .loading =
+                 [] {
+                     QWidget* cards = skeletonCards(5,
+                                                    {SkeletonShape::bar({18, 16, 220, 18}),
+                                                     SkeletonShape::bar({18, 42, 320, 14})},
+                                                    SkeletonStyles::shimmer);
+                     cards->setObjectName(QStringLiteral("streamsSkeleton"));
+                     return GoalsPageParts::centred(cards);
+                 },
+             .empty =
+                 [self] {
+                     auto* button = new PrimaryButton(QStringLiteral("Watch a new source"), [self] {
+                         if (self) {
+                             self->watchNewSource();
+                         }
+                     });
+                     button->setObjectName(QStringLiteral("streamsEmptyWatchNew"));
+                     button->setHeight(44);
+                     auto* card = new StateCard(
+                         {.icon = AppIcons::eye,
+                          .title = QStringLiteral("Not watching anything yet"),
+                          .message = QStringLiteral("Type below to connect a Twitter feed, "
+                                                    "news topic, or YouTube channel."),
+                          .buttons = {button}},
+                         StateCardStyles::goalsNotice);
+                     card->setObjectName(QStringLiteral("streamsEmpty"));
+                     return card;
+                 },
+             .error =
+                 [self](const QString& message, std::function<void()>) {
+                     auto* button = new PrimaryButton(QStringLiteral("Try again"), [self] {
+                         if (self) {
+                             AsyncErrors::detach(self->m_env.controller->load());
+                         }
+                     });
+                     button->setObjectName(QStringLiteral("streamsRetry"));
+                     button->setHeight(44);
+                     auto* card = new StateCard(
+                         {.icon = AppIcons::triangleExclamationPoint,
+                          .title = QStringLiteral("I couldn't load your sources"),
+                          .message =
+                              message.isEmpty() ? QStringLiteral("Something went wrong.") : message,
+                          .buttons = {button}},
+                         StateCardStyles::goalsWarning);
+                     card->setObjectName(QStringLiteral("streamsError"));
+                     return card;
+                 },
+             .content = [this] { return buildContent(); },
+         },
+         // The list pulls by its own gesture; the empty and error cards by the host's.
+         .onRefresh =
+             PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); })});
+    m_states = m_frame->states();
+    PhaseSource phases;
+    phases.phase = [c] { return pagePhaseOf(c->phase()); };
+    phases.errorText = [c] { return c->error(); };
+    phases.contentShown = [this] { refreshContent(); };
+    m_frame->bind(c, std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(c->load());
 }
 
-InputStreamsPage::~InputStreamsPage() = default;
+InputStreamsPage::~InputStreamsPage()
+{
+    disconnect(m_env.controller.get(), nullptr, this, nullptr);
+}
 
 LazyListView* InputStreamsPage::list() const
 {
     return m_list.data();
-}
-
-void InputStreamsPage::refresh()
-{
-    const InputStreamsController& c = *m_env.controller;
-    if (GoalsPageParts::showListPhase(m_states, c.phase(), c.error(), bool(m_list)) !=
-        GoalsPageParts::ListPhase::other) {
-        refreshContent();
-    }
 }
 
 void InputStreamsPage::refreshContent()
@@ -459,45 +503,4 @@ void InputStreamsPage::openRules()
     if (m_env.push) {
         m_env.push(m_env.controller->rulesLocation());
     }
-}
-
-QWidget* InputStreamsPage::buildEmpty()
-{
-    QPointer<InputStreamsPage> self(this);
-    auto* button = new PrimaryButton(QStringLiteral("Watch a new source"), [self] {
-        if (self) {
-            self->watchNewSource();
-        }
-    });
-    button->setObjectName(QStringLiteral("streamsEmptyWatchNew"));
-    button->setHeight(44);
-    auto* card =
-        new StateCard({.icon = AppIcons::eye,
-                       .title = QStringLiteral("Not watching anything yet"),
-                       .message = QStringLiteral(
-                           "Type below to connect a Twitter feed, news topic, or YouTube channel."),
-                       .buttons = {button}},
-                      StateCardStyles::goalsNotice);
-    card->setObjectName(QStringLiteral("streamsEmpty"));
-    return card;
-}
-
-QWidget* InputStreamsPage::buildError(const QString& message)
-{
-    QPointer<InputStreamsPage> self(this);
-    auto* button = new PrimaryButton(QStringLiteral("Try again"), [self] {
-        if (self) {
-            AsyncErrors::detach(self->m_env.controller->load());
-        }
-    });
-    button->setObjectName(QStringLiteral("streamsRetry"));
-    button->setHeight(44);
-    auto* card = new StateCard(
-        {.icon = AppIcons::triangleExclamationPoint,
-         .title = QStringLiteral("I couldn't load your sources"),
-         .message = message.isEmpty() ? QStringLiteral("Something went wrong.") : message,
-         .buttons = {button}},
-        StateCardStyles::goalsWarning);
-    card->setObjectName(QStringLiteral("streamsError"));
-    return card;
 }

@@ -17,6 +17,7 @@ class ElegantToneChip;
 class LazyListView;
 class InputStreamsController;
 class PageStates;
+class ScreenFrame;
 class StyledTextLabel;
 class TextController;
 
@@ -53,18 +54,16 @@ public:
     QCoro::Task<void> stop(QString id);
 
 private:
-    void refresh();
     void refreshContent();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(int index);
     [[nodiscard]] QWidget* buildRulesLink();
-    [[nodiscard]] QWidget* buildEmpty();
-    [[nodiscard]] QWidget* buildError(const QString& message);
     void openMenu(QWidget* anchor, const QString& id);
     [[nodiscard]] const InputStreamRow* shownRow(int index) const;
 
     Environment m_env;
     TextController* m_search = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<ContextualListView> m_context;
     QPointer<LazyListView> m_list;

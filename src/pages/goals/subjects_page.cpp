@@ -10,13 +10,12 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 #include "widgets/goals/subject_card.h"
@@ -24,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -41,63 +42,97 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
     setObjectName(QStringLiteral("SubjectsPage"));
     QPointer<SubjectsPage> self(this);
     WatchedSubjectsController* c = m_env.controller.get();
-    connect(c, &WatchedSubjectsController::changed, this, [this] { refresh(); });
     connect(c, &WatchedSubjectsController::stopFailed, this, [self](const QString& message) {
         if (self) {
             ContextUtils::safeShowSnackBar(self.data(), message, ToastVariant::error);
         }
     });
 
-    // Four placeholder subjects: 220 × 16 over 140 × 12.
-    auto loading = [] {
-        return GoalsPageParts::skeleton(
-            4, {SkeletonShape::bar({18, 16, 220, 16}), SkeletonShape::bar({18, 40, 140, 12})},
-            QStringLiteral("subjectsSkeleton"));
-    };
-    // Every phase pulls: the list by its own gesture, the empty and error cards by the host's.
-    ListHost* host = GoalsPageParts::listHost(
-        this, loading, &SubjectsPage::buildError, &SubjectsPage::buildEmpty,
-        &SubjectsPage::buildContent,
-        PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); }));
-    m_states = host->states();
-    m_context = new ContextualListView(m_env.screenContext, {}, host);
-
-    QList<PageChrome::ActionFactory> actions;
+    QList<ScreenAction> actions;
     if (m_env.mayManage) {
-        actions = {[self](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::plus, QStringLiteral("Watch something new"),
-                [self] {
-                    if (self) {
-                        self->startWatching();
-                    }
-                },
-                parent);
-            button->setObjectName(QStringLiteral("subjectsWatchNew"));
-            return button;
-        }};
+        actions.append({.icon = AppIcons::plus,
+                        .accessibleName = QStringLiteral("Watch something new"),
+                        .onPressed = [this] { startWatching(); },
+                        .objectName = QStringLiteral("subjectsWatchNew")});
     }
-    GoalsPageParts::frame(this, QStringLiteral("Things I’m watching"), m_context,
-                          std::move(actions));
-    refresh();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Things I’m watching"),
+         .showBack = true,
+         .fullWidth = true,
+         .actions = std::move(actions),
+         .wrapBody =
+             [this](QWidget* body) {
+                 m_context = new ContextualListView(m_env.screenContext, {}, body);
+                 return m_context;
+             },
+         .states = {
+             // Four placeholder subjects: 220 × 16 over 140 × 12.
+             .loading =
+                 [] {
+                     QWidget* cards = skeletonCards(4,
+                                                    {SkeletonShape::bar({18, 16, 220, 16}),
+                                                     SkeletonShape::bar({18, 40, 140, 12})},
+                                                    SkeletonStyles::shimmer);
+                     cards->setObjectName(QStringLiteral("subjectsSkeleton"));
+                     return GoalsPageParts::centred(cards);
+                 },
+             .empty =
+                 [this, self] {
+                     QList<QWidget*> buttons;
+                     if (m_env.mayManage) {
+                         auto* start = new PrimaryButton(QStringLiteral("Start watching"), [self] {
+                             if (self) {
+                                 self->startWatching();
+                             }
+                         });
+                         start->setObjectName(QStringLiteral("subjectsStartWatching"));
+                         start->setHeight(44);
+                         buttons.append(start);
+                     }
+                     auto* card = new StateCard(
+                         {.icon = AppIcons::eye,
+                          .title = QStringLiteral("Nothing tracked yet"),
+                          .message = QStringLiteral("Type below to start watching a person, "
+                                                    "organisation, region, or topic."),
+                          .buttons = buttons},
+                         StateCardStyles::goalsNotice);
+                     card->setObjectName(QStringLiteral("subjectsEmpty"));
+                     return card;
+                 },
+             // The error is a row, the message beside its Retry button.
+             .error = [this](const QString& message,
+                             std::function<void()>) { return buildError(message); },
+             .content = [this] { return buildContent(); },
+         },
+         // Every phase pulls: the list by its own gesture, the empty and error cards by the
+         // host's.
+         .onRefresh =
+             PullToRefresh::whileAlive(self, [self] { return self->m_env.controller->load(); })});
+    m_states = m_frame->states();
+    PhaseSource phases;
+    phases.phase = [c] { return pagePhaseOf(c->phase()); };
+    phases.errorText = [c] { return c->error(); };
+    // A list built just now has every row; one that stood already takes the new rows.
+    phases.contentShown = [this] {
+        if (m_list && !std::exchange(m_listFresh, false)) {
+            m_list->resetRows(int(m_env.controller->subjects().size()));
+        }
+    };
+    phases.changed = [this] { publishContext(); };
+    m_frame->bind(c, std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(c->load());
 }
 
-SubjectsPage::~SubjectsPage() = default;
+SubjectsPage::~SubjectsPage()
+{
+    disconnect(m_env.controller.get(), nullptr, this, nullptr);
+}
 
 LazyListView* SubjectsPage::list() const
 {
     return m_list.data();
-}
-
-void SubjectsPage::refresh()
-{
-    const WatchedSubjectsController& c = *m_env.controller;
-    if (GoalsPageParts::showListPhase(m_states, c.phase(), c.error(), bool(m_list)) ==
-        GoalsPageParts::ListPhase::kept) {
-        m_list->resetRows(int(c.subjects().size()));
-    }
-    publishContext();
 }
 
 void SubjectsPage::publishContext()
@@ -123,6 +158,7 @@ QWidget* SubjectsPage::buildContent()
         [self](int index) -> QWidget* { return self ? self->buildRow(index) : nullptr; });
     list->resetRows(int(m_env.controller->subjects().size()));
     m_list = list;
+    m_listFresh = true;
     return list;
 }
 
@@ -241,31 +277,6 @@ void SubjectsPage::startWatching()
     if (m_env.focusComposer) {
         m_env.focusComposer(QStringLiteral("I'd like to start watching "));
     }
-}
-
-QWidget* SubjectsPage::buildEmpty()
-{
-    QPointer<SubjectsPage> self(this);
-    QList<QWidget*> buttons;
-    if (m_env.mayManage) {
-        auto* start = new PrimaryButton(QStringLiteral("Start watching"), [self] {
-            if (self) {
-                self->startWatching();
-            }
-        });
-        start->setObjectName(QStringLiteral("subjectsStartWatching"));
-        start->setHeight(44);
-        buttons.append(start);
-    }
-    auto* card = new StateCard(
-        {.icon = AppIcons::eye,
-         .title = QStringLiteral("Nothing tracked yet"),
-         .message = QStringLiteral(
-             "Type below to start watching a person, organisation, region, or topic."),
-         .buttons = buttons},
-        StateCardStyles::goalsNotice);
-    card->setObjectName(QStringLiteral("subjectsEmpty"));
-    return card;
 }
 
 QWidget* SubjectsPage::buildError(const QString& message)

@@ -15,6 +15,7 @@
 
 class LazyListView;
 class PageStates;
+class ScreenFrame;
 class WatchedSubjectsController;
 
 // "Things I’m watching" at "/subjects": one card per watched subject, sorted by name; a user
@@ -46,17 +47,18 @@ public:
     void toggleExpanded(const QString& id);
 
 private:
-    void refresh();
     void publishContext();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(int index);
-    [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildError(const QString& message);
     void openMenu(QWidget* anchor, const QString& id);
 
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     ContextualListView* m_context = nullptr;
     QPointer<LazyListView> m_list;
+    // The list was built for the content shown now and has every row.
+    bool m_listFresh = false;
     QSet<QString> m_expanded;
 };

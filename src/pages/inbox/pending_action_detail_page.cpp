@@ -17,6 +17,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
@@ -161,55 +162,121 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path, Envir
     };
     m_controller = std::make_unique<PendingActionDetailController>(m_id, std::move(controllerEnv));
 
-    auto* body = new DetailPageBody;
-    body->setObjectName(u"pendingActionBody"_s);
-    body->onResize = [this] { placeComposer(); };
-    body->onEmptyPress = [this] { dismissKeyboard(); };
-    m_body = body;
-    m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* bodyLayout = new QVBoxLayout(m_body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    bodyLayout->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setAutoFillBackground(false);
-    ThemedScrollBar::install(m_scroll);
-
     QPointer<PendingActionDetailPage> self(this);
-    AppScaffold::Params params;
-    params.title = kTitleForDetailPage;
-    params.body = m_body;
-    params.showBack = true;
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* icon = new LineIconView(AppIcons::chevronDown, 18, PendingActionParts::primaryText());
-        auto* button = new TextActionButton(
-            icon,
-            [self] {
-                if (self) {
-                    self->dismissKeyboard();
-                }
-            },
-            parent);
-        button->setToolTip(u"Hide keyboard"_s);
-        button->setAccessibleName(u"Hide keyboard"_s);
-        button->setObjectName(u"pendingActionHideKeyboard"_s);
-        button->setVisible(self && self->m_composerHasFocus);
-        if (self) {
-            QObject::connect(self.data(), &PendingActionDetailPage::composerFocusChanged, button,
-                             &QWidget::setVisible);
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = kTitleForDetailPage,
+         .showBack = true,
+         // The hide-keyboard control is a text button that follows the composer's focus.
+         .extraActions = {[self](QWidget* parent) -> QWidget* {
+             auto* icon =
+                 new LineIconView(AppIcons::chevronDown, 18, PendingActionParts::primaryText());
+             auto* button = new TextActionButton(
+                 icon,
+                 [self] {
+                     if (self) {
+                         self->dismissKeyboard();
+                     }
+                 },
+                 parent);
+             button->setToolTip(u"Hide keyboard"_s);
+             button->setAccessibleName(u"Hide keyboard"_s);
+             button->setObjectName(u"pendingActionHideKeyboard"_s);
+             button->setVisible(self && self->m_composerHasFocus);
+             if (self) {
+                 QObject::connect(self.data(), &PendingActionDetailPage::composerFocusChanged,
+                                  button, &QWidget::setVisible);
+             }
+             return button;
+         }},
+         // The composer floats over the body, at its bottom edge; a press on the body's empty
+         // room puts the keyboard away.
+         .wrapBody =
+             [this](QWidget* states) {
+                 auto* body = new DetailPageBody;
+                 body->setObjectName(u"pendingActionBody"_s);
+                 body->onResize = [this] { placeComposer(); };
+                 body->onEmptyPress = [this] { dismissKeyboard(); };
+                 auto* bodyLayout = new QVBoxLayout(body);
+                 bodyLayout->setContentsMargins(0, 0, 0, 0);
+                 bodyLayout->addWidget(states);
+                 m_body = body;
+                 return body;
+             },
+         .states = {
+             .loading =
+                 [this] {
+                     keepDecisionDraft();
+                     auto* skeleton = PendingActionParts::column();
+                     skeleton->setObjectName(u"pendingActionSkeleton"_s);
+                     auto* card = PendingActionParts::card();
+                     QVBoxLayout* body = PendingActionParts::cardBody(card);
+                     // The title's bar, then two lines of text across the card.
+                     body->addWidget(new SkeletonBlock({SkeletonShape::bar({0, 0, 220, 18}),
+                                                        SkeletonShape::bar({0, 30, 0, 14}),
+                                                        SkeletonShape::bar({0, 52, 0, 14})},
+                                                       SkeletonStyles::shimmerZoomed, 66));
+                     PendingActionParts::addGap(body, 20);
+                     // Two equal blocks where the action buttons go.
+                     auto* row = new QWidget;
+                     auto* rowLayout = new QHBoxLayout(row);
+                     rowLayout->setContentsMargins(0, 0, 0, 0);
+                     rowLayout->setSpacing(0);
+                     for (int i = 0; i < 2; ++i) {
+                         if (i > 0) {
+                             rowLayout->addWidget(new ScaledGap(0, 12));
+                         }
+                         rowLayout->addWidget(
+                             new SkeletonBlock({SkeletonShape::block({0, 0, 0, 44}, 8)},
+                                               SkeletonStyles::shimmerZoomed, 44),
+                             1);
+                     }
+                     body->addWidget(row);
+                     PendingActionParts::columnLayout(skeleton)->addWidget(card);
+                     PendingActionParts::columnLayout(skeleton)->addStretch(1);
+                     skeleton->setAccessibleName(u"Loading"_s);
+                     return scrolledPhase(skeleton, false);
+                 },
+             .error =
+                 [this](const QString& message, std::function<void()>) {
+                     keepDecisionDraft();
+                     QPointer<PendingActionDetailController> controller(m_controller.get());
+                     auto* retry =
+                         new CleanButton(u"Try Again"_s, CleanButtonVariant::primary, [controller] {
+                             if (controller) {
+                                 AsyncErrors::detach(controller->load());
+                             }
+                         });
+                     retry->setAccessibleName(u"Try Again"_s);
+                     auto* error = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                                  .title = message,
+                                                  .buttons = {retry}},
+                                                 StateCardStyles::pageErrorCentred);
+                     error->setObjectName(u"pendingActionError"_s);
+                     // A failed load's card takes the body's height; a missing record's stands
+                     // at the top.
+                     return scrolledPhase(error, m_controller->error().has_value());
+                 },
+             // The content is filled from the record on every change, in the same scroll area.
+             .content = [this] { return scrolledPhase(nullptr, false); },
+         }});
+    m_scaffold = m_frame->scaffold();
+    PhaseSource phases;
+    phases.phase = [this] {
+        const PendingActionDetailController& c = *m_controller;
+        if (c.isLoading()) {
+            return PageStates::Phase::loading;
         }
-        return button;
-    }};
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+        if (c.error() || !c.record()) {
+            return PageStates::Phase::error;
+        }
+        return PageStates::Phase::content;
+    };
+    phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    phases.contentShown = [this] { fillContent(); };
+    phases.changed = [this] { rebuildComposer(); };
+    m_frame->bind(m_controller.get(), std::move(phases));
 
-    connect(m_controller.get(), &PendingActionDetailController::changed, this,
-            [this] { rebuild(); });
     connect(m_controller.get(), &PendingActionDetailController::toastRequested, this,
             [this](const PendingActionDetailController::Toast& toast) {
                 showToast(this, toast.title, toast.message, toast.variant);
@@ -217,7 +284,8 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path, Envir
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { onFocusChanged(now); });
     if (m_env.team) {
-        connect(m_env.team.data(), &TeamContextViewModel::changed, this, [this] { rebuild(); });
+        connect(m_env.team.data(), &TeamContextViewModel::changed, this,
+                [this] { m_frame->refresh(); });
     }
 
     const auto serializeRecord = [this]() -> std::optional<JsonObject> {
@@ -233,18 +301,24 @@ PendingActionDetailPage::PendingActionDetailPage(QString id, QString path, Envir
             : ScreenContextRegistrar::Lookup([]() -> ActiveScreenContext* { return nullptr; }),
         path, QString::fromLatin1(kSourceId), serializeRecord, u"This approval"_s);
 
-    rebuild();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
 PendingActionDetailPage::~PendingActionDetailPage()
 {
     m_screenContext.reset();
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+QScrollArea* PendingActionDetailPage::scrollArea() const
+{
+    return m_scroll.data();
 }
 
 QWidget* PendingActionDetailPage::currentContent() const
 {
-    return m_scroll->widget();
+    return m_scroll ? m_scroll->widget() : nullptr;
 }
 
 DecisionDraftDetail* PendingActionDetailPage::decisionDraftDetail() const
@@ -284,69 +358,57 @@ double PendingActionDetailPage::composerBottomPadding() const
     return m_composerHeight > 0 ? m_composerHeight + 16 : 220;
 }
 
-QWidget* PendingActionDetailPage::buildSkeleton() const
+QWidget* PendingActionDetailPage::holderFor(QWidget* inner, bool fills)
 {
-    auto* skeleton = PendingActionParts::column();
-    skeleton->setObjectName(u"pendingActionSkeleton"_s);
-    auto* card = PendingActionParts::card();
-    QVBoxLayout* body = PendingActionParts::cardBody(card);
-    // The title's bar, then two lines of text across the card.
-    body->addWidget(
-        new SkeletonBlock({SkeletonShape::bar({0, 0, 220, 18}), SkeletonShape::bar({0, 30, 0, 14}),
-                           SkeletonShape::bar({0, 52, 0, 14})},
-                          SkeletonStyles::shimmerZoomed, 66));
-    PendingActionParts::addGap(body, 20);
-    // Two equal blocks where the action buttons go.
-    auto* row = new QWidget;
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(0);
-    for (int i = 0; i < 2; ++i) {
-        if (i > 0) {
-            rowLayout->addWidget(new ScaledGap(0, 12));
-        }
-        rowLayout->addWidget(new SkeletonBlock({SkeletonShape::block({0, 0, 0, 44}, 8)},
-                                               SkeletonStyles::shimmerZoomed, 44),
-                             1);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* holderLayout = new QVBoxLayout(holder);
+    const int bottom = ZoomScope::pxi(this, composerBottomPadding());
+    holderLayout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 16),
+                                     ZoomScope::pxi(this, 16), bottom);
+    holderLayout->addWidget(inner, fills ? 1 : 0);
+    if (!fills) {
+        holderLayout->addStretch(1);
     }
-    body->addWidget(row);
-    PendingActionParts::columnLayout(skeleton)->addWidget(card);
-    PendingActionParts::columnLayout(skeleton)->addStretch(1);
-    skeleton->setAccessibleName(u"Loading"_s);
-    return skeleton;
+    return holder;
 }
 
-QWidget* PendingActionDetailPage::buildError()
+QWidget* PendingActionDetailPage::scrolledPhase(QWidget* inner, bool fills)
 {
-    QPointer<PendingActionDetailController> controller(m_controller.get());
-    auto* retry = new CleanButton(u"Try Again"_s, CleanButtonVariant::primary, [controller] {
-        if (controller) {
-            AsyncErrors::detach(controller->load());
-        }
-    });
-    retry->setAccessibleName(u"Try Again"_s);
-    auto* error = new StateCard({.icon = AppIcons::circleExclamationPoint,
-                                 .title = m_controller->error().value_or(QString()),
-                                 .buttons = {retry}},
-                                StateCardStyles::pageErrorCentred);
-    error->setObjectName(u"pendingActionError"_s);
-    return error;
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setAutoFillBackground(false);
+    ThemedScrollBar::install(scroll);
+    m_scroll = scroll;
+    if (inner) {
+        QWidget* holder = holderFor(inner, fills);
+        scroll->setWidget(holder);
+        holder->setAutoFillBackground(false);
+    }
+    return scroll;
 }
 
-void PendingActionDetailPage::rebuild()
+void PendingActionDetailPage::keepDecisionDraft()
 {
-    PendingActionDetailController& c = *m_controller;
     if (m_decisionDraft) {
         // Taken out of the old content before that goes.
         m_decisionDraft->hide();
         m_decisionDraft->setParent(nullptr);
     }
+}
+
+void PendingActionDetailPage::fillContent()
+{
+    PendingActionDetailController& c = *m_controller;
+    if (!m_scroll || !c.record()) {
+        return;
+    }
+    keepDecisionDraft();
     QWidget* inner = nullptr;
-    if (c.isLoading()) {
-        inner = buildSkeleton();
-    } else if (c.error() || !c.record()) {
-        inner = buildError();
-    } else {
+    {
         if (PendingActionRecord::contentKindOf(*c.record()) ==
             PendingActionRecord::ContentKind::emailReply) {
             c.seedEmailReply();
@@ -446,16 +508,7 @@ void PendingActionDetailPage::rebuild()
         }
     }
 
-    auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
-    auto* holderLayout = new QVBoxLayout(holder);
-    const int bottom = ZoomScope::pxi(this, composerBottomPadding());
-    holderLayout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 16),
-                                     ZoomScope::pxi(this, 16), bottom);
-    holderLayout->addWidget(inner, c.error() && !c.isLoading() ? 1 : 0);
-    if (!(c.error() && !c.isLoading())) {
-        holderLayout->addStretch(1);
-    }
+    QWidget* holder = holderFor(inner, false);
     const int scrolled = m_scroll->verticalScrollBar()->value();
     if (QWidget* old = m_scroll->takeWidget()) {
         // Later: the old content may hold the button whose press is being handled.
@@ -465,7 +518,6 @@ void PendingActionDetailPage::rebuild()
     m_scroll->setWidget(holder);
     holder->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(scrolled);
-    rebuildComposer();
 }
 
 void PendingActionDetailPage::rebuildComposer()
@@ -541,7 +593,7 @@ void PendingActionDetailPage::onComposerHeight(double height)
         return;
     }
     m_composerHeight = logical;
-    if (QWidget* holder = m_scroll->widget()) {
+    if (QWidget* holder = currentContent()) {
         QMargins margins = holder->layout()->contentsMargins();
         margins.setBottom(ZoomScope::pxi(this, composerBottomPadding()));
         holder->layout()->setContentsMargins(margins);

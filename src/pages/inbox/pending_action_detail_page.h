@@ -18,6 +18,7 @@ class Composer;
 class DecisionDraftDetail;
 class HeightReporter;
 class PendingActionDetailController;
+class ScreenFrame;
 class QScrollArea;
 class QStackedWidget;
 class SingleEntityScreenContext;
@@ -60,7 +61,7 @@ public:
     [[nodiscard]] QWidget* currentContent() const;
     // The bottom composer; null while it is not offered.
     [[nodiscard]] Composer* composer() const;
-    [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
+    [[nodiscard]] QScrollArea* scrollArea() const;
     // The owner of the workspace decides calendar actions: the home context above the page when
     // there is one, else the session (an own workspace) and the team context (none active).
     [[nodiscard]] bool isCalendarLeader() const;
@@ -86,23 +87,30 @@ Q_SIGNALS:
     void composerFocusChanged(bool focused);
 
 private:
-    void rebuild();
+    // Puts the record's content in the content's scroll area anew, at the same scroll offset.
+    void fillContent();
     void rebuildComposer();
     void placeComposer();
     void openPlatform();
     void openLink(const QString& url);
     void onComposerHeight(double height);
     void onFocusChanged(QWidget* now);
-    [[nodiscard]] QWidget* buildSkeleton() const;
-    [[nodiscard]] QWidget* buildError();
+    // `inner` inside the page's margins, over the composer's room; a stretch below it unless it
+    // `fills` the height.
+    [[nodiscard]] QWidget* holderFor(QWidget* inner, bool fills);
+    // A phase's scroll area (the page's from now on), holding `inner` when given.
+    [[nodiscard]] QWidget* scrolledPhase(QWidget* inner, bool fills);
+    // Takes the decision draft's detail out of the content that is about to go.
+    void keepDecisionDraft();
     [[nodiscard]] QWidget* buildDecisionDraftContent();
 
     QString m_id;
     Environment m_env;
     std::unique_ptr<PendingActionDetailController> m_controller;
+    ScreenFrame* m_frame = nullptr;
     AppScaffold* m_scaffold = nullptr;
     QWidget* m_body = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    QPointer<QScrollArea> m_scroll;
     QPointer<HeightReporter> m_composerHost;
     QPointer<Composer> m_composer;
     // Kept across rebuilds: the detail's own state (its ambiguity choice, errors, an entry)

@@ -2,8 +2,9 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/ui/kit/state_parts.h"
 #include "theme/text_styles.h"
+#include "theme/ui/kit/screen_layout.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
@@ -129,7 +130,30 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
              },
          },
          .states = {
-             .loading = [this] { return buildSkeleton(); },
+             .loading =
+                 [] {
+                     // Five cards 100 high, each with the brand's 4-wide strip at its left edge,
+                     // a title bar 16 high, a line 12 high and a bottom row of a 60 x 12 bar and
+                     // a circle of 20.
+                     QList<Kit::Item> cards;
+                     for (int i = 0; i < 5; ++i) {
+                         cards.append(new SkeletonBlock(
+                             {SkeletonShape::block({0, 0, 0, 100}, 12, true),
+                              SkeletonShape::tinted({0, 12, 4, 76}, 2, &KeldTokens::brandSecondary,
+                                                    0.35),
+                              SkeletonShape::bar({20, 16, -96, 16}),
+                              SkeletonShape::bar({20, 42, -48, 12}),
+                              SkeletonShape::bar({20, 72, 60, 12}),
+                              SkeletonShape::circle({88, 68, 20, 20})},
+                             SkeletonStyles::taskCard, 100));
+                     }
+                     cards.append(Kit::stretch());
+                     QWidget* box =
+                         Kit::column({.margins = {16, 16, 16, 16}, .spacing = 12}, cards);
+                     box->setObjectName(u"TasksSkeleton"_s);
+                     box->setMaximumWidth(1280);
+                     return box;
+                 },
              .empty = {},
              .error = {},
              .content =
@@ -266,28 +290,6 @@ QCoro::Task<void> TasksPage::showFilterSheet()
     };
     auto showing = TaskFilterSheet::show(this, std::move(inputs));
     co_await std::move(showing);
-}
-
-QWidget* TasksPage::buildSkeleton()
-{
-    auto* box = new QWidget;
-    box->setObjectName(u"TasksSkeleton"_s);
-    box->setMaximumWidth(1280);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-    // Five cards 100 high, each with the brand's 4-wide strip at its left edge, a title bar 16
-    // high, a line 12 high and a bottom row of a 60 x 12 bar and a circle of 20.
-    for (int i = 0; i < 5; ++i) {
-        column->addWidget(new SkeletonBlock(
-            {SkeletonShape::block({0, 0, 0, 100}, 12, true),
-             SkeletonShape::tinted({0, 12, 4, 76}, 2, &KeldTokens::brandSecondary, 0.35),
-             SkeletonShape::bar({20, 16, -96, 16}), SkeletonShape::bar({20, 42, -48, 12}),
-             SkeletonShape::bar({20, 72, 60, 12}), SkeletonShape::circle({88, 68, 20, 20})},
-            SkeletonStyles::taskCard, 100));
-    }
-    column->addStretch(1);
-    return box;
 }
 
 void TasksPage::showContent()

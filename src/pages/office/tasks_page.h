@@ -67,7 +67,6 @@ Q_SIGNALS:
 
 private:
     void showContent();
-    QWidget* buildSkeleton();
     [[nodiscard]] int windowWidth() const;
 
     std::unique_ptr<TasksController> m_controller;

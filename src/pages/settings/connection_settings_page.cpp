@@ -19,6 +19,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
@@ -89,22 +90,65 @@ ConnectionSettingsPage::ConnectionSettingsPage(Params params, QWidget* parent)
     , m_controller(std::make_unique<ConnectionSettingsController>(std::move(params)))
 {
     setObjectName(QStringLiteral("ConnectionSettingsPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_content = new QWidget;
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("How I keep an eye on this");
-    frame.body = m_content;
-    frame.showBack = true;
-    frame.scrollable = true;
-    frame.maxContentWidth = ConnectionSettingsPageDetail::kMaxWidth;
-    m_scaffold = new AppScaffold(std::move(frame));
-    layout->addWidget(m_scaffold);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 16),
-                               ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 24));
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("How I keep an eye on this"),
+         .showBack = true,
+         .maxContentWidth = ConnectionSettingsPageDetail::kMaxWidth,
+         .scrollable = true,
+         .states = {
+             // A heading and a line of text over two blank cards.
+             .loading =
+                 [this] {
+                     return phaseBody(partsOf([](QVBoxLayout* parts) {
+                         const SkeletonStyle& skeleton = SkeletonStyles::settingsBlock;
+                         auto* placeholder = new QWidget;
+                         placeholder->setObjectName(QStringLiteral("connection-settings-skeleton"));
+                         QVBoxLayout* column = ConnectionSettingsPageDetail::bare(placeholder, 12);
+                         column->addWidget(new SkeletonLine(220, 22, skeleton));
+                         column->addWidget(new SkeletonLine(360, 14, skeleton));
+                         column->addWidget(new ScaledGap(8));
+                         column->addWidget(new SkeletonLine(0, 120, skeleton));
+                         column->addWidget(new SkeletonLine(0, 160, skeleton));
+                         parts->addWidget(placeholder);
+                     }));
+                 },
+             .empty =
+                 [this] {
+                     return phaseBody(
+                         partsOf([this](QVBoxLayout* parts) { parts->addWidget(buildEmpty()); }));
+                 },
+             .error =
+                 [this](const QString&, std::function<void()>) {
+                     return phaseBody(
+                         partsOf([this](QVBoxLayout* parts) { parts->addWidget(buildError()); }));
+                 },
+             .content =
+                 [this] {
+                     m_parts = nullptr;
+                     m_contentBody = phaseBody(nullptr);
+                     return m_contentBody.data();
+                 },
+         }});
+    m_scaffold = m_frame->scaffold();
+    PhaseSource phases;
+    phases.phase = [this] {
+        switch (view()) {
+        case View::loading:
+            return PageStates::Phase::loading;
+        case View::error:
+            return PageStates::Phase::error;
+        case View::empty:
+            return PageStates::Phase::empty;
+        case View::notConnected:
+        case View::form:
+            break;
+        }
+        return PageStates::Phase::content;
+    };
+    phases.contentShown = [this] { fillContent(); };
     ConnectionSettingsController* c = m_controller.get();
-    connect(c, &ConnectionSettingsController::changed, this, &ConnectionSettingsPage::rebuild);
+    m_frame->bind(c, std::move(phases));
     connect(c, &ConnectionSettingsController::saveStateChanged, this,
             &ConnectionSettingsPage::refreshSaveRow);
     connect(c, &ConnectionSettingsController::saveSucceeded, this,
@@ -131,11 +175,19 @@ ConnectionSettingsPage::ConnectionSettingsPage(Params params, QWidget* parent)
             [this](const QString& message) {
                 showError(this, QStringLiteral("Reconnect didn't complete"), message);
             });
-    rebuild();
+    m_frame->refresh();
     AsyncErrors::detach(load());
 }
 
-ConnectionSettingsPage::~ConnectionSettingsPage() = default;
+ConnectionSettingsPage::~ConnectionSettingsPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+QWidget* ConnectionSettingsPage::content() const
+{
+    return m_frame->states()->current();
+}
 
 ConnectionSettingsPage::View ConnectionSettingsPage::view() const
 {
@@ -262,47 +314,50 @@ void ConnectionSettingsPage::closePage()
     }
 }
 
-void ConnectionSettingsPage::rebuild()
+QWidget* ConnectionSettingsPage::partsOf(const std::function<void(QVBoxLayout*)>& fill)
 {
-    auto* column = static_cast<QVBoxLayout*>(m_content->layout());
-    if (m_parts) {
-        // Out of the tree at once, so lookups and the accessibility tree see only the new parts.
-        m_parts->hide();
-        m_parts->setParent(nullptr);
-        m_parts->deleteLater();
-    }
+    // The buttons of the parts before go with them.
     m_saveButton.clear();
     m_saveSpinner.clear();
-    auto* parts = new QWidget(m_content);
+    auto* parts = new QWidget;
     parts->setObjectName(QStringLiteral("connection-settings-parts"));
-    m_parts = parts;
-    QVBoxLayout* partsColumn =
+    QVBoxLayout* column =
         ConnectionSettingsPageDetail::bare(parts, ConnectionSettingsPageDetail::kGap);
-    switch (view()) {
-    case View::loading:
-        partsColumn->addWidget(buildSkeleton());
-        break;
-    case View::error:
-        partsColumn->addWidget(buildError());
-        break;
-    case View::empty:
-        partsColumn->addWidget(buildEmpty());
-        break;
-    case View::notConnected:
-        partsColumn->addWidget(buildNotConnected());
-        if (!settings()->boundDecisions().isEmpty()) {
-            partsColumn->addWidget(buildBoundDecisionsSection());
+    fill(column);
+    column->addStretch(1);
+    return parts;
+}
+
+QWidget* ConnectionSettingsPage::phaseBody(QWidget* parts)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 16),
+                               ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 24));
+    if (parts) {
+        column->addWidget(parts);
+    }
+    return body;
+}
+
+void ConnectionSettingsPage::fillContent()
+{
+    if (!m_contentBody) {
+        return;
+    }
+    // Built anew from the settings on every change; the old parts leave the tree at once, so
+    // lookups and the accessibility tree see only the new ones.
+    QWidget* parts = partsOf([this](QVBoxLayout* column) {
+        if (!m_controller->params().isConnected) {
+            column->addWidget(buildNotConnected());
+            if (!settings()->boundDecisions().isEmpty()) {
+                column->addWidget(buildBoundDecisionsSection());
+            }
+        } else {
+            buildForm(column);
         }
-        break;
-    case View::form:
-        buildForm(partsColumn);
-        break;
-    }
-    partsColumn->addStretch(1);
-    while (column->count() > 0) {
-        delete column->takeAt(0);
-    }
-    column->addWidget(parts);
+    });
+    ScreenFrame::swapPart(m_parts, parts, static_cast<QBoxLayout*>(m_contentBody->layout()));
 }
 
 void ConnectionSettingsPage::refreshSaveRow()
@@ -316,20 +371,6 @@ void ConnectionSettingsPage::refreshSaveRow()
     if (m_saveSpinner) {
         m_saveSpinner->setVisible(isSaving());
     }
-}
-
-QWidget* ConnectionSettingsPage::buildSkeleton()
-{
-    const SkeletonStyle& style = SkeletonStyles::settingsBlock;
-    auto* skeleton = new QWidget;
-    skeleton->setObjectName(QStringLiteral("connection-settings-skeleton"));
-    QVBoxLayout* column = ConnectionSettingsPageDetail::bare(skeleton, 12);
-    column->addWidget(new SkeletonLine(220, 22, style));
-    column->addWidget(new SkeletonLine(360, 14, style));
-    column->addWidget(new ScaledGap(8));
-    column->addWidget(new SkeletonLine(0, 120, style));
-    column->addWidget(new SkeletonLine(0, 160, style));
-    return skeleton;
 }
 
 QWidget* ConnectionSettingsPage::buildError()

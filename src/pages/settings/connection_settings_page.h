@@ -13,6 +13,7 @@
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ class AppScaffold;
 class PrimaryButton;
 class CleanButton;
 class QVBoxLayout;
+class ScreenFrame;
 struct TrackingSurface;
 
 // How the assistant keeps watch over one connected account: what is watched, when it speaks up
@@ -86,7 +88,8 @@ public:
     // The parts, for tests and pictures; null when not shown.
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
     [[nodiscard]] PrimaryButton* saveButton() const;
-    [[nodiscard]] QWidget* content() const { return m_content; }
+    // The body of the phase shown.
+    [[nodiscard]] QWidget* content() const;
 
     // Elapsed seconds as words: "just now", "45 seconds ago", "1 minute ago", "3 hours ago"…
     [[nodiscard]] static QString humanizeAgo(qint64 seconds);
@@ -99,9 +102,13 @@ public:
     }
 
 private:
-    void rebuild();
+    // A column of the parts `fill` adds, then a stretch.
+    [[nodiscard]] QWidget* partsOf(const std::function<void(QVBoxLayout*)>& fill);
+    // A phase's body: the page's margins around `parts` (none: added later).
+    [[nodiscard]] QWidget* phaseBody(QWidget* parts);
+    // Puts the parts of the content (the form, or the way to connect) in its body anew.
+    void fillContent();
     void refreshSaveRow();
-    [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildError();
     [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildNotConnected();
@@ -118,8 +125,9 @@ private:
     void closePage();
 
     std::unique_ptr<ConnectionSettingsController> m_controller;
+    ScreenFrame* m_frame = nullptr;
     AppScaffold* m_scaffold = nullptr;
-    QWidget* m_content = nullptr;
+    QPointer<QWidget> m_contentBody;
     QPointer<QWidget> m_parts;
     QPointer<PrimaryButton> m_saveButton;
     QPointer<QWidget> m_saveSpinner;

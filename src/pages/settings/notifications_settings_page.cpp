@@ -216,7 +216,44 @@ NotificationsSettingsPage::NotificationsSettingsPage(Environment environment, QW
          .showBack = true,
          .fullWidth = true,
          .states = {
-             .loading = [this] { return buildSkeleton(); },
+             // A heading bar over four cards of a title, a line and three rows that end in a
+             // switch.
+             .loading =
+                 [this] {
+                     auto* column = new QWidget;
+                     auto* layout = columnOf(column);
+                     layout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20),
+                                                ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20));
+                     layout->addWidget(new SkeletonLine(240, 16, SkeletonStyles::settingsBar));
+                     layout->addWidget(new ScaledGap(12));
+                     for (int i = 0; i < 4; ++i) {
+                         auto* card = new ElegantCard;
+                         QVBoxLayout* inner = card->bodyLayout();
+                         inner->addWidget(new SkeletonLine(220, 14, SkeletonStyles::settingsBar));
+                         inner->addWidget(new ScaledGap(8));
+                         inner->addWidget(new SkeletonLine(280, 10, SkeletonStyles::settingsBar));
+                         inner->addWidget(new ScaledGap(20));
+                         for (int r = 0; r < 3; ++r) {
+                             if (r > 0) {
+                                 inner->addWidget(new ScaledGap(12));
+                             }
+                             auto* row = new QWidget;
+                             auto* line = new QHBoxLayout(row);
+                             line->setContentsMargins(0, 0, 0, 0);
+                             line->setSpacing(ZoomScope::pxi(this, 16));
+                             line->addWidget(new SkeletonLine(0, 12, SkeletonStyles::settingsBar),
+                                             1, Qt::AlignVCenter);
+                             line->addWidget(new SkeletonLine(36, 18, SkeletonStyles::settingsBar),
+                                             0, Qt::AlignVCenter);
+                             inner->addWidget(row);
+                         }
+                         layout->addWidget(card);
+                         layout->addWidget(new ScaledGap(12));
+                     }
+                     layout->addStretch(1);
+                     return new CenteredOnDesktop(column, kNotificationsSettingsPageMaxWidth,
+                                                  kGutter);
+                 },
              .error = [this](const QString&, std::function<void()>) { return buildErrorCard(); },
              .content = [this] { return buildContent(); },
          }});
@@ -251,42 +288,6 @@ NotificationsSettingsPage::~NotificationsSettingsPage() = default;
 QWidget* NotificationsSettingsPage::phaseWidget() const
 {
     return m_states->current();
-}
-
-QWidget* NotificationsSettingsPage::buildSkeleton()
-{
-    auto* column = new QWidget;
-    auto* layout = columnOf(column);
-    layout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20),
-                               ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20));
-    layout->addWidget(new SkeletonLine(240, 16, SkeletonStyles::settingsBar));
-    layout->addWidget(new ScaledGap(12));
-    for (int i = 0; i < 4; ++i) {
-        auto* card = new ElegantCard;
-        QVBoxLayout* inner = card->bodyLayout();
-        inner->addWidget(new SkeletonLine(220, 14, SkeletonStyles::settingsBar));
-        inner->addWidget(new ScaledGap(8));
-        inner->addWidget(new SkeletonLine(280, 10, SkeletonStyles::settingsBar));
-        inner->addWidget(new ScaledGap(20));
-        for (int r = 0; r < 3; ++r) {
-            if (r > 0) {
-                inner->addWidget(new ScaledGap(12));
-            }
-            auto* row = new QWidget;
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(ZoomScope::pxi(this, 16));
-            line->addWidget(new SkeletonLine(0, 12, SkeletonStyles::settingsBar), 1,
-                            Qt::AlignVCenter);
-            line->addWidget(new SkeletonLine(36, 18, SkeletonStyles::settingsBar), 0,
-                            Qt::AlignVCenter);
-            inner->addWidget(row);
-        }
-        layout->addWidget(card);
-        layout->addWidget(new ScaledGap(12));
-    }
-    layout->addStretch(1);
-    return new CenteredOnDesktop(column, kNotificationsSettingsPageMaxWidth, kGutter);
 }
 
 QWidget* NotificationsSettingsPage::buildErrorCard()

@@ -41,6 +41,9 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
         column->addWidget(params.header);
         column->addWidget(frame->m_list, 1);
     }
+    if (params.wrapBody) {
+        body = params.wrapBody(body);
+    }
     // The body takes the page's height: a centred body that did not grow would sit in the
     // middle of the page, and its phases with it.
     body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);

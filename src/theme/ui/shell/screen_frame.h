@@ -67,6 +67,10 @@ public:
         QList<PageChrome::ActionFactory> extraActions = {};
         // Taken over; shown above the states when set.
         QWidget* header = nullptr;
+        // Wraps the body (the header and the states) in a view of the page's that shows it
+        // unchanged, such as one that publishes the list to the assistant; none for the body as
+        // it is.
+        std::function<QWidget*(QWidget* body)> wrapBody = {};
         PageStates::Builders states = {};
         // The page's refresh: pull to refresh over every phase; none for a page without one.
         PullToRefresh::Action onRefresh = {};
