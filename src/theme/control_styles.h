@@ -280,6 +280,10 @@ inline constexpr SkeletonStyle conversationTranscript{
 inline constexpr SkeletonStyle linkCard{&KeldTokens::txtSecondary, 0.10, 0.06, true, 3};
 // The placeholders of the profile page: the secondary text colour at 9 %.
 inline constexpr SkeletonStyle profile{&KeldTokens::txtSecondary, 0.09};
+// The placeholder bars of the report, update and notification pages: the tertiary text colour
+// at 8 %, rounded by 4; the avatar's disc (36) of a notification row, rounded by 18.
+inline constexpr SkeletonStyle reportBar{&KeldTokens::txtTertiary, 0.08, 0.08};
+inline constexpr SkeletonStyle reportDisc{&KeldTokens::txtTertiary, 0.08, 0.08, false, 18};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {
