@@ -284,6 +284,8 @@ inline constexpr SkeletonStyle profile{&KeldTokens::txtSecondary, 0.09};
 // at 8 %, rounded by 4; the avatar's disc (36) of a notification row, rounded by 18.
 inline constexpr SkeletonStyle reportBar{&KeldTokens::txtTertiary, 0.08, 0.08};
 inline constexpr SkeletonStyle reportDisc{&KeldTokens::txtTertiary, 0.08, 0.08, false, 18};
+// The same for the placeholder cards of the digest history, rounded by 16.
+inline constexpr SkeletonStyle reportCard{&KeldTokens::txtTertiary, 0.08, 0.08, false, 16};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {
