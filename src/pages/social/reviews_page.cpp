@@ -161,11 +161,11 @@ ReviewsPage::ReviewsPage(Environment environment, QWidget* parent)
     PhaseSource phases = {
         .phase =
             [controller] {
-                if (controller->isLoading()) {
-                    return PageStates::Phase::loading;
-                }
-                return controller->reviews().isEmpty() ? PageStates::Phase::empty
-                                                       : PageStates::Phase::content;
+                using Phase = PageStates::Phase;
+                // The first page loading, then no review under the filters, then the list.
+                return controller->isLoading()           ? Phase::loading
+                       : controller->reviews().isEmpty() ? Phase::empty
+                                                         : Phase::content;
             },
         .contentShown = [this] { fillList(); },
         // The filters and the snapshot follow every change.
