@@ -282,6 +282,12 @@ inline constexpr SkeletonStyle linkCard{&KeldTokens::txtSecondary, 0.10, 0.06, t
 inline constexpr SkeletonStyle profile{&KeldTokens::txtSecondary, 0.09};
 // The tiles of the leader profile's placeholder: the shimmer base, corners of 12, not zoomed.
 inline constexpr SkeletonStyle shimmerTile{&KeldTokens::shimmerBase, 1, 0.7, false, 12};
+// The placeholder bars of the report, update and notification pages: the tertiary text colour
+// at 8 %, rounded by 4; the avatar's disc (36) of a notification row, rounded by 18.
+inline constexpr SkeletonStyle reportBar{&KeldTokens::txtTertiary, 0.08, 0.08};
+inline constexpr SkeletonStyle reportDisc{&KeldTokens::txtTertiary, 0.08, 0.08, false, 18};
+// The same for the placeholder cards of the digest history, rounded by 16.
+inline constexpr SkeletonStyle reportCard{&KeldTokens::txtTertiary, 0.08, 0.08, false, 16};
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {

@@ -291,6 +291,33 @@ private Q_SLOTS:
         button->click();
     }
 
+    // A tooltip that follows the page's state is read when a bar builds the button (the bar is
+    // built anew when the window crosses the wide layout's edge) and on every refresh.
+    void currentTooltipFollowsThePage()
+    {
+        QWidget page;
+        QString day = QStringLiteral("All Dates");
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Feed"),
+                    .actions = {{.icon = AppIcons::calendar,
+                                 .tooltip = QStringLiteral("Choose a day"),
+                                 .accessibleName = QStringLiteral("Choose a day"),
+                                 .onPressed = [] {},
+                                 .currentTooltip = [&day] { return day; }}}});
+        const PageChrome::ActionFactory factory = frame->scaffold()->params().actions.first();
+        QWidget bar;
+        auto* first = qobject_cast<TopBarIconButton*>(factory(&bar));
+        QVERIFY(first);
+        QCOMPARE(first->toolTip(), QStringLiteral("All Dates"));
+        QCOMPARE(first->accessibleName(), QStringLiteral("Choose a day"));
+        day = QStringLiteral("03/04/2026");
+        frame->refreshActions();
+        QCOMPARE(first->toolTip(), QStringLiteral("03/04/2026"));
+        auto* rebuilt = qobject_cast<TopBarIconButton*>(factory(&bar));
+        QVERIFY(rebuilt);
+        QCOMPARE(rebuilt->toolTip(), QStringLiteral("03/04/2026"));
+    }
+
     void phaseRebuiltUnderFocusKeepsIt_data()
     {
         QTest::addColumn<QStringList>("before");

@@ -11,13 +11,14 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
@@ -355,6 +356,22 @@ QWidget* recommendationsBody(const ordered_json& value)
     return body;
 }
 
+// The report's placeholder: a title bar (260) over two cards of a heading bar (180) and a block.
+QWidget* auditSkeleton()
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
+    layout->addWidget(new SkeletonLine(260, 24, SkeletonStyles::reportBar));
+    for (int i = 0; i < 2; ++i) {
+        DecoratedTapSurface* placeholder = ReportParts::card({.spacing = 10});
+        placeholder->box()->addWidget(new SkeletonLine(180, 18, SkeletonStyles::reportBar));
+        placeholder->box()->addWidget(new SkeletonLine(0, 80, SkeletonStyles::reportBar));
+        layout->addWidget(placeholder);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
 } // namespace
 
 AuditDetailPage::AuditDetailPage(const RouterState& state, Environment environment,
@@ -371,65 +388,32 @@ AuditDetailPage::AuditDetailPage(const RouterState& state, Environment environme
             }
         };
     }
-    m_states = new PageStates({
-        .loading =
-            [] {
-                QBoxLayout* layout = nullptr;
-                QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
-                layout->addWidget(ReportParts::bar(24, 260));
-                for (int i = 0; i < 2; ++i) {
-                    DecoratedTapSurface* placeholder = ReportParts::card({.spacing = 10});
-                    placeholder->box()->addWidget(ReportParts::bar(18, 180));
-                    placeholder->box()->addWidget(ReportParts::bar(80));
-                    layout->addWidget(placeholder);
-                }
-                layout->addStretch(1);
-                return box;
-            },
-        .content = [this] { return buildContent(); },
-    });
-    AppScaffold::Params params;
-    params.title = u"Audit Report"_s;
-    params.body = m_states;
-    params.showBack = true;
-    params.scrollable = true;
-    QPointer<AuditDetailPage> self(this);
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-                          auto* pdf = new TopBarIconButton(
-                              AppIcons::arrowDownToLine, u"Download PDF"_s,
-                              [self] {
-                                  if (self) {
-                                      AsyncErrors::detach(self->m_controller->downloadPdf());
-                                  }
-                              },
-                              parent);
-                          pdf->setObjectName(u"auditPdf"_s);
-                          const auto follow = [self, pdf] {
-                              pdf->setVisible(self && self->m_controller->report() &&
-                                              self->m_controller->report()->isCompleted());
-                          };
-                          follow();
-                          if (self) {
-                              QObject::connect(self->m_controller.get(),
-                                               &AuditReportController::changed, pdf, follow);
-                          }
-                          return pdf;
-                      },
-                      [self](QWidget* parent) -> QWidget* {
-                          auto* refresh = new TopBarIconButton(
-                              AppIcons::refreshCw, u"Refresh"_s,
-                              [self] {
-                                  if (self) {
-                                      AsyncErrors::detach(self->m_controller->fetch());
-                                  }
-                              },
-                              parent);
-                          refresh->setObjectName(u"auditReportRefresh"_s);
-                          return refresh;
-                      }};
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Audit Report"_s,
+         .showBack = true,
+         .scrollable = true,
+         .actions = {{.icon = AppIcons::arrowDownToLine,
+                      .tooltip = u"Download PDF"_s,
+                      .accessibleName = u"Download PDF"_s,
+                      .onPressed = [this] { AsyncErrors::detach(m_controller->downloadPdf()); },
+                      // Only a completed report has a PDF.
+                      .visible =
+                          [this] {
+                              return m_controller->report() &&
+                                     m_controller->report()->isCompleted();
+                          },
+                      .objectName = u"auditPdf"_s},
+                     {.icon = AppIcons::refreshCw,
+                      .tooltip = u"Refresh"_s,
+                      .accessibleName = u"Refresh"_s,
+                      .onPressed = [this] { AsyncErrors::detach(m_controller->fetch()); },
+                      .objectName = u"auditReportRefresh"_s}},
+         .states = {
+             .loading = [] { return auditSkeleton(); },
+             .content = [this] { return buildContent(); },
+         }});
+    m_states = m_frame->states();
 
     AuditReportController* controller = m_controller.get();
     SingleEntityScreenContext::SerializeEntity entity =
@@ -441,13 +425,19 @@ AuditDetailPage::AuditDetailPage(const RouterState& state, Environment environme
     };
     m_screenContext = ReportParts::detailContext(this, std::move(lookup), state, u"audit.detail"_s,
                                                  std::move(entity), u"This audit"_s);
-    connect(m_controller.get(), &AuditReportController::changed, this, &AuditDetailPage::sync);
+    PhaseSource phases;
+    phases.phase = [this] {
+        return m_controller->isLoading() ? PageStates::Phase::loading : PageStates::Phase::content;
+    };
+    // The report is drawn anew from every change (a report being generated is fetched again).
+    phases.rebuildContent = true;
+    m_frame->bind(m_controller.get(), std::move(phases));
     connect(m_controller.get(), &AuditReportController::tabsReset, this, [this] { m_tab = 0; });
     connect(m_controller.get(), &AuditReportController::toast, this,
             [this](bool, const QString& title, const QString& message) {
                 showError(this, title, message);
             });
-    sync();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->fetch());
 }
 
@@ -455,15 +445,6 @@ AuditDetailPage::~AuditDetailPage()
 {
     m_screenContext.reset();
     m_controller.reset();
-}
-
-void AuditDetailPage::sync()
-{
-    if (m_controller->isLoading()) {
-        m_states->showLoading();
-    } else {
-        m_states->showContent(true);
-    }
 }
 
 void AuditDetailPage::selectTab(int index)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 class QStackedWidget;
 class SingleEntityScreenContext;
 struct RouterState;
@@ -42,12 +43,12 @@ public:
                                                const QString& userId);
 
 private:
-    void sync();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildStatusHeader(const AuditReport& report) const;
 
     std::unique_ptr<AuditReportController> m_controller;
     std::function<void(QWidget*)> m_close;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     int m_tab = 0;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;

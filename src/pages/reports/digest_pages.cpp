@@ -11,12 +11,14 @@
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
-#include "theme/ui/kit/list_host.h"
+#include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -90,93 +92,89 @@ DigestsListPage::DigestsListPage(Environment environment, QWidget* parent)
     , m_open(std::move(environment.open))
 {
     setObjectName(u"DigestsListPage"_s);
-    auto* pullHost = new ListHost({
-        .loading =
-            [] {
-                QBoxLayout* layout = nullptr;
-                QWidget* box = ReportParts::column(&layout, 12, QMargins(0, 16, 0, 16));
-                for (int i = 0; i < 5; ++i) {
-                    layout->addWidget(ReportParts::bar(100, 0, 16));
-                }
-                layout->addStretch(1);
-                return box;
-            },
-        .empty =
-            [] {
-                ElegantEmptyState::Options empty;
-                empty.icon = AppIcons::newspaper;
-                empty.title = u"No digests yet"_s;
-                empty.message = u"Your daily briefs will appear here."_s;
-                auto* state = new ElegantEmptyState(empty);
-                state->setObjectName(u"digestsEmpty"_s);
-                QBoxLayout* layout = nullptr;
-                QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 24, 0, 24));
-                layout->addWidget(state);
-                layout->addStretch(1);
-                return box;
-            },
-        .content =
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Your Digests"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"digests"_s,
+                 .title = u"Digests"_s,
+                 .description = u"The morning / midday / evening summary of what's happening in "
+                                "your world. Email + in-app."_s,
+                 .eyebrow = u"What are your"_s,
+                 .example = u"this morning's digest: \"Your opponent's manifesto leaked \u2014 "
+                            "here are the three commitments to watch.\""_s,
+             },
+         .showBack = true,
+         .fullWidth = true,
+         .states = {
+             .loading =
+                 [] {
+                     QBoxLayout* layout = nullptr;
+                     QWidget* box = ReportParts::column(&layout, 12, QMargins(0, 16, 0, 16));
+                     for (int i = 0; i < 5; ++i) {
+                         layout->addWidget(new SkeletonLine(0, 100, SkeletonStyles::reportCard));
+                     }
+                     layout->addStretch(1);
+                     return box;
+                 },
+             .empty =
+                 [] {
+                     ElegantEmptyState::Options empty;
+                     empty.icon = AppIcons::newspaper;
+                     empty.title = u"No digests yet"_s;
+                     empty.message = u"Your daily briefs will appear here."_s;
+                     auto* state = new ElegantEmptyState(empty);
+                     state->setObjectName(u"digestsEmpty"_s);
+                     QBoxLayout* layout = nullptr;
+                     QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 24, 0, 24));
+                     layout->addWidget(state);
+                     layout->addStretch(1);
+                     return box;
+                 },
+             .content =
+                 [this] {
+                     auto* list = new LazyListView;
+                     list->setObjectName(u"digestsList"_s);
+                     list->setPadding(QMarginsF(24, 16, 24, 24));
+                     list->setBandRule([](double available) { return std::min(available, 820.0); });
+                     list->setRowBuilder([this](int index) { return buildRow(index); });
+                     connect(list, &LazyListView::scrolled, this, &DigestsListPage::onScroll);
+                     m_list = list;
+                     m_rows.clear();
+                     m_shown.clear();
+                     return list;
+                 },
+         },
+         // A pull loads the first page again, replacing the list (the skeleton shows until it is
+         // back).
+         .onRefresh = [page = QPointer<DigestsListPage>(this)]() -> QCoro::Task<void> {
+             if (page) {
+                 return page->m_controller->load();
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
+         }});
+    m_states = m_frame->states();
+    PhaseSource phases = {
+        .phase =
             [this] {
-                auto* list = new LazyListView;
-                list->setObjectName(u"digestsList"_s);
-                list->setPadding(QMarginsF(24, 16, 24, 24));
-                list->setBandRule([](double available) { return std::min(available, 820.0); });
-                list->setRowBuilder([this](int index) { return buildRow(index); });
-                connect(list, &LazyListView::scrolled, this, &DigestsListPage::onScroll);
-                m_list = list;
-                m_rows.clear();
-                m_shown.clear();
-                fillList();
-                return list;
+                if (m_controller->isLoading()) {
+                    return PageStates::Phase::loading;
+                }
+                return m_controller->digests().isEmpty() ? PageStates::Phase::empty
+                                                         : PageStates::Phase::content;
             },
-    });
-    m_states = pullHost->states();
-    // A pull loads the first page again, replacing the list (the skeleton shows until it is back).
-    pullHost->setOnRefresh([page = QPointer<DigestsListPage>(this)]() -> QCoro::Task<void> {
-        if (page) {
-            return page->m_controller->load();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
-    AppScaffold::Params params;
-    params.title = u"Your Digests"_s;
-    params.body = pullHost;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"digests"_s,
-        .title = u"Digests"_s,
-        .description = u"The morning / midday / evening summary of what's happening in your "
-                       "world. Email + in-app."_s,
-        .eyebrow = u"What are your"_s,
-        .example = u"this morning's digest: \"Your opponent's manifesto leaked \u2014 here are the "
-                   "three commitments to watch.\""_s,
+        // The list is refilled in place, so the reader's place stays.
+        .contentShown = [this] { fillList(); },
     };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &DigestsHistoryController::changed, this, &DigestsListPage::sync);
-    sync();
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
 DigestsListPage::~DigestsListPage()
 {
     m_controller.reset();
-}
-
-void DigestsListPage::sync()
-{
-    if (m_controller->isLoading()) {
-        m_states->showLoading();
-    } else if (m_controller->digests().isEmpty()) {
-        m_states->showEmpty();
-    } else if (m_states->phase() != PageStates::Phase::content) {
-        m_states->showContent();
-    } else {
-        // The list is refilled in place, so the reader's place stays.
-        fillList();
-    }
 }
 
 LazyListView* DigestsListPage::list() const

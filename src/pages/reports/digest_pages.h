@@ -12,6 +12,7 @@
 
 class PageScaffold;
 class PageStates;
+class ScreenFrame;
 class QSlider;
 class StyledTextLabel;
 class LazyListView;
@@ -45,7 +46,6 @@ private:
         QString key;
         qsizetype digest = -1;
     };
-    void sync();
     void fillList();
     void onScroll(double offset, double maxExtent);
     [[nodiscard]] QList<HistoryRow> historyRows() const;
@@ -54,6 +54,7 @@ private:
 
     std::unique_ptr<DigestsHistoryController> m_controller;
     std::function<void(const QString&)> m_open;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     QPointer<LazyListView> m_list;
     // What the list shows: the days' headings and the cards grouped under them, then the loader

@@ -14,8 +14,9 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/pagination/lazy_list_view.h"
-#include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/top_bar_icon_button.h"
+#include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/page_states.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "widgets/social/social_parts.h"
 
@@ -90,6 +91,19 @@ QWidget* reviewsSpaced(QWidget* child, int above, int below)
     return box;
 }
 
+// The list of every phase: `count` rows from `build`, padded as the reviews' rows are.
+LazyListView* reviewsRows(int count, std::function<QWidget*(int)> build)
+{
+    auto* list = new LazyListView;
+    list->setObjectName(u"reviewsList"_s);
+    list->setPadding(QMarginsF(16, 8, 16, 24));
+    list->setRowBuilder(std::move(build));
+    if (count > 0) {
+        list->resetRows(count);
+    }
+    return list;
+}
+
 } // namespace
 
 ReviewsPage::ReviewsPage(Environment environment, QWidget* parent)
@@ -98,58 +112,78 @@ ReviewsPage::ReviewsPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"ReviewsPage"_s);
-    auto* column = new QWidget;
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     m_filterSlot = new QWidget;
     auto* filterLayout = new QVBoxLayout(m_filterSlot);
     filterLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_filterSlot);
-    m_list = new LazyListView;
-    m_list->setObjectName(u"reviewsList"_s);
-    m_list->setPadding(QMarginsF(16, 8, 16, 24));
-    m_list->setRowBuilder([this](int index) { return buildRow(index); });
-    layout->addWidget(m_list, 1);
+    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), m_filterSlot);
     ReviewsListController* controller = m_controller.get();
-    connect(m_list, &LazyListView::scrolled, controller, &ReviewsListController::scrolled);
-    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), column);
-    m_snapshot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-
-    PageChrome::ActionFactory reload = [controller](QWidget* parent) -> QWidget* {
-        auto* button = new TopBarIconButton(
-            AppIcons::refreshCw, u"Reload"_s,
-            [controller] { AsyncErrors::detach(controller->reload()); }, parent);
-        button->setObjectName(u"reviewsReload"_s);
-        button->setToolTip(u"Reload"_s);
-        button->setEnabled(!controller->isLoading());
-        QObject::connect(controller, &ReviewsListController::changed, button,
-                         [button, controller] { button->setEnabled(!controller->isLoading()); });
-        return button;
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Reviews"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"reviews"_s,
+                 .title = u"Saying"_s,
+                 .description =
+                     u"Every review that landed on your Google listing, App Store page, or Play "
+                     u"Store page \u2014 and the replies I have drafted for you."_s,
+                 .eyebrow = u"What are people"_s,
+                 .example = u"a 2-star review on your Rozazuroda Branch mentioning slow service "
+                            u"this Sunday."_s,
+             },
+         .showBack = true,
+         .actions = {{.icon = AppIcons::refreshCw,
+                      .tooltip = u"Reload"_s,
+                      .accessibleName = u"Reload"_s,
+                      .onPressed = [controller] { AsyncErrors::detach(controller->reload()); },
+                      .enabled = [controller] { return !controller->isLoading(); },
+                      .objectName = u"reviewsReload"_s}},
+         // The filters stand above every phase; the list's screen snapshot goes with them.
+         .header = m_snapshot,
+         .states = {
+             .loading =
+                 [] {
+                     return reviewsRows(
+                         3, [](int) { return reviewsSpaced(reviewsShimmerRow(), 0, 8); });
+                 },
+             .empty =
+                 [controller] {
+                     const auto [title, message] =
+                         ReviewRules::emptyState(controller->stateFilter());
+                     return reviewsRows(1, [title, message](int) {
+                         return new ElegantEmptyState(
+                             {.icon = AppIcons::star, .title = title, .message = message});
+                     });
+                 },
+             .error = {},
+             .content = [this] { return buildList(); },
+         }});
+    PhaseSource phases = {
+        .phase =
+            [controller] {
+                using Phase = PageStates::Phase;
+                // The first page loading, then no review under the filters, then the list.
+                return controller->isLoading()           ? Phase::loading
+                       : controller->reviews().isEmpty() ? Phase::empty
+                                                         : Phase::content;
+            },
+        .contentShown = [this] { fillList(); },
+        // The filters and the snapshot follow every change.
+        .changed = [this] { sync(); },
     };
-    AppScaffold::Params params;
-    params.title = u"Reviews"_s;
-    params.body = m_snapshot;
-    params.showBack = true;
-    params.actions = {reload};
-    params.intro = PageIntroCard::Params{
-        .pageId = u"reviews"_s,
-        .title = u"Saying"_s,
-        .description = u"Every review that landed on your Google listing, App Store page, or Play "
-                       u"Store page \u2014 and the replies I have drafted for you."_s,
-        .eyebrow = u"What are people"_s,
-        .example = u"a 2-star review on your Rozazuroda Branch mentioning slow service this "
-                   u"Sunday."_s,
-    };
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new AppScaffold(std::move(params)));
-    connect(controller, &ReviewsListController::changed, this, &ReviewsPage::sync);
-    sync();
+    m_frame->bind(controller, std::move(phases));
+    m_frame->refresh();
 }
 
-ReviewsPage::~ReviewsPage() = default;
+ReviewsPage::~ReviewsPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+LazyListView* ReviewsPage::list() const
+{
+    return m_list;
+}
 
 void ReviewsPage::showEvent(QShowEvent* event)
 {
@@ -204,26 +238,32 @@ void ReviewsPage::sync()
         delete item;
     }
     slot->addWidget(buildFilters());
-    const int loaded = int(m_controller->reviews().size());
-    int rows = 0;
-    if (m_controller->isLoading()) {
-        rows = 3;
-    } else if (loaded == 0) {
-        rows = 1;
-    } else {
-        rows = loaded + (m_controller->isLoadingMore() ? 1 : 0);
+    m_snapshot->setInputs(snapshotInputs());
+}
+
+LazyListView* ReviewsPage::buildList()
+{
+    m_list = reviewsRows(0, [this](int index) { return buildRow(index); });
+    m_shownRows = 0;
+    connect(m_list, &LazyListView::scrolled, m_controller.get(), &ReviewsListController::scrolled);
+    return m_list;
+}
+
+void ReviewsPage::fillList()
+{
+    if (!m_list) {
+        return;
     }
+    const int loaded = int(m_controller->reviews().size());
+    const int rows = loaded + (m_controller->isLoadingMore() ? 1 : 0);
     // Appended pages keep the rows above; anything else starts over.
-    const bool appending = !m_controller->isLoading() && loaded > 0 && m_shownRows > 0 &&
-                           m_shownRows <= rows && m_list->rowCount() > 0;
-    if (appending) {
+    if (m_shownRows > 0 && m_shownRows <= rows && m_list->rowCount() > 0) {
         const int kept = std::min(m_list->rowCount(), loaded);
         m_list->replaceRows(kept, m_list->rowCount() - kept, rows - kept);
     } else {
         m_list->resetRows(rows);
     }
-    m_shownRows = m_controller->isLoading() || loaded == 0 ? 0 : loaded;
-    m_snapshot->setInputs(snapshotInputs());
+    m_shownRows = loaded;
 }
 
 QWidget* ReviewsPage::buildFilters()
@@ -285,13 +325,7 @@ QWidget* ReviewsPage::buildFilters()
 QWidget* ReviewsPage::buildRow(int index)
 {
     const QList<Review>& reviews = m_controller->reviews();
-    if (m_controller->isLoading()) {
-        return reviewsSpaced(reviewsShimmerRow(), 0, 8);
-    }
-    if (reviews.isEmpty()) {
-        const auto [title, message] = ReviewRules::emptyState(m_controller->stateFilter());
-        return new ElegantEmptyState({.icon = AppIcons::star, .title = title, .message = message});
-    }
+    // The row after the loaded ones stands for the next page while it loads.
     if (index >= reviews.size()) {
         return reviewsSpaced(reviewsShimmerRow(), 8, 8);
     }

@@ -154,6 +154,39 @@ QWidget* activitySkeletonCard()
     return card;
 }
 
+// Six placeholder account cards (68 high) in the accounts' grid, 8 apart.
+QWidget* activitySkeleton()
+{
+    QList<QWidget*> cells;
+    for (int i = 0; i < 6; ++i) {
+        auto* cell = activitySkeletonCard();
+        cell->setFixedHeight(68);
+        cells.append(cell);
+    }
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->addWidget(new ActivityGrid(cells, 68, 8, 8));
+    layout->addStretch(1);
+    return box;
+}
+
+// The quiet load error with its "Retry" link, which loads the accounts afresh.
+QWidget* activityError(const QString& message, YourActivityController* controller)
+{
+    auto* retry = new TextActionButton(
+        u"Retry"_s, TextStyles::labelStrong,
+        [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+        [controller] { AsyncErrors::detach(controller->load(true)); });
+    retry->setObjectName(u"activityRetry"_s);
+    retry->setAccessibleName(u"Retry"_s);
+    auto* card = new StateCard(
+        {.icon = AppIcons::circleExclamationPoint, .message = message, .buttons = {retry}},
+        StateCardStyles::quietError);
+    card->setObjectName(u"activityError"_s);
+    return card;
+}
+
 } // namespace
 
 YourActivityPage::YourActivityPage(Environment environment, QWidget* parent)
@@ -177,15 +210,17 @@ YourActivityPage::YourActivityPage(Environment environment, QWidget* parent)
          .showBack = true,
          .maxContentWidth = AppScaffold::kNoWidthLimit,
          .states = {
-             .loading = [this] { return buildSkeleton(); },
+             .loading = [] { return activitySkeleton(); },
              .empty =
                  [] {
                      return new ElegantEmptyState(
                          {.iconAsset = SocialParts::iconAsset(u"activity"_s),
                           .title = u"No connected accounts"_s});
                  },
-             .error = [this](const QString& message,
-                             std::function<void()>) { return buildError(message); },
+             .error =
+                 [this](const QString& message, std::function<void()>) {
+                     return activityError(message, m_controller.get());
+                 },
              .content = [this] { return buildContent(); },
          },
          // The list pulls by its own gesture; the empty and error cards by the host's.
@@ -216,38 +251,6 @@ void YourActivityPage::openAccount(const SMAccount& account)
     if (m_env.open) {
         m_env.open(SocialRules::accountLocation(account));
     }
-}
-
-QWidget* YourActivityPage::buildSkeleton()
-{
-    QList<QWidget*> cells;
-    for (int i = 0; i < 6; ++i) {
-        auto* cell = activitySkeletonCard();
-        cell->setFixedHeight(68);
-        cells.append(cell);
-    }
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(24, 16, 24, 16);
-    layout->addWidget(new ActivityGrid(cells, 68, 8, 8));
-    layout->addStretch(1);
-    return box;
-}
-
-QWidget* YourActivityPage::buildError(const QString& message)
-{
-    YourActivityController* controller = m_controller.get();
-    auto* retry = new TextActionButton(
-        u"Retry"_s, TextStyles::labelStrong,
-        [](const QWidget* w) { return AppTheme::tokens(w).accent; },
-        [controller] { AsyncErrors::detach(controller->load(true)); });
-    retry->setObjectName(u"activityRetry"_s);
-    retry->setAccessibleName(u"Retry"_s);
-    auto* card = new StateCard(
-        {.icon = AppIcons::circleExclamationPoint, .message = message, .buttons = {retry}},
-        StateCardStyles::quietError);
-    card->setObjectName(u"activityError"_s);
-    return card;
 }
 
 QWidget* YourActivityPage::buildContent()

@@ -33,8 +33,6 @@ public:
 
 private:
     [[nodiscard]] QWidget* buildContent();
-    [[nodiscard]] QWidget* buildSkeleton();
-    [[nodiscard]] QWidget* buildError(const QString& message);
 
     std::unique_ptr<YourActivityController> m_controller;
     Environment m_env;

@@ -7,6 +7,7 @@
 #include "theme/ui/clean_notification_list_item.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/toasts.h"
@@ -33,6 +34,42 @@ PageIntroCard::Params notificationsIntroCard()
     };
 }
 
+// Six placeholder rows: the avatar's disc beside a title bar (220) over a full-width line.
+QWidget* notificationsSkeleton()
+{
+    QBoxLayout* layout = nullptr;
+    QWidget* column = ReportParts::column(&layout, 16, QMargins(24, 16, 24, 16));
+    for (int i = 0; i < 6; ++i) {
+        QBoxLayout* row = nullptr;
+        QWidget* line = ReportParts::row(&row, 12);
+        row->addWidget(new SkeletonLine(36, 36, SkeletonStyles::reportDisc));
+        QBoxLayout* bars = nullptr;
+        QWidget* text = ReportParts::column(&bars, 6);
+        bars->addWidget(new SkeletonLine(220, 14, SkeletonStyles::reportBar));
+        bars->addWidget(new SkeletonLine(0, 12, SkeletonStyles::reportBar));
+        row->addWidget(text, 1);
+        layout->addWidget(line);
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+// The empty inbox, or, when a filter hides every notification, the hint to try another type.
+QWidget* notificationsEmpty(bool filtered)
+{
+    ElegantEmptyState::Options options;
+    options.icon = AppIcons::bell;
+    options.title = filtered ? u"Nothing matches this filter"_s : u"No notifications"_s;
+    options.message = filtered ? u"Try a different type."_s : u"You're all caught up."_s;
+    auto* state = new ElegantEmptyState(options);
+    state->setObjectName(u"notificationsEmpty"_s);
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(24, 48, 24, 24));
+    layout->addWidget(state);
+    layout->addStretch(1);
+    return box;
+}
+
 } // namespace
 
 NotificationsPage::NotificationsPage(Environment environment, QWidget* parent)
@@ -56,8 +93,12 @@ NotificationsPage::NotificationsPage(Environment environment, QWidget* parent)
                             .enabled = [this] { return !m_controller->isMarkingAll(); },
                             .objectName = u"notificationsMore"_s}},
                .states = {
-                   .loading = [this] { return buildSkeleton(); },
-                   .empty = [this] { return buildEmpty(); },
+                   .loading = [] { return notificationsSkeleton(); },
+                   .empty =
+                       [this] {
+                           return notificationsEmpty(!m_controller->selectedGroups().isEmpty() &&
+                                                     !m_controller->notifications().isEmpty());
+                       },
                    .error = {},
                    .content = [this] { return buildList(); },
                }});
@@ -104,42 +145,6 @@ TopBarIconButton* NotificationsPage::actionButton(const QString& name) const
         }
     }
     return nullptr;
-}
-
-QWidget* NotificationsPage::buildSkeleton()
-{
-    QBoxLayout* layout = nullptr;
-    QWidget* column = ReportParts::column(&layout, 16, QMargins(24, 16, 24, 16));
-    for (int i = 0; i < 6; ++i) {
-        QBoxLayout* row = nullptr;
-        QWidget* line = ReportParts::row(&row, 12);
-        row->addWidget(ReportParts::bar(36, 36, 18));
-        QBoxLayout* bars = nullptr;
-        QWidget* text = ReportParts::column(&bars, 6);
-        bars->addWidget(ReportParts::bar(14, 220));
-        bars->addWidget(ReportParts::bar(12));
-        row->addWidget(text, 1);
-        layout->addWidget(line);
-    }
-    layout->addStretch(1);
-    return column;
-}
-
-QWidget* NotificationsPage::buildEmpty()
-{
-    const bool filtered =
-        !m_controller->selectedGroups().isEmpty() && !m_controller->notifications().isEmpty();
-    ElegantEmptyState::Options options;
-    options.icon = AppIcons::bell;
-    options.title = filtered ? u"Nothing matches this filter"_s : u"No notifications"_s;
-    options.message = filtered ? u"Try a different type."_s : u"You're all caught up."_s;
-    auto* state = new ElegantEmptyState(options);
-    state->setObjectName(u"notificationsEmpty"_s);
-    QBoxLayout* layout = nullptr;
-    QWidget* box = ReportParts::column(&layout, 0, QMargins(24, 48, 24, 24));
-    layout->addWidget(state);
-    layout->addStretch(1);
-    return box;
 }
 
 QWidget* NotificationsPage::buildList()

@@ -35,8 +35,6 @@ private:
     void sync();
     // The top bar's button of the action named `name`, while the bar shows it.
     [[nodiscard]] TopBarIconButton* actionButton(const QString& name) const;
-    [[nodiscard]] QWidget* buildSkeleton();
-    [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildList();
 
     std::unique_ptr<NotificationsController> m_controller;

@@ -11,12 +11,11 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant_picker.h"
 #include "theme/ui/elegant_popup_menu.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "utils/async_errors.h"
@@ -45,6 +44,35 @@ QCoro::Task<std::optional<QDate>> pickUpdatesDay(QWidget* context, QDate initial
     co_return chosen ? std::optional(chosen->date()) : std::nullopt;
 }
 
+// The empty feed for the filters of the load that emptied it; a day's empty feed offers to clear
+// the day.
+QWidget* updatesEmpty(UpdatesFeedController* controller)
+{
+    const UpdateRules::EmptyState empty =
+        UpdateRules::emptyState(controller->selectedPlatforms(), controller->day());
+    ElegantEmptyState::Options options;
+    options.icon = AppIcons::newspaper;
+    if (empty.iconSlug != u"newspaper"_s) {
+        options.iconAsset = updatesAssetOf(empty.iconSlug);
+    }
+    options.title = empty.title;
+    options.message = empty.message;
+    if (empty.clearDate) {
+        auto* clear = new PrimaryButton(u"Clear date filter"_s, [controller] {
+            AsyncErrors::detach(controller->setDay(std::nullopt));
+        });
+        clear->setObjectName(u"updatesClearDate"_s);
+        options.action = clear;
+    }
+    auto* state = new ElegantEmptyState(options);
+    state->setObjectName(u"updatesEmpty"_s);
+    QBoxLayout* layout = nullptr;
+    QWidget* box = ReportParts::column(&layout, 0, QMargins(24, 48, 24, 24));
+    layout->addWidget(state);
+    layout->addStretch(1);
+    return box;
+}
+
 } // namespace
 
 UpdatesPage::UpdatesPage(Environment environment, QWidget* parent)
@@ -56,91 +84,69 @@ UpdatesPage::UpdatesPage(Environment environment, QWidget* parent)
     if (!m_env.pickDay) {
         m_env.pickDay = pickUpdatesDay;
     }
-    auto* pullHost = new ListHost({
-        .loading = [] { return PageStates::defaultLoading(); },
-        .empty = [this] { return buildEmpty(); },
-        .error = {},
-        .content = [this] { return buildContent(); },
-    });
-    m_states = pullHost->states();
-    m_phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
-    m_phases.errorText = [this] { return m_controller->errorMessage().value_or(QString()); };
-    m_phases.retry = [this] { AsyncErrors::detach(m_controller->freshLoad()); };
-    // Every fresh load passes through loading, so the empty state is built for the filters of
-    // the load that emptied it. Shown again, the list keeps its rows and only takes the new ones.
-    m_phases.contentShown = [this] { fillList(); };
-    // A pull loads the feed again from its start, over the list and the empty card.
-    pullHost->setOnRefresh([page = QPointer<UpdatesPage>(this)]() -> QCoro::Task<void> {
-        if (page) {
-            return page->m_controller->freshLoad();
-        }
-        return []() -> QCoro::Task<void> { co_return; }();
-    });
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_chipBar = new QWidget;
     m_chipBar->setObjectName(u"updatesChips"_s);
     new WrapLayout(m_chipBar, 8, 8);
     m_chipBar->layout()->setContentsMargins(24, 8, 24, 8);
-    column->addWidget(m_chipBar);
-    column->addWidget(pullHost, 1);
-    m_context = new ContextualListView(m_env.screenContext, contextInputs(), body);
-
-    AppScaffold::Params params;
-    params.title = u"Latest updates"_s;
-    params.body = m_context;
-    params.showBack = true;
-    params.fullWidth = true;
-    params.intro = PageIntroCard::Params{
-        .pageId = u"updates"_s,
-        .title = u"Important Developments"_s,
-        .description = u"A running newsfeed of everything moving in your world — what I picked up "
-                       "overnight, what's breaking, what your team did."_s,
-        .eyebrow = std::nullopt,
-        .example = u"\"Your opponent held a press conference at 4pm; here's what they said.\""_s,
+    m_context = new ContextualListView(m_env.screenContext, contextInputs(), m_chipBar);
+    const auto dayTooltip = [this] { return UpdateRules::dayText(m_controller->day()); };
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Latest updates"_s,
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = u"updates"_s,
+                 .title = u"Important Developments"_s,
+                 .description =
+                     u"A running newsfeed of everything moving in your world — what I picked up "
+                     "overnight, what's breaking, what your team did."_s,
+                 .eyebrow = std::nullopt,
+                 .example =
+                     u"\"Your opponent held a press conference at 4pm; here's what they said.\""_s,
+             },
+         .showBack = true,
+         .fullWidth = true,
+         .actions = {{.icon = AppIcons::calendar,
+                      .tooltip = u"Choose a day"_s,
+                      .accessibleName = u"Choose a day"_s,
+                      .onPressed = [this] { openDayPicker(); },
+                      .objectName = u"updatesDay"_s,
+                      .currentTooltip = dayTooltip},
+                     {.icon = AppIcons::filter,
+                      .tooltip = u"Filter by platform"_s,
+                      .accessibleName = u"Filter by platform"_s,
+                      .onPressed = [this] { openPlatformMenu(); },
+                      .objectName = u"updatesFilter"_s}},
+         // The chips of the filters stand above every phase; the feed's screen snapshot goes
+         // with them.
+         .header = m_context,
+         .states = {
+             .loading = [] { return PageStates::defaultLoading(); },
+             .empty = [this] { return updatesEmpty(m_controller.get()); },
+             .error = {},
+             .content = [this] { return buildContent(); },
+         },
+         // A pull loads the feed again from its start, over the list and the empty card.
+         .onRefresh = [page = QPointer<UpdatesPage>(this)]() -> QCoro::Task<void> {
+             if (page) {
+                 return page->m_controller->freshLoad();
+             }
+             return []() -> QCoro::Task<void> { co_return; }();
+         }});
+    m_states = m_frame->states();
+    PhaseSource phases = {
+        .phase = [this] { return pagePhaseOf(m_controller->phase()); },
+        .errorText = [this] { return m_controller->errorMessage().value_or(QString()); },
+        .retry = [this] { AsyncErrors::detach(m_controller->freshLoad()); },
+        // Every fresh load passes through loading, so the empty state is built for the filters
+        // of the load that emptied it. Shown again, the list keeps its rows and only takes the
+        // new ones.
+        .contentShown = [this] { fillList(); },
     };
-    QPointer<UpdatesPage> self(this);
-    params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::calendar, u"Choose a day"_s,
-                [self] {
-                    if (self) {
-                        self->openDayPicker();
-                    }
-                },
-                parent);
-            button->setObjectName(u"updatesDay"_s);
-            if (self) {
-                self->m_dayButton = button;
-                button->setToolTip(UpdateRules::dayText(self->m_controller->day()));
-            }
-            return button;
-        },
-        [self](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::filter, u"Filter by platform"_s,
-                [self] {
-                    if (self) {
-                        self->openPlatformMenu();
-                    }
-                },
-                parent);
-            button->setObjectName(u"updatesFilter"_s);
-            button->setToolTip(u"Filter by platform"_s);
-            if (self) {
-                self->m_filterButton = button;
-            }
-            return button;
-        },
-    };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &UpdatesFeedController::changed, this, &UpdatesPage::sync);
-    sync();
+    // The chips, the bar's filter marks and the snapshot follow every change.
+    phases.changed = [this] { sync(); };
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->freshLoad());
 }
 
@@ -152,24 +158,29 @@ UpdatesPage::~UpdatesPage()
 void UpdatesPage::sync()
 {
     fillChips();
-    if (m_dayButton) {
-        m_dayButton->setToolTip(UpdateRules::dayText(m_controller->day()));
-        m_dayButton->setIconColor(m_controller->day()
-                                      ? TopBarIconButton::ColorSource([](const QWidget* w) {
-                                            return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
-                                        })
-                                      : TopBarIconButton::ColorSource());
+    const auto accent = [](bool marked) {
+        return marked ? TopBarIconButton::ColorSource([](const QWidget* w) {
+            return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
+        })
+                      : TopBarIconButton::ColorSource();
+    };
+    if (TopBarIconButton* day = actionButton(u"updatesDay"_s)) {
+        day->setIconColor(accent(m_controller->day().has_value()));
     }
-    if (m_filterButton) {
-        m_filterButton->setIconColor(!m_controller->selectedPlatforms().isEmpty()
-                                         ? TopBarIconButton::ColorSource([](const QWidget* w) {
-                                               return AppTheme::accentAdapted(w,
-                                                                              AppTheme::infoClr(w));
-                                           })
-                                         : TopBarIconButton::ColorSource());
+    if (TopBarIconButton* filter = actionButton(u"updatesFilter"_s)) {
+        filter->setIconColor(accent(!m_controller->selectedPlatforms().isEmpty()));
     }
     m_context->setInputs(contextInputs());
-    applyPhase(m_states, m_phases);
+}
+
+TopBarIconButton* UpdatesPage::actionButton(const QString& name) const
+{
+    for (TopBarIconButton* button : m_frame->actionButtons()) {
+        if (button->objectName() == name) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 ContextualListView::Inputs UpdatesPage::contextInputs() const
@@ -218,33 +229,6 @@ void UpdatesPage::fillChips()
         layout->addWidget(chip);
     }
     m_chipBar->setVisible(!selected.isEmpty() || m_controller->day());
-}
-
-QWidget* UpdatesPage::buildEmpty()
-{
-    const UpdateRules::EmptyState empty =
-        UpdateRules::emptyState(m_controller->selectedPlatforms(), m_controller->day());
-    ElegantEmptyState::Options options;
-    options.icon = AppIcons::newspaper;
-    if (empty.iconSlug != u"newspaper"_s) {
-        options.iconAsset = updatesAssetOf(empty.iconSlug);
-    }
-    options.title = empty.title;
-    options.message = empty.message;
-    if (empty.clearDate) {
-        auto* clear = new PrimaryButton(u"Clear date filter"_s, [this] {
-            AsyncErrors::detach(m_controller->setDay(std::nullopt));
-        });
-        clear->setObjectName(u"updatesClearDate"_s);
-        options.action = clear;
-    }
-    auto* state = new ElegantEmptyState(options);
-    state->setObjectName(u"updatesEmpty"_s);
-    QBoxLayout* layout = nullptr;
-    QWidget* box = ReportParts::column(&layout, 0, QMargins(24, 48, 24, 24));
-    layout->addWidget(state);
-    layout->addStretch(1);
-    return box;
 }
 
 LazyListView* UpdatesPage::list() const
@@ -340,7 +324,8 @@ void UpdatesPage::openUpdate(const SocialUpdate& update)
 
 void UpdatesPage::openPlatformMenu()
 {
-    if (!m_filterButton) {
+    TopBarIconButton* anchor = actionButton(u"updatesFilter"_s);
+    if (!anchor) {
         return;
     }
     QList<ElegantPopupItem> items;
@@ -359,7 +344,7 @@ void UpdatesPage::openPlatformMenu()
     options.align = PopupAlign::end;
     options.multiSelect = true;
     showElegantPopup(
-        m_filterButton, items,
+        anchor, items,
         [self](const QVariant& value) {
             if (self) {
                 AsyncErrors::detach(self->m_controller->choosePlatform(value.toInt()));

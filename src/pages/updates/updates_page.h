@@ -1,7 +1,6 @@
 #pragma once
 
 #include "state/updates/updates_feed_controller.h"
-#include "theme/ui/kit/phase_binding.h"
 #include "widgets/chat/contextual_list_view.h"
 
 #include <QPointer>
@@ -12,6 +11,7 @@
 
 class LazyListView;
 class PageStates;
+class ScreenFrame;
 class SocialUpdate;
 class TopBarIconButton;
 
@@ -52,23 +52,22 @@ public:
 
 private:
     void sync();
+    // The top bar's button of the action named `name`, while the bar shows it.
+    [[nodiscard]] TopBarIconButton* actionButton(const QString& name) const;
     void fillChips();
     void fillList();
     void onScroll(double offset, double maxExtent);
     [[nodiscard]] QWidget* buildRow(int index);
     void openUpdate(const SocialUpdate& update);
-    [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] ContextualListView::Inputs contextInputs() const;
 
     std::unique_ptr<UpdatesFeedController> m_controller;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
-    PhaseSource m_phases;
     ContextualListView* m_context = nullptr;
     QWidget* m_chipBar = nullptr;
-    QPointer<TopBarIconButton> m_dayButton;
-    QPointer<TopBarIconButton> m_filterButton;
     QPointer<LazyListView> m_list;
     // What the list shows: this many updates, then the loading ring when set.
     int m_shownRows = 0;

@@ -78,7 +78,9 @@ PageChrome::ActionFactory ScreenFrame::factoryFor(int index)
         }
         const ScreenAction& action = frame->m_actions.at(index);
         auto* button = new TopBarIconButton(action.icon, action.accessibleName, {}, parent);
-        if (!action.tooltip.isEmpty()) {
+        if (action.currentTooltip) {
+            button->setToolTip(action.currentTooltip());
+        } else if (!action.tooltip.isEmpty()) {
             button->setToolTip(action.tooltip);
         }
         if (!action.objectName.isEmpty()) {
@@ -119,6 +121,9 @@ void ScreenFrame::refreshActions()
         }
         if (built.button && action.visible) {
             built.button->setVisible(action.visible());
+        }
+        if (built.button && action.currentTooltip) {
+            built.button->setToolTip(action.currentTooltip());
         }
     }
 }

@@ -32,6 +32,9 @@ struct ScreenAction {
     std::function<bool()> visible = {};
     // The button's object name (for tests and the focus kept over rebuilds); empty for none.
     QString objectName = {};
+    // A tooltip that follows the page's state: read instead of `tooltip` when the bar builds the
+    // button and on every refresh; none for the fixed one.
+    std::function<QString()> currentTooltip = {};
 };
 
 // The frame of a screen: it lays the app scaffold out as the page's only child, with the page's
