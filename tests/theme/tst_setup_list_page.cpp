@@ -26,6 +26,7 @@ private Q_SLOTS:
     void bodyByState_data();
     void bodyByState();
     void errorCardShowsTheTextAndPullsToRefresh();
+    void boundPageFollowsItsSourceInPlace();
     void errorBuilderReplacesTheCard();
     void scrollRepaintsOnlyTheStripScrolledIn();
     void searchCardLinesUpWithTheRows_data();
@@ -135,6 +136,66 @@ void TestSetupListPage::errorCardShowsTheTextAndPullsToRefresh()
     page.list()->triggerRefresh();
     QCOMPARE(refreshes, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!page.list()->isRefreshing(), 1000);
+}
+
+void TestSetupListPage::boundPageFollowsItsSourceInPlace()
+{
+    // A bound page stays the same widget through every phase; its controls stand over the
+    // content only, its rows come from the count read when the content is built, and a content
+    // list that was left builds no more rows.
+    SetupListPage::Options o = options(false, std::nullopt, true);
+    int rowCount = 0;
+    int built = 0;
+    o.rowCount = [&rowCount] { return rowCount; };
+    o.itemBuilder = [&built](QWidget*, int index) {
+        ++built;
+        return new StyledTextLabel(QStringLiteral("Row %1").arg(index), AppTheme::bodyMedium);
+    };
+    SetupListPage page(o);
+    page.resize(1000, 800);
+    page.show();
+    PageStates::Phase phase = PageStates::Phase::loading;
+    QString error;
+    PhaseSource source;
+    source.phase = [&phase] { return phase; };
+    source.errorText = [&error] { return error; };
+    source.rebuildContent = true;
+    page.follow(std::move(source));
+
+    struct Step {
+        const char* name;
+        PageStates::Phase phase;
+        int rows;
+        QString error;
+        bool controls;
+        int listRows;
+    };
+    const QList<Step> steps = {
+        {"loading", PageStates::Phase::loading, 0, {}, false, 4},
+        {"content", PageStates::Phase::content, 3, {}, true, 3},
+        {"content again, more rows", PageStates::Phase::content, 6, {}, true, 6},
+        {"error", PageStates::Phase::error, 6, QStringLiteral("Could not load"), false, 1},
+        {"content after the error", PageStates::Phase::content, 2, {}, true, 2},
+    };
+    for (const Step& step : steps) {
+        QPointer<LazyListView> before = page.list();
+        phase = step.phase;
+        rowCount = step.rows;
+        error = step.error;
+        page.refresh();
+        QVERIFY2(page.list(), step.name);
+        QCOMPARE(page.showsControls(), step.controls);
+        QCOMPARE(page.list()->rowCount(), step.listRows);
+        if (step.phase == PageStates::Phase::error) {
+            QCOMPARE(page.errorText(), step.error);
+        }
+        if (before && before != page.list()) {
+            // The list left behind lays its rows out again before it goes: none is built.
+            const int builtBefore = built;
+            before->rebuildRow(0);
+            QCOMPARE(built, builtBefore);
+        }
+    }
 }
 
 void TestSetupListPage::errorBuilderReplacesTheCard()
