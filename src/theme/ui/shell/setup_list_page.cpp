@@ -46,11 +46,16 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
     const bool controlsShown =
         options.controls && options.showControls && !options.isLoading && !options.error;
     QWidget* header = nullptr;
-    if (controlsShown) {
+    if (options.showControls) {
         m_controlsSlot = new QWidget;
         auto* slot = new QVBoxLayout(m_controlsSlot);
         slot->setSpacing(0);
-        slot->addWidget(options.controls);
+        if (controlsShown) {
+            slot->addWidget(options.controls);
+            m_controls = options.controls;
+        } else {
+            delete options.controls;
+        }
         // The controls line up with the rows: the band the list gives its rows inside its side
         // padding, plus the gutter the controls' card keeps on each side when the page is wide. A
         // narrow page's slot keeps the list's side padding itself.
@@ -63,6 +68,9 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
             const int rows = int(bandWidth(std::max(0, available - padding), true));
             return rows + 2 * ZoomScope::pxi(context, ElegantListControls::kCardGutter);
         });
+        if (!controlsShown) {
+            header->hide();
+        }
     } else {
         delete options.controls;
     }
@@ -141,7 +149,33 @@ LazyListView* SetupListPage::list() const
 
 bool SetupListPage::showsControls() const
 {
-    return m_header && !m_header->isHidden();
+    return m_controls && m_header && !m_header->isHidden();
+}
+
+void SetupListPage::setControls(ElegantListControls* controls)
+{
+    if (!m_controlsSlot) {
+        delete controls;
+        return;
+    }
+    if (controls) {
+        ScreenFrame::swapPart(m_controls, controls,
+                              static_cast<QBoxLayout*>(m_controlsSlot->layout()));
+    } else if (m_controls) {
+        // Later: the bar may be running the handler that brought us here.
+        m_controls->hide();
+        m_controls->deleteLater();
+        m_controls = nullptr;
+    }
+    showControlsWithContent();
+}
+
+void SetupListPage::showControlsWithContent()
+{
+    if (m_header) {
+        m_header->setVisible(m_controls &&
+                             m_frame->states()->phase() == PageStates::Phase::content);
+    }
 }
 
 void SetupListPage::follow(PhaseSource source)
@@ -153,10 +187,7 @@ void SetupListPage::follow(PhaseSource source)
 void SetupListPage::refresh()
 {
     applyPhase(m_frame->states(), m_source);
-    // The controls stand over the content only.
-    if (m_header) {
-        m_header->setVisible(m_frame->states()->phase() == PageStates::Phase::content);
-    }
+    showControlsWithContent();
 }
 
 LazyListView* SetupListPage::makeList(int rows, std::function<QWidget*(int)> builder,

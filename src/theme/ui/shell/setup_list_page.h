@@ -48,6 +48,7 @@ public:
         std::function<QWidget*(const QString& error)> errorBuilder;
         // Taken over.
         ElegantListControls* controls = nullptr;
+        // The page has a controls bar (setControls() can fill it later).
         bool showControls = false;
         std::function<void()> onBack;
     };
@@ -59,6 +60,9 @@ public:
     void follow(PhaseSource source);
     // Shows the phase the followed source gives now.
     void refresh();
+    // Puts `controls` in the place of the controls bar (taken over; null for none), keeping the
+    // focus that was in it. Only a page built with showControls has the bar.
+    void setControls(ElegantListControls* controls);
     // Follows `controller` (any QObject with a changed() signal) through `source`: refreshes on
     // each changed(). Slots the owner connected to the controller before run first (the rows it
     // derives from the data). The connection's context is the page.
@@ -86,6 +90,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The controls bar shows while there are controls and the content is shown.
+    void showControlsWithContent();
     [[nodiscard]] LazyListView* makeList(int rows, std::function<QWidget*(int)> builder,
                                          const QMarginsF& padding);
     [[nodiscard]] QWidget* buildSkeletonCard(int index) const;
@@ -97,6 +103,7 @@ private:
     // Counts the content lists built and the phases left for another.
     int m_contentGeneration = 0;
     QWidget* m_controlsSlot = nullptr;
+    QPointer<QWidget> m_controls;
     // The band around the controls (the frame's header) while the page has one.
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_errorCard;
