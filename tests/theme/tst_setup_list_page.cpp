@@ -27,6 +27,7 @@ private Q_SLOTS:
     void bodyByState();
     void errorCardShowsTheTextAndPullsToRefresh();
     void boundPageFollowsItsSourceInPlace();
+    void controlsAreReplacedInPlace();
     void errorBuilderReplacesTheCard();
     void scrollRepaintsOnlyTheStripScrolledIn();
     void searchCardLinesUpWithTheRows_data();
@@ -196,6 +197,69 @@ void TestSetupListPage::boundPageFollowsItsSourceInPlace()
             QCOMPARE(built, builtBefore);
         }
     }
+}
+
+void TestSetupListPage::controlsAreReplacedInPlace()
+{
+    // The bar is filled, replaced and emptied in place; the focus in it moves to the new bar, and
+    // the bar stands over the content only.
+    TextController search;
+    const auto controls = [&search](const QString& name) {
+        ElegantListControls::Params params;
+        params.searchController = &search;
+        params.searchHint = QStringLiteral("Search templates");
+        auto* bar = new ElegantListControls(std::move(params));
+        bar->setObjectName(name);
+        return bar;
+    };
+    const auto tabStop = [](QWidget* part) -> QWidget* {
+        for (QWidget* child : part->findChildren<QWidget*>()) {
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisible()) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    SetupListPage::Options o = options(false, std::nullopt, true);
+    delete o.controls;
+    o.controls = nullptr;
+    SetupListPage page(o);
+    page.resize(1000, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    PageStates::Phase phase = PageStates::Phase::content;
+    PhaseSource source;
+    source.phase = [&phase] { return phase; };
+    page.follow(std::move(source));
+    QVERIFY(!page.showsControls());
+
+    page.setControls(controls(QStringLiteral("first")));
+    QVERIFY(page.showsControls());
+    auto* first = page.findChild<QWidget*>(QStringLiteral("first"));
+    QVERIFY(first);
+    QTRY_VERIFY(first->isVisible());
+    QWidget* field = tabStop(first);
+    QVERIFY(field);
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+
+    page.setControls(controls(QStringLiteral("second")));
+    auto* second = page.findChild<QWidget*>(QStringLiteral("second"));
+    QVERIFY(second);
+    QTRY_VERIFY(second->isVisible());
+    QTRY_VERIFY(QApplication::focusWidget() && second->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY(!page.findChild<QWidget*>(QStringLiteral("first")));
+
+    phase = PageStates::Phase::loading;
+    page.refresh();
+    QVERIFY(!page.showsControls());
+    phase = PageStates::Phase::content;
+    page.refresh();
+    QVERIFY(page.showsControls());
+
+    page.setControls(nullptr);
+    QVERIFY(!page.showsControls());
+    QTRY_VERIFY(!page.findChild<QWidget*>(QStringLiteral("second")));
 }
 
 void TestSetupListPage::errorBuilderReplacesTheCard()
