@@ -246,6 +246,9 @@ struct StateCardStyle {
 };
 
 namespace SkeletonStyles {
+// Placeholder bars of the set-up lists: the neutral border at 25 % (a card's title) and 15 %
+// (its line), with the zoom.
+inline constexpr SkeletonStyle setupList{&KeldTokens::borderNeutral, 0.25, 0.15, true};
 // Placeholder cards of member and task lists: the light border colour.
 inline constexpr SkeletonStyle card{&KeldTokens::borderLight};
 // Placeholder bars of settings pages: the neutral border at 30 %, with the zoom.

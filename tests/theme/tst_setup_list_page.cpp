@@ -26,6 +26,8 @@ private Q_SLOTS:
     void bodyByState_data();
     void bodyByState();
     void errorCardShowsTheTextAndPullsToRefresh();
+    void boundPageFollowsItsSourceInPlace();
+    void controlsAreReplacedInPlace();
     void errorBuilderReplacesTheCard();
     void scrollRepaintsOnlyTheStripScrolledIn();
     void searchCardLinesUpWithTheRows_data();
@@ -135,6 +137,129 @@ void TestSetupListPage::errorCardShowsTheTextAndPullsToRefresh()
     page.list()->triggerRefresh();
     QCOMPARE(refreshes, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!page.list()->isRefreshing(), 1000);
+}
+
+void TestSetupListPage::boundPageFollowsItsSourceInPlace()
+{
+    // A bound page stays the same widget through every phase; its controls stand over the
+    // content only, its rows come from the count read when the content is built, and a content
+    // list that was left builds no more rows.
+    SetupListPage::Options o = options(false, std::nullopt, true);
+    int rowCount = 0;
+    int built = 0;
+    o.rowCount = [&rowCount] { return rowCount; };
+    o.itemBuilder = [&built](QWidget*, int index) {
+        ++built;
+        return new StyledTextLabel(QStringLiteral("Row %1").arg(index), AppTheme::bodyMedium);
+    };
+    SetupListPage page(o);
+    page.resize(1000, 800);
+    page.show();
+    PageStates::Phase phase = PageStates::Phase::loading;
+    QString error;
+    PhaseSource source;
+    source.phase = [&phase] { return phase; };
+    source.errorText = [&error] { return error; };
+    source.rebuildContent = true;
+    page.follow(std::move(source));
+
+    struct Step {
+        const char* name;
+        PageStates::Phase phase;
+        int rows;
+        QString error;
+        bool controls;
+        int listRows;
+    };
+    const QList<Step> steps = {
+        {"loading", PageStates::Phase::loading, 0, {}, false, 4},
+        {"content", PageStates::Phase::content, 3, {}, true, 3},
+        {"content again, more rows", PageStates::Phase::content, 6, {}, true, 6},
+        {"error", PageStates::Phase::error, 6, QStringLiteral("Could not load"), false, 1},
+        {"content after the error", PageStates::Phase::content, 2, {}, true, 2},
+    };
+    for (const Step& step : steps) {
+        QPointer<LazyListView> before = page.list();
+        phase = step.phase;
+        rowCount = step.rows;
+        error = step.error;
+        page.refresh();
+        QVERIFY2(page.list(), step.name);
+        QCOMPARE(page.showsControls(), step.controls);
+        QCOMPARE(page.list()->rowCount(), step.listRows);
+        if (step.phase == PageStates::Phase::error) {
+            QCOMPARE(page.errorText(), step.error);
+        }
+        if (before && before != page.list()) {
+            // The list left behind lays its rows out again before it goes: none is built.
+            const int builtBefore = built;
+            before->rebuildRow(0);
+            QCOMPARE(built, builtBefore);
+        }
+    }
+}
+
+void TestSetupListPage::controlsAreReplacedInPlace()
+{
+    // The bar is filled, replaced and emptied in place; the focus in it moves to the new bar, and
+    // the bar stands over the content only.
+    TextController search;
+    const auto controls = [&search](const QString& name) {
+        ElegantListControls::Params params;
+        params.searchController = &search;
+        params.searchHint = QStringLiteral("Search templates");
+        auto* bar = new ElegantListControls(std::move(params));
+        bar->setObjectName(name);
+        return bar;
+    };
+    const auto tabStop = [](QWidget* part) -> QWidget* {
+        for (QWidget* child : part->findChildren<QWidget*>()) {
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isVisible()) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    SetupListPage::Options o = options(false, std::nullopt, true);
+    delete o.controls;
+    o.controls = nullptr;
+    SetupListPage page(o);
+    page.resize(1000, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    PageStates::Phase phase = PageStates::Phase::content;
+    PhaseSource source;
+    source.phase = [&phase] { return phase; };
+    page.follow(std::move(source));
+    QVERIFY(!page.showsControls());
+
+    page.setControls(controls(QStringLiteral("first")));
+    QVERIFY(page.showsControls());
+    auto* first = page.findChild<QWidget*>(QStringLiteral("first"));
+    QVERIFY(first);
+    QTRY_VERIFY(first->isVisible());
+    QWidget* field = tabStop(first);
+    QVERIFY(field);
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+
+    page.setControls(controls(QStringLiteral("second")));
+    auto* second = page.findChild<QWidget*>(QStringLiteral("second"));
+    QVERIFY(second);
+    QTRY_VERIFY(second->isVisible());
+    QTRY_VERIFY(QApplication::focusWidget() && second->isAncestorOf(QApplication::focusWidget()));
+    QTRY_VERIFY(!page.findChild<QWidget*>(QStringLiteral("first")));
+
+    phase = PageStates::Phase::loading;
+    page.refresh();
+    QVERIFY(!page.showsControls());
+    phase = PageStates::Phase::content;
+    page.refresh();
+    QVERIFY(page.showsControls());
+
+    page.setControls(nullptr);
+    QVERIFY(!page.showsControls());
+    QTRY_VERIFY(!page.findChild<QWidget*>(QStringLiteral("second")));
 }
 
 void TestSetupListPage::errorBuilderReplacesTheCard()

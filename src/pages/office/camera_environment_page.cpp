@@ -17,7 +17,6 @@
 #include "widgets/home_v2/mini_chart.h"
 
 #include <QHBoxLayout>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,6 +89,16 @@ protected:
     }
 };
 
+// A phase of the body, inset from the frame's edges.
+QWidget* inset(QWidget* phase)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 8, 16, 0);
+    layout->addWidget(phase);
+    return box;
+}
+
 QWidget* cameraCard(QWidget* child, double padding = 12)
 {
     auto* card = new ElegantCard(child);
@@ -107,23 +116,17 @@ CameraEnvironmentPage::CameraEnvironmentPage(Environment environment, QWidget* p
 {
     setObjectName(u"CameraEnvironmentPage"_s);
     Q_ASSERT(m_controller);
-    m_body = new QWidget;
-    auto* inset = new QVBoxLayout(m_body);
-    inset->setContentsMargins(16, 8, 16, 0);
-    auto* phases = new QWidget;
-    inset->addWidget(phases);
-    m_stack = new QStackedLayout(phases);
-    m_blank = new QWidget;
-    m_stack->addWidget(m_blank);
-    // The feeds keep their live tiles over changes: the body switches its own phases, and the
-    // frame shows it as its content.
-    ScreenFrame* frame =
+    // The feeds keep their live tiles over changes: the content is built once and kept while
+    // the page loads again or has no cameras.
+    m_frame =
         ScreenFrame::install(this, {.title = u"Cameras"_s,
                                     .showBack = true,
                                     .maxContentWidth = AppScaffold::kNoWidthLimit,
                                     .fullWidth = true,
-                                    .states = {.content = [body = m_body] { return body; }}});
-    frame->states()->showContent();
+                                    .states = {.loading = [] { return inset(new QWidget); },
+                                               .empty = [this] { return inset(buildNoCameras()); },
+                                               .content = [this] { return inset(m_scaffold); },
+                                               .keepContent = true}});
     connect(m_controller.get(), &CameraEnvironmentController::changed, this,
             &CameraEnvironmentPage::refresh);
     m_controller->start();
@@ -173,32 +176,12 @@ LiveCameraTile* CameraEnvironmentPage::tileFor(const CameraFeed& feed)
 void CameraEnvironmentPage::refresh()
 {
     if (m_controller->isLoading()) {
-        m_stack->setCurrentWidget(m_blank);
+        m_frame->states()->showLoading();
         return;
     }
     const std::optional<CameraFeed> selected = m_controller->selectedFeed();
     if (!selected) {
-        if (!m_empty) {
-            auto* column = new QWidget;
-            auto* lines = new QVBoxLayout(column);
-            lines->setContentsMargins(8, 8, 8, 8);
-            lines->setSpacing(8);
-            lines->addWidget(new StyledTextLabel(u"No cameras connected yet"_s,
-                                                 TextStyles::headlineMedium, AppTheme::txtPrimary));
-            auto* line = new StyledTextLabel(
-                u"When you connect a camera, I'll watch it here and tell you what changed."_s,
-                TextStyles::bodyMedium, AppTheme::txtSecondary);
-            line->setWordWrap(true);
-            lines->addWidget(line);
-            auto* holder = new QWidget;
-            auto* top = new QVBoxLayout(holder);
-            top->setContentsMargins(24, 24, 24, 24);
-            top->addWidget(cameraCard(column, 24), 0, Qt::AlignTop | Qt::AlignHCenter);
-            top->addStretch(1);
-            m_empty = holder;
-            m_stack->addWidget(holder);
-        }
-        m_stack->setCurrentWidget(m_empty);
+        m_frame->states()->showEmpty();
         return;
     }
     // Tiles of feeds that are gone go with them.
@@ -243,11 +226,32 @@ void CameraEnvironmentPage::refresh()
     params.compact = true;
     if (!m_scaffold) {
         m_scaffold = new ViewEnvironmentScaffold(std::move(params));
-        m_stack->addWidget(m_scaffold);
     } else {
         m_scaffold->setParams(std::move(params));
     }
-    m_stack->setCurrentWidget(m_scaffold);
+    m_frame->states()->showContent();
+}
+
+QWidget* CameraEnvironmentPage::buildNoCameras()
+{
+    auto* column = new QWidget;
+    auto* lines = new QVBoxLayout(column);
+    lines->setContentsMargins(8, 8, 8, 8);
+    lines->setSpacing(8);
+    lines->addWidget(new StyledTextLabel(u"No cameras connected yet"_s, TextStyles::headlineMedium,
+                                         AppTheme::txtPrimary));
+    auto* line = new StyledTextLabel(
+        u"When you connect a camera, I'll watch it here and tell you what changed."_s,
+        TextStyles::bodyMedium, AppTheme::txtSecondary);
+    line->setWordWrap(true);
+    lines->addWidget(line);
+    auto* holder = new QWidget;
+    auto* top = new QVBoxLayout(holder);
+    top->setContentsMargins(24, 24, 24, 24);
+    top->addWidget(cameraCard(column, 24), 0, Qt::AlignTop | Qt::AlignHCenter);
+    top->addStretch(1);
+    m_empty = holder;
+    return holder;
 }
 
 QWidget* CameraEnvironmentPage::buildFooter(const CameraFeed& feed) const

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class QStackedLayout;
+class ScreenFrame;
 
 // The page at "/cameras" and "/cameras/<feed id>": the live picture of the selected feed with a
 // caption that says whether its camera is live, the strip of the workspace's cameras, the
@@ -40,16 +40,16 @@ public:
 private:
     void refresh();
     [[nodiscard]] LiveCameraTile* tileFor(const CameraFeed& feed);
+    // The card of a workspace without cameras.
+    [[nodiscard]] QWidget* buildNoCameras();
     [[nodiscard]] QWidget* buildFooter(const CameraFeed& feed) const;
     [[nodiscard]] QWidget* buildInspector(const CameraFeed& feed) const;
 
     std::unique_ptr<CameraEnvironmentController> m_controller;
     Environment m_env;
-    QWidget* m_body = nullptr;
-    QStackedLayout* m_stack = nullptr;
+    ScreenFrame* m_frame = nullptr;
     QPointer<ViewEnvironmentScaffold> m_scaffold;
     QPointer<QWidget> m_empty;
-    QPointer<QWidget> m_blank;
     // One tile per feed id, so that a feed's picture is not reloaded when the page redraws.
     QHash<QString, QPointer<LiveCameraTile>> m_tiles;
 };

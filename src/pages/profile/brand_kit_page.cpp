@@ -62,6 +62,8 @@ BrandKitPage::BrandKitPage(BrandKitRepository repository, Environment environmen
     m_list->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_page = buildListPage();
+    layout->addWidget(m_page);
     rebuild();
     connect(m_list, &BrandKitListController::changed, this, &BrandKitPage::refresh);
     AsyncErrors::detach(load());
@@ -568,6 +570,12 @@ void BrandKitPage::refreshCard(const QString& key)
 void BrandKitPage::rebuild()
 {
     m_rows = rows();
+    m_page->refresh();
+    m_pageShowsContent = !isLoading() && !error();
+}
+
+SetupListPage* BrandKitPage::buildListPage()
+{
     QPointer<BrandKitPage> self(this);
     SetupListPage::Options options;
     options.title = QStringLiteral("Brand Kit");
@@ -584,25 +592,28 @@ void BrandKitPage::rebuild()
             co_await self->load();
         }
     };
-    options.isLoading = isLoading();
-    options.error = error();
     options.skeletonCount = 3;
-    options.itemCount = int(m_rows.size());
-    options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
-        return self ? self->buildRow(index) : nullptr;
-    };
+    options.rowCount = [this] { return int(m_rows.size()); };
+    options.itemBuilder = [this](QWidget*, int index) { return buildRow(index); };
     options.onBack = [self] {
         if (self) {
             AsyncErrors::detach(self->handleBackPress());
         }
     };
-    if (m_page) {
-        m_page->hide();
-        m_page->deleteLater();
-    }
-    m_page = new SetupListPage(options);
-    m_pageShowsContent = !isLoading() && !error();
-    layout()->addWidget(m_page);
+    auto* page = new SetupListPage(options);
+    PhaseSource source;
+    source.phase = [this] {
+        if (isLoading()) {
+            return PageStates::Phase::loading;
+        }
+        return error() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    source.errorText = [this] { return error().value_or(QString()); };
+    // The page refreshes the list when the phase changes; within the content it updates the
+    // rows in place (refresh()).
+    source.rebuildContent = true;
+    page->follow(std::move(source));
+    return page;
 }
 
 QWidget* BrandKitPage::buildRow(int index)

@@ -92,10 +92,12 @@ private:
     void dropEditor(const QString& key);
     QCoro::Task<bool> saveEditor(QString key, std::shared_ptr<BrandKitEditorState> editor);
     void navigateBack();
-    // Rebuilds the frame when loading or the error changed, else only the rows, keeping the
-    // scroll position.
+    // Shows the phase anew when loading or the error changed, else updates only the rows,
+    // keeping the scroll position.
     void refresh();
+    // Shows the phase of the data now, the rows built anew.
     void rebuild();
+    [[nodiscard]] SetupListPage* buildListPage();
     // Rebuilds the card of `key` alone.
     void refreshCard(const QString& key);
     [[nodiscard]] QList<Row> rows() const;

@@ -103,6 +103,8 @@ PlaybookLibraryPage::PlaybookLibraryPage(OpenReader openReader, QWidget* parent)
             self->rebuild();
         }
     });
+    m_page = buildListPage();
+    layout->addWidget(m_page);
     rebuild();
     connect(m_library, &PlaybookLibraryController::changed, this, &PlaybookLibraryPage::rebuild);
     AsyncErrors::detach(load());
@@ -214,8 +216,14 @@ void PlaybookLibraryPage::computeRows()
 
 void PlaybookLibraryPage::rebuild()
 {
-    QPointer<PlaybookLibraryPage> self(this);
     computeRows();
+    m_page->setControls(buildControls());
+    m_page->refresh();
+}
+
+SetupListPage* PlaybookLibraryPage::buildListPage()
+{
+    QPointer<PlaybookLibraryPage> self(this);
     SetupListPage::Options options;
     options.title = QStringLiteral("Playbook library");
     options.pageId = QStringLiteral("profile.playbooks.library");
@@ -234,47 +242,55 @@ void PlaybookLibraryPage::rebuild()
             EditorPageFrame::leaveOrProfile(self);
         }
     };
-    options.isLoading = isLoading();
-    options.error = error();
     options.skeletonCount = 4;
-    options.itemCount = int(m_rows.size());
-    options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
-        return self ? self->buildRow(index) : nullptr;
-    };
-    if (!entries().isEmpty()) {
-        ListControlsDropdown filter;
-        filter.label =
-            m_vertical ? verticalLabel(*m_vertical) : QStringLiteral("All lines of work");
-        ElegantPopupItem all;
-        all.label = QStringLiteral("All lines of work");
-        all.selected = !m_vertical;
-        filter.items.append(all);
-        for (const QString& vertical : verticalOrder(entries())) {
-            ElegantPopupItem item;
-            item.value = vertical;
-            item.label = verticalLabel(vertical);
-            item.selected = m_vertical == vertical;
-            filter.items.append(item);
+    options.rowCount = [this] { return int(m_rows.size()); };
+    options.itemBuilder = [this](QWidget*, int index) { return buildRow(index); };
+    options.showControls = true;
+    auto* page = new SetupListPage(options);
+    PhaseSource source;
+    source.phase = [this] {
+        if (isLoading()) {
+            return PageStates::Phase::loading;
         }
-        filter.onSelected = [self](const QVariant& value) {
-            if (self) {
-                self->setVerticalFilter(value.isValid() ? std::optional<QString>(value.toString())
-                                                        : std::nullopt);
-            }
-        };
-        ElegantListControls::Params params;
-        params.searchController = m_search;
-        params.searchHint = QStringLiteral("Search playbooks");
-        params.filters = {filter};
-        options.controls = new ElegantListControls(std::move(params));
-        options.showControls = true;
+        return error() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    source.errorText = [this] { return error().value_or(QString()); };
+    // The rows are built anew from the data of every change.
+    source.rebuildContent = true;
+    page->follow(std::move(source));
+    return page;
+}
+
+ElegantListControls* PlaybookLibraryPage::buildControls()
+{
+    QPointer<PlaybookLibraryPage> self(this);
+    if (entries().isEmpty()) {
+        return nullptr;
     }
-    if (m_page) {
-        m_page->hide();
-        m_page->deleteLater();
+    ListControlsDropdown filter;
+    filter.label = m_vertical ? verticalLabel(*m_vertical) : QStringLiteral("All lines of work");
+    ElegantPopupItem all;
+    all.label = QStringLiteral("All lines of work");
+    all.selected = !m_vertical;
+    filter.items.append(all);
+    for (const QString& vertical : verticalOrder(entries())) {
+        ElegantPopupItem item;
+        item.value = vertical;
+        item.label = verticalLabel(vertical);
+        item.selected = m_vertical == vertical;
+        filter.items.append(item);
     }
-    m_page = new SetupListPage(options);
-    layout()->addWidget(m_page);
+    filter.onSelected = [self](const QVariant& value) {
+        if (self) {
+            self->setVerticalFilter(value.isValid() ? std::optional<QString>(value.toString())
+                                                    : std::nullopt);
+        }
+    };
+    ElegantListControls::Params params;
+    params.searchController = m_search;
+    params.searchHint = QStringLiteral("Search playbooks");
+    params.filters = {filter};
+    return new ElegantListControls(std::move(params));
 }
 
 QWidget* PlaybookLibraryPage::buildRow(int index)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class ElegantListControls;
 class SetupListPage;
 class TextController;
 
@@ -58,6 +59,9 @@ public:
 
 private:
     void rebuild();
+    [[nodiscard]] SetupListPage* buildListPage();
+    // The controls bar over the playbooks; none while there are none.
+    [[nodiscard]] ElegantListControls* buildControls();
     void computeRows();
     [[nodiscard]] QWidget* buildRow(int index);
     [[nodiscard]] QWidget* buildEntryCard(const PlaybookLibraryEntry& entry);

@@ -25,15 +25,53 @@ WhatIMakePage::WhatIMakePage(std::unique_ptr<WhatIMakeController> controller, QW
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     WhatIMakeController* c = m_controller.get();
+    // The rows follow the data before the page shows its phase.
     connect(c, &WhatIMakeController::changed, this, &WhatIMakePage::rebuild);
     connect(c, &WhatIMakeController::skillChanged, this, &WhatIMakePage::refreshSwitch);
     connect(c, &WhatIMakeController::toggleFailed, this,
             [this] { showError(this, QStringLiteral("Could not save. Please try again.")); });
     rebuild();
+    SetupListPage::Options options;
+    options.title = QStringLiteral("What I can make");
+    options.pageId = QStringLiteral("what-i-make");
+    options.eyebrow = QStringLiteral("What");
+    options.introTitle = QStringLiteral("I can make");
+    options.description = QStringLiteral("Keld can draft, write, and produce content on your "
+                                         "behalf. Turn on the types of output you want it to "
+                                         "create for you.");
+    options.example = QStringLiteral("\"Draft a two-page proposal I can download and send.\"");
+    QPointer<WhatIMakePage> self(this);
+    options.onRefresh = [self]() -> QCoro::Task<void> {
+        if (self) {
+            co_await self->load();
+        }
+    };
+    options.skeletonCount = 4;
+    options.rowCount = [this] { return int(m_rows.size()); };
+    options.itemBuilder = [this](QWidget*, int index) { return buildRow(index); };
+    m_page = new SetupListPage(options);
+    layout->addWidget(m_page);
+    PhaseSource source;
+    source.phase = [c] {
+        if (c->isLoading()) {
+            return PageStates::Phase::loading;
+        }
+        return c->error() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    source.errorText = [c] { return c->error().value_or(QString()); };
+    // The rows are built anew from the data of every change.
+    source.rebuildContent = true;
+    m_page->bind(c, std::move(source));
     AsyncErrors::detach(load());
 }
 
-WhatIMakePage::~WhatIMakePage() = default;
+// The controller goes before the page's children: the list stops following it first.
+WhatIMakePage::~WhatIMakePage()
+{
+    if (m_page) {
+        disconnect(m_controller.get(), nullptr, m_page, nullptr);
+    }
+}
 
 bool WhatIMakePage::canManage() const
 {
@@ -100,45 +138,18 @@ void WhatIMakePage::rebuild()
 {
     m_rows.clear();
     m_switches.clear();
-    if (!isLoading() && !error()) {
-        if (skills().isEmpty()) {
-            m_rows.append({QString(), -2});
-        }
-        for (const auto& [category, indexes] : groupByCategory(skills())) {
-            m_rows.append({categoryLabel(category), -1});
-            for (int index : indexes) {
-                m_rows.append({QString(), index});
-            }
+    if (isLoading() || error()) {
+        return;
+    }
+    if (skills().isEmpty()) {
+        m_rows.append({QString(), -2});
+    }
+    for (const auto& [category, indexes] : groupByCategory(skills())) {
+        m_rows.append({categoryLabel(category), -1});
+        for (int index : indexes) {
+            m_rows.append({QString(), index});
         }
     }
-    QPointer<WhatIMakePage> self(this);
-    SetupListPage::Options options;
-    options.title = QStringLiteral("What I can make");
-    options.pageId = QStringLiteral("what-i-make");
-    options.eyebrow = QStringLiteral("What");
-    options.introTitle = QStringLiteral("I can make");
-    options.description = QStringLiteral("Keld can draft, write, and produce content on your "
-                                         "behalf. Turn on the types of output you want it to "
-                                         "create for you.");
-    options.example = QStringLiteral("\"Draft a two-page proposal I can download and send.\"");
-    options.onRefresh = [self]() -> QCoro::Task<void> {
-        if (self) {
-            co_await self->load();
-        }
-    };
-    options.isLoading = isLoading();
-    options.error = error();
-    options.skeletonCount = 4;
-    options.itemCount = static_cast<int>(m_rows.size());
-    options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
-        return self ? self->buildRow(index) : nullptr;
-    };
-    if (m_page) {
-        m_page->hide();
-        m_page->deleteLater();
-    }
-    m_page = new SetupListPage(options);
-    layout()->addWidget(m_page);
 }
 
 QWidget* WhatIMakePage::buildRow(int index)

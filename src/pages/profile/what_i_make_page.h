@@ -47,6 +47,7 @@ public:
     [[nodiscard]] static QString categoryLabel(const QString& category);
 
 private:
+    // The list rows of the data now.
     void rebuild();
     void refreshSwitch(const QString& key);
     [[nodiscard]] QWidget* buildRow(int index);

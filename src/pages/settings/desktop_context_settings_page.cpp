@@ -267,6 +267,8 @@ DesktopContextSettingsPage::DesktopContextSettingsPage(
             &DesktopContextSettingsPage::refreshCards);
     connect(m_controller.get(), &DesktopContextSettingsController::settingsAdopted, this,
             &DesktopContextSettingsPage::refreshCards);
+    m_frame = buildFrame();
+    m_layout->addWidget(m_frame);
     rebuild();
     AsyncErrors::detach(load());
 }
@@ -368,7 +370,7 @@ void DesktopContextSettingsPage::rebuild()
     const FrameState state = isLoading()   ? FrameState::loading
                              : errorText() ? FrameState::error
                                            : FrameState::content;
-    if (m_frame && m_frameState == state) {
+    if (m_frameState == state) {
         if (state != FrameState::content) {
             return;
         }
@@ -377,12 +379,14 @@ void DesktopContextSettingsPage::rebuild()
             return;
         }
     }
-    rebuildFrame(state);
+    m_frameState = state;
+    // The list may build its row at once.
+    m_cards = {};
+    m_frame->refresh();
 }
 
-void DesktopContextSettingsPage::rebuildFrame(FrameState state)
+SetupListPage* DesktopContextSettingsPage::buildFrame()
 {
-    m_frameState = state;
     const QPointer<DesktopContextSettingsPage> self(this);
     SetupListPage::Options options;
     options.title = u"What I can see"_s;
@@ -393,33 +397,27 @@ void DesktopContextSettingsPage::rebuildFrame(FrameState state)
         u"it without pasting anything. You choose what's off-limits, how long anything is kept, "
         u"and you can turn it off any time."_s;
     options.onRefresh = [self] { return self ? self->load() : nothingToDo(); };
-    options.isLoading = state == FrameState::loading;
-    if (state == FrameState::error) {
-        options.error = errorText().value_or(kLoadError);
-    }
     options.skeletonCount = 4;
-    options.itemCount = state == FrameState::content && settings() ? 1 : 0;
-    const int generation = ++m_frameGeneration;
-    options.itemBuilder = [self, generation](QWidget*, int) -> QWidget* {
-        // The old frame's list can lay its row out again before it goes; only the current
-        // frame's cards are the page's.
-        return self && self->m_frameGeneration == generation ? self->buildCards() : nullptr;
-    };
-    // The list may build its row at once.
-    m_cards = {};
+    options.rowCount = [this] { return settings() ? 1 : 0; };
+    options.itemBuilder = [this](QWidget*, int) { return buildCards(); };
     auto* frame = new SetupListPage(options);
-    if (m_frame) {
-        // Hidden, then deleted later: the old frame's list may be running the refresh that
-        // brought us here.
-        m_frame->hide();
-        m_layout->removeWidget(m_frame);
-        m_frame->deleteLater();
-    }
-    m_frame = frame;
-    m_layout->addWidget(frame);
-    // Added to a page that is already on screen: show it now rather than after the event loop
-    // turns, so its rows exist for whoever acts next.
-    frame->show();
+    PhaseSource source;
+    source.phase = [this] {
+        switch (m_frameState.value_or(FrameState::loading)) {
+        case FrameState::loading:
+            return PageStates::Phase::loading;
+        case FrameState::error:
+            return PageStates::Phase::error;
+        case FrameState::content:
+            break;
+        }
+        return PageStates::Phase::content;
+    };
+    source.errorText = [this] { return errorText().value_or(kLoadError); };
+    // The page refreshes the frame only when the cards are to be built anew.
+    source.rebuildContent = true;
+    frame->follow(std::move(source));
+    return frame;
 }
 
 QWidget* DesktopContextSettingsPage::buildCards()

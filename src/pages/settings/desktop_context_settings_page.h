@@ -99,7 +99,7 @@ private:
 
     // The frame follows the loading, error and content states; the cards update in place.
     void rebuild();
-    void rebuildFrame(FrameState state);
+    [[nodiscard]] SetupListPage* buildFrame();
     [[nodiscard]] QWidget* buildCards();
     [[nodiscard]] QWidget* buildMasterToggleCard();
     [[nodiscard]] QWidget* buildWatchModeCard();
@@ -142,8 +142,7 @@ private:
     bool m_closing = false;
     QVBoxLayout* m_layout = nullptr;
     SetupListPage* m_frame = nullptr;
-    // Raised by every new frame; a replaced frame's list builds no more cards.
-    int m_frameGeneration = 0;
+    // The phase the frame shows; none before the first.
     std::optional<FrameState> m_frameState;
     Cards m_cards;
     // What the cards show now, so that unchanged rows keep their focus.

@@ -385,10 +385,7 @@ AnalyticsPage::AnalyticsPage(Environment environment, QWidget* parent)
     m_rangeSlot = new QWidget;
     new QVBoxLayout(m_rangeSlot);
     m_rangeSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    m_sectionSlot = new QWidget;
-    new QVBoxLayout(m_sectionSlot);
-    m_sectionSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    ScreenFrame* frame = ScreenFrame::install(
+    m_frame = ScreenFrame::install(
         this,
         {.title = u"SM Account Analytics"_s,
          .intro =
@@ -405,7 +402,20 @@ AnalyticsPage::AnalyticsPage(Environment environment, QWidget* parent)
          .maxContentWidth = AppScaffold::kNoWidthLimit,
          .fullWidth = true,
          .header = m_rangeSlot,
-         .states = {.content = [slot = m_sectionSlot] { return slot; }},
+         .states = {.loading = [this] { return buildSkeleton(); },
+                    .empty =
+                        [this] {
+                            return analyticsCentredMessage(
+                                AppIcons::barChart3, AppTheme::txtTertiary(this),
+                                u"Connect social accounts to start tracking"_s, 16);
+                        },
+                    .error =
+                        [this](const QString& message, std::function<void()>) {
+                            return analyticsCentredMessage(AppIcons::circleExclamationPoint,
+                                                           analyticsColour(SocialColours::kError),
+                                                           message, 12);
+                        },
+                    .content = [this] { return buildSection(); }},
          // The social section pulls to refresh, whatever it shows (skeleton, content, empty,
          // error).
          .onRefresh = [model = QPointer<AnalyticsViewModel>(m_model.get())]() -> QCoro::Task<void> {
@@ -414,16 +424,30 @@ AnalyticsPage::AnalyticsPage(Environment environment, QWidget* parent)
              }
              return []() -> QCoro::Task<void> { co_return; }();
          }});
-    frame->states()->showContent();
     AnalyticsViewModel* model = m_model.get();
     m_registrar = std::make_unique<ScreenContextRegistrar>(this, m_env.screenContext, m_env.path,
                                                            [this] { return snapshot(); });
-    connect(model, &AnalyticsViewModel::changed, this, &AnalyticsPage::sync);
+    PhaseSource source;
+    source.phase = [model] {
+        return model->isLoading()                                     ? PageStates::Phase::loading
+               : model->error()                                       ? PageStates::Phase::error
+               : !model->summary() || model->summary()->hasNoTotals() ? PageStates::Phase::empty
+                                                                      : PageStates::Phase::content;
+    };
+    source.errorText = [] { return u"Failed to load social analytics"_s; };
+    // The figures are built anew from the data of every change; the range chips with them.
+    source.rebuildContent = true;
+    source.changed = [this] { syncRanges(); };
+    m_frame->bind(model, std::move(source));
     model->loadTabIfNeeded();
-    sync();
+    m_frame->refresh();
 }
 
-AnalyticsPage::~AnalyticsPage() = default;
+// The model goes before the page's children: the frame stops following it first.
+AnalyticsPage::~AnalyticsPage()
+{
+    disconnect(m_model.get(), nullptr, this, nullptr);
+}
 
 std::optional<ScreenSnapshot> AnalyticsPage::snapshot() const
 {
@@ -446,12 +470,10 @@ void AnalyticsPage::chooseRange(TimeRange range)
     m_model->setTimeRange(range);
 }
 
-void AnalyticsPage::sync()
+void AnalyticsPage::syncRanges()
 {
     analyticsClear(m_rangeSlot);
     m_rangeSlot->layout()->addWidget(buildRanges());
-    analyticsClear(m_sectionSlot);
-    m_sectionSlot->layout()->addWidget(buildSection());
 }
 
 QWidget* AnalyticsPage::buildRanges()
@@ -475,42 +497,34 @@ QWidget* AnalyticsPage::buildRanges()
     return row;
 }
 
+QWidget* AnalyticsPage::buildSkeleton()
+{
+    auto* box = new QWidget;
+    box->setObjectName(u"analyticsSkeleton"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    for (int i = 0; i < 4; ++i) {
+        auto* card = analyticsCleanCard(12);
+        auto* cell = new QVBoxLayout(card);
+        cell->setSpacing(0);
+        cell->addWidget(SocialParts::skeleton(32, 32, 16));
+        cell->addSpacing(8);
+        cell->addWidget(SocialParts::skeleton(80, 12, 4));
+        cell->addSpacing(4);
+        cell->addWidget(SocialParts::skeleton(60, 20, 4));
+        grid->addWidget(card, i / 2, i % 2);
+    }
+    column->addLayout(grid);
+    column->addWidget(SocialParts::skeleton(0, 200, 16));
+    column->addStretch(1);
+    return box;
+}
+
 QWidget* AnalyticsPage::buildSection()
 {
-    if (m_model->isLoading()) {
-        auto* box = new QWidget;
-        box->setObjectName(u"analyticsSkeleton"_s);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->setSpacing(16);
-        auto* grid = new QGridLayout;
-        grid->setSpacing(12);
-        for (int i = 0; i < 4; ++i) {
-            auto* card = analyticsCleanCard(12);
-            auto* cell = new QVBoxLayout(card);
-            cell->setSpacing(0);
-            cell->addWidget(SocialParts::skeleton(32, 32, 16));
-            cell->addSpacing(8);
-            cell->addWidget(SocialParts::skeleton(80, 12, 4));
-            cell->addSpacing(4);
-            cell->addWidget(SocialParts::skeleton(60, 20, 4));
-            grid->addWidget(card, i / 2, i % 2);
-        }
-        column->addLayout(grid);
-        column->addWidget(SocialParts::skeleton(0, 200, 16));
-        column->addStretch(1);
-        return box;
-    }
-    if (m_model->error()) {
-        return analyticsCentredMessage(AppIcons::circleExclamationPoint,
-                                       analyticsColour(SocialColours::kError),
-                                       u"Failed to load social analytics"_s, 12);
-    }
-    if (!m_model->summary() || m_model->summary()->hasNoTotals()) {
-        auto* box = analyticsCentredMessage(AppIcons::barChart3, AppTheme::txtTertiary(this),
-                                            u"Connect social accounts to start tracking"_s, 16);
-        return box;
-    }
     auto* scroll = new QScrollArea;
     scroll->setObjectName(u"analyticsContent"_s);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -15,6 +15,8 @@ class ScreenContextRegistrar;
 // How the connected social accounts do over a chosen range: four totals, the follower growth of
 // up to eight accounts and one card per account grouped by platform. Owns its view model.
 // Publishes what it shows as "analytics.social".
+class ScreenFrame;
+
 class AnalyticsPage final : public QWidget {
     Q_OBJECT
 public:
@@ -34,15 +36,18 @@ public:
     void chooseRange(TimeRange range);
 
 private:
-    void sync();
+    void syncRanges();
     [[nodiscard]] QWidget* buildRanges();
+    // The placeholder cards of the loading phase.
+    [[nodiscard]] QWidget* buildSkeleton();
+    // The figures of the content phase, in a scroll area.
     [[nodiscard]] QWidget* buildSection();
     [[nodiscard]] QWidget* buildContent();
 
     std::unique_ptr<AnalyticsViewModel> m_model;
     Environment m_env;
     QWidget* m_rangeSlot = nullptr;
-    QWidget* m_sectionSlot = nullptr;
+    ScreenFrame* m_frame = nullptr;
     // The follower figures last charted: a new chart moves on from them.
     std::optional<SocialAnalyticsRules::ChartFrame> m_shownChart;
     // Last: cleared before the members its builder reads.

@@ -72,6 +72,8 @@ TemplateListPage::TemplateListPage(Environment environment, QWidget* parent)
                     showError(this, text);
                 }
             });
+    m_page = buildListPage();
+    layout->addWidget(m_page);
     rebuild();
     AsyncErrors::detach(c->load());
     AsyncErrors::detach(c->autoSync());
@@ -135,6 +137,12 @@ void TemplateListPage::resetRows()
 
 void TemplateListPage::rebuild()
 {
+    m_page->setControls(buildControls());
+    m_page->refresh();
+}
+
+SetupListPage* TemplateListPage::buildListPage()
+{
     TemplateListController& c = controller();
     const TemplateChannelTexts& texts = c.texts();
     QPointer<TemplateListPage> self(this);
@@ -151,99 +159,99 @@ void TemplateListPage::rebuild()
         auto loading = self->controller().load();
         co_await std::move(loading);
     };
-    options.isLoading = c.phase() == TemplateListController::Phase::loading;
-    if (c.phase() == TemplateListController::Phase::error) {
-        options.error = c.errorText();
-    }
     options.skeletonCount = 3;
-    options.itemCount = itemCount();
-    options.itemBuilder = [self](QWidget*, int index) -> QWidget* {
-        return self ? self->buildItem(index) : nullptr;
-    };
-    if (!c.templates().isEmpty()) {
-        ElegantListControls::Params params;
-        params.searchController = m_search;
-        params.searchHint = u"Search templates"_s;
-        const auto filters = TemplateRules::statusFilters(c.channel());
-        if (!filters.isEmpty()) {
-            ListControlsDropdown filter;
-            filter.label = u"All statuses"_s;
-            for (const auto& [value, label] : filters) {
-                ElegantPopupItem item;
-                if (value) {
-                    item.value = *value;
-                }
-                item.label = label;
-                item.selected = value == c.statusFilter();
-                if (item.selected) {
-                    filter.label = label;
-                }
-                filter.items.append(item);
+    options.rowCount = [this] { return itemCount(); };
+    options.itemBuilder = [this](QWidget*, int index) { return buildItem(index); };
+    options.showControls = true;
+    auto* page = new SetupListPage(options);
+    PhaseSource source = phasesOf(&c);
+    // The rows are built anew from the data of every change.
+    source.rebuildContent = true;
+    page->follow(std::move(source));
+    return page;
+}
+
+ElegantListControls* TemplateListPage::buildControls()
+{
+    TemplateListController& c = controller();
+    QPointer<TemplateListPage> self(this);
+    if (c.templates().isEmpty()) {
+        return nullptr;
+    }
+    ElegantListControls::Params params;
+    params.searchController = m_search;
+    params.searchHint = u"Search templates"_s;
+    const auto filters = TemplateRules::statusFilters(c.channel());
+    if (!filters.isEmpty()) {
+        ListControlsDropdown filter;
+        filter.label = u"All statuses"_s;
+        for (const auto& [value, label] : filters) {
+            ElegantPopupItem item;
+            if (value) {
+                item.value = *value;
             }
-            filter.onSelected = [self](const QVariant& value) {
-                if (self) {
-                    self->controller().setStatusFilter(
-                        value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
-                }
-            };
-            params.filters = {filter};
+            item.label = label;
+            item.selected = value == c.statusFilter();
+            if (item.selected) {
+                filter.label = label;
+            }
+            filter.items.append(item);
         }
-        const bool byName = c.sort() == TemplateRules::TemplateSort::nameAscending;
-        ListControlsDropdown sort;
-        sort.label = byName ? u"Name A to Z"_s : u"Newest"_s;
-        ElegantPopupItem newest;
-        newest.value = u"newest"_s;
-        newest.label = u"Newest"_s;
-        newest.selected = !byName;
-        ElegantPopupItem az;
-        az.value = u"az"_s;
-        az.label = u"Name A to Z"_s;
-        az.selected = byName;
-        sort.items = {newest, az};
-        sort.onSelected = [self](const QVariant& value) {
+        filter.onSelected = [self](const QVariant& value) {
             if (self) {
-                self->controller().setSort(value.toString() == u"az"_s
-                                               ? TemplateRules::TemplateSort::nameAscending
-                                               : TemplateRules::TemplateSort::newest);
+                self->controller().setStatusFilter(
+                    value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
             }
         };
-        params.sort = sort;
-        if (c.channel() == TemplateChannel::whatsApp) {
-            if (c.isSyncing()) {
-                auto* spinner = new IndeterminateSpinner(18, 2);
-                spinner->setObjectName(u"templateSyncing"_s);
-                spinner->setAccessibleName(u"Checking status"_s);
-                spinner->setColorSource(
-                    [](const QWidget* w) { return AppTheme::tokens(w).accent; });
-                params.actions.append(spinner);
-            } else {
-                auto* check = new TextActionButton(
-                    u"\u21bb  Check status"_s, TextStyles::labelStrong,
-                    [](const QWidget* w) { return AppTheme::tokens(w).accent; },
-                    [self] {
-                        if (self) {
-                            AsyncErrors::detach(self->controller().sync());
-                        }
-                    });
-                check->setObjectName(u"templateCheckStatus"_s);
-                check->setAccessibleName(u"Check status"_s);
-                params.actions.append(check);
-            }
+        params.filters = {filter};
+    }
+    const bool byName = c.sort() == TemplateRules::TemplateSort::nameAscending;
+    ListControlsDropdown sort;
+    sort.label = byName ? u"Name A to Z"_s : u"Newest"_s;
+    ElegantPopupItem newest;
+    newest.value = u"newest"_s;
+    newest.label = u"Newest"_s;
+    newest.selected = !byName;
+    ElegantPopupItem az;
+    az.value = u"az"_s;
+    az.label = u"Name A to Z"_s;
+    az.selected = byName;
+    sort.items = {newest, az};
+    sort.onSelected = [self](const QVariant& value) {
+        if (self) {
+            self->controller().setSort(value.toString() == u"az"_s
+                                           ? TemplateRules::TemplateSort::nameAscending
+                                           : TemplateRules::TemplateSort::newest);
         }
-        params.primaryAction = templateListNewButton([self] {
-            if (self) {
-                AsyncErrors::detach(self->openForm(std::nullopt));
-            }
-        });
-        options.controls = new ElegantListControls(std::move(params));
-        options.showControls = true;
+    };
+    params.sort = sort;
+    if (c.channel() == TemplateChannel::whatsApp) {
+        if (c.isSyncing()) {
+            auto* spinner = new IndeterminateSpinner(18, 2);
+            spinner->setObjectName(u"templateSyncing"_s);
+            spinner->setAccessibleName(u"Checking status"_s);
+            spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
+            params.actions.append(spinner);
+        } else {
+            auto* check = new TextActionButton(
+                u"\u21bb  Check status"_s, TextStyles::labelStrong,
+                [](const QWidget* w) { return AppTheme::tokens(w).accent; },
+                [self] {
+                    if (self) {
+                        AsyncErrors::detach(self->controller().sync());
+                    }
+                });
+            check->setObjectName(u"templateCheckStatus"_s);
+            check->setAccessibleName(u"Check status"_s);
+            params.actions.append(check);
+        }
     }
-    if (m_page) {
-        m_page->hide();
-        m_page->deleteLater();
-    }
-    m_page = new SetupListPage(options);
-    layout()->addWidget(m_page);
+    params.primaryAction = templateListNewButton([self] {
+        if (self) {
+            AsyncErrors::detach(self->openForm(std::nullopt));
+        }
+    });
+    return new ElegantListControls(std::move(params));
 }
 
 QWidget* TemplateListPage::buildEmpty()

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ElegantListControls;
 class SetupListPage;
 class TemplateListController;
 class TextController;
@@ -45,6 +46,9 @@ public:
 
 private:
     void rebuild();
+    [[nodiscard]] SetupListPage* buildListPage();
+    // The controls bar over the templates; none while there are none.
+    [[nodiscard]] ElegantListControls* buildControls();
     void resetRows();
     [[nodiscard]] QWidget* buildItem(int index);
     [[nodiscard]] QWidget* buildEmpty();

@@ -6,6 +6,7 @@
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/scaled_gap.h"
@@ -17,7 +18,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -28,46 +28,6 @@ constexpr QMarginsF kListPadding{16, 16, 16, 32};
 constexpr double kBandMaxWidth = 1280;
 constexpr double kBandGutter = 96;
 
-// A bar of the placeholder cards: bdrNeutral at `opacity`, radius 4, not animated.
-class SkeletonBar final : public QWidget {
-public:
-    SkeletonBar(std::optional<double> width, double height, double opacity)
-        : m_width(width)
-        , m_height(height)
-        , m_opacity(opacity)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setSizePolicy(width ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {m_width ? ZoomScope::pxi(this, *m_width) : 0, ZoomScope::pxi(this, m_height)};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppTheme::withOpacity(AppTheme::bdrNeutral(this), m_opacity));
-        const double r = ZoomScope::px(this, 4);
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange) {
-            updateGeometry();
-        }
-        QWidget::changeEvent(event);
-    }
-
-private:
-    std::optional<double> m_width;
-    double m_height;
-    double m_opacity;
-};
 } // namespace
 
 double SetupListPage::bandWidth(double available, bool expanded)
@@ -86,11 +46,16 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
     const bool controlsShown =
         options.controls && options.showControls && !options.isLoading && !options.error;
     QWidget* header = nullptr;
-    if (controlsShown) {
+    if (options.showControls) {
         m_controlsSlot = new QWidget;
         auto* slot = new QVBoxLayout(m_controlsSlot);
         slot->setSpacing(0);
-        slot->addWidget(options.controls);
+        if (controlsShown) {
+            slot->addWidget(options.controls);
+            m_controls = options.controls;
+        } else {
+            delete options.controls;
+        }
         // The controls line up with the rows: the band the list gives its rows inside its side
         // padding, plus the gutter the controls' card keeps on each side when the page is wide. A
         // narrow page's slot keeps the list's side padding itself.
@@ -103,6 +68,9 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
             const int rows = int(bandWidth(std::max(0, available - padding), true));
             return rows + 2 * ZoomScope::pxi(context, ElegantListControls::kCardGutter);
         });
+        if (!controlsShown) {
+            header->hide();
+        }
     } else {
         delete options.controls;
     }
@@ -114,8 +82,17 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
         list->setAccessibleName(QStringLiteral("Loading"));
         return list;
     };
-    phases.content = [this, rows, count = options.itemCount] {
-        return makeList(count, rows, kListPadding);
+    // A content list that was left (hidden until it goes) may lay its rows out again; only the
+    // list of the content shown now builds the owner's rows.
+    phases.content = [this, rows, count = options.itemCount, rowCount = options.rowCount] {
+        const int generation = ++m_contentGeneration;
+        QPointer<SetupListPage> self(this);
+        return makeList(
+            rowCount ? std::max(0, rowCount()) : count,
+            [self, rows, generation](int index) -> QWidget* {
+                return self && self->m_contentGeneration == generation ? rows(index) : nullptr;
+            },
+            kListPadding);
     };
     if (options.errorBuilder) {
         // In a list of one row, so that it can still be pulled to refresh.
@@ -132,7 +109,8 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
         };
     }
     // The list centres its own rows, so the frame places the body at full width.
-    ScreenFrame* frame = ScreenFrame::install(
+    m_header = header;
+    m_frame = ScreenFrame::install(
         this, {.title = options.title,
                .intro = PageIntroCard::Params{.pageId = options.pageId,
                                               .title = options.introTitle,
@@ -149,15 +127,67 @@ SetupListPage::SetupListPage(const Options& options, QWidget* parent)
                .states = std::move(phases),
                .onRefresh = options.onRefresh});
     if (controlsShown || (!options.isLoading && !options.error)) {
-        frame->states()->showContent();
+        m_frame->states()->showContent();
     } else if (options.isLoading) {
-        frame->states()->showLoading();
+        m_frame->states()->showLoading();
     } else {
-        frame->states()->showError(*options.error);
+        m_frame->states()->showError(*options.error);
     }
-    m_list = qobject_cast<LazyListView*>(frame->states()->current());
+    connect(m_frame->states(), &PageStates::phaseChanged, this, [this](PageStates::Phase phase) {
+        if (phase != PageStates::Phase::content) {
+            ++m_contentGeneration;
+        }
+    });
     setAccessibleName(options.title);
     applyControlsPadding();
+}
+
+LazyListView* SetupListPage::list() const
+{
+    return qobject_cast<LazyListView*>(m_frame->states()->current());
+}
+
+bool SetupListPage::showsControls() const
+{
+    return m_controls && m_header && !m_header->isHidden();
+}
+
+void SetupListPage::setControls(ElegantListControls* controls)
+{
+    if (!m_controlsSlot) {
+        delete controls;
+        return;
+    }
+    if (controls) {
+        ScreenFrame::swapPart(m_controls, controls,
+                              static_cast<QBoxLayout*>(m_controlsSlot->layout()));
+    } else if (m_controls) {
+        // Later: the bar may be running the handler that brought us here.
+        m_controls->hide();
+        m_controls->deleteLater();
+        m_controls = nullptr;
+    }
+    showControlsWithContent();
+}
+
+void SetupListPage::showControlsWithContent()
+{
+    if (m_header) {
+        m_header->setVisible(m_controls &&
+                             m_frame->states()->phase() == PageStates::Phase::content);
+    }
+}
+
+void SetupListPage::follow(PhaseSource source)
+{
+    m_source = std::move(source);
+    refresh();
+}
+
+void SetupListPage::refresh()
+{
+    applyPhase(m_frame->states(), m_source);
+    showControlsWithContent();
 }
 
 LazyListView* SetupListPage::makeList(int rows, std::function<QWidget*(int)> builder,
@@ -182,9 +212,10 @@ QWidget* SetupListPage::buildSkeletonCard(int index) const
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new SkeletonBar(index == 0 ? 200.0 : 150.0, 16, 0.25), 0, Qt::AlignLeft);
+    column->addWidget(new SkeletonLine(index == 0 ? 200.0 : 150.0, 16, SkeletonStyles::setupList),
+                      0, Qt::AlignLeft);
     column->addWidget(new ScaledGap(12));
-    column->addWidget(new SkeletonBar(std::nullopt, 12, 0.15));
+    column->addWidget(new SkeletonLine(0, 12, SkeletonStyles::setupList, true));
     auto* card = new ElegantCard(content);
     card->setElevation(ElegantElevation::standard);
     card->setRadius(6);
