@@ -13,6 +13,7 @@
 #include "theme/ui/shell/page_scaffold.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -56,6 +57,18 @@ AppScaffold::Params params(bool showBack = false)
     return p;
 }
 
+// No focus ring in the windows, so that two bars compare by what they show.
+void clearFocus(std::initializer_list<QWidget*> windows)
+{
+    QApplication::processEvents();
+    for (QWidget* window : windows) {
+        if (QWidget* focused = window->focusWidget()) {
+            focused->clearFocus();
+        }
+    }
+    QApplication::processEvents();
+}
+
 PageChrome::ActionFactory namedAction(const QString& name)
 {
     return [name](QWidget* parent) {
@@ -97,6 +110,10 @@ private Q_SLOTS:
     void narrowIntroHelp_data();
     void narrowIntroHelp();
     void introSheetLeadsToHelp();
+    void titleChangesInPlace_data();
+    void titleChangesInPlace();
+    void backControlComesAndGoes_data();
+    void backControlComesAndGoes();
 
 private:
     QTemporaryDir m_dir;
@@ -433,6 +450,103 @@ void TestAppScaffold::introSheetLeadsToHelp()
     more->click();
     QTRY_VERIFY_WITH_TIMEOUT(!sheetCard, 2000);
     QCOMPARE(visited, QStringList{QStringLiteral("/help")});
+}
+
+void TestAppScaffold::titleChangesInPlace_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow: its own bar") << 420;
+    QTest::newRow("expanded: the shell's bar") << 1200;
+}
+
+void TestAppScaffold::titleChangesInPlace()
+{
+    QFETCH(int, width);
+    const QString renamed = QStringLiteral("Bookings this week");
+    AppScaffoldStage stage(params(), QSize(width, 700));
+    AppScaffold* scaffold = stage.scaffold;
+    QWidget* body = scaffold->body();
+    QPointer<QWidget> bar = scaffold->appBar();
+    const QImage before = bar ? bar->grab().toImage() : QImage();
+    scaffold->setTitle(renamed);
+    // The same frame and body: nothing is built anew.
+    QCOMPARE(scaffold->body(), body);
+    QCOMPARE(scaffold->appBar(), bar.data());
+    QCOMPARE(scaffold->accessibleName(), renamed);
+    QCOMPARE(scaffold->params().title, renamed);
+    if (bar) {
+        QCOMPARE(bar->accessibleName(), renamed);
+        // The bar paints the new title as a bar built with it does.
+        AppScaffold::Params fresh = params();
+        fresh.title = renamed;
+        AppScaffoldStage reference(std::move(fresh), QSize(width, 700));
+        clearFocus({&stage.window, &reference.window});
+        const QImage after = bar->grab().toImage();
+        QVERIFY(after != before);
+        QCOMPARE(after, reference.scaffold->appBar()->grab().toImage());
+    } else {
+        QCOMPARE(PageChromeRegistry::current()->title, std::optional<QString>(renamed));
+    }
+    // The other layout is built with the new title.
+    stage.window.resize(width < 840 ? 1200 : 420, 700);
+    QTRY_COMPARE_WITH_TIMEOUT(scaffold->isExpandedLayout(), width < 840, 1000);
+    if (scaffold->appBar()) {
+        QCOMPARE(scaffold->appBar()->accessibleName(), renamed);
+    } else {
+        QCOMPARE(PageChromeRegistry::current()->title, std::optional<QString>(renamed));
+    }
+}
+
+void TestAppScaffold::backControlComesAndGoes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("showBack");
+    QTest::newRow("narrow: menu to back") << 420 << true;
+    QTest::newRow("narrow: back to menu") << 420 << false;
+    QTest::newRow("expanded: back published") << 1200 << true;
+    QTest::newRow("expanded: back withdrawn") << 1200 << false;
+}
+
+void TestAppScaffold::backControlComesAndGoes()
+{
+    QFETCH(int, width);
+    QFETCH(bool, showBack);
+    AppScaffold::Params p = params(!showBack);
+    p.intro = intro();
+    auto* fab = new QWidget;
+    fab->setFixedSize(56, 56);
+    p.floatingActionButton = fab;
+    AppScaffoldStage stage(std::move(p), QSize(width, 700));
+    AppScaffold* scaffold = stage.scaffold;
+    QWidget* body = scaffold->body();
+    stage.scaffold->setShowBack(showBack);
+    QCOMPARE(scaffold->params().showBack, showBack);
+    // The same parts in the new bars.
+    QCOMPARE(scaffold->body(), body);
+    QVERIFY(body->isVisible());
+    QVERIFY(fab->isVisible());
+    QCOMPARE(fab->geometry().bottomRight(),
+             QPoint(scaffold->width() - 17, scaffold->height() - 17));
+    if (width < 840) {
+        QCOMPARE(qobject_cast<PageBackButton*>(scaffold->leadingButton()) != nullptr, showBack);
+        // Painted as a bar built with the same parameters.
+        AppScaffold::Params fresh = params(showBack);
+        fresh.intro = intro();
+        AppScaffoldStage reference(std::move(fresh), QSize(width, 700));
+        clearFocus({&stage.window, &reference.window});
+        QCOMPARE(scaffold->appBar()->grab().toImage(),
+                 reference.scaffold->appBar()->grab().toImage());
+        // The drawer's edge strip only beside the menu.
+        QCOMPARE(scaffold->findChild<QWidget*>(QStringLiteral("DrawerEdgeSwipeDetector")) !=
+                     nullptr,
+                 !showBack);
+    } else {
+        QCOMPARE(PageChromeRegistry::stack().size(), 1);
+        QCOMPARE(PageChromeRegistry::current()->showBack,
+                 showBack ? std::optional<bool>(true) : std::nullopt);
+        QCOMPARE(PageChromeRegistry::current()->title,
+                 std::optional<QString>(QStringLiteral("Calendar")));
+    }
 }
 
 KELD_TEST(TestAppScaffold);

@@ -194,6 +194,31 @@ private Q_SLOTS:
         QCOMPARE(page.contentFills, 2);
     }
 
+    // A page whose title and back control follow its data changes them on the frame it has: the
+    // same scaffold and states, the shell's bar told.
+    void titleAndBackChangeOnTheFrame()
+    {
+        QWidget page;
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Loading\u2026"),
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One row")); }}});
+        frame->states()->showContent();
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        AppScaffold* scaffold = frame->scaffold();
+        QWidget* shown = frame->states()->current();
+        frame->setTitle(QStringLiteral("Priya's review"));
+        frame->setShowBack(true);
+        QCOMPARE(frame->scaffold(), scaffold);
+        QCOMPARE(frame->states()->current(), shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(scaffold->accessibleName(), QStringLiteral("Priya's review"));
+        QCOMPARE(PageChromeRegistry::current()->title,
+                 std::optional<QString>(QStringLiteral("Priya's review")));
+        QCOMPARE(PageChromeRegistry::current()->showBack, std::optional<bool>(true));
+    }
+
     // The body takes the page's height whatever the width rule: a short content stands at the
     // top of the body and the body reaches the page's bottom edge, never a band floating in the
     // middle of the page.

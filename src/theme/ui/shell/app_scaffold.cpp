@@ -263,17 +263,23 @@ public:
         setObjectName(QStringLiteral("AppScaffoldAppBar"));
         m_row = new QHBoxLayout(this);
         m_row->addWidget(leading, 0, Qt::AlignVCenter);
-        auto* label = new StyledTextLabel(title, TextStyles::nameTitle, primaryText);
-        label->setObjectName(QStringLiteral("AppScaffoldTitle"));
-        label->setWordWrap(false);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_row->addWidget(label, 1, Qt::AlignVCenter);
+        m_title = new StyledTextLabel(title, TextStyles::nameTitle, primaryText);
+        m_title->setObjectName(QStringLiteral("AppScaffoldTitle"));
+        m_title->setWordWrap(false);
+        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_row->addWidget(m_title, 1, Qt::AlignVCenter);
         for (QWidget* action : actions) {
             m_row->addWidget(action, 0, Qt::AlignVCenter);
         }
         setAccessibleName(title);
         applyMetrics();
+    }
+
+    void setTitle(const QString& title)
+    {
+        m_title->setText(title);
+        setAccessibleName(title);
     }
 
 protected:
@@ -307,6 +313,7 @@ private:
     }
 
     QHBoxLayout* m_row;
+    StyledTextLabel* m_title;
 };
 
 TopBarIconButton* narrowIconButton(const AppIcon& icon, const QString& name,
@@ -375,6 +382,30 @@ NavigationContext AppScaffold::navigationFor(const QWidget* context)
 void AppScaffold::setEnvironmentOverride(std::optional<Environment> environment)
 {
     environmentOverride() = std::move(environment);
+}
+
+void AppScaffold::setTitle(const QString& title)
+{
+    if (title == m_params.title) {
+        return;
+    }
+    m_params.title = title;
+    setAccessibleName(title);
+    if (m_pageScaffold) {
+        m_pageScaffold->setTitle(title);
+    }
+    if (auto* bar = static_cast<NarrowAppBar*>(m_appBar.data())) {
+        bar->setTitle(title);
+    }
+}
+
+void AppScaffold::setShowBack(bool showBack)
+{
+    if (showBack == m_params.showBack) {
+        return;
+    }
+    m_params.showBack = showBack;
+    rebuild();
 }
 
 PageIntroCard* AppScaffold::introCard() const

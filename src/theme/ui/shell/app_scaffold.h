@@ -78,6 +78,12 @@ public:
     static void setEnvironmentOverride(std::optional<Environment> environment);
 
     [[nodiscard]] const Params& params() const { return m_params; }
+    // A new title for the page: the narrow bar's title and accessible name, the title published
+    // for the shell's top bar and the frame's accessible name follow; nothing is rebuilt.
+    void setTitle(const QString& title);
+    // Shows the back control in place of the menu (or the menu again): the bars are built anew
+    // around the same body, intro card and floating button.
+    void setShowBack(bool showBack);
     [[nodiscard]] bool isExpandedLayout() const { return m_expanded; }
     [[nodiscard]] QWidget* body() const { return m_body; }
     // The inline card (expanded layout only), else null.

@@ -106,6 +106,16 @@ PageChrome::ActionFactory ScreenFrame::factoryFor(int index)
     };
 }
 
+void ScreenFrame::setTitle(const QString& title)
+{
+    m_scaffold->setTitle(title);
+}
+
+void ScreenFrame::setShowBack(bool showBack)
+{
+    m_scaffold->setShowBack(showBack);
+}
+
 void ScreenFrame::refresh()
 {
     applyPhase(m_states, m_source);

@@ -97,6 +97,10 @@ public:
         m_source = std::move(source);
         connect(controller, &Controller::changed, m_page, [this] { refresh(); });
     }
+    // A new title for the page, through the scaffold (a title that follows the page's data).
+    void setTitle(const QString& title);
+    // Shows or hides the back control (a page whose back belongs to one of its phases).
+    void setShowBack(bool showBack);
     // Shows the phase the bound source gives and updates the actions' enabled states.
     void refresh();
     // Updates the actions' enabled and visible states only.
