@@ -395,8 +395,6 @@ AdDetailPage::AdDetailPage(Environment environment, QWidget* parent)
     m_phases.retry = [controller] { controller->retry(); };
     // The body shows the figures of the last answer.
     m_phases.rebuildContent = true;
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
     connect(m_controller.get(), &AdDetailController::changed, this, &AdDetailPage::sync);
     sync();
 }
@@ -413,9 +411,8 @@ void AdDetailPage::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { m_controller->open(); });
 }
 
-void AdDetailPage::rebuildFrame()
+void AdDetailPage::installFrame()
 {
-    AdDetailController* controller = m_controller.get();
     PageStates::Builders states{
         .loading = [this] { return buildSkeleton(); },
         .empty =
@@ -431,22 +428,10 @@ void AdDetailPage::rebuildFrame()
         .error = {},
         .content = [this] { return buildBody(); },
     };
-    Q_UNUSED(controller);
-    // The frame is built anew for a new title, in a host of its own that takes the old one's
-    // place.
-    auto* frame = new QWidget;
-    m_states =
-        ScreenFrame::install(
-            frame,
-            {.title = m_title, .showBack = true, .scrollable = true, .states = std::move(states)})
-            ->states();
-    if (m_frame) {
-        m_layout->removeWidget(m_frame);
-        m_frame->hide();
-        m_frame->deleteLater();
-    }
-    m_frame = frame;
-    m_layout->addWidget(frame);
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = m_title, .showBack = true, .scrollable = true, .states = std::move(states)});
+    m_states = m_frame->states();
 }
 
 void AdDetailPage::sync()
@@ -456,11 +441,11 @@ void AdDetailPage::sync()
         m_chart->hide();
         m_chart->setParent(this);
     }
-    const QString title = m_controller->title();
-    if (!m_frame || title != m_title) {
-        m_title = title;
-        rebuildFrame();
+    m_title = m_controller->title();
+    if (!m_frame) {
+        installFrame();
     }
+    m_frame->setTitle(m_title);
     applyPhase(m_states, m_phases);
 }
 

@@ -17,7 +17,7 @@
 
 class PageStates;
 class QVariantAnimation;
-class QVBoxLayout;
+class ScreenFrame;
 
 // The daily impressions of one platform as a curve over the window's dates, painted by hand:
 // horizontal grid lines every third of the top, count labels on the left, month/day labels
@@ -97,7 +97,7 @@ protected:
 
 private:
     void sync();
-    void rebuildFrame();
+    void installFrame();
     [[nodiscard]] QWidget* buildBody();
     [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildTrend();
@@ -108,8 +108,7 @@ private:
 
     std::unique_ptr<AdDetailController> m_controller;
     Environment m_env;
-    QVBoxLayout* m_layout = nullptr;
-    QWidget* m_frame = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     PhaseSource m_phases;
     QString m_title;
