@@ -15,7 +15,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
@@ -139,12 +139,6 @@ ReviewDetailPage::ReviewDetailPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"ReviewDetailPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_slot = new QWidget;
-    auto* slotLayout = new QVBoxLayout(m_slot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_slot);
     ReviewDetailController* controller = m_controller.get();
     SingleEntityScreenContext::SerializeEntity entity =
         [controller]() -> std::optional<JsonObject> {
@@ -156,16 +150,29 @@ ReviewDetailPage::ReviewDetailPage(Environment environment, QWidget* parent)
     m_screenContext = std::make_unique<SingleEntityScreenContext>(
         this, m_env.screenContext, m_env.path, u"reviews.detail"_s, std::move(entity),
         u"This review"_s);
+    // The body fills the width: the content centres its own column.
+    m_frame = ScreenFrame::install(
+        this, {.title = phaseTitle(),
+               .showBack = shownPhase() == PageStates::Phase::content,
+               .maxContentWidth = AppScaffold::kNoWidthLimit,
+               .states = {.loading = [this] { return buildSkeleton(); },
+                          .empty = [this] { return buildUnavailable(); },
+                          .content =
+                              [this] {
+                                  m_field = nullptr;
+                                  return reviewCentred(buildBody(*m_controller->review()));
+                              }}});
+    m_phases.phase = [this] { return shownPhase(); };
     connect(controller, &ReviewDetailController::changed, this, [this] {
-        if (int(m_controller->phase()) != m_shownPhase) {
-            rebuild();
-        }
+        showPhase();
         syncBusy();
     });
     connect(controller, &ReviewDetailController::draftReplaced, this, [this](const QString& text) {
         if (!m_field && m_controller->review() &&
             ReviewRules::nextStep(*m_controller->review()) == ReviewRules::NextStep::draft) {
-            rebuild();
+            if (shownPhase() == PageStates::Phase::content) {
+                m_frame->states()->showContent(true);
+            }
         }
         if (m_field && m_field->text() != text) {
             m_field->setText(text);
@@ -185,7 +192,8 @@ ReviewDetailPage::ReviewDetailPage(Environment environment, QWidget* parent)
             m_env.close(this);
         }
     });
-    rebuild();
+    showPhase();
+    syncBusy();
     AsyncErrors::detach(controller->load());
 }
 
@@ -236,49 +244,53 @@ void ReviewDetailPage::syncBusy()
     }
 }
 
-void ReviewDetailPage::rebuild()
+PageStates::Phase ReviewDetailPage::shownPhase() const
 {
-    m_shownPhase = int(m_controller->phase());
-    QLayout* slot = m_slot->layout();
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
+    // A review the service does not have shows the empty phase's note.
+    const ReviewDetailController::Phase phase = m_controller->phase();
+    if (phase == ReviewDetailController::Phase::loading) {
+        return PageStates::Phase::loading;
     }
-    m_field = nullptr;
-    AppScaffold::Params params;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    switch (m_controller->phase()) {
-    case ReviewDetailController::Phase::loading:
-        params.title = u"Loading\u2026"_s;
-        params.body = buildSkeleton();
-        break;
-    case ReviewDetailController::Phase::unavailable: {
-        params.title = u"Review unavailable"_s;
-        auto* text = SocialParts::text(m_controller->error().value_or(u"Review not found."_s),
-                                       TextStyles::bodyMedium, AppTheme::txtSecondary);
-        text->setAlignment(Qt::AlignHCenter);
-        text->setObjectName(u"reviewUnavailable"_s);
-        auto* box = new QWidget;
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->addStretch(1);
-        column->addWidget(text);
-        column->addStretch(1);
-        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        params.body = box;
-        break;
+    return phase == ReviewDetailController::Phase::unavailable ? PageStates::Phase::empty
+                                                               : PageStates::Phase::content;
+}
+
+QString ReviewDetailPage::phaseTitle() const
+{
+    const PageStates::Phase phase = shownPhase();
+    if (phase == PageStates::Phase::loading) {
+        return u"Loading\u2026"_s;
     }
-    case ReviewDetailController::Phase::content:
-        params.title = ReviewRules::detailTitle(*m_controller->review());
-        params.showBack = true;
-        params.body = reviewCentred(buildBody(*m_controller->review()));
-        break;
+    return phase == PageStates::Phase::empty ? u"Review unavailable"_s
+                                             : ReviewRules::detailTitle(*m_controller->review());
+}
+
+void ReviewDetailPage::showPhase()
+{
+    const bool content = shownPhase() == PageStates::Phase::content;
+    m_frame->setTitle(phaseTitle());
+    // The back control belongs to the review alone.
+    m_frame->setShowBack(content);
+    if (!content) {
+        m_field = nullptr;
     }
-    slot->addWidget(new AppScaffold(std::move(params)));
-    syncBusy();
+    applyPhase(m_frame->states(), m_phases);
+}
+
+QWidget* ReviewDetailPage::buildUnavailable()
+{
+    auto* text = SocialParts::text(m_controller->error().value_or(u"Review not found."_s),
+                                   TextStyles::bodyMedium, AppTheme::txtSecondary);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setObjectName(u"reviewUnavailable"_s);
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addStretch(1);
+    column->addWidget(text);
+    column->addStretch(1);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return box;
 }
 
 QWidget* ReviewDetailPage::buildBody(const Review& review)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/social/review_controllers.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
@@ -13,6 +14,7 @@
 
 class ElegantTextField;
 class PrimaryButton;
+class ScreenFrame;
 class SingleEntityScreenContext;
 class TextActionButton;
 
@@ -51,8 +53,13 @@ public:
     void regenerate();
 
 private:
-    void rebuild();
+    // Shows the controller's phase with its title and back control.
+    void showPhase();
+    // The body's phase for the controller's: a review the service lacks is the empty phase.
+    [[nodiscard]] PageStates::Phase shownPhase() const;
+    [[nodiscard]] QString phaseTitle() const;
     void syncBusy();
+    [[nodiscard]] QWidget* buildUnavailable();
     [[nodiscard]] QWidget* buildBody(const Review& review);
     [[nodiscard]] QWidget* buildHeader(const Review& review);
     [[nodiscard]] QWidget* buildBodyCard(const Review& review);
@@ -61,12 +68,12 @@ private:
 
     std::unique_ptr<ReviewDetailController> m_controller;
     Environment m_env;
-    QWidget* m_slot = nullptr;
+    ScreenFrame* m_frame = nullptr;
+    PhaseSource m_phases;
     QPointer<ElegantTextField> m_field;
     QPointer<PrimaryButton> m_approve;
     QPointer<TextActionButton> m_regenerate;
     QPointer<TextActionButton> m_skip;
-    int m_shownPhase = -1;
     // Last: cleared before the members its builder reads.
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
 };
