@@ -723,6 +723,11 @@ UpdateDetailByIdPage::UpdateDetailByIdPage(const RouterState& state, Environment
                                                              u"This update"_s)
                : std::make_unique<SingleEntityScreenContext>(this, state, source, std::move(entity),
                                                              u"This update"_s);
+    UpdateByIdController* controller = m_controller.get();
+    m_phases.phase = [controller] {
+        return controller->isLoading() ? PageStates::Phase::loading : PageStates::Phase::error;
+    };
+    m_phases.errorText = [controller] { return controller->errorMessage().value_or(QString()); };
     connect(m_controller.get(), &UpdateByIdController::changed, this, &UpdateDetailByIdPage::sync);
     sync();
     AsyncErrors::detach(m_controller->load());
@@ -736,6 +741,24 @@ UpdateDetailByIdPage::~UpdateDetailByIdPage()
 
 void UpdateDetailByIdPage::sync()
 {
+    if (m_controller->update() && m_env.detailPage) {
+        // The loaded update's own page takes the place of whatever is shown.
+        clearLayout();
+        m_layout->addWidget(m_env.detailPage(*m_controller->update()));
+        return;
+    }
+    if (!m_loader) {
+        clearLayout();
+        m_loader = new QWidget;
+        installLoader(m_loader);
+        m_layout->addWidget(m_loader);
+    }
+    m_loaderFrame->setTitle(m_controller->isLoading() ? u"Loading…"_s : u"Update unavailable"_s);
+    applyPhase(m_loaderFrame->states(), m_phases);
+}
+
+void UpdateDetailByIdPage::clearLayout()
+{
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -743,34 +766,42 @@ void UpdateDetailByIdPage::sync()
         }
         delete item;
     }
-    if (m_controller->update() && m_env.detailPage) {
-        m_layout->addWidget(m_env.detailPage(*m_controller->update()));
-        return;
-    }
-    AppScaffold::Params params;
-    params.fullWidth = true;
-    QBoxLayout* layout = nullptr;
-    if (m_controller->isLoading()) {
-        params.title = u"Loading…"_s;
-        QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
-        layout->addWidget(ReportParts::bar(72));
-        layout->addWidget(ReportParts::bar(200));
-        for (double width : {0.0, 0.0, 320.0}) {
-            layout->addWidget(ReportParts::bar(14, width));
-        }
-        layout->addStretch(1);
-        params.body = ReportParts::centred(column, 800);
-        params.body->setObjectName(u"updateSkeleton"_s);
-    } else {
-        params.title = u"Update unavailable"_s;
-        QWidget* column = ReportParts::column(&layout, 0, QMargins(24, 24, 24, 24));
-        layout->addStretch(1);
-        layout->addWidget(ReportParts::text(m_controller->errorMessage().value_or(QString()),
-                                            TextStyles::bodyLarge, ReportParts::secondary(),
-                                            "updateError"),
-                          0, Qt::AlignHCenter);
-        layout->addStretch(1);
-        params.body = column;
-    }
-    m_layout->addWidget(new AppScaffold(std::move(params)));
+    m_loader = nullptr;
+    m_loaderFrame = nullptr;
+}
+
+void UpdateDetailByIdPage::installLoader(QWidget* host)
+{
+    UpdateByIdController* controller = m_controller.get();
+    m_loaderFrame = ScreenFrame::install(
+        host, {.title = controller->isLoading() ? u"Loading…"_s : u"Update unavailable"_s,
+               .fullWidth = true,
+               .states = {.loading =
+                              [] {
+                                  QBoxLayout* layout = nullptr;
+                                  QWidget* column =
+                                      ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
+                                  layout->addWidget(ReportParts::bar(72));
+                                  layout->addWidget(ReportParts::bar(200));
+                                  for (double width : {0.0, 0.0, 320.0}) {
+                                      layout->addWidget(ReportParts::bar(14, width));
+                                  }
+                                  layout->addStretch(1);
+                                  QWidget* body = ReportParts::centred(column, 800);
+                                  body->setObjectName(u"updateSkeleton"_s);
+                                  return body;
+                              },
+                          .error =
+                              [](const QString& message, const std::function<void()>&) {
+                                  QBoxLayout* layout = nullptr;
+                                  QWidget* column =
+                                      ReportParts::column(&layout, 0, QMargins(24, 24, 24, 24));
+                                  layout->addStretch(1);
+                                  layout->addWidget(
+                                      ReportParts::text(message, TextStyles::bodyLarge,
+                                                        ReportParts::secondary(), "updateError"),
+                                      0, Qt::AlignHCenter);
+                                  layout->addStretch(1);
+                                  return column;
+                              }}});
 }

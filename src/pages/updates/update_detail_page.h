@@ -2,6 +2,7 @@
 
 #include "models/social_update.h"
 #include "state/updates/update_detail_controllers.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class PageStates;
+class ScreenFrame;
 class QVBoxLayout;
 class SingleEntityScreenContext;
 class StyledTextLabel;
@@ -107,9 +109,17 @@ public:
 
 private:
     void sync();
+    // Removes what the page shows (the loading frame or an update's page), later.
+    void clearLayout();
+    void installLoader(QWidget* host);
 
     std::unique_ptr<UpdateByIdController> m_controller;
     Environment m_env;
     QVBoxLayout* m_layout = nullptr;
+    // The frame of the loading and unavailable phases, in a host of its own that the update's
+    // page replaces once it is loaded.
+    QWidget* m_loader = nullptr;
+    ScreenFrame* m_loaderFrame = nullptr;
+    PhaseSource m_phases;
     std::unique_ptr<SingleEntityScreenContext> m_context;
 };
