@@ -16,6 +16,7 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/shell/shell_navigator.h"
@@ -394,10 +395,39 @@ PlaybookReadPage::PlaybookReadPage(QString tag, std::optional<PlaybookLibraryEnt
     , m_reader(new PlaybookReaderController(std::move(tag), m_entry && m_entry->imported(), this))
 {
     setObjectName(QStringLiteral("PlaybookReadPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    rebuild();
-    connect(m_reader, &PlaybookReaderController::changed, this, &PlaybookReadPage::rebuild);
+    QPointer<PlaybookReadPage> self(this);
+    m_frame = ScreenFrame::install(
+        this, {.title = title(),
+               .showBack = true,
+               .onBack =
+                   [self] {
+                       if (self) {
+                           self->goBack();
+                       }
+                   },
+               .scrollable = true,
+               .states = {.loading = [] { return buildSkeleton(); },
+                          .error =
+                              [](const QString& message, std::function<void()> retry) {
+                                  return buildError(message, std::move(retry));
+                              },
+                          .content = [this] { return buildContent(); }}});
+    m_phases.phase = [this] {
+        if (isLoading()) {
+            return PageStates::Phase::loading;
+        }
+        return error() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    m_phases.errorText = [this] { return error().value_or(QString()); };
+    m_phases.retry = [self] {
+        if (self) {
+            AsyncErrors::detach(self->load(true));
+        }
+    };
+    // The add button follows the import: the content is built anew on every change.
+    m_phases.rebuildContent = true;
+    sync();
+    connect(m_reader, &PlaybookReaderController::changed, this, &PlaybookReadPage::sync);
     AsyncErrors::detach(load());
 }
 
@@ -465,78 +495,88 @@ QCoro::Task<void> PlaybookReadPage::importPlaybook()
     }
 }
 
-void PlaybookReadPage::rebuild()
+namespace {
+// The reader's column: 16 around, 24 below, 16 between its parts.
+QWidget* readerColumn(QVBoxLayout** layout)
 {
-    QPointer<PlaybookReadPage> self(this);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);
-    if (isLoading()) {
-        // A short title bar above a card of three lines of text.
-        auto* skeleton = new QWidget;
-        skeleton->setObjectName(QStringLiteral("readerSkeleton"));
-        auto* shapes = new QVBoxLayout(skeleton);
-        shapes->setContentsMargins(0, 0, 0, 0);
-        shapes->setSpacing(16);
-        shapes->addWidget(
-            new SkeletonBlock({SkeletonShape::bar({0, 0, 180, 20})}, SkeletonStyles::shimmer, 20));
-        shapes->addWidget(
-            skeletonCards(1,
-                          {SkeletonShape::bar({0, 0, 0, 14}), SkeletonShape::bar({0, 26, 0, 14}),
-                           SkeletonShape::bar({0, 52, 220, 14})},
-                          SkeletonStyles::shimmer));
-        column->addWidget(skeleton);
-    } else if (error()) {
-        column->addWidget(PlaybookLibraryParts::warningCard(*error()));
-        auto* retry = new CleanButton(QStringLiteral("Retry"), CleanButtonVariant::outline, [self] {
-            if (self) {
-                AsyncErrors::detach(self->load(true));
-            }
-        });
-        retry->setObjectName(QStringLiteral("readerRetry"));
-        column->addWidget(retry, 0, Qt::AlignLeft);
-    } else {
-        auto* top = new QHBoxLayout;
-        auto* chip = new ElegantToneChip(verticalChip());
-        chip->setObjectName(QStringLiteral("readerVertical"));
-        top->addWidget(chip, 0, Qt::AlignVCenter);
-        top->addStretch(1);
-        if (isImported()) {
-            top->addWidget(PlaybookLibraryParts::addedChip());
-        } else {
-            auto* add = new PrimaryButton(isImporting() ? QStringLiteral("Adding\u2026")
-                                                        : QStringLiteral("Add to my playbooks"));
-            add->setObjectName(QStringLiteral("readerAdd"));
-            if (!isImporting()) {
-                add->setOnPressed([self] {
-                    if (self) {
-                        AsyncErrors::detach(self->importPlaybook());
-                    }
-                });
-            }
-            top->addWidget(add);
-        }
-        column->addLayout(top);
-        column->addWidget(new PlaybookChaptersView(
-            m_reader->detail() ? m_reader->detail()->content() : QString()));
-    }
-    column->addStretch(1);
+    *layout = column;
+    return body;
+}
+} // namespace
 
-    AppScaffold::Params params;
-    params.title = title();
-    params.body = body;
-    params.showBack = true;
-    params.scrollable = true;
-    params.onBack = [self] {
-        if (self) {
-            self->goBack();
+void PlaybookReadPage::sync()
+{
+    m_frame->setTitle(title());
+    applyPhase(m_frame->states(), m_phases);
+}
+
+QWidget* PlaybookReadPage::buildSkeleton()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* body = readerColumn(&column);
+    // A short title bar above a card of three lines of text.
+    auto* skeleton = new QWidget;
+    skeleton->setObjectName(QStringLiteral("readerSkeleton"));
+    auto* shapes = new QVBoxLayout(skeleton);
+    shapes->setContentsMargins(0, 0, 0, 0);
+    shapes->setSpacing(16);
+    shapes->addWidget(
+        new SkeletonBlock({SkeletonShape::bar({0, 0, 180, 20})}, SkeletonStyles::shimmer, 20));
+    shapes->addWidget(
+        skeletonCards(1,
+                      {SkeletonShape::bar({0, 0, 0, 14}), SkeletonShape::bar({0, 26, 0, 14}),
+                       SkeletonShape::bar({0, 52, 220, 14})},
+                      SkeletonStyles::shimmer));
+    column->addWidget(skeleton);
+    column->addStretch(1);
+    return body;
+}
+
+QWidget* PlaybookReadPage::buildError(const QString& message, std::function<void()> retry)
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* body = readerColumn(&column);
+    column->addWidget(PlaybookLibraryParts::warningCard(message));
+    auto* button =
+        new CleanButton(QStringLiteral("Retry"), CleanButtonVariant::outline, std::move(retry));
+    button->setObjectName(QStringLiteral("readerRetry"));
+    column->addWidget(button, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return body;
+}
+
+QWidget* PlaybookReadPage::buildContent()
+{
+    QPointer<PlaybookReadPage> self(this);
+    QVBoxLayout* column = nullptr;
+    QWidget* body = readerColumn(&column);
+    auto* top = new QHBoxLayout;
+    auto* chip = new ElegantToneChip(verticalChip());
+    chip->setObjectName(QStringLiteral("readerVertical"));
+    top->addWidget(chip, 0, Qt::AlignVCenter);
+    top->addStretch(1);
+    if (isImported()) {
+        top->addWidget(PlaybookLibraryParts::addedChip());
+    } else {
+        auto* add = new PrimaryButton(isImporting() ? QStringLiteral("Adding\u2026")
+                                                    : QStringLiteral("Add to my playbooks"));
+        add->setObjectName(QStringLiteral("readerAdd"));
+        if (!isImporting()) {
+            add->setOnPressed([self] {
+                if (self) {
+                    AsyncErrors::detach(self->importPlaybook());
+                }
+            });
         }
-    };
-    if (m_frame) {
-        m_frame->hide();
-        m_frame->deleteLater();
+        top->addWidget(add);
     }
-    m_frame = new AppScaffold(std::move(params));
-    layout()->addWidget(m_frame);
+    column->addLayout(top);
+    column->addWidget(
+        new PlaybookChaptersView(m_reader->detail() ? m_reader->detail()->content() : QString()));
+    column->addStretch(1);
+    return body;
 }

@@ -3,6 +3,7 @@
 #include "models/library_playbook_detail.h"
 #include "models/playbook_library_entry.h"
 #include "state/profile/playbook_library_controller.h"
+#include "theme/ui/kit/phase_binding.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <optional>
 
 class ElegantListControls;
+class ScreenFrame;
 class SetupListPage;
 class TextController;
 
@@ -108,13 +110,15 @@ Q_SIGNALS:
     void closed(bool imported);
 
 private:
-    void rebuild();
+    void sync();
+    [[nodiscard]] static QWidget* buildSkeleton();
+    [[nodiscard]] static QWidget* buildError(const QString& message, std::function<void()> retry);
+    [[nodiscard]] QWidget* buildContent();
 
     std::optional<PlaybookLibraryEntry> m_entry;
     // The playbook's read and import; the page's child.
     PlaybookReaderController* m_reader = nullptr;
     bool m_finished = false;
-    QWidget* m_body = nullptr;
-    QWidget* m_content = nullptr;
-    QWidget* m_frame = nullptr;
+    ScreenFrame* m_frame = nullptr;
+    PhaseSource m_phases;
 };
