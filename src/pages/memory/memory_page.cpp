@@ -12,6 +12,7 @@
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -80,9 +81,9 @@ void MemoryHistorySheet::sync()
     if (c.isLoading()) {
         for (int i = 0; i < 2; ++i) {
             DecoratedTapSurface* card = ReportParts::card();
-            card->layout()->addWidget(ReportParts::bar(12));
-            card->layout()->addWidget(ReportParts::bar(12, 180));
-            card->layout()->addWidget(ReportParts::bar(10, 100));
+            card->layout()->addWidget(new SkeletonLine(0, 12, SkeletonStyles::reportBar));
+            card->layout()->addWidget(new SkeletonLine(180, 12, SkeletonStyles::reportBar));
+            card->layout()->addWidget(new SkeletonLine(100, 10, SkeletonStyles::reportBar));
             m_layout->addWidget(card);
         }
         return;
@@ -258,7 +259,11 @@ MemoryPage::MemoryPage(Environment environment, QWidget* parent)
                      QBoxLayout* layout = nullptr;
                      QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
                      for (int i = 0; i < 3; ++i) {
-                         layout->addWidget(ReportParts::bar(56, 0, 8));
+                         auto* tile =
+                             new SkeletonBlock({SkeletonShape::bar(QRectF(0, 0, 0, 56), 8)},
+                                               SkeletonStyles::reportBar, 56);
+                         tile->setFixedHeight(56);
+                         layout->addWidget(tile);
                      }
                      layout->addStretch(1);
                      return column;

@@ -16,6 +16,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_unsaved_changes_dialog.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_top_bar.h"
@@ -332,9 +333,10 @@ void NoteDetailPage::rebuildBody()
     if (c.isLoading()) {
         DecoratedTapSurface* card = ReportParts::card({.spacing = 10});
         card->setObjectName(u"noteSkeleton"_s);
-        card->layout()->addWidget(ReportParts::bar(24));
+        card->layout()->addWidget(new SkeletonLine(0, 24, SkeletonStyles::reportBar));
         for (int i = 0; i < 8; ++i) {
-            card->layout()->addWidget(ReportParts::bar(16, i == 7 ? 200 : 0));
+            card->layout()->addWidget(
+                new SkeletonLine(i == 7 ? 200 : 0, 16, SkeletonStyles::reportBar));
         }
         layout->addWidget(card);
         layout->addStretch(1);

@@ -13,6 +13,7 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/friendly_error_view.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_back_button.h"
@@ -200,9 +201,9 @@ void NotesPage::rebuildList()
     };
     options.common.skeletonBuilder = [] {
         DecoratedTapSurface* card = ReportParts::card({.padding = 16, .spacing = 8});
-        card->layout()->addWidget(ReportParts::bar(20));
-        card->layout()->addWidget(ReportParts::bar(16));
-        card->layout()->addWidget(ReportParts::bar(16, 260));
+        card->layout()->addWidget(new SkeletonLine(0, 20, SkeletonStyles::reportBar));
+        card->layout()->addWidget(new SkeletonLine(0, 16, SkeletonStyles::reportBar));
+        card->layout()->addWidget(new SkeletonLine(260, 16, SkeletonStyles::reportBar));
         return card;
     };
     options.common.skeletonCount = 6;

@@ -9,6 +9,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant_picker.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
@@ -82,14 +83,18 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
                      QBoxLayout* layout = nullptr;
                      QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
                      DecoratedTapSurface* hero = ReportParts::card({.spacing = 10});
-                     hero->box()->addWidget(ReportParts::bar(20, 220));
-                     hero->box()->addWidget(ReportParts::bar(14, 320));
-                     hero->box()->addWidget(ReportParts::bar(44));
-                     hero->box()->addWidget(ReportParts::bar(14, 160));
+                     hero->box()->addWidget(new SkeletonLine(220, 20, SkeletonStyles::reportBar));
+                     hero->box()->addWidget(new SkeletonLine(320, 14, SkeletonStyles::reportBar));
+                     hero->box()->addWidget(new SkeletonLine(0, 44, SkeletonStyles::reportBar));
+                     hero->box()->addWidget(new SkeletonLine(160, 14, SkeletonStyles::reportBar));
                      layout->addWidget(hero);
-                     layout->addWidget(ReportParts::bar(14, 120));
+                     layout->addWidget(new SkeletonLine(120, 14, SkeletonStyles::reportBar));
                      for (int i = 0; i < 3; ++i) {
-                         layout->addWidget(ReportParts::bar(72, 0, 8));
+                         auto* tile =
+                             new SkeletonBlock({SkeletonShape::bar(QRectF(0, 0, 0, 72), 8)},
+                                               SkeletonStyles::reportBar, 72);
+                         tile->setFixedHeight(72);
+                         layout->addWidget(tile);
                      }
                      layout->addStretch(1);
                      return box;

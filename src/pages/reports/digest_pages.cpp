@@ -338,10 +338,10 @@ DigestDetailPage::DigestDetailPage(const RouterState& state, Environment environ
             [] {
                 QBoxLayout* column = nullptr;
                 QWidget* box = ReportParts::column(&column, 12, QMargins(24, 16, 24, 16));
-                column->addWidget(ReportParts::bar(80, 0, 16));
+                column->addWidget(new SkeletonLine(0, 80, SkeletonStyles::reportCard));
                 column->addSpacing(12);
                 for (int i = 0; i < 5; ++i) {
-                    column->addWidget(ReportParts::bar(16));
+                    column->addWidget(new SkeletonLine(0, 16, SkeletonStyles::reportBar));
                 }
                 column->addStretch(1);
                 return box;

@@ -8,6 +8,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/text_action_button.h"
@@ -79,10 +80,14 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
                 QWidget* box = ReportParts::column(&layout, 20, QMargins(0, 24, 0, 24));
                 for (int i = 0; i < 3; ++i) {
                     DecoratedTapSurface* placeholder = ReportParts::card({.spacing = 10});
-                    placeholder->box()->addWidget(ReportParts::bar(12, 120));
-                    placeholder->box()->addWidget(ReportParts::bar(18, 280));
-                    placeholder->box()->addWidget(ReportParts::bar(14));
-                    placeholder->box()->addWidget(ReportParts::bar(14, 240));
+                    placeholder->box()->addWidget(
+                        new SkeletonLine(120, 12, SkeletonStyles::reportBar));
+                    placeholder->box()->addWidget(
+                        new SkeletonLine(280, 18, SkeletonStyles::reportBar));
+                    placeholder->box()->addWidget(
+                        new SkeletonLine(0, 14, SkeletonStyles::reportBar));
+                    placeholder->box()->addWidget(
+                        new SkeletonLine(240, 14, SkeletonStyles::reportBar));
                     layout->addWidget(placeholder);
                 }
                 return ReportParts::scrolling(box, 1280, 24);
@@ -298,7 +303,10 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
     const auto divide = [&] {
         if (!first) {
             body->box()->addSpacing(6);
-            QWidget* line = ReportParts::bar(1, 0, 0);
+            // A rule in the placeholder colour, square, across the card.
+            auto* line = new SkeletonBlock({SkeletonShape::bar(QRectF(0, 0, 0, 1), 0)},
+                                           SkeletonStyles::reportBar, 1);
+            line->setFixedHeight(1);
             body->box()->addWidget(line);
             body->box()->addSpacing(6);
         }

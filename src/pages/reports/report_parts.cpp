@@ -218,21 +218,6 @@ DecoratedTapSurface* chip(const QString& label, bool selected, std::function<voi
     return surface;
 }
 
-QWidget* bar(double height, double width, double radius)
-{
-    auto* block = new DecoratedTapSurface(Qt::Vertical, {}, [radius](const QWidget* w) {
-        BoxDecoration decoration;
-        decoration.fill = AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.08);
-        decoration.radius = CornerRadii::all(radius);
-        return decoration;
-    });
-    block->setFixedHeight(int(height));
-    if (width > 0) {
-        block->setFixedWidth(int(width));
-    }
-    return block;
-}
-
 PageChrome::ActionFactory refreshAction(const QString& objectName, std::function<void()> refresh)
 {
     return [objectName, refresh = std::move(refresh)](QWidget* parent) -> QWidget* {

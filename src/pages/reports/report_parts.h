@@ -68,9 +68,6 @@ struct CardOptions {
                                         std::function<void()> onTap, const char* objectName,
                                         ColorSource accent);
 
-// A placeholder bar of the loading skeletons: `width` 0 spans the row.
-[[nodiscard]] QWidget* bar(double height, double width = 0, double radius = 4);
-
 // The top bar's refresh button named `objectName`; each tap runs `refresh`.
 [[nodiscard]] PageChrome::ActionFactory refreshAction(const QString& objectName,
                                                       std::function<void()> refresh);

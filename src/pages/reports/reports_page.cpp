@@ -9,6 +9,7 @@
 #include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -73,7 +74,11 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
                      QBoxLayout* layout = nullptr;
                      QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
                      for (int i = 0; i < 3; ++i) {
-                         layout->addWidget(ReportParts::bar(140, 0, 6));
+                         auto* tile =
+                             new SkeletonBlock({SkeletonShape::bar(QRectF(0, 0, 0, 140), 6)},
+                                               SkeletonStyles::reportBar, 140);
+                         tile->setFixedHeight(140);
+                         layout->addWidget(tile);
                      }
                      layout->addStretch(1);
                      return reportsCentred(box, kReportsColumnWidth);

@@ -16,6 +16,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/screen_frame.h"
@@ -146,7 +147,7 @@ void StoryTimelineSection::rebuild()
     if (c.isLoading()) {
         DecoratedTapSurface* card = updateHeadedCard(heading, "timelineSkeleton");
         for (double width : {0.0, 220.0, 140.0}) {
-            card->layout()->addWidget(ReportParts::bar(12, width));
+            card->layout()->addWidget(new SkeletonLine(width, 12, SkeletonStyles::reportBar));
         }
         m_layout->addWidget(card);
         return;
@@ -781,10 +782,10 @@ void UpdateDetailByIdPage::installLoader(QWidget* host)
                                   QBoxLayout* layout = nullptr;
                                   QWidget* column =
                                       ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
-                                  layout->addWidget(ReportParts::bar(72));
-                                  layout->addWidget(ReportParts::bar(200));
+                                  layout->addWidget(new SkeletonLine(0, 72, SkeletonStyles::reportBar));
+                                  layout->addWidget(new SkeletonLine(0, 200, SkeletonStyles::reportBar));
                                   for (double width : {0.0, 0.0, 320.0}) {
-                                      layout->addWidget(ReportParts::bar(14, width));
+                                      layout->addWidget(new SkeletonLine(width, 14, SkeletonStyles::reportBar));
                                   }
                                   layout->addStretch(1);
                                   QWidget* body = ReportParts::centred(column, 800);
