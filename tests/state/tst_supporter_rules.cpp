@@ -191,6 +191,25 @@ private Q_SLOTS:
                  std::optional(SupporterStatus::terminated));
         QVERIFY(!statusForFilterKey(QStringLiteral("all")));
     }
+
+    // An error card shows the error as it came, or a plain sentence when it says nothing.
+    void errorMessages_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the error") << "Network down"
+                                   << "Network down";
+        QTest::newRow("blanks are kept") << "  "
+                                         << "  ";
+        QTest::newRow("empty") << ""
+                               << "Something went wrong";
+    }
+    void errorMessages()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        QCOMPARE(errorMessage(error), shown);
+    }
 };
 
 KELD_TEST(TestSupporterRules);

@@ -3,7 +3,9 @@
 #include "pages/scheduled/scheduled_library_pages.h"
 #include "pages/scheduled/scheduled_page_parts.h"
 #include "state/scheduled/detail_controllers.h"
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -112,11 +114,17 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
     PageStates::Builders builders;
     builders.loading = [] { return ScheduledParts::loadingBody(4, 2); };
     builders.error = [self](const QString& message, std::function<void()>) {
-        return ScheduledParts::errorCard(u"I couldn't load this plan"_s, message, [self] {
-            if (self) {
-                AsyncErrors::detach(self->controller().load());
-            }
-        });
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = u"I couldn't load this plan"_s,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action =
+                                  [self] {
+                                      if (self) {
+                                          AsyncErrors::detach(self->controller().load());
+                                      }
+                                  }},
+                             StateCardStyles::scheduledError);
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
     auto* host = new ListHost(std::move(builders));
@@ -279,11 +287,17 @@ ProjectDetailPage::ProjectDetailPage(Environment environment, QWidget* parent)
     PageStates::Builders builders;
     builders.loading = [] { return projectPlaceholders(3, 72, 16); };
     builders.error = [self](const QString& message, std::function<void()>) {
-        return ScheduledParts::errorCard(u"I couldn't load this project"_s, message, [self] {
-            if (self) {
-                self->controller().load();
-            }
-        });
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = u"I couldn't load this project"_s,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action =
+                                  [self] {
+                                      if (self) {
+                                          self->controller().load();
+                                      }
+                                  }},
+                             StateCardStyles::scheduledError);
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
     auto* host = new ListHost(std::move(builders));
@@ -332,7 +346,8 @@ QWidget* ProjectDetailPage::buildContent()
         auto* name = new StyledTextLabel(project->name(), TextStyles::cardHeading);
         name->setWordWrap(true);
         top->addWidget(name, 1);
-        top->addWidget(ScheduledParts::projectChip(project->status()), 0, Qt::AlignTop);
+        const ScheduledParts::ChipLook chip = ScheduledParts::projectLook(project->status());
+        top->addWidget(new ElegantToneChip(chip.first, chip.second), 0, Qt::AlignTop);
         header->addLayout(top);
         const QString brief = project->brief().value_or(QString()).trimmed();
         if (!brief.isEmpty()) {

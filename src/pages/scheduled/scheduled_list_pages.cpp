@@ -2,7 +2,9 @@
 
 #include "pages/scheduled/scheduled_page_parts.h"
 #include "state/scheduled/scheduled_list_controllers.h"
+#include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
@@ -87,7 +89,12 @@ void mountList(QWidget* page, ScheduledListShell::Params params, const QString& 
 {
     params.builders.loading = [] { return ScheduledParts::loadingBody(5, 2); };
     params.builders.error = [errorTitle](const QString& message, std::function<void()> retry) {
-        return ScheduledParts::errorCard(errorTitle, message, std::move(retry));
+        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
+                              .title = errorTitle,
+                              .message = message,
+                              .actionLabel = u"Try again"_s,
+                              .action = std::move(retry)},
+                             StateCardStyles::scheduledError);
     };
     params.onRefresh = listRefresh(c);
     shell = new ScheduledListShell(std::move(params));
@@ -368,10 +375,11 @@ QWidget* ProjectsPage::buildRow(const Project& project)
                                                   {A::setAside, {u"Set aside"_s}},
                                                   {A::remove, {u"Remove"_s, true}}},
                                                  A::remove, &ProjectsPage::confirmRemove));
+    const ScheduledParts::ChipLook chip = ScheduledParts::projectLook(project.status());
     auto* content = new QWidget;
     auto* column = ScheduledParts::column(content, 6);
     column->addWidget(
-        listTopLine(project.name(), ScheduledParts::projectChip(project.status()), trailing));
+        listTopLine(project.name(), new ElegantToneChip(chip.first, chip.second), trailing));
     const QString brief = project.brief().value_or(QString()).trimmed();
     if (!brief.isEmpty()) {
         column->addWidget(listText(brief, TextStyles::cardText, AppTheme::txtSecondary, 2,

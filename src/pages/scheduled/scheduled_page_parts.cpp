@@ -10,7 +10,6 @@
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
-#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "utils/text_controller.h"
@@ -132,16 +131,6 @@ QWidget* loadingBody(int cards, int bars)
     return body;
 }
 
-QWidget* errorCard(const QString& title, const QString& message, std::function<void()> retry)
-{
-    return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                          .title = title,
-                          .message = message,
-                          .actionLabel = u"Try again"_s,
-                          .action = std::move(retry)},
-                         StateCardStyles::scheduledError);
-}
-
 QWidget* centredLine(const QString& text, const QString& objectName)
 {
     auto* box = new QWidget;
@@ -190,15 +179,14 @@ ElegantPopupItem item(const QString& label, int value, bool destructive)
     return entry;
 }
 
-ElegantToneChip* projectChip(ProjectStatus status)
+ChipLook projectLook(ProjectStatus status)
 {
     static const QHash<ProjectStatus, ChipLook> kChips = {
         {ProjectStatus::active, {u"Active"_s, ElegantTone::success}},
         {ProjectStatus::done, {u"Done"_s, ElegantTone::neutral}},
         {ProjectStatus::abandoned, {u"Set aside"_s, ElegantTone::neutral}},
         {ProjectStatus::unknown, {u"Unknown"_s, ElegantTone::neutral}}};
-    const ChipLook look = kChips.value(status);
-    return new ElegantToneChip(look.first, look.second);
+    return kChips.value(status);
 }
 
 void feedbackToasts(QWidget* page, ScheduledScreen* controller)

@@ -26,7 +26,6 @@
 #include <utility>
 
 class ElegantListControls;
-class ElegantToneChip;
 class ScheduledScreen;
 class ScreenFrame;
 class TextController;
@@ -48,10 +47,6 @@ using ColorFn = std::function<QColor(const QWidget*)>;
 // The loading body of a scheduled-work page: the skeleton cards of loadingShapes(cards, bars) in
 // the shimmer colour, in a column padded by 16 with a stretch below; named "scheduledSkeleton".
 [[nodiscard]] QWidget* loadingBody(int cards, int bars);
-// The error card of a scheduled-work page: the warning icon, `title`, the error's `message` and
-// "Try again", which runs `retry`.
-[[nodiscard]] QWidget* errorCard(const QString& title, const QString& message,
-                                 std::function<void()> retry);
 // One centred line in secondary text.
 [[nodiscard]] QWidget* centredLine(const QString& text, const QString& objectName = {});
 // A "Manage" icon button that opens `items()` anchored to itself and aligned to its end; an empty
@@ -61,10 +56,10 @@ using ColorFn = std::function<QColor(const QWidget*)>;
 // A popup item.
 [[nodiscard]] ElegantPopupItem item(const QString& label, int value, bool destructive = false);
 
-// A row's status chip: its text and tone.
+// The words and tone of a row's status chip (an ElegantToneChip).
 using ChipLook = std::pair<QString, ElegantTone>;
-// The status chip of a project, on the list and on its own page.
-[[nodiscard]] ElegantToneChip* projectChip(ProjectStatus status);
+// Those of a project's status, on the list and on its own page.
+[[nodiscard]] ChipLook projectLook(ProjectStatus status);
 
 // The words of an action in a row's "Manage" menu.
 struct ManageLabel {

@@ -36,12 +36,6 @@
 
 namespace {
 
-// The message of an error card: the error, or a plain sentence when it has none.
-QString orSomethingWentWrong(const QString& message)
-{
-    return message.isEmpty() ? QStringLiteral("Something went wrong") : message;
-}
-
 QColor purple()
 {
     return QColor::fromRgba(SupporterColours::kPurple);
@@ -336,7 +330,7 @@ QWidget* AssociatesPage::botStates()
     m_tabPhases = {};
     m_tabPhases.phase = [bot] { return pagePhaseOf(bot->phase()); };
     m_tabPhases.errorText = [bot] {
-        return orSomethingWentWrong(bot->error().value_or(QString()));
+        return SupporterRules::errorMessage(bot->error().value_or(QString()));
     };
     m_tabPhases.retry = [bot] {
         if (bot) {
@@ -520,7 +514,7 @@ QWidget* AssociatesPage::supportersStates()
     m_tabPhases = {};
     m_tabPhases.phase = [tab] { return pagePhaseOf(tab->phase()); };
     m_tabPhases.errorText = [tab] {
-        return orSomethingWentWrong(tab->error().value_or(QString()));
+        return SupporterRules::errorMessage(tab->error().value_or(QString()));
     };
     m_tabPhases.retry = [tab] {
         if (tab) {

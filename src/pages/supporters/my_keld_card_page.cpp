@@ -4,6 +4,7 @@
 #include "state/supporters/supporter_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clean_button.h"
@@ -75,7 +76,11 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
         .empty = [this] { return buildNoCard(); },
         .error =
             [](const QString& message, std::function<void()> retry) {
-                return SupporterParts::errorCard(message, std::move(retry));
+                return new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                      .message = SupporterRules::errorMessage(message),
+                                      .actionLabel = QStringLiteral("Try Again"),
+                                      .action = std::move(retry)},
+                                     StateCardStyles::supporterError);
             },
         .content = [this] { return buildCard(); },
     });

@@ -1,8 +1,10 @@
 #include "pages/supporters/my_leaders_page.h"
 
 #include "pages/supporters/supporter_page_parts.h"
+#include "state/supporters/supporter_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/kit/state_parts.h"
@@ -74,7 +76,11 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
                  },
              .error =
                  [](const QString& message, std::function<void()> retry) {
-                     return SupporterParts::errorCard(message, std::move(retry));
+                     return new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                           .message = SupporterRules::errorMessage(message),
+                                           .actionLabel = QStringLiteral("Try Again"),
+                                           .action = std::move(retry)},
+                                          StateCardStyles::supporterError);
                  },
              .content = [this] { return buildList(); },
          },

@@ -2,11 +2,9 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/control_styles.h"
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clean_container.h"
-#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -176,16 +174,6 @@ void toast(QWidget* page, ToastVariant variant, const QString& title, const QStr
     if (ContextUtils::isStillShown(page)) {
         showToast(page, title, message, variant);
     }
-}
-
-QWidget* errorCard(const QString& message, std::function<void()> retry)
-{
-    return new StateCard(
-        {.icon = AppIcons::circleExclamationPoint,
-         .message = message.isEmpty() ? QStringLiteral("Something went wrong") : message,
-         .actionLabel = QStringLiteral("Try Again"),
-         .action = std::move(retry)},
-        StateCardStyles::supporterError);
 }
 
 } // namespace SupporterParts

@@ -15,7 +15,7 @@ class CleanContainer;
 class QVBoxLayout;
 
 // The small pieces the supporter pages share: columns, avatars with an initial, and the QR
-// image. Their placeholders and error cards are the design system's.
+// image. Their placeholders and error cards are the design system's (SkeletonLine, StateCard).
 namespace SupporterParts {
 
 using Tone = std::function<QColor(const QWidget*)>;
@@ -58,8 +58,5 @@ QWidget* fullWidth(QWidget* button);
 
 // A toast on `page` while it is still shown.
 void toast(QWidget* page, ToastVariant variant, const QString& title, const QString& message);
-// The error card of a supporter page: the error's `message` ("Something went wrong" when it is
-// empty) and "Try Again", which runs `retry`.
-[[nodiscard]] QWidget* errorCard(const QString& message, std::function<void()> retry);
 
 } // namespace SupporterParts

@@ -268,4 +268,9 @@ std::optional<QByteArray> qrBytes(const QString& base64, bool cutDataUrl)
     return decoded.decoded;
 }
 
+QString errorMessage(const QString& error)
+{
+    return error.isEmpty() ? QStringLiteral("Something went wrong") : error;
+}
+
 } // namespace SupporterRules

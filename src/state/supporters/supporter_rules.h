@@ -14,7 +14,8 @@
 
 // The wording and the small rules of the supporter screens: support levels and statuses as the
 // lists and the edit page name them, support-link slugs, the counts of the stat row, the local
-// search of loaded supporters, tag suggestions and the dates and initials of the cards.
+// search of loaded supporters, tag suggestions, the dates and initials of the cards and the
+// message of their error cards.
 namespace SupporterRules {
 
 // "Sensitive", "Regular", "Full": the label on supporter lists.
@@ -77,5 +78,8 @@ struct LevelCounts {
 // The image bytes of a Base64 QR text; with `cutDataUrl`, a text that starts with "data:image"
 // is read after its first comma. None for an empty or undecodable text.
 [[nodiscard]] std::optional<QByteArray> qrBytes(const QString& base64, bool cutDataUrl);
+
+// The message of an error card: the error, or "Something went wrong" when it is empty.
+[[nodiscard]] QString errorMessage(const QString& error);
 
 } // namespace SupporterRules

@@ -131,14 +131,6 @@ QWidget* prerequisitesStep(const QString& leadText, const QList<Prerequisite>& p
     return SetupWizardFrame::scrollingStep(content);
 }
 
-QWidget* errorLine(const QString& text, const char* objectName)
-{
-    auto* line =
-        new StyledTextLabel(text, TextStyles::bodySmall, &AppReviewSetupPartsDetail::errorRed);
-    line->setObjectName(QLatin1String(objectName));
-    return line;
-}
-
 QWidget* validatingStep(const ValidatingTexts& texts, bool busy,
                         const std::optional<QString>& error, std::function<void()> validate,
                         std::function<void()> backToCredentials)
@@ -312,8 +304,9 @@ void AppReviewSetupWizard::rebuildKeyStatus()
             AppReviewSetupParts::keySourceBox(*m_keySource, keyLine(), [this] { clearKey(); }));
     }
     if (m_keyError) {
-        const QByteArray name = (m_texts.prefix + QStringLiteral("-key-error")).toLatin1();
-        layout->addWidget(AppReviewSetupParts::errorLine(*m_keyError, name.constData()));
+        auto* line = new StyledTextLabel(*m_keyError, TextStyles::bodySmall, LabelStyles::danger);
+        line->setObjectName(m_texts.prefix + QStringLiteral("-key-error"));
+        layout->addWidget(line);
     }
     refresh();
 }
@@ -350,8 +343,9 @@ QWidget* AppReviewSetupWizard::buildValidatingStep()
 void AppReviewSetupWizard::addProvisionError(QVBoxLayout* column) const
 {
     if (error()) {
-        const QByteArray name = (m_texts.prefix + QStringLiteral("-provision-error")).toLatin1();
-        column->addWidget(AppReviewSetupParts::errorLine(*error(), name.constData()));
+        auto* line = new StyledTextLabel(*error(), TextStyles::bodySmall, LabelStyles::danger);
+        line->setObjectName(m_texts.prefix + QStringLiteral("-provision-error"));
+        column->addWidget(line);
     }
 }
 

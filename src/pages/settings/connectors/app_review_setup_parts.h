@@ -48,9 +48,6 @@ struct Prerequisite {
                                          const QList<Prerequisite>& prerequisites,
                                          const QString& note);
 
-// A line in the error red.
-[[nodiscard]] QWidget* errorLine(const QString& text, const char* objectName);
-
 // The validating step, centred: while busy the spinner with its two lines; idle without an
 // error the primary "Validate and continue"; with an error the alert, "Couldn't validate", the
 // error and "Go back to credentials".
