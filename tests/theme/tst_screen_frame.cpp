@@ -7,6 +7,7 @@
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "support/painted_ink.h"
 #include "theme/ui/page_states.h"
@@ -32,6 +33,9 @@
 #include <qcorosignal.h>
 
 #include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(PageStates::Phase)
 
 namespace {
 
@@ -663,6 +667,89 @@ private Q_SLOTS:
             }
         }
         QVERIFY(markInk);
+    }
+
+    void errorStateCardShowsTheFailure()
+    {
+        PageStates::Builders builders;
+        builders.error =
+            errorStateCard({.icon = AppIcons::circleExclamationPoint,
+                            .title = QStringLiteral("Failed to load list")},
+                           StateCardStyles::listLoadError, QStringLiteral("listError"));
+        PageStates states(builders);
+        int retries = 0;
+        states.showError(QStringLiteral("upstream 502"), [&retries] { ++retries; });
+        auto* card = qobject_cast<StateCard*>(states.current());
+        QVERIFY(card);
+        QCOMPARE(card->objectName(), QStringLiteral("listError"));
+        // The card offers no retry, even with one at hand.
+        QVERIFY(!card->actionButton());
+        auto* message = card->findChild<StyledTextLabel*>(QStringLiteral("stateCardMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), QStringLiteral("upstream 502"));
+        // It paints as the card built by hand from the same content and record.
+        StateCard expected({.icon = AppIcons::circleExclamationPoint,
+                            .title = QStringLiteral("Failed to load list"),
+                            .message = QStringLiteral("upstream 502")},
+                           StateCardStyles::listLoadError);
+        states.resize(600, 400);
+        expected.resize(600, 400);
+        states.show();
+        expected.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&states));
+        QVERIFY(QTest::qWaitForWindowExposed(&expected));
+        const QImage shown = PaintedInk::painted(card);
+        QCOMPARE(card->size(), expected.size());
+        QCOMPARE(shown, PaintedInk::painted(&expected));
+        QCOMPARE(retries, 0);
+    }
+
+    void loadPhaseFollowsTheLoad_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<PageStates::Phase>("phase");
+        QTest::newRow("loading") << true << QString() << false << PageStates::Phase::loading;
+        QTest::newRow("loading again after a failure")
+            << true << QStringLiteral("offline") << true << PageStates::Phase::loading;
+        QTest::newRow("failed") << false << QStringLiteral("offline") << true
+                                << PageStates::Phase::error;
+        QTest::newRow("failed without a message")
+            << false << QString() << true << PageStates::Phase::error;
+        QTest::newRow("loaded") << false << QString() << false << PageStates::Phase::content;
+    }
+    void loadPhaseFollowsTheLoad()
+    {
+        QFETCH(bool, loading);
+        QFETCH(QString, error);
+        QFETCH(bool, failed);
+        QFETCH(PageStates::Phase, phase);
+        struct Load {
+            bool loading = false;
+            std::optional<QString> failure;
+            [[nodiscard]] bool isLoading() const { return loading; }
+            [[nodiscard]] std::optional<QString> error() const { return failure; }
+        };
+        const Load load{loading, failed ? std::optional<QString>(error) : std::nullopt};
+        QCOMPARE(loadPhaseOf(load), phase);
+        const PhaseSource source = loadPhasesOf(&load);
+        QCOMPARE(source.phase(), phase);
+        QCOMPARE(source.errorText(), error);
+
+        int contents = 0;
+        PageStates::Builders builders;
+        builders.content = [&contents] {
+            ++contents;
+            return new QWidget;
+        };
+        PageStates states(builders);
+        showLoadPhase(&states, load);
+        QCOMPARE(states.phase(), phase);
+        QCOMPARE(states.errorMessage(), phase == PageStates::Phase::error ? error : QString());
+        // The content is built anew on every call that shows it.
+        showLoadPhase(&states, load);
+        QCOMPARE(contents, phase == PageStates::Phase::content ? 2 : 0);
     }
 
     void textActionOfAnEmptyCard()

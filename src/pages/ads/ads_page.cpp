@@ -23,6 +23,7 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/elegant_table/elegant_table.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
@@ -397,16 +398,12 @@ QWidget* AdsPage::buildHead()
         auto* banner = new ElegantCard;
         banner->setObjectName(u"adsErrorBanner"_s);
         banner->setAccent(AppTheme::tokens(banner).accent);
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(10);
-        rowLayout->addWidget(
-            new LineIconView(AppIcons::triangleExclamationPoint, 16,
-                             [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
-        rowLayout->addWidget(
-            new StyledTextLabel(*error, TextStyles::cardText, AppTheme::txtPrimary), 1);
-        banner->setChild(row);
+        banner->setChild(
+            Kit::row({.spacing = 10},
+                     {new LineIconView(AppIcons::triangleExclamationPoint, 16,
+                                       [](const QWidget* w) { return AppTheme::tokens(w).accent; }),
+                      Kit::stretched(new StyledTextLabel(*error, TextStyles::cardText,
+                                                         AppTheme::txtPrimary))}));
         layout->addWidget(banner);
     }
     layout->addWidget(buildRange());
@@ -420,9 +417,7 @@ QWidget* AdsPage::buildRange()
 {
     auto* row = new QWidget;
     row->setObjectName(u"adsRange"_s);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    QBoxLayout* layout = Kit::fillRow(row, {.spacing = 12}, {});
     layout->addWidget(
         pageText(u"Looking at"_s, TextStyles::cardText, AppTheme::txtSecondary, false), 0,
         Qt::AlignVCenter);

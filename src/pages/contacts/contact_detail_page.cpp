@@ -380,14 +380,7 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     ContactDetailController* controller = m_controller.get();
     connect(controller, &ContactDetailController::changed, this,
             &ContactDetailPage::actionsChanged);
-    PhaseSource phases;
-    phases.phase = [controller] {
-        if (controller->isLoading()) {
-            return PageStates::Phase::loading;
-        }
-        return controller->error() ? PageStates::Phase::error : PageStates::Phase::content;
-    };
-    phases.errorText = [controller] { return controller->error().value_or(QString()); };
+    PhaseSource phases = loadPhasesOf(controller);
     phases.retry = [self] {
         if (self) {
             AsyncErrors::detach(self->m_controller->load());

@@ -69,54 +69,49 @@ ContactFormPage::ContactFormPage(Environment environment, QWidget* parent)
             &ContactFormPage::fieldFocusChanged);
 
     m_frame = ScreenFrame::install(
-        this, {.title = editing ? u"Edit Contact"_s : u"New Contact"_s,
-               .showBack = true,
-               .onBack =
-                   [self] {
-                       if (!self) {
-                           return;
-                       }
-                       if (self->m_controller->phase() != ContactEditorController::Phase::editing) {
-                           // Loading or failed: leave without a result.
-                           self->navigateBack(std::nullopt);
-                           return;
-                       }
-                       AsyncErrors::detach(self->handleBackPress());
-                   },
-               .scrollable = true,
-               .extraActions =
-                   {
-                       PeopleParts::hideKeyboardAction(m_focus),
-                       PeopleParts::saveAction(
-                           {.label = u"Save contact"_s,
-                            .save =
-                                [self] {
-                                    if (self) {
-                                        AsyncErrors::detach(self->saveContact());
-                                    }
-                                },
-                            .saving = [self] { return self && self->m_controller->isSaving(); },
-                            .ready =
-                                [self] {
-                                    return self && self->m_controller->phase() ==
-                                                       ContactEditorController::Phase::editing;
-                                }},
-                           QPointer<ContactEditorController>(m_controller.get())),
-                   },
-               .states = {
-                   .loading = {},
-                   .empty = {},
-                   .error =
-                       [](const QString& message, std::function<void()>) {
-                           auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
-                                                       .title = u"Failed to load contact"_s,
-                                                       .message = message},
-                                                      StateCardStyles::contactLoadError);
-                           card->setObjectName(u"contactFormError"_s);
-                           return card;
-                       },
-                   .content = [this] { return buildForm(); },
-               }});
+        this,
+        {.title = editing ? u"Edit Contact"_s : u"New Contact"_s,
+         .showBack = true,
+         .onBack =
+             [self] {
+                 if (!self) {
+                     return;
+                 }
+                 if (self->m_controller->phase() != ContactEditorController::Phase::editing) {
+                     // Loading or failed: leave without a result.
+                     self->navigateBack(std::nullopt);
+                     return;
+                 }
+                 AsyncErrors::detach(self->handleBackPress());
+             },
+         .scrollable = true,
+         .extraActions =
+             {
+                 PeopleParts::hideKeyboardAction(m_focus),
+                 PeopleParts::saveAction(
+                     {.label = u"Save contact"_s,
+                      .save =
+                          [self] {
+                              if (self) {
+                                  AsyncErrors::detach(self->saveContact());
+                              }
+                          },
+                      .saving = [self] { return self && self->m_controller->isSaving(); },
+                      .ready =
+                          [self] {
+                              return self && self->m_controller->phase() ==
+                                                 ContactEditorController::Phase::editing;
+                          }},
+                     QPointer<ContactEditorController>(m_controller.get())),
+             },
+         .states = {
+             .loading = {},
+             .empty = {},
+             .error = errorStateCard(
+                 {.icon = AppIcons::circleExclamationPoint, .title = u"Failed to load contact"_s},
+                 StateCardStyles::contactLoadError, u"contactFormError"_s),
+             .content = [this] { return buildForm(); },
+         }});
     m_states = m_frame->states();
     PhaseSource phases;
     phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };

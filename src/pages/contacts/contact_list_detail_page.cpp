@@ -9,6 +9,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_search_field.h"
@@ -135,20 +136,15 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
                .showBack = true,
                .scrollable = true,
                .extraActions = {bar},
-               .states = {
-                   .loading = {},
-                   .empty = {},
-                   .error =
-                       [](const QString& message, std::function<void()>) {
-                           auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
-                                                       .title = u"Failed to load list"_s,
-                                                       .message = message},
-                                                      StateCardStyles::listLoadError);
-                           card->setObjectName(u"listError"_s);
-                           return card;
-                       },
-                   .content = [this] { return buildContent(); },
-               },
+               .states =
+                   {
+                       .loading = {},
+                       .empty = {},
+                       .error = errorStateCard({.icon = AppIcons::circleExclamationPoint,
+                                                .title = u"Failed to load list"_s},
+                                               StateCardStyles::listLoadError, u"listError"_s),
+                       .content = [this] { return buildContent(); },
+                   },
                // A pull loads the shown page of members again; over the error view (nothing loaded)
                // it loads the page as the top bar's reload does.
                .onRefresh = [self]() -> QCoro::Task<void> {
@@ -175,14 +171,7 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
     // The bar follows the mode before the body shows the phase.
     connect(controller, &ContactListDetailController::changed, this,
             &ContactListDetailPage::modeChanged);
-    PhaseSource phases;
-    phases.phase = [controller] {
-        if (controller->isLoading()) {
-            return PageStates::Phase::loading;
-        }
-        return controller->error() ? PageStates::Phase::error : PageStates::Phase::content;
-    };
-    phases.errorText = [controller] { return controller->error().value_or(QString()); };
+    PhaseSource phases = loadPhasesOf(controller);
     // The rows, the header and the pager are built anew from every change.
     phases.rebuildContent = true;
     m_frame->bind(controller, std::move(phases));
@@ -214,9 +203,7 @@ QWidget* ContactListDetailPage::buildContent()
 {
     auto* content = new QWidget;
     content->setObjectName(u"listContent"_s);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 12, 16, 8);
-    column->setSpacing(12);
+    QBoxLayout* column = Kit::fillColumn(content, {.margins = {16, 12, 16, 8}, .spacing = 12}, {});
     auto* search = new PageSearchField(m_searchText.get(), u"Search members\u2026"_s);
     search->setObjectName(u"membersSearch"_s);
     search->setAccessibleName(u"Search members"_s);
@@ -255,9 +242,7 @@ QWidget* ContactListDetailPage::buildHeader(const ContactList& list)
 {
     auto* header = new QWidget;
     header->setObjectName(u"listHeader"_s);
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QBoxLayout* column = Kit::fillColumn(header, {.spacing = 8}, {});
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
     auto* badge = PeopleParts::letterAvatar(QString(), 44);
@@ -298,9 +283,7 @@ QWidget* ContactListDetailPage::buildRows()
 {
     auto* table = new QWidget;
     table->setObjectName(u"membersTable"_s);
-    auto* column = new QVBoxLayout(table);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QBoxLayout* column = Kit::fillColumn(table, {}, {});
     const QList<int> stretches{3, 3, 3, 2};
     column->addWidget(
         PeopleParts::tableHeader({u"Name"_s, u"Title / Organization"_s, u"Email"_s, u"Phone"_s},

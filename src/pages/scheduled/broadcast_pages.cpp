@@ -15,6 +15,7 @@
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -513,14 +514,7 @@ BroadcastSagaDetailPage::~BroadcastSagaDetailPage() = default;
 
 void BroadcastSagaDetailPage::refresh()
 {
-    const BroadcastSagaController& c = controller();
-    if (c.isLoading()) {
-        m_states->showLoading();
-    } else if (c.error()) {
-        m_states->showError(*c.error());
-    } else {
-        m_states->showContent(true);
-    }
+    showLoadPhase(m_states, controller());
 }
 
 QWidget* BroadcastSagaDetailPage::buildContent()

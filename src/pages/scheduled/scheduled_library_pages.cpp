@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/app_scaffold.h"
@@ -303,13 +304,7 @@ void FollowUpPlanLibraryReadPage::refresh()
     if (PageScaffold* bar = m_frame->pageScaffold()) {
         bar->setTitle(c.title());
     }
-    if (c.isLoading()) {
-        m_states->showLoading();
-    } else if (c.error()) {
-        m_states->showError(*c.error());
-    } else {
-        m_states->showContent(true);
-    }
+    showLoadPhase(m_states, c);
 }
 
 QWidget* FollowUpPlanLibraryReadPage::buildContent()

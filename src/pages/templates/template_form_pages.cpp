@@ -86,16 +86,7 @@ TemplateFormPage::TemplateFormPage(Environment environment, const QString& newTi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TemplateFormParts::frame(editing ? editTitle : newTitle, body));
     connect(c, &TemplateFormController::changed, this, &TemplateFormPage::refreshSubmit);
-    connect(c, &TemplateFormController::feedback, this,
-            [this](TemplateFormController::Feedback kind, const QString& text) {
-                if (kind == TemplateFormController::Feedback::success) {
-                    showSuccess(this, text);
-                } else {
-                    showError(this, text);
-                }
-            });
-    connect(c, &TemplateFormController::saved, this,
-            [this] { TemplateFormParts::closeSaved(this); });
+    TemplateFormParts::followSaving(this, c);
 }
 
 TemplateFormPage::~TemplateFormPage() = default;
@@ -129,18 +120,12 @@ void TemplateFormPage::refreshSubmit()
 
 void TemplateFormPage::submit()
 {
-    if (controller().isSaving()) {
-        return;
-    }
-    bool valid = true;
     QList<ElegantTextField*> fields = validatedFields();
     if (!controller().isEdit()) {
         fields.prepend(m_name);
     }
-    for (ElegantTextField* field : fields) {
-        valid = field->validate() && valid;
-    }
-    if (valid) {
+    // Nothing is checked while a save runs.
+    if (!controller().isSaving() && TemplateFormParts::validateAll(fields)) {
         save();
     }
 }

@@ -14,7 +14,9 @@
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/toasts.h"
 #include "theme/zoom_scope.h"
+#include "state/templates/template_form_controller.h"
 #include "state/templates/template_rules.h"
 #include "utils/page_pop_value.h"
 #include "utils/text_controller.h"
@@ -345,6 +347,29 @@ void closeSaved(QWidget* page)
         PagePopValue::set(top, true);
     }
     navigator->pop();
+}
+
+void followSaving(QWidget* page, TemplateFormController* controller)
+{
+    QObject::connect(controller, &TemplateFormController::feedback, page,
+                     [page](TemplateFormController::Feedback kind, const QString& text) {
+                         if (kind == TemplateFormController::Feedback::success) {
+                             showSuccess(page, text);
+                         } else {
+                             showError(page, text);
+                         }
+                     });
+    QObject::connect(controller, &TemplateFormController::saved, page,
+                     [page] { closeSaved(page); });
+}
+
+bool validateAll(const QList<ElegantTextField*>& fields)
+{
+    bool valid = true;
+    for (ElegantTextField* field : fields) {
+        valid = field->validate() && valid;
+    }
+    return valid;
 }
 
 } // namespace TemplateFormParts

@@ -12,6 +12,7 @@
 class AppScaffold;
 class ElegantTextField;
 class PrimaryButton;
+class TemplateFormController;
 class QVBoxLayout;
 
 // A labelled box that shows the chosen entry of a short list and opens it as a menu: the form's
@@ -85,5 +86,12 @@ void insertBlank(ElegantTextField* field);
 
 // Leaves the page's stack, telling the list it opened from that something was saved.
 void closeSaved(QWidget* page);
+
+// Has `page` follow the saving of `controller`: its feedback as a success or error toast, and
+// leaving with closeSaved() once saved.
+void followSaving(QWidget* page, TemplateFormController* controller);
+
+// Validates every field (each shows its own message); true when all are valid.
+[[nodiscard]] bool validateAll(const QList<ElegantTextField*>& fields);
 
 } // namespace TemplateFormParts

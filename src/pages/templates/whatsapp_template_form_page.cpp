@@ -230,16 +230,7 @@ WhatsAppTemplateFormPage::WhatsAppTemplateFormPage(Environment environment, QWid
         TemplateFormParts::frame(editing ? u"Edit template"_s : u"New template"_s, body));
 
     connect(c, &TemplateFormController::changed, this, &WhatsAppTemplateFormPage::refreshSubmit);
-    connect(c, &TemplateFormController::feedback, this,
-            [this](TemplateFormController::Feedback kind, const QString& text) {
-                if (kind == TemplateFormController::Feedback::success) {
-                    showSuccess(this, text);
-                } else {
-                    showError(this, text);
-                }
-            });
-    connect(c, &TemplateFormController::saved, this,
-            [this] { TemplateFormParts::closeSaved(this); });
+    TemplateFormParts::followSaving(this, c);
     rebuildExamples();
     rebuildButtons();
     refreshSubmit();
@@ -451,10 +442,6 @@ void WhatsAppTemplateFormPage::refreshSubmit()
 
 void WhatsAppTemplateFormPage::submit()
 {
-    if (controller().isSaving()) {
-        return;
-    }
-    bool valid = true;
     QList<ElegantTextField*> fields{m_body};
     if (!controller().isEdit()) {
         fields.prepend(m_name);
@@ -462,10 +449,8 @@ void WhatsAppTemplateFormPage::submit()
     for (const QList<ElegantTextField*>& buttonFields : m_buttonFields) {
         fields.append(buttonFields);
     }
-    for (ElegantTextField* field : fields) {
-        valid = field->validate() && valid;
-    }
-    if (!valid) {
+    // Nothing is checked while a save runs.
+    if (controller().isSaving() || !TemplateFormParts::validateAll(fields)) {
         return;
     }
     AsyncErrors::detach(controller().submitWhatsApp(m_draft));

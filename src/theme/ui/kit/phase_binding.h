@@ -58,6 +58,44 @@ template <class Controller> [[nodiscard]] PhaseSource phasesOf(const Controller*
     return source;
 }
 
+// The body's phase for a controller that loads one thing: isLoading(), and error() giving the
+// message of a failed load (an optional); anything else is content.
+template <class Controller>
+[[nodiscard]] PageStates::Phase loadPhaseOf(const Controller& controller)
+{
+    if (controller.isLoading()) {
+        return PageStates::Phase::loading;
+    }
+    return controller.error() ? PageStates::Phase::error : PageStates::Phase::content;
+}
+
+// A source for such a controller; the page adds the rest. The controller outlives the frame that
+// reads the source.
+template <class Controller> [[nodiscard]] PhaseSource loadPhasesOf(const Controller* controller)
+{
+    PhaseSource source;
+    source.phase = [controller] { return loadPhaseOf(*controller); };
+    source.errorText = [controller] { return controller->error().value_or(QString()); };
+    return source;
+}
+
+// Shows such a controller's phase on `states` at once, the content built anew (error without a
+// retry), for a page that follows the controller itself.
+template <class Controller> void showLoadPhase(PageStates* states, const Controller& controller)
+{
+    switch (loadPhaseOf(controller)) {
+    case PageStates::Phase::loading:
+        states->showLoading();
+        break;
+    case PageStates::Phase::error:
+        states->showError(*controller.error());
+        break;
+    default:
+        states->showContent(true);
+        break;
+    }
+}
+
 // Shows on `states` the phase `source` gives (a rebuild of content only when asked); runs
 // contentShown after content. Entering the phase shown already does nothing.
 void applyPhase(PageStates* states, const PhaseSource& source);

@@ -327,3 +327,17 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         outer->addStretch(style.bottomStretch);
     }
 }
+
+std::function<QWidget*(const QString& message, std::function<void()> retry)>
+errorStateCard(StateCardContent content, const StateCardStyle& style, QString objectName)
+{
+    const StateCardStyle* record = &style;
+    return [content = std::move(content), record,
+            objectName = std::move(objectName)](const QString& message, std::function<void()>) {
+        StateCardContent shown = content;
+        shown.message = message;
+        auto* card = new StateCard(shown, *record);
+        card->setObjectName(objectName);
+        return card;
+    };
+}

@@ -178,3 +178,9 @@ public:
 private:
     QWidget* m_action = nullptr;
 };
+
+// The error phase of a page's body as a state card of `style` that says `content` with the
+// failure's message, named `objectName` for tests; it offers no retry of its own. The style is a
+// record of control_styles.h, which outlives every card.
+[[nodiscard]] std::function<QWidget*(const QString& message, std::function<void()> retry)>
+errorStateCard(StateCardContent content, const StateCardStyle& style, QString objectName);
