@@ -775,34 +775,33 @@ void UpdateDetailByIdPage::installLoader(QWidget* host)
 {
     UpdateByIdController* controller = m_controller.get();
     m_loaderFrame = ScreenFrame::install(
-        host, {.title = controller->isLoading() ? u"Loading…"_s : u"Update unavailable"_s,
-               .fullWidth = true,
-               .states = {.loading =
-                              [] {
-                                  QBoxLayout* layout = nullptr;
-                                  QWidget* column =
-                                      ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
-                                  layout->addWidget(new SkeletonLine(0, 72, SkeletonStyles::reportBar));
-                                  layout->addWidget(new SkeletonLine(0, 200, SkeletonStyles::reportBar));
-                                  for (double width : {0.0, 0.0, 320.0}) {
-                                      layout->addWidget(new SkeletonLine(width, 14, SkeletonStyles::reportBar));
-                                  }
-                                  layout->addStretch(1);
-                                  QWidget* body = ReportParts::centred(column, 800);
-                                  body->setObjectName(u"updateSkeleton"_s);
-                                  return body;
-                              },
-                          .error =
-                              [](const QString& message, const std::function<void()>&) {
-                                  QBoxLayout* layout = nullptr;
-                                  QWidget* column =
-                                      ReportParts::column(&layout, 0, QMargins(24, 24, 24, 24));
-                                  layout->addStretch(1);
-                                  layout->addWidget(
-                                      ReportParts::text(message, TextStyles::bodyLarge,
-                                                        ReportParts::secondary(), "updateError"),
-                                      0, Qt::AlignHCenter);
-                                  layout->addStretch(1);
-                                  return column;
-                              }}});
+        host,
+        {.title = controller->isLoading() ? u"Loading…"_s : u"Update unavailable"_s,
+         .fullWidth = true,
+         .states = {
+             .loading =
+                 [] {
+                     QBoxLayout* layout = nullptr;
+                     QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 16));
+                     layout->addWidget(new SkeletonLine(0, 72, SkeletonStyles::reportBar));
+                     layout->addWidget(new SkeletonLine(0, 200, SkeletonStyles::reportBar));
+                     for (double width : {0.0, 0.0, 320.0}) {
+                         layout->addWidget(new SkeletonLine(width, 14, SkeletonStyles::reportBar));
+                     }
+                     layout->addStretch(1);
+                     QWidget* body = ReportParts::centred(column, 800);
+                     body->setObjectName(u"updateSkeleton"_s);
+                     return body;
+                 },
+             .error =
+                 [](const QString& message, const std::function<void()>&) {
+                     QBoxLayout* layout = nullptr;
+                     QWidget* column = ReportParts::column(&layout, 0, QMargins(24, 24, 24, 24));
+                     layout->addStretch(1);
+                     layout->addWidget(ReportParts::text(message, TextStyles::bodyLarge,
+                                                         ReportParts::secondary(), "updateError"),
+                                       0, Qt::AlignHCenter);
+                     layout->addStretch(1);
+                     return column;
+                 }}});
 }
