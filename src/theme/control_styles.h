@@ -206,6 +206,12 @@ inline constexpr TextFieldStyle standard{
 // are logical pixels, scaled by the zoom around the part when `followsZoom` is set. With a
 // `fadeTo` role each shape is a soft horizontal gradient: from its fill on the left to `fadeTo`
 // at `fadeToOpacity` on the right.
+//
+// With a `sweep` role a skeleton block shimmers: a band of that colour, as wide as each shape,
+// crosses every shape from left to right every 1.5 s, slow at both ends, then again from the
+// left; only while the block is shown, and not at all while the desktop asks for less motion
+// (the shapes then stand plain). With `fitsWidth` a shape of a fixed width is held to the room
+// the block has (a narrow block shortens its bars rather than cutting them off).
 struct SkeletonStyle {
     ColorRole fill;
     double opacity = 1;
@@ -214,6 +220,8 @@ struct SkeletonStyle {
     double radius = 4;
     ColorRole fadeTo = nullptr;
     double fadeToOpacity = 1;
+    ColorRole sweep = nullptr;
+    bool fitsWidth = false;
 };
 
 // The state card of a page's error and empty phases (StateCard): a line icon of `iconSize` in
@@ -283,6 +291,12 @@ inline constexpr SkeletonStyle conversationTranscript{
 inline constexpr SkeletonStyle linkCard{&KeldTokens::txtSecondary, 0.10, 0.06, true, 3};
 // The placeholders of the profile page: the secondary text colour at 9 %.
 inline constexpr SkeletonStyle profile{&KeldTokens::txtSecondary, 0.09};
+// The shimmering placeholders of onboarding: the shimmer base swept by its highlight, with the
+// zoom, held to the room of a narrow block.
+inline constexpr SkeletonStyle onboarding{.fill = &KeldTokens::shimmerBase,
+                                          .followsZoom = true,
+                                          .sweep = &KeldTokens::shimmerHighlight,
+                                          .fitsWidth = true};
 // The tiles of the leader profile's placeholder: the shimmer base, corners of 12, not zoomed.
 inline constexpr SkeletonStyle shimmerTile{&KeldTokens::shimmerBase, 1, 0.7, false, 12};
 // The placeholder bars of the report, update and notification pages: the tertiary text colour

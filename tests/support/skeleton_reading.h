@@ -56,7 +56,8 @@ inline QList<Placed> shapes(QWidget* root)
         }
         const QPointF origin = block->mapTo(root, QPoint(0, 0));
         for (const SkeletonShape& shape : block->shapes()) {
-            const QRectF rect = shape.placed(block->width(), 1, block->window()->width());
+            const QRectF rect =
+                shape.placed(block->width(), 1, block->window()->width(), block->style().fitsWidth);
             out.append({shape.kind, rect.translated(origin), shape.secondary});
         }
     }

@@ -3,6 +3,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/motion.h"
 #include "theme/ui/kit/state_parts.h"
 
 #include <QTest>
@@ -12,6 +13,17 @@ namespace {
 // A faint gradient from the primary text colour, as the transcript placeholders are drawn.
 constexpr SkeletonStyle kFading{&KeldTokens::txtPrimary, 0.6, 0.6, false, 4,
                                 &KeldTokens::txtPrimary, 0.1};
+
+// An opaque fill swept by a white band, so that the band shows against it.
+constexpr SkeletonStyle kSweeping{.fill = &KeldTokens::txtPrimary, .sweep = &KeldTokens::bgCard};
+
+QImage paintedOnWhite(QWidget* part)
+{
+    QImage image(part->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    part->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 
 } // namespace
 
@@ -44,6 +56,132 @@ private Q_SLOTS:
         QFETCH(double, scale);
         QFETCH(QRectF, placed);
         QCOMPARE(SkeletonShape::bar(rect).placed(blockWidth, scale), placed);
+    }
+
+    // A shape of a fixed width stands from the left edge, from the right edge (its left then
+    // the gap to it) or about the centre; held to the room on its side when it fits.
+    void anchoredShapesStandFromTheirEdge_data()
+    {
+        using Anchor = SkeletonShape::Anchor;
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<double>("blockWidth");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QRectF>("placed");
+        QTest::newRow("right edge") << QRectF(0, 2, 40, 14) << int(Anchor::right) << 300.0 << 1.0
+                                    << false << QRectF(260, 2, 40, 14);
+        QTest::newRow("short of the right edge") << QRectF(16, 0, 24, 24) << int(Anchor::right)
+                                                 << 300.0 << 1.0 << false << QRectF(260, 0, 24, 24);
+        QTest::newRow("right, zoomed") << QRectF(10, 5, 40, 10) << int(Anchor::right) << 300.0
+                                       << 2.0 << false << QRectF(200, 10, 80, 20);
+        QTest::newRow("centred") << QRectF(0, 0, 100, 10) << int(Anchor::centre) << 300.0 << 1.0
+                                 << false << QRectF(100, 0, 100, 10);
+        QTest::newRow("off the centre") << QRectF(-20, 0, 100, 10) << int(Anchor::centre) << 300.0
+                                        << 1.0 << false << QRectF(80, 0, 100, 10);
+        QTest::newRow("left, cut off") << QRectF(20, 0, 200, 10) << int(Anchor::left) << 100.0
+                                       << 1.0 << false << QRectF(20, 0, 200, 10);
+        QTest::newRow("left, fitted") << QRectF(20, 0, 200, 10) << int(Anchor::left) << 100.0 << 1.0
+                                      << true << QRectF(20, 0, 80, 10);
+        QTest::newRow("left, fitted with room") << QRectF(20, 0, 60, 10) << int(Anchor::left)
+                                                << 300.0 << 1.0 << true << QRectF(20, 0, 60, 10);
+        QTest::newRow("right, fitted") << QRectF(10, 0, 200, 10) << int(Anchor::right) << 100.0
+                                       << 1.0 << true << QRectF(0, 0, 90, 10);
+        QTest::newRow("centred, fitted") << QRectF(0, 0, 200, 10) << int(Anchor::centre) << 100.0
+                                         << 1.0 << true << QRectF(0, 0, 100, 10);
+        QTest::newRow("a stretched bar keeps its left")
+            << QRectF(20, 0, 0, 10) << int(Anchor::right) << 100.0 << 1.0 << true
+            << QRectF(20, 0, 80, 10);
+    }
+    void anchoredShapesStandFromTheirEdge()
+    {
+        QFETCH(QRectF, rect);
+        QFETCH(int, anchor);
+        QFETCH(double, blockWidth);
+        QFETCH(double, scale);
+        QFETCH(bool, fits);
+        QFETCH(QRectF, placed);
+        const SkeletonShape shape =
+            SkeletonShape::bar(rect).anchoredTo(SkeletonShape::Anchor(anchor));
+        QCOMPARE(shape.placed(blockWidth, scale, 0, fits), placed);
+    }
+
+    // A right-anchored shape and a centred one are painted where they stand, nothing beside.
+    void anchoredShapesArePaintedWhereTheyStand()
+    {
+        QWidget root;
+        root.resize(300, 40);
+        auto* block = new SkeletonBlock(
+            {SkeletonShape::bar({0, 0, 40, 14}, 0).anchoredTo(SkeletonShape::Anchor::right),
+             SkeletonShape::bar({0, 20, 100, 14}, 0).anchoredTo(SkeletonShape::Anchor::centre)},
+            SkeletonStyles::card, 34, &root);
+        block->setGeometry(0, 0, 300, 34);
+        root.show();
+        const QImage painted = paintedOnWhite(block);
+        const QRgb fill = AppTheme::tokens(block).borderLight.rgb();
+        const QRgb white = QColor(Qt::white).rgb();
+        QCOMPARE(painted.pixelColor(290, 7).rgb(), fill);
+        QCOMPARE(painted.pixelColor(250, 7).rgb(), white);
+        QCOMPARE(painted.pixelColor(150, 27).rgb(), fill);
+        QCOMPARE(painted.pixelColor(90, 27).rgb(), white);
+        QCOMPARE(painted.pixelColor(210, 27).rgb(), white);
+        const QList<SkeletonReading::Placed> shapes = SkeletonReading::shapes(&root);
+        QCOMPARE(shapes.at(0).rect, QRectF(260, 0, 40, 14));
+        QCOMPARE(shapes.at(1).rect, QRectF(100, 20, 100, 14));
+    }
+
+    // A fitting style shortens a bar wider than a narrow block to the room it has.
+    void aFittingStyleShortensBarsToTheBlock()
+    {
+        constexpr SkeletonStyle fitting{.fill = &KeldTokens::borderLight, .fitsWidth = true};
+        QWidget root;
+        root.resize(200, 20);
+        auto* block =
+            new SkeletonBlock({SkeletonShape::bar({10, 0, 280, 14}, 0)}, fitting, 14, &root);
+        block->setGeometry(0, 0, 120, 14);
+        root.show();
+        QCOMPARE(SkeletonReading::shapes(&root).at(0).rect, QRectF(10, 0, 110, 14));
+        QCOMPARE(block->grab().toImage().pixelColor(115, 7).rgb(),
+                 AppTheme::tokens(block).borderLight.rgb());
+    }
+
+    // A sweeping style runs its band only while shown and not with less motion asked for; the
+    // band is painted over each shape where the sweep stands, the shapes plain at rest.
+    void aSweepingStyleShimmersWhileShown()
+    {
+        struct Reset {
+            ~Reset() { ReducedMotion::instance().setReducedForTesting(std::nullopt); }
+        } reset;
+        ReducedMotion::instance().setReducedForTesting(false);
+        QWidget root;
+        root.resize(200, 20);
+        auto* block =
+            new SkeletonBlock({SkeletonShape::bar({0, 0, 200, 20}, 0)}, kSweeping, 20, &root);
+        block->setGeometry(0, 0, 200, 20);
+        QVERIFY(!block->isSweeping());
+        root.show();
+        QVERIFY(block->isSweeping());
+        root.hide();
+        QVERIFY(!block->isSweeping());
+
+        // At rest the band stands wholly left of the shape: the shape is its plain fill.
+        block->setSweepForTest(-2);
+        const QColor fill = AppTheme::tokens(block).txtPrimary;
+        const QImage rest = paintedOnWhite(block);
+        for (const int x : {5, 100, 195}) {
+            QCOMPARE(rest.pixelColor(x, 10).rgb(), fill.rgb());
+        }
+        // In the middle of its run the band's light centre stands over the shape's centre.
+        block->setSweepForTest(0);
+        const QImage swept = paintedOnWhite(block);
+        QVERIFY(qGray(swept.pixel(100, 10)) > qGray(fill.rgb()) + 100);
+        QVERIFY(qGray(swept.pixel(100, 10)) > qGray(swept.pixel(5, 10)) + 60);
+
+        ReducedMotion::instance().setReducedForTesting(true);
+        root.show();
+        QVERIFY(!block->isSweeping());
+        QCOMPARE(block->sweepValue(), -2.0);
+        QCOMPARE(paintedOnWhite(block).pixelColor(100, 10).rgb(), fill.rgb());
     }
 
     // A full-width bar is painted across the block, in both themes.

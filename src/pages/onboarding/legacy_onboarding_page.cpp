@@ -119,7 +119,7 @@ OnboardingPage::OnboardingPage(Environment environment, QWidget* parent)
                                            LabelStyles::muted));
         row->addStretch(1);
         stack->addLayout(row);
-        stack->addWidget(new OnboardingSkeleton, 1);
+        stack->addWidget(onboardingSkeleton(), 1);
         return box;
     };
     builders.error = [](const QString& message, std::function<void()> retry) {

@@ -192,7 +192,7 @@ OnboardingSummaryPage::OnboardingSummaryPage(Environment environment, QWidget* p
     // area clear of the content.
     layout->addWidget(new PageTopBar(PageTopBar::Params{}));
     PageStates::Builders builders;
-    builders.loading = [] { return new OnboardingStepListSkeleton(5); };
+    builders.loading = [] { return onboardingStepListSkeleton(5); };
     builders.error = [this](const QString& message, std::function<void()>) {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);

@@ -82,7 +82,7 @@ void OnboardingAreaCardsPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case View::loadFailed: {
         auto* text =

@@ -160,7 +160,7 @@ void OnboardingCompetitorsPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case View::loadFailed:
         m_column->addWidget(errorView(QStringLiteral("We couldn't load your competitors yet."),
@@ -266,7 +266,7 @@ void OnboardingAchievementPage::render()
     const QString saving = QStringLiteral("Saving…");
     switch (view()) {
     case View::loading:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case View::loadFailed:
         m_column->addWidget(
@@ -468,7 +468,7 @@ void OnboardingFootprintPage::render()
     const QString saving = QStringLiteral("Saving...");
     switch (mode()) {
     case Mode::loading:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case Mode::loadFailed:
         m_column->addWidget(errorView(QStringLiteral("We couldn't load your location details."),

@@ -420,7 +420,7 @@ void OnboardingConnectPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case View::loadFailed:
         m_column->addWidget(
@@ -613,7 +613,7 @@ void OnboardingConditionalConnectPage::render()
     switch (view()) {
     case View::loading:
     case View::empty:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case View::loadFailed:
         m_column->addWidget(

@@ -175,7 +175,7 @@ QWidget* goalsSkeleton()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 24, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new OnboardingSkeleton);
+    column->addWidget(onboardingSkeleton());
     return box;
 }
 

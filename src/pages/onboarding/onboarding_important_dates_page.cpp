@@ -487,7 +487,7 @@ void OnboardingImportantDatesPage::render()
     }
     switch (view()) {
     case View::loading:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case View::loadFailed:
         m_column->addWidget(errorView(QStringLiteral("We couldn't load your important dates yet."),

@@ -6,8 +6,8 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/styled_text_label.h"
@@ -124,23 +124,31 @@ QWidget* placeholder(int bars, const QString& warmingLine, int cards)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    for (int i = 0; i < bars; ++i) {
-        column->addWidget(new ShimmerLoader(i == 0 ? 260.0 : 420.0, i == 0 ? 26 : 14, 6));
+    if (bars > 0) {
+        // The title bar, then the text bars, across the column 12 apart.
+        QList<SkeletonShape> shapes;
+        double top = 0;
+        for (int i = 0; i < bars; ++i) {
+            const double height = i == 0 ? 26 : 14;
+            shapes.append(SkeletonShape::bar({0, top, 0, height}, 6));
+            top += height + 12;
+        }
+        column->addWidget(new SkeletonBlock(shapes, SkeletonStyles::onboarding, top - 12));
     }
     if (!warmingLine.isEmpty()) {
         auto* line = text(warmingLine, TextStyles::cardText, Ink::secondary);
         line->setObjectName(QStringLiteral("plan-warming"));
         column->addWidget(line);
     }
-    for (int i = 0; i < cards; ++i) {
-        auto* inner = new QWidget;
-        auto* innerColumn = new QVBoxLayout(inner);
-        innerColumn->setContentsMargins(0, 0, 0, 0);
-        innerColumn->setSpacing(10);
-        innerColumn->addWidget(new ShimmerLoader(200.0, 18, 6));
-        innerColumn->addWidget(new ShimmerLoader(std::nullopt, 12, 6));
-        innerColumn->addWidget(new ShimmerLoader(320.0, 12, 6));
-        column->addWidget(new ElegantCard(inner));
+    if (cards > 0) {
+        // Each card: three bars across it, 10 apart.
+        static const QList<SkeletonShape> cardShapes{SkeletonShape::bar({0, 0, 0, 18}, 6),
+                                                     SkeletonShape::bar({0, 28, 0, 12}, 6),
+                                                     SkeletonShape::bar({0, 50, 0, 12}, 6)};
+        for (int i = 0; i < cards; ++i) {
+            column->addWidget(
+                new ElegantCard(new SkeletonBlock(cardShapes, SkeletonStyles::onboarding, 62)));
+        }
     }
     return box;
 }

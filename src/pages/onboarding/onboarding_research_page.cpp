@@ -1155,7 +1155,7 @@ QWidget* OnboardingResearchPage::buildBody()
     switch (view()) {
     case View::loading: {
         column->addSpacing(24);
-        column->addWidget(new OnboardingSkeleton);
+        column->addWidget(onboardingSkeleton());
         const PersonaRole* role = OnboardingFlavorLines::pickedRole(m_params.roleId);
         if (!OnboardingFlavorLines::linesOf(role).isEmpty()) {
             column->addSpacing(20);

@@ -292,7 +292,7 @@ void OnboardingStrategizePage::render()
     OnboardingPlanParts::clear(m_column);
     m_sessionArea = nullptr;
     if (isLoading()) {
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         m_column->addStretch(1);
         return;
     }

@@ -433,7 +433,7 @@ void OnboardingSubjectsPage::render()
     switch (view()) {
     case View::loading:
     case View::empty:
-        m_column->addWidget(new OnboardingSkeleton);
+        m_column->addWidget(onboardingSkeleton());
         break;
     case View::loadFailed:
         m_column->addWidget(errorView(QStringLiteral("We couldn't load the suggestions yet."),

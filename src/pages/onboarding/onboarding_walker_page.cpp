@@ -206,7 +206,7 @@ QWidget* OnboardingWalkerPage::buildLoadingView()
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new OnboardingSkeleton);
+    column->addWidget(onboardingSkeleton());
     if (!OnboardingFlavorLines::linesOf(m_params.role).isEmpty()) {
         column->addWidget(new ScaledGap(20));
         column->addWidget(new OnboardingFlavorStrip(m_params.role));
@@ -314,7 +314,7 @@ QWidget* OnboardingWalkerPage::buildBeatView()
             rendered = buildIntro(beat);
             break;
         case WalkerFlow::Rendering::Kind::routedSkeleton:
-            rendered = new OnboardingSkeleton;
+            rendered = onboardingSkeleton();
             break;
         case WalkerFlow::Rendering::Kind::updateBanner:
             rendered = buildBanner();

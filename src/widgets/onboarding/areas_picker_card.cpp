@@ -274,7 +274,7 @@ void AreasPickerCard::rebuild()
     m_rows.clear();
     m_continue = nullptr;
     if (m_view == View::loading) {
-        m_body = new OnboardingSkeleton;
+        m_body = onboardingSkeleton();
         m_layout->addWidget(m_body);
         return;
     }

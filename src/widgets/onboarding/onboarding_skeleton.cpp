@@ -1,104 +1,83 @@
 #include "widgets/onboarding/onboarding_skeleton.h"
 
+#include "theme/control_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/pagination/shimmer_loader.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/zoom_scope.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
-ShimmerLoader* skeletonBlock(std::optional<double> width, double height, double radius = 4)
+using Anchor = SkeletonShape::Anchor;
+
+// The heading, its line, the progress label and count over the progress bar, and the row of
+// five chips.
+const QList<SkeletonShape>& headShapes()
 {
-    return new ShimmerLoader(width, height, radius);
+    static const QList<SkeletonShape> shapes{
+        SkeletonShape::bar({0, 0, 200, 28}),
+        SkeletonShape::bar({0, 36, 280, 16}),
+        SkeletonShape::bar({0, 76, 120, 14}),
+        SkeletonShape::bar({0, 76, 40, 14}).anchoredTo(Anchor::right),
+        SkeletonShape::bar({0, 98, 0, 6}),
+        SkeletonShape::bar({0, 120, 80, 36}, 8),
+        SkeletonShape::bar({88, 120, 100, 36}, 8),
+        SkeletonShape::bar({196, 120, 120, 36}, 8),
+        SkeletonShape::bar({324, 120, 80, 36}, 8),
+        SkeletonShape::bar({412, 120, 100, 36}, 8),
+    };
+    return shapes;
+}
+constexpr double kHeadHeight = 156;
+
+// The step card: its icon beside a title and a line, two text lines (the second as long as 70 %
+// of the window), a label over a large field, and the button.
+const QList<SkeletonShape>& cardShapes()
+{
+    static const QList<SkeletonShape> shapes{
+        SkeletonShape::bar({0, 0, 48, 48}, 8),    SkeletonShape::bar({60, 3, 150, 20}),
+        SkeletonShape::bar({60, 30, 100, 14}),    SkeletonShape::bar({0, 64, 0, 14}),
+        SkeletonShape::windowBar(0, 86, 0.7, 14), SkeletonShape::bar({0, 124, 140, 14}),
+        SkeletonShape::bar({0, 146, 0, 120}, 8),  SkeletonShape::bar({0, 282, 0, 48}, 6),
+    };
+    return shapes;
+}
+constexpr double kCardHeight = 330;
+
+// One step row: its square, the title and line beside it, the small square at the right.
+const QList<SkeletonShape>& stepRowShapes()
+{
+    static const QList<SkeletonShape> shapes{
+        SkeletonShape::bar({0, 0, 40, 40}),
+        SkeletonShape::bar({52, 2, 120, 16}),
+        SkeletonShape::bar({52, 26, 80, 12}),
+        SkeletonShape::bar({0, 8, 24, 24}).anchoredTo(Anchor::right),
+    };
+    return shapes;
 }
 
 } // namespace
 
-OnboardingSkeleton::OnboardingSkeleton(QWidget* parent)
-    : QWidget(parent)
+QWidget* onboardingSkeleton()
 {
-    setObjectName(QStringLiteral("OnboardingSkeleton"));
-    setAccessibleName(QStringLiteral("Loading"));
-    auto* column = new QVBoxLayout(this);
-    const int margin = ZoomScope::pxi(this, 20);
+    auto* skeleton = new QWidget;
+    skeleton->setObjectName(QStringLiteral("OnboardingSkeleton"));
+    skeleton->setAccessibleName(QStringLiteral("Loading"));
+    auto* column = new QVBoxLayout(skeleton);
+    const int margin = ZoomScope::pxi(skeleton, 20);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(0);
-
-    column->addWidget(skeletonBlock(200, 28), 0, Qt::AlignLeft);
-    column->addWidget(new ScaledGap(8));
-    column->addWidget(skeletonBlock(280, 16), 0, Qt::AlignLeft);
+    column->addWidget(new SkeletonBlock(headShapes(), SkeletonStyles::onboarding, kHeadHeight));
     column->addWidget(new ScaledGap(24));
-
-    auto* progressRow = new QHBoxLayout;
-    progressRow->setContentsMargins(0, 0, 0, 0);
-    progressRow->addWidget(skeletonBlock(120, 14));
-    progressRow->addStretch(1);
-    progressRow->addWidget(skeletonBlock(40, 14));
-    column->addLayout(progressRow);
-    column->addWidget(new ScaledGap(8));
-    column->addWidget(skeletonBlock(std::nullopt, 6));
-    column->addWidget(new ScaledGap(16));
-    auto* chips = new QHBoxLayout;
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(ZoomScope::pxi(this, 8));
-    for (int index = 0; index < 5; ++index) {
-        chips->addWidget(skeletonBlock(80 + 20 * (index % 3), 36, 8));
-    }
-    chips->addStretch(1);
-    column->addLayout(chips);
-    column->addWidget(new ScaledGap(24));
-
-    auto* card = new ElegantCard;
-    QVBoxLayout* body = card->bodyLayout();
-    body->setSpacing(0);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(ZoomScope::pxi(this, 12));
-    head->addWidget(skeletonBlock(48, 48, 8));
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(ZoomScope::pxi(this, 4));
-    lines->addWidget(skeletonBlock(150, 20), 0, Qt::AlignLeft);
-    lines->addWidget(skeletonBlock(100, 14), 0, Qt::AlignLeft);
-    head->addLayout(lines);
-    head->addStretch(1);
-    body->addLayout(head);
-    body->addWidget(new ScaledGap(16));
-    body->addWidget(skeletonBlock(std::nullopt, 14));
-    body->addWidget(new ScaledGap(8));
-    body->addWidget(ShimmerLoader::windowFraction(0.7, 14, 4), 0, Qt::AlignLeft);
-    body->addWidget(new ScaledGap(24));
-    body->addWidget(skeletonBlock(140, 14), 0, Qt::AlignLeft);
-    body->addWidget(new ScaledGap(8));
-    body->addWidget(skeletonBlock(std::nullopt, 120, 8));
-    body->addWidget(new ScaledGap(16));
-    body->addWidget(skeletonBlock(std::nullopt, 48, 6));
-    column->addWidget(card);
+    column->addWidget(
+        new ElegantCard(new SkeletonBlock(cardShapes(), SkeletonStyles::onboarding, kCardHeight)));
     column->addStretch(1);
+    return skeleton;
 }
 
-OnboardingStepListSkeleton::OnboardingStepListSkeleton(int rows, QWidget* parent)
-    : QWidget(parent)
+QWidget* onboardingStepListSkeleton(int rows)
 {
-    setAccessibleName(QStringLiteral("Loading"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ZoomScope::pxi(this, 12));
-    for (int index = 0; index < rows; ++index) {
-        auto* card = new ElegantCard;
-        auto* row = new QHBoxLayout;
-        row->setSpacing(ZoomScope::pxi(this, 12));
-        row->addWidget(skeletonBlock(40, 40));
-        auto* lines = new QVBoxLayout;
-        lines->setSpacing(ZoomScope::pxi(this, 6));
-        lines->addWidget(skeletonBlock(120, 16), 0, Qt::AlignLeft);
-        lines->addWidget(skeletonBlock(80, 12), 0, Qt::AlignLeft);
-        row->addLayout(lines);
-        row->addStretch(1);
-        row->addWidget(skeletonBlock(24, 24));
-        card->bodyLayout()->addLayout(row);
-        column->addWidget(card);
-    }
+    return skeletonCards(rows, stepRowShapes(), SkeletonStyles::onboarding, 12);
 }

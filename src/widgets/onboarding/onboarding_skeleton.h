@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QWidget>
+class QWidget;
 
 // The loading placeholder of onboarding: the outline of a step page (heading, progress group,
-// step card) in shimmering blocks, so the real page replaces it without a jump. No state.
-class OnboardingSkeleton final : public QWidget {
-    Q_OBJECT
-public:
-    explicit OnboardingSkeleton(QWidget* parent = nullptr);
-};
+// step card) in shimmering shapes, so the real page replaces it without a jump. Named
+// "OnboardingSkeleton", "Loading" for readers.
+[[nodiscard]] QWidget* onboardingSkeleton();
 
 // The placeholder of a list of step rows: `rows` cards 12 apart, each with a square, two line
-// blocks and a small square at the right.
-class OnboardingStepListSkeleton final : public QWidget {
-    Q_OBJECT
-public:
-    explicit OnboardingStepListSkeleton(int rows = 5, QWidget* parent = nullptr);
-};
+// bars and a small square at the right.
+[[nodiscard]] QWidget* onboardingStepListSkeleton(int rows = 5);

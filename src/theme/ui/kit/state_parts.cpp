@@ -1,10 +1,13 @@
 #include "theme/ui/kit/state_parts.h"
 
 #include "theme/app_theme.h"
+#include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/rounded_path.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
@@ -13,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -101,10 +105,51 @@ SkeletonBlock::SkeletonBlock(QList<SkeletonShape> shapes, const SkeletonStyle& s
     , m_shapes(std::move(shapes))
     , m_style(&style)
     , m_minimumHeight(minimumHeight)
+    , m_sweepValue(ShimmerLoader::kFrom)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (style.sweep != nullptr) {
+        m_sweep = new QVariantAnimation(this);
+        m_sweep->setStartValue(ShimmerLoader::kFrom);
+        m_sweep->setEndValue(ShimmerLoader::kTo);
+        m_sweep->setEasingCurve(ShimmerLoader::sweepCurve());
+        m_sweep->setLoopCount(-1);
+        connect(m_sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_sweepValue = v.toDouble();
+            update();
+        });
+    }
     applyMetrics();
     watchWindow();
+}
+
+bool SkeletonBlock::isSweeping() const
+{
+    return m_sweep != nullptr && m_sweep->state() == QAbstractAnimation::Running;
+}
+
+void SkeletonBlock::setSweepForTest(double value)
+{
+    m_sweepValue = value;
+    update();
+}
+
+void SkeletonBlock::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_sweep != nullptr && !Motion::repeat(m_sweep, ShimmerLoader::kPeriodMs)) {
+        // Less motion: the shapes stand plain, without a band left where a sweep stopped.
+        m_sweepValue = ShimmerLoader::kFrom;
+        update();
+    }
+}
+
+void SkeletonBlock::hideEvent(QHideEvent* event)
+{
+    if (m_sweep != nullptr) {
+        m_sweep->stop();
+    }
+    QWidget::hideEvent(event);
 }
 
 void SkeletonBlock::applyMetrics()
@@ -156,7 +201,27 @@ void SkeletonBlock::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     const double scale = m_style->followsZoom ? ZoomScope::px(this, 1.0) : 1.0;
     for (const SkeletonShape& shape : m_shapes) {
-        const QRectF rect = shape.placed(width(), scale, window()->width());
+        const QRectF rect = shape.placed(width(), scale, window()->width(), m_style->fitsWidth);
+        if (m_style->sweep != nullptr) {
+            // Each shape as a shimmer block draws it: its fill, then the band across it.
+            if (rect.isEmpty()) {
+                continue;
+            }
+            QPainterPath path;
+            if (shape.kind == SkeletonShape::Kind::circle) {
+                path.addEllipse(rect);
+            } else {
+                path = roundedRectPath(rect, CornerRadii::all(shape.radius * scale));
+            }
+            painter.fillPath(
+                path, shape.tint != nullptr
+                          ? AppTheme::withOpacity(roleColor(AppTheme::tokens(this), shape.tint),
+                                                  shape.tintOpacity)
+                          : skeletonFill(this, *m_style, shape.secondary));
+            ShimmerLoader::paintBand(painter, path, rect, m_sweepValue,
+                                     roleColor(AppTheme::tokens(this), m_style->sweep));
+            continue;
+        }
         if (shape.tint != nullptr) {
             painter.setBrush(AppTheme::withOpacity(roleColor(AppTheme::tokens(this), shape.tint),
                                                    shape.tintOpacity));

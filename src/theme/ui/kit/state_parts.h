@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QVariantAnimation;
+
 // The parts of a page's phases, each drawn from a style record of control_styles.h: the
 // skeleton placeholder of the loading phase and the state card of the error and empty phases.
 // A page that differs from another keeps its difference as a named record, not as code. (The
@@ -48,8 +50,13 @@ private:
 // colour at `tintOpacity` instead of the style's fill (a coloured strip of a card). A shape with
 // a `windowShare` above 0 is that share of its window's width wide instead, held to the room
 // the block has right of its left edge (a line of text as long as a share of the window).
+//
+// A shape of a fixed width stands from the block's left edge, or with `anchor` right from its
+// right edge (`rect`'s left is then the gap to that edge), or centred (`rect`'s left then moves
+// it off the centre). With `fits` its width is held to the room it has on its side.
 struct SkeletonShape {
     enum class Kind { bar, circle, block };
+    enum class Anchor { left, right, centre };
     Kind kind = Kind::bar;
     QRectF rect;
     double radius = 4;
@@ -57,18 +64,43 @@ struct SkeletonShape {
     ColorRole tint = nullptr;
     double tintOpacity = 1;
     double windowShare = 0;
+    Anchor anchor = Anchor::left;
 
     // The painted rectangle in a block `blockWidth` device-independent pixels wide, in a window
     // `windowWidth` wide, the logical sizes multiplied by `scale`.
-    [[nodiscard]] QRectF placed(double blockWidth, double scale = 1, double windowWidth = 0) const
+    [[nodiscard]] QRectF placed(double blockWidth, double scale = 1, double windowWidth = 0,
+                                bool fits = false) const
     {
         const double left = rect.left() * scale;
+        const bool fixed = rect.width() > 0 && windowShare <= 0;
         double w = rect.width() > 0 ? rect.width() * scale
                                     : qMax(0.0, blockWidth + rect.width() * scale - left);
         if (windowShare > 0) {
             w = qBound(0.0, windowWidth * windowShare, qMax(0.0, blockWidth - left));
         }
-        return {left, rect.top() * scale, w, rect.height() * scale};
+        if (!fixed || anchor == Anchor::left) {
+            if (fits && fixed) {
+                w = qMin(w, qMax(0.0, blockWidth - left));
+            }
+            return {left, rect.top() * scale, w, rect.height() * scale};
+        }
+        if (anchor == Anchor::right) {
+            if (fits) {
+                w = qMin(w, qMax(0.0, blockWidth - left));
+            }
+            return {blockWidth - left - w, rect.top() * scale, w, rect.height() * scale};
+        }
+        if (fits) {
+            w = qMin(w, qMax(0.0, blockWidth));
+        }
+        return {(blockWidth - w) / 2 + left, rect.top() * scale, w, rect.height() * scale};
+    }
+    // This shape standing from `edge` instead.
+    [[nodiscard]] SkeletonShape anchoredTo(Anchor edge) const
+    {
+        SkeletonShape shape = *this;
+        shape.anchor = edge;
+        return shape;
     }
     // A bar of `share` of the window's width, at `left`, `top`, `height` high.
     [[nodiscard]] static SkeletonShape windowBar(double left, double top, double share,
@@ -102,16 +134,26 @@ struct SkeletonShape {
 
 // A placeholder drawn from shapes as data, in the style's fill, read at paint time. It takes
 // no mouse events; its minimum height is `minimumHeight` (at the zoom when the style follows it).
+// A style with a sweep role shimmers (see SkeletonStyle).
 class SkeletonBlock final : public QWidget {
 public:
     SkeletonBlock(QList<SkeletonShape> shapes, const SkeletonStyle& style, double minimumHeight,
                   QWidget* parent = nullptr);
 
     [[nodiscard]] const QList<SkeletonShape>& shapes() const { return m_shapes; }
+    [[nodiscard]] const SkeletonStyle& style() const { return *m_style; }
+    // The sweep's position, −2 (the band wholly left of each shape, at rest) to 2, and whether
+    // it runs.
+    [[nodiscard]] double sweepValue() const { return m_sweepValue; }
+    [[nodiscard]] bool isSweeping() const;
+    // For tests and pictures: the band at `value` (a running sweep moves it on).
+    void setSweepForTest(double value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -121,6 +163,8 @@ private:
     QList<SkeletonShape> m_shapes;
     const SkeletonStyle* m_style;
     double m_minimumHeight;
+    QVariantAnimation* m_sweep = nullptr;
+    double m_sweepValue;
     // The window whose width sizes the shapes that take a share of it.
     QPointer<QWidget> m_window;
 };

@@ -19,13 +19,26 @@ namespace {
 // The band's edges: the light theme's block colour made fully transparent.
 constexpr QRgb kBandEdge = KeldPalette::alpha(KeldPalette::grey50, 0x00);
 
-QEasingCurve easeInOutSine()
+} // namespace
+
+QEasingCurve ShimmerLoader::sweepCurve()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.445, 0.05), QPointF(0.55, 0.95), QPointF(1, 1));
     return curve;
 }
-} // namespace
+
+void ShimmerLoader::paintBand(QPainter& painter, const QPainterPath& shape, const QRectF& block,
+                              double value, const QColor& highlight)
+{
+    const auto [from, to] = bandSpan(value, block);
+    QLinearGradient band(QPointF(from, block.center().y()), QPointF(to, block.center().y()));
+    band.setColorAt(0.0, QColor::fromRgba(kBandEdge));
+    band.setColorAt(0.5, highlight);
+    band.setColorAt(1.0, QColor::fromRgba(kBandEdge));
+    band.setSpread(QGradient::PadSpread);
+    painter.fillPath(shape, band);
+}
 
 ShimmerLoader::ShimmerLoader(std::optional<double> width, double height, double borderRadius,
                              Shape shape, const QMarginsF& margin, QWidget* parent)
@@ -40,7 +53,7 @@ ShimmerLoader::ShimmerLoader(std::optional<double> width, double height, double 
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_controller->setStartValue(kFrom);
     m_controller->setEndValue(kTo);
-    m_controller->setEasingCurve(easeInOutSine());
+    m_controller->setEasingCurve(sweepCurve());
     m_controller->setLoopCount(-1);
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_value = v.toDouble();
@@ -171,13 +184,7 @@ void ShimmerLoader::paintEvent(QPaintEvent*)
         shape = roundedRectPath(block, CornerRadii::all(ZoomScope::px(this, m_radius)));
     }
     painter.fillPath(shape, fillColor());
-    const auto [from, to] = bandSpan(m_value, block);
-    QLinearGradient band(QPointF(from, block.center().y()), QPointF(to, block.center().y()));
-    band.setColorAt(0.0, QColor::fromRgba(kBandEdge));
-    band.setColorAt(0.5, highlightColor());
-    band.setColorAt(1.0, QColor::fromRgba(kBandEdge));
-    band.setSpread(QGradient::PadSpread);
-    painter.fillPath(shape, band);
+    paintBand(painter, shape, block, m_value, highlightColor());
 }
 
 void ShimmerLoader::showEvent(QShowEvent* event)

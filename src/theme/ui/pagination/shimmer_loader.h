@@ -8,6 +8,9 @@
 #include <optional>
 #include <utility>
 
+class QEasingCurve;
+class QPainter;
+class QPainterPath;
 class QVariantAnimation;
 
 // One placeholder block of a skeleton screen: a bar, a rounded rectangle or a disc filled with
@@ -55,6 +58,11 @@ public:
     // The gradient's start and end x for a sweep position over `block`: alignment v − 1 to
     // v + 1, where −1 is the block's left edge and 1 its right edge.
     [[nodiscard]] static std::pair<double, double> bandSpan(double value, const QRectF& block);
+    // The band of `highlight` at sweep position `value` over `block`, painted inside `shape`.
+    static void paintBand(QPainter& painter, const QPainterPath& shape, const QRectF& block,
+                          double value, const QColor& highlight);
+    // The sweep's easing: slow at both ends.
+    [[nodiscard]] static QEasingCurve sweepCurve();
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

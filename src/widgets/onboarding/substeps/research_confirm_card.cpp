@@ -255,7 +255,7 @@ void ResearchConfirmCard::rebuild()
         auto* loading = new QWidget;
         auto* column = new QVBoxLayout(loading);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(new OnboardingSkeleton);
+        column->addWidget(onboardingSkeleton());
         if (m_params.role) {
             auto* flavor = new OnboardingFlavorStrip(m_params.role);
             column->addWidget(flavor);
