@@ -233,7 +233,10 @@ struct SkeletonStyle {
 // `cardMaxWidth` wide (0: no limit), at the top of the body inside `bodyMargins`: across that
 // width when `cardFillsWidth`, else as wide as its content asks, centred. `margins` then pad the
 // content inside the card. The action is a primary button, or with `textAction` an accent text
-// button.
+// button in `actionStyle`, its accent made legible on the ground when `legibleAction`.
+//
+// A `leftAligned` card stands its icon, texts and action at the left edge instead of centred.
+// With `followsZoom` its margins and spacing follow the zoom around it.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -251,6 +254,10 @@ struct StateCardStyle {
     QMarginsF bodyMargins{};
     bool cardFillsWidth = false;
     bool textAction = false;
+    TextStyle actionStyle = TextStyles::actionLabel;
+    bool legibleAction = false;
+    bool leftAligned = false;
+    bool followsZoom = false;
 };
 
 namespace SkeletonStyles {
@@ -467,6 +474,21 @@ inline constexpr StateCardStyle listLoadError{.icon = &KeldTokens::brand,
                                               .messageStyle = TextStyles::bodyMedium,
                                               .margins = {9, 9, 9, 9},
                                               .spacing = 10};
+// A step of a walk-through that stalled: the message as a headline over the reason in secondary
+// text and a legible accent Retry link, 10 apart and 40 below the top, with the zoom.
+inline constexpr StateCardStyle stalledStep{.icon = &KeldTokens::txtTertiary,
+                                            .title = &KeldTokens::txtPrimary,
+                                            .titleStyle = TextStyles::headlineMedium,
+                                            .message = &KeldTokens::txtSecondary,
+                                            .messageStyle = TextStyles::bodyMedium,
+                                            .margins = {0, 40, 0, 0},
+                                            .spacing = 10,
+                                            .topStretch = 0,
+                                            .bottomStretch = 0,
+                                            .textAction = true,
+                                            .actionStyle = TextStyles::labelLarge.withWeight(600),
+                                            .legibleAction = true,
+                                            .followsZoom = true};
 } // namespace StateCardStyles
 
 namespace CardStyles {

@@ -16,6 +16,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 
 #include "theme/ui/kit/list_host.h"
+#include "theme/zoom_scope.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 
 #include <QAbstractScrollArea>
@@ -767,6 +768,144 @@ private Q_SLOTS:
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         QTest::mouseClick(card.actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+    }
+
+    // The leftmost column of `area` in `image` painted in other than `ground`.
+    static int leftmostInk(const QImage& image, const QRect& area, const QColor& ground)
+    {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                if (image.pixelColor(x, y).rgb() != ground.rgb()) {
+                    return x;
+                }
+            }
+        }
+        return -1;
+    }
+
+    void stateCardStandsCentredOrAtTheLeft_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("centred") << false;
+        QTest::newRow("at the left") << true;
+    }
+    void stateCardStandsCentredOrAtTheLeft()
+    {
+        QFETCH(bool, left);
+        StateCardStyle style = StateCardStyles::stalledStep;
+        style.leftAligned = left;
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* extra = new QPushButton(QStringLiteral("Skip"));
+        auto* card = new StateCard({.title = QStringLiteral("Something stalled."),
+                                    .message = QStringLiteral("upstream 502"),
+                                    .actionLabel = QStringLiteral("Retry"),
+                                    .action = [] {},
+                                    .buttons = {extra}},
+                                   style);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(640, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QColor ground(Qt::magenta);
+        const QImage painted = PaintedInk::painted(&host, ground);
+        for (const char* name : {"stateCardTitle", "stateCardMessage"}) {
+            auto* text = card->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY(text);
+            const QRect box(text->mapTo(&host, QPoint(0, 0)), text->size());
+            const int ink = leftmostInk(painted, box, ground);
+            QVERIFY2(ink >= 0, name);
+            // A left-aligned text starts at the card's edge; a centred one well inside.
+            QVERIFY2(left ? ink < 4 : ink > host.width() / 4, name);
+        }
+        const QRect action(card->actionButton()->mapTo(&host, QPoint(0, 0)),
+                           card->actionButton()->size());
+        const QRect row(extra->mapTo(&host, QPoint(0, 0)), extra->size());
+        if (left) {
+            QCOMPARE(action.left(), 0);
+            QCOMPARE(row.left(), 0);
+        } else {
+            QVERIFY(std::abs(action.center().x() - host.width() / 2) <= 1);
+            QVERIFY(std::abs(row.center().x() - host.width() / 2) <= 1);
+        }
+    }
+
+    void stateCardMetricsFollowTheZoom_data()
+    {
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("with the zoom") << true;
+        QTest::newRow("fixed") << false;
+    }
+    void stateCardMetricsFollowTheZoom()
+    {
+        QFETCH(bool, follows);
+        StateCardStyle style = StateCardStyles::stalledStep;
+        style.followsZoom = follows;
+        QWidget host;
+        ZoomScope::setFactor(&host, 1.5);
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new StateCard(
+            {.title = QStringLiteral("Something stalled."), .message = QStringLiteral("timeout")},
+            style);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(640, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* title = card->findChild<QWidget*>(QStringLiteral("stateCardTitle"));
+        auto* message = card->findChild<QWidget*>(QStringLiteral("stateCardMessage"));
+        QVERIFY(title && message);
+        const auto gapAndTop = [&] {
+            QCoreApplication::processEvents();
+            card->layout()->activate();
+            return std::pair{title->y(), message->y() - title->geometry().bottom() - 1};
+        };
+        QCOMPARE(gapAndTop(), follows ? std::pair(60, 15) : std::pair(40, 10));
+        // A zoom changed while the card stands is followed too.
+        ZoomScope::setFactor(&host, 2);
+        QCOMPARE(gapAndTop(), follows ? std::pair(80, 20) : std::pair(40, 10));
+        ZoomScope::clear(&host);
+    }
+
+    void stateCardTakesTheNamesAndLinkOfItsPage()
+    {
+        int runs = 0;
+        StateCard card({.title = QStringLiteral("Something stalled."),
+                        .message = QStringLiteral("timeout"),
+                        .actionLabel = QStringLiteral("Retry"),
+                        .action = [&runs] { ++runs; },
+                        .messageName = QStringLiteral("walker-error-detail"),
+                        .actionName = QStringLiteral("walker-retry")},
+                       StateCardStyles::stalledStep);
+        QVERIFY(card.findChild<QWidget*>(QStringLiteral("walker-error-detail")));
+        QVERIFY(!card.findChild<QWidget*>(QStringLiteral("stateCardMessage")));
+        auto* retry = card.findChild<TextActionButton*>(QStringLiteral("walker-retry"));
+        QVERIFY(retry);
+        QCOMPARE(retry, card.actionButton());
+        QCOMPARE(retry->accessibleName(), QStringLiteral("Retry"));
+        card.resize(640, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        // The link is drawn in the accent made legible on the card's ground.
+        const QColor ground(Qt::magenta);
+        const QImage painted = PaintedInk::painted(&card, ground);
+        const QColor ink = AppTheme::accentText(&card, AppTheme::tokens(&card).accent);
+        const QRect box(retry->mapTo(&card, QPoint(0, 0)), retry->size());
+        bool linkInk = false;
+        for (int y = box.top(); y <= box.bottom() && !linkInk; ++y) {
+            for (int x = box.left(); x <= box.right() && !linkInk; ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                linkInk = std::abs(c.red() - ink.red()) < 12 &&
+                          std::abs(c.green() - ink.green()) < 12 &&
+                          std::abs(c.blue() - ink.blue()) < 12;
+            }
+        }
+        QVERIFY(linkInk);
+        QTest::mouseClick(retry, Qt::LeftButton);
         QCOMPARE(runs, 1);
     }
 

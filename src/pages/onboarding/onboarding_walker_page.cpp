@@ -7,6 +7,7 @@
 #include "state/onboarding/walker_flow.h"
 #include "theme/app_theme.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/rebuilt_part.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
@@ -164,7 +165,14 @@ void OnboardingWalkerPage::render()
     const std::optional<WalkerState>& state = m_controller->state();
     if (m_controller->errorText()) {
         m_view = View::error;
-        next = buildErrorView();
+        next = new StateCard({.title = QStringLiteral("Something stalled."),
+                              .message = m_controller->errorText().value_or(QString()),
+                              .actionLabel = QStringLiteral("Retry"),
+                              .action = [this] { refresh(); },
+                              .messageName = QStringLiteral("walker-error-detail"),
+                              .actionName = QStringLiteral("walker-retry")},
+                             StateCardStyles::stalledStep);
+        next->setObjectName(QStringLiteral("walker-error"));
     } else if (state && !m_controller->isLoading() && state->currentSubstep) {
         m_view = View::beat;
         next = buildBeatView();
@@ -174,29 +182,6 @@ void OnboardingWalkerPage::render()
     }
     // The old view may be running the callback that led here: it goes after this turn.
     swapRebuiltPart(m_current, next, m_content);
-}
-
-QWidget* OnboardingWalkerPage::buildErrorView()
-{
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("walker-error"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, ZoomScope::pxi(this, 40), 0, 0);
-    column->setSpacing(ZoomScope::pxi(this, 10));
-    column->addWidget(
-        walkerText(QStringLiteral("Something stalled."), AppTheme::headlineMedium, false, true));
-    auto* detail =
-        walkerText(m_controller->errorText().value_or(QString()), AppTheme::bodyMedium, true, true);
-    detail->setObjectName(QStringLiteral("walker-error-detail"));
-    column->addWidget(detail);
-    auto* retry = new TextActionButton(
-        QStringLiteral("Retry"), AppTheme::labelLarge.withWeight(600),
-        [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); },
-        [this] { refresh(); });
-    retry->setObjectName(QStringLiteral("walker-retry"));
-    retry->setAccessibleName(QStringLiteral("Retry"));
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    return view;
 }
 
 QWidget* OnboardingWalkerPage::buildLoadingView()

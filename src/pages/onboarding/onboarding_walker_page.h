@@ -74,7 +74,6 @@ public:
 private:
     void navigateAfterFrame(const QString& route);
     void render();
-    [[nodiscard]] QWidget* buildErrorView();
     [[nodiscard]] QWidget* buildLoadingView();
     [[nodiscard]] QWidget* buildBeatView();
     [[nodiscard]] QWidget* buildBanner();

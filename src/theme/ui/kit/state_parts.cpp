@@ -299,6 +299,7 @@ QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style)
 
 StateCard::StateCard(const StateCardContent& content, const StateCardStyle& style, QWidget* parent)
     : QWidget(parent)
+    , m_style(&style)
 {
     setObjectName(QStringLiteral("StateCard"));
     QWidget* body = this;
@@ -311,10 +312,9 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         }
     }
     auto* layout = new QVBoxLayout(body);
-    const QMarginsF& m = style.margins;
-    layout->setContentsMargins(qRound(m.left()), qRound(m.top()), qRound(m.right()),
-                               qRound(m.bottom()));
-    layout->setSpacing(qRound(style.spacing));
+    m_column = layout;
+    applyMetrics();
+    const Qt::Alignment sideways = style.leftAligned ? Qt::AlignLeft : Qt::AlignHCenter;
     if (!style.carded && style.topStretch > 0) {
         layout->addStretch(style.topStretch);
     }
@@ -326,42 +326,55 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
                                                return AppTheme::withOpacity(
                                                    roleColor(AppTheme::tokens(w), role), opacity);
                                            }),
-                          0, Qt::AlignHCenter);
+                          0, sideways);
     }
-    const auto addText = [layout](const QString& text, const TextStyle& textStyle, ColorRole role,
-                                  const char* name) {
+    const auto addText = [layout, &style](const QString& text, const TextStyle& textStyle,
+                                          ColorRole role, const QString& name) {
         auto* label = new StyledTextLabel(text, textStyle, [role](const QWidget* w) {
             return roleColor(AppTheme::tokens(w), role);
         });
-        label->setObjectName(QString::fromLatin1(name));
-        label->setAlignment(Qt::AlignHCenter);
+        label->setObjectName(name);
+        if (!style.leftAligned) {
+            label->setAlignment(Qt::AlignHCenter);
+        }
         label->setWordWrap(true);
         layout->addWidget(label);
     };
+    const auto named = [](const QString& name, const char* fallback) {
+        return name.isEmpty() ? QString::fromLatin1(fallback) : name;
+    };
     if (!content.title.isEmpty()) {
-        addText(content.title, style.titleStyle, style.title, "stateCardTitle");
+        addText(content.title, style.titleStyle, style.title, QStringLiteral("stateCardTitle"));
     }
     if (!content.message.isEmpty()) {
-        addText(content.message, style.messageStyle, style.message, "stateCardMessage");
+        addText(content.message, style.messageStyle, style.message,
+                named(content.messageName, "stateCardMessage"));
     }
     if (!content.actionLabel.isEmpty() && content.action) {
         QWidget* button = nullptr;
         if (style.textAction) {
+            const bool legible = style.legibleAction;
             button = new TextActionButton(
-                content.actionLabel, TextStyles::actionLabel,
-                [](const QWidget* w) { return AppTheme::tokens(w).accent; }, content.action);
+                content.actionLabel, style.actionStyle,
+                [legible](const QWidget* w) {
+                    const QColor accent = AppTheme::tokens(w).accent;
+                    return legible ? AppTheme::accentText(w, accent) : accent;
+                },
+                content.action);
         } else {
             button = new PrimaryButton(content.actionLabel, content.action);
         }
         button->setAccessibleName(content.actionLabel);
-        button->setObjectName(QStringLiteral("stateCardAction"));
-        layout->addWidget(button, 0, Qt::AlignHCenter);
+        button->setObjectName(named(content.actionName, "stateCardAction"));
+        layout->addWidget(button, 0, sideways);
         m_action = button;
     }
     if (!content.buttons.isEmpty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addStretch(1);
+        if (!style.leftAligned) {
+            row->addStretch(1);
+        }
         for (QWidget* button : content.buttons) {
             row->addWidget(button);
         }
@@ -405,4 +418,24 @@ errorStateCard(StateCardContent content, const StateCardStyle& style, QString ob
         card->setObjectName(objectName);
         return card;
     };
+}
+
+void StateCard::applyMetrics()
+{
+    const auto length = [this](double logical) {
+        return m_style->followsZoom ? ZoomScope::pxi(this, logical) : qRound(logical);
+    };
+    const QMarginsF& m = m_style->margins;
+    m_column->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
+                                 length(m.bottom()));
+    m_column->setSpacing(length(m_style->spacing));
+}
+
+void StateCard::changeEvent(QEvent* event)
+{
+    if (m_style->followsZoom &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange)) {
+        applyMetrics();
+    }
+    QWidget::changeEvent(event);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QVariantAnimation;
+class QBoxLayout;
 
 // The parts of a page's phases, each drawn from a style record of control_styles.h: the
 // skeleton placeholder of the loading phase and the state card of the error and empty phases.
@@ -202,14 +203,19 @@ struct StateCardContent {
     QString actionLabel;
     // May rebuild (and delete) the card.
     std::function<void()> action;
-    // Buttons the page built itself (taken over), side by side in a centred row after the
-    // action.
+    // Buttons the page built itself (taken over), side by side in a row after the action,
+    // centred or, in a left-aligned card, at the left.
     QList<QWidget*> buttons;
+    // The object names of the message and the action button, where a page's tests and focus
+    // know them by other names (empty: "stateCardMessage", "stateCardAction").
+    QString messageName;
+    QString actionName;
 };
 
-// The error or empty card of a page's body: icon, title, message and action top-down, centred;
-// carded styles stand them in the design system's card (see StateCardStyle). The action button
-// is named "stateCardAction" for tests and focus; its accessible name is its label.
+// The error or empty card of a page's body: icon, title, message and action top-down, centred
+// or at the left; carded styles stand them in the design system's card (see StateCardStyle).
+// The action button is named "stateCardAction" for tests and focus unless the content names it;
+// its accessible name is its label.
 class StateCard final : public QWidget {
     Q_OBJECT
 public:
@@ -219,7 +225,15 @@ public:
     // The action button; null without one.
     [[nodiscard]] QWidget* actionButton() const { return m_action; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The content's margins and spacing, at the zoom when the style follows it.
+    void applyMetrics();
+
+    const StateCardStyle* m_style;
+    QBoxLayout* m_column = nullptr;
     QWidget* m_action = nullptr;
 };
 
