@@ -3,6 +3,7 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +65,88 @@ private Q_SLOTS:
         states.showEmpty();
         QVERIFY(states.errorMessage().isEmpty());
         QCOMPARE(states.phase(), PageStates::Phase::empty);
+    }
+
+    void focusOnThePhaseItselfStaysInThePage_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("built anew") << false;
+        QTest::newRow("kept") << true;
+    }
+    void focusOnThePhaseItselfStaysInThePage()
+    {
+        // A phase that takes the focus itself (a list), with no name of its own.
+        QFETCH(bool, kept);
+        PageStates states({.content =
+                               [] {
+                                   auto* list = new QWidget;
+                                   list->setFocusPolicy(Qt::StrongFocus);
+                                   return list;
+                               },
+                           .keepContent = kept});
+        states.resize(400, 300);
+        states.show();
+        QVERIFY(QTest::qWaitForWindowActive(&states));
+        states.showContent();
+        QPointer<QWidget> list = states.current();
+        list->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), list.data());
+
+        states.showLoading();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&states));
+        states.showContent();
+        QCOMPARE(states.current() == list.data(), kept);
+    }
+
+    void keptPhaseLivesThroughOtherPhases_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::newRow("loading") << true;
+        QTest::newRow("empty") << false;
+    }
+    void keptPhaseLivesThroughOtherPhases()
+    {
+        QFETCH(bool, loading);
+        int builds = 0;
+        QPointer<QWidget> handed;
+        const PageStates::Build build = [&builds, &handed]() -> QWidget* {
+            // The first build hands over a widget made beforehand.
+            return ++builds == 1 ? handed.data() : new QWidget;
+        };
+        PageStates states({.loading = loading ? build : PageStates::Build(),
+                           .empty = loading ? PageStates::Build() : build,
+                           .content = [] { return new QWidget; },
+                           .keepLoading = loading,
+                           .keepEmpty = !loading});
+        handed = new QWidget(&states);
+        handed->hide();
+        states.resize(400, 300);
+        states.show();
+        const auto enter = [&states, loading] {
+            loading ? states.showLoading() : states.showEmpty();
+        };
+
+        enter();
+        QCOMPARE(states.current(), handed.data());
+        QVERIFY(handed->isVisible());
+        states.showContent();
+        states.showError(QStringLiteral("Not found"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Hidden while another phase shows, not deleted.
+        QVERIFY(handed);
+        QVERIFY(handed->isHidden());
+        enter();
+        QCOMPARE(states.current(), handed.data());
+        QVERIFY(handed->isVisible());
+        QCOMPARE(builds, 1);
+
+        if (!loading) {
+            // A changed text builds the empty phase anew; the kept one goes.
+            states.showEmpty(true);
+            QCOMPARE(builds, 2);
+            QVERIFY(states.current() != handed.data());
+            QTRY_VERIFY(!handed);
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -64,7 +65,9 @@ void PageStates::showLoading()
     if (m_phase == Phase::loading) {
         return;
     }
-    enter(Phase::loading, m_builders.loading ? m_builders.loading() : defaultLoading());
+    enter(Phase::loading, keptOrBuilt(Phase::loading, m_builders.keepLoading, false,
+                                      m_builders.loading ? m_builders.loading
+                                                         : Build(&PageStates::defaultLoading)));
 }
 
 void PageStates::showEmpty(bool rebuild)
@@ -72,8 +75,10 @@ void PageStates::showEmpty(bool rebuild)
     if (m_phase == Phase::empty && !rebuild) {
         return;
     }
-    enter(Phase::empty, m_builders.empty ? m_builders.empty()
-                                         : defaultEmpty(QStringLiteral("Nothing here yet.")));
+    const Build build =
+        m_builders.empty ? m_builders.empty
+                         : Build([] { return defaultEmpty(QStringLiteral("Nothing here yet.")); });
+    enter(Phase::empty, keptOrBuilt(Phase::empty, m_builders.keepEmpty, rebuild, build));
 }
 
 void PageStates::showError(const QString& message, std::function<void()> retry)
@@ -92,22 +97,34 @@ void PageStates::showContent(bool rebuild)
         return;
     }
     Q_ASSERT(m_builders.content);
-    if (m_builders.keepContent && m_kept && !rebuild) {
-        enter(Phase::content, m_kept);
-        return;
+    const Build build = m_builders.content ? m_builders.content : Build([] { return new QWidget; });
+    enter(Phase::content, keptOrBuilt(Phase::content, m_builders.keepContent, rebuild, build));
+}
+
+QWidget* PageStates::keptOrBuilt(Phase phase, bool keep, bool rebuild, const Build& build)
+{
+    QPointer<QWidget>& slot = m_kept.at(std::size_t(phase));
+    if (keep && slot && !rebuild) {
+        return slot;
     }
-    // A content built anew replaces the kept one: gone now unless it is shown (then entering the
+    // A widget built anew replaces the kept one: gone now unless it is shown (then entering the
     // new one removes it).
-    const QPointer<QWidget> stale = m_kept;
-    m_kept = nullptr;
+    const QPointer<QWidget> stale = slot;
+    slot = nullptr;
     if (stale && stale != m_current) {
         stale->deleteLater();
     }
-    QWidget* content = m_builders.content ? m_builders.content() : new QWidget;
-    if (m_builders.keepContent) {
-        m_kept = content;
+    QWidget* widget = build();
+    if (keep) {
+        slot = widget;
     }
-    enter(Phase::content, content);
+    return widget;
+}
+
+bool PageStates::isKept(const QWidget* widget) const
+{
+    return std::any_of(m_kept.begin(), m_kept.end(),
+                       [widget](const QPointer<QWidget>& kept) { return kept == widget; });
 }
 
 void PageStates::enter(Phase phase, QWidget* widget)
@@ -122,7 +139,7 @@ void PageStates::enter(Phase phase, QWidget* widget)
         // The old phase may hold the control whose press got here.
         m_current->hide();
         m_layout->removeWidget(m_current);
-        if (m_current != m_kept) {
+        if (!isKept(m_current)) {
             m_current->deleteLater();
         }
     }

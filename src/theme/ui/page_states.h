@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QVBoxLayout;
@@ -40,6 +41,11 @@ public:
         // content again shows it as it was (a page that fills its rows in place). Its builder may
         // hand over a widget made beforehand (a child of the host, hidden).
         bool keepContent = false;
+        // The loading and the empty phase kept the same way: built (or handed over) once, shown
+        // again as they were; showEmpty(true) builds the empty one anew. The error is built from
+        // its message each time.
+        bool keepLoading = false;
+        bool keepEmpty = false;
     };
 
     explicit PageStates(Builders builders, QWidget* parent = nullptr);
@@ -69,12 +75,16 @@ Q_SIGNALS:
 
 private:
     void enter(Phase phase, QWidget* widget);
+    // The phase's kept widget when it is kept and no rebuild is asked for, else one built anew
+    // (kept when `keep`; a kept one it replaces goes).
+    [[nodiscard]] QWidget* keptOrBuilt(Phase phase, bool keep, bool rebuild, const Build& build);
+    [[nodiscard]] bool isKept(const QWidget* widget) const;
 
     Builders m_builders;
     QVBoxLayout* m_layout = nullptr;
     QPointer<QWidget> m_current;
-    // The kept content (keepContent), while it lives.
-    QPointer<QWidget> m_kept;
+    // The kept widget of each phase (keepLoading, keepEmpty, keepContent), while it lives.
+    std::array<QPointer<QWidget>, 5> m_kept;
     Phase m_phase = Phase::none;
     QString m_errorMessage;
 };

@@ -29,8 +29,9 @@ PartFocus::PartFocus(const QWidget* part, const QWidget* host, Name name)
     m_keyboard = focused->window()->testAttribute(Qt::WA_KeyboardFocusChange);
     m_name = focused->objectName();
     if (name == Name::ownOrContainer) {
-        for (QWidget* named = focused->parentWidget(); m_name.isEmpty() && named != part;
-             named = named->parentWidget()) {
+        // The containers looked at lie inside the part: none when the part itself is focused.
+        for (QWidget* named = focused == part ? nullptr : focused->parentWidget();
+             named && m_name.isEmpty() && named != part; named = named->parentWidget()) {
             m_name = named->objectName();
             m_container = !m_name.isEmpty();
         }
