@@ -169,7 +169,8 @@ QCoro::Task<void> AppStartup::run()
     // The update checks start here but send nothing before the window's first frame: their
     // requests would load the TLS library, read its configuration and the system's
     // certificates and resolve the host on the way to a sign-in page that needs none of it.
-    const auto startUpdateChecks = [] {
+    const auto startUpdateChecks = [this] {
+        m_updateChecksStarted = true;
         AsyncErrors::detach(UpdateService::instance().checkForUpdate());
         AsyncErrors::detach(VideoToolsManager::checkForUpdate());
     };
@@ -319,7 +320,11 @@ void AppStartup::onLifecycleChanged(Qt::ApplicationState state)
         return;
     }
     AsyncErrors::detach(probeSecureStoreOnResume());
-    AsyncErrors::detach(UpdateService::instance().checkForUpdate());
+    // A window activated before its first frame (a slow start) is no return to the foreground:
+    // the start's own check follows that frame.
+    if (m_updateChecksStarted) {
+        AsyncErrors::detach(UpdateService::instance().checkForUpdate());
+    }
 }
 
 QCoro::Task<void> AppStartup::probeSecureStoreOnResume()

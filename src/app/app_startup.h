@@ -69,6 +69,9 @@ private:
     QPointer<MyApp> m_app;
     QPointer<QWidget> m_sessionWaitView;
     QTimer* m_sessionWait = nullptr;
+    // The start's update checks have begun (after the first frame): a return to the foreground
+    // before then leaves the network to them.
+    bool m_updateChecksStarted = false;
 };
 
 // The lifecycle state's text form, e.g. "AppLifecycleState.resumed".

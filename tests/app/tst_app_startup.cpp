@@ -105,6 +105,30 @@ private:
     int m_updateChecksBefore = -1;
 };
 
+// Reports the application active as the first window is shown, before it paints: what a window
+// manager does when a start is slow.
+class ActivateOnShow final : public QObject {
+public:
+    explicit ActivateOnShow(bool enabled)
+    {
+        if (enabled) {
+            qApp->installEventFilter(this);
+        }
+    }
+    ~ActivateOnShow() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        }
+        return false;
+    }
+};
+
 QCoro::Task<void> failLater()
 {
     co_await QCoro::sleepFor(1ms);
@@ -247,13 +271,17 @@ private Q_SLOTS:
     void updateCheckFollowsTheFirstFrame_data()
     {
         QTest::addColumn<bool>("shown");
-        QTest::newRow("window shown") << true;
-        QTest::newRow("window never shown") << false;
+        QTest::addColumn<bool>("activatedFirst");
+        QTest::newRow("window shown") << true << false;
+        QTest::newRow("window never shown") << false << false;
+        // A slow start: the window manager activates the window before it has painted.
+        QTest::newRow("window activated before its first frame") << true << true;
     }
 
     void updateCheckFollowsTheFirstFrame()
     {
         QFETCH(bool, shown);
+        QFETCH(bool, activatedFirst);
         AppStartup::Options options;
         if (!shown) {
             options.windowReportsReady = false;
@@ -262,6 +290,7 @@ private Q_SLOTS:
         AppStartup startup(options);
         const FirstPaintMark paint(startup.windowManager());
         const int before = UpdateService::instance().checksRun();
+        ActivateOnShow activate(activatedFirst);
         AsyncErrors::detach(startup.run());
         QTRY_VERIFY_WITH_TIMEOUT(UpdateService::instance().checksRun() > before, 5000);
         if (shown) {
@@ -316,8 +345,11 @@ private Q_SLOTS:
     {
         AppStartup startup;
         QSignalSpy started(&startup, &AppStartup::interfaceStarted);
+        const int atStart = UpdateService::instance().checksRun();
         AsyncErrors::detach(startup.run());
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 5000);
+        // Once the start's own check has gone, after the first frame.
+        QTRY_VERIFY_WITH_TIMEOUT(UpdateService::instance().checksRun() > atStart, 5000);
         const int checks = UpdateService::instance().checksRun();
 
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
