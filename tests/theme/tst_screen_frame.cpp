@@ -705,6 +705,31 @@ private Q_SLOTS:
         QCOMPARE(retries, 0);
     }
 
+    // A retrying error card says the failure as the page tells it and retries from its action.
+    void retryStateCardRetriesWithThePagesWords()
+    {
+        PageStates::Builders builders;
+        builders.error = retryStateCard(
+            {.icon = AppIcons::circleExclamationPoint, .actionLabel = QStringLiteral("Try Again")},
+            StateCardStyles::supporterError,
+            [](const QString& message) { return QStringLiteral("Told: ") + message; });
+        PageStates states(builders);
+        int retries = 0;
+        states.showError(QStringLiteral("upstream 502"), [&retries] { ++retries; });
+        auto* card = qobject_cast<StateCard*>(states.current());
+        QVERIFY(card);
+        auto* message = card->findChild<StyledTextLabel*>(QStringLiteral("stateCardMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->text(), QStringLiteral("Told: upstream 502"));
+        QVERIFY(card->actionButton());
+        states.resize(600, 400);
+        states.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&states));
+        QTest::mouseClick(card->actionButton(), Qt::LeftButton, {},
+                          card->actionButton()->rect().center());
+        QTRY_VERIFY(retries >= 1);
+    }
+
     void loadPhaseFollowsTheLoad_data()
     {
         QTest::addColumn<bool>("loading");

@@ -74,14 +74,9 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
                 return box;
             },
         .empty = [this] { return buildNoCard(); },
-        .error =
-            [](const QString& message, std::function<void()> retry) {
-                return new StateCard({.icon = AppIcons::circleExclamationPoint,
-                                      .message = SupporterRules::errorMessage(message),
-                                      .actionLabel = QStringLiteral("Try Again"),
-                                      .action = std::move(retry)},
-                                     StateCardStyles::supporterError);
-            },
+        .error = retryStateCard(
+            {.icon = AppIcons::circleExclamationPoint, .actionLabel = QStringLiteral("Try Again")},
+            StateCardStyles::supporterError, SupporterRules::errorMessage),
         .content = [this] { return buildCard(); },
     });
     // No card yet is the empty phase; the card is the content.

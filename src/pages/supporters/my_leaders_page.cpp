@@ -74,14 +74,9 @@ MyLeadersPage::MyLeadersPage(Environment environment, QWidget* parent)
                      column->addStretch(1);
                      return holder;
                  },
-             .error =
-                 [](const QString& message, std::function<void()> retry) {
-                     return new StateCard({.icon = AppIcons::circleExclamationPoint,
-                                           .message = SupporterRules::errorMessage(message),
-                                           .actionLabel = QStringLiteral("Try Again"),
-                                           .action = std::move(retry)},
-                                          StateCardStyles::supporterError);
-                 },
+             .error = retryStateCard({.icon = AppIcons::circleExclamationPoint,
+                                      .actionLabel = QStringLiteral("Try Again")},
+                                     StateCardStyles::supporterError, SupporterRules::errorMessage),
              .content = [this] { return buildList(); },
          },
          .onRefresh = PullToRefresh::whileAlive(loader, [loader] { return loader->load(); })});

@@ -111,14 +111,9 @@ MySupportersPageV2::MySupportersPageV2(std::unique_ptr<MySupportersController> c
                      column->addStretch(1);
                      return box;
                  },
-             .error =
-                 [](const QString& message, std::function<void()> retry) {
-                     return new StateCard({.icon = AppIcons::circleExclamationPoint,
-                                           .message = SupporterRules::errorMessage(message),
-                                           .actionLabel = QStringLiteral("Try Again"),
-                                           .action = std::move(retry)},
-                                          StateCardStyles::supporterError);
-                 },
+             .error = retryStateCard({.icon = AppIcons::circleExclamationPoint,
+                                      .actionLabel = QStringLiteral("Try Again")},
+                                     StateCardStyles::supporterError, SupporterRules::errorMessage),
              .content = [this] { return buildContent(); },
          },
          // A pull loads the supporters again from the first page.

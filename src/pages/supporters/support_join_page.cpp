@@ -38,14 +38,9 @@ SupportJoinPage::SupportJoinPage(Environment environment, QWidget* parent)
     m_controller->setParent(this);
     setObjectName(QStringLiteral("SupportJoinPage"));
     m_states = new PageStates({
-        .error =
-            [](const QString& message, std::function<void()> retry) {
-                return new StateCard({.icon = AppIcons::circleExclamationPoint,
-                                      .message = SupporterRules::errorMessage(message),
-                                      .actionLabel = QStringLiteral("Try Again"),
-                                      .action = std::move(retry)},
-                                     StateCardStyles::supporterError);
-            },
+        .error = retryStateCard(
+            {.icon = AppIcons::circleExclamationPoint, .actionLabel = QStringLiteral("Try Again")},
+            StateCardStyles::supporterError, SupporterRules::errorMessage),
         .content =
             [this] {
                 return m_controller->phase() == SupportJoinController::Phase::confirmed

@@ -420,6 +420,20 @@ errorStateCard(StateCardContent content, const StateCardStyle& style, QString ob
     };
 }
 
+std::function<QWidget*(const QString& message, std::function<void()> retry)>
+retryStateCard(StateCardContent content, const StateCardStyle& style,
+               std::function<QString(const QString&)> messageOf)
+{
+    const StateCardStyle* record = &style;
+    return [content = std::move(content), record, messageOf = std::move(messageOf)](
+               const QString& message, std::function<void()> retry) -> QWidget* {
+        StateCardContent shown = content;
+        shown.message = messageOf ? messageOf(message) : message;
+        shown.action = std::move(retry);
+        return new StateCard(shown, *record);
+    };
+}
+
 void StateCard::applyMetrics()
 {
     const auto length = [this](double logical) {

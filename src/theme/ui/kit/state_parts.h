@@ -242,3 +242,8 @@ private:
 // record of control_styles.h, which outlives every card.
 [[nodiscard]] std::function<QWidget*(const QString& message, std::function<void()> retry)>
 errorStateCard(StateCardContent content, const StateCardStyle& style, QString objectName);
+// The error phase as a state card of `style` with `content`, the failure's message (as
+// `messageOf` tells it, when given) and the page's retry as its action.
+[[nodiscard]] std::function<QWidget*(const QString& message, std::function<void()> retry)>
+retryStateCard(StateCardContent content, const StateCardStyle& style,
+               std::function<QString(const QString&)> messageOf = {});
