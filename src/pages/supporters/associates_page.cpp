@@ -408,15 +408,9 @@ void AssociatesPage::refreshBot()
 QCoro::Task<void> AssociatesPage::confirmRefresh()
 {
     QPointer self(this);
-    auto asking = showElegantConfirm(
-        this, QStringLiteral("Regenerate your Keld Card"), QStringLiteral("Yes. Generate New."),
-        {.body = QStringLiteral("This will make your current QR code link invalid. People with "
-                                "the old link won't be able to join. Are you sure that you want "
-                                "to continue?"),
-         .cancelLabel = QStringLiteral("No. Cancel."),
-         .destructive = true});
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true || !self->m_bot) {
+    auto asking = SupporterParts::confirmRegeneration(this);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed || !self->m_bot) {
         co_return;
     }
     auto generating = self->m_bot->generate();

@@ -9,7 +9,6 @@
 #include "theme/text_styles.h"
 #include "theme/ui/clean_button.h"
 #include "theme/ui/clean_container.h"
-#include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/line_icon_view.h"
@@ -166,15 +165,9 @@ QCoro::Task<void> MyKeldCardPage::confirmRegenerate()
         co_return;
     }
     QPointer self(this);
-    auto asking = showElegantConfirm(
-        this, QStringLiteral("Regenerate your Keld Card"), QStringLiteral("Yes. Generate New."),
-        {.body = QStringLiteral("This will make your current QR code link invalid. People with "
-                                "the old link won't be able to join. Are you sure that you want "
-                                "to continue?"),
-         .cancelLabel = QStringLiteral("No. Cancel."),
-         .destructive = true});
-    const std::optional<bool> answer = co_await std::move(asking);
-    if (!self || answer != true) {
+    auto asking = SupporterParts::confirmRegeneration(this);
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed) {
         co_return;
     }
     auto generating = self->m_controller->generate();

@@ -5,6 +5,7 @@
 #include "theme/supporter_colours.h"
 #include "theme/text_styles.h"
 #include "theme/ui/clean_container.h"
+#include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -174,6 +175,19 @@ void toast(QWidget* page, ToastVariant variant, const QString& title, const QStr
     if (ContextUtils::isStillShown(page)) {
         showToast(page, title, message, variant);
     }
+}
+
+QCoro::Task<bool> confirmRegeneration(QWidget* page)
+{
+    auto asking = showElegantConfirm(
+        page, QStringLiteral("Regenerate your Keld Card"), QStringLiteral("Yes. Generate New."),
+        {.body = QStringLiteral("This will make your current QR code link invalid. People with "
+                                "the old link won't be able to join. Are you sure that you want "
+                                "to continue?"),
+         .cancelLabel = QStringLiteral("No. Cancel."),
+         .destructive = true});
+    const std::optional<bool> answer = co_await std::move(asking);
+    co_return answer == true;
 }
 
 } // namespace SupporterParts

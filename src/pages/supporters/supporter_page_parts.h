@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <qcorotask.h>
+
 #include <functional>
 #include <optional>
 
@@ -58,5 +60,9 @@ QWidget* fullWidth(QWidget* button);
 
 // A toast on `page` while it is still shown.
 void toast(QWidget* page, ToastVariant variant, const QString& title, const QString& message);
+
+// Asks whether to make the Keld Card anew (its QR link stops working), destructive; true once
+// the user confirms.
+[[nodiscard]] QCoro::Task<bool> confirmRegeneration(QWidget* page);
 
 } // namespace SupporterParts
