@@ -237,6 +237,11 @@ struct SkeletonStyle {
 //
 // A `leftAligned` card stands its icon, texts and action at the left edge instead of centred.
 // With `followsZoom` its margins and spacing follow the zoom around it.
+//
+// A card with a `panelFill` (and not carded) stands its content in a flat box of its own instead
+// of the design system's card: that fill, corners of `panelRadius`, a 1-wide edge in
+// `panelBorder` (none: no edge), no shadow; `margins` pad the content inside the box, with the
+// zoom.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -258,6 +263,9 @@ struct StateCardStyle {
     bool legibleAction = false;
     bool leftAligned = false;
     bool followsZoom = false;
+    ColorRole panelFill = nullptr;
+    ColorRole panelBorder = nullptr;
+    double panelRadius = 8;
 };
 
 namespace SkeletonStyles {
@@ -489,6 +497,59 @@ inline constexpr StateCardStyle stalledStep{.icon = &KeldTokens::txtTertiary,
                                             .actionStyle = TextStyles::labelLarge.withWeight(600),
                                             .legibleAction = true,
                                             .followsZoom = true};
+// The failed load of a live feed: its message in card text over a "Try again" link in strong
+// accent, 8 apart at the left of a flat box (the card's fill, the light edge, corners of 8)
+// padded by 16, at the top of the body.
+inline constexpr StateCardStyle feedPanelError{.icon = &KeldTokens::txtTertiary,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtPrimary,
+                                               .messageStyle = TextStyles::cardText,
+                                               .margins = {16, 16, 16, 16},
+                                               .spacing = 8,
+                                               .topStretch = 0,
+                                               .bottomStretch = 0,
+                                               .textAction = true,
+                                               .actionStyle = TextStyles::labelStrong,
+                                               .leftAligned = true,
+                                               .panelFill = &KeldTokens::bgCard,
+                                               .panelBorder = &KeldTokens::borderLight};
+// A compiled report that could not be shown: the danger mark (40) over a row heading and the
+// failure in card text, 12 apart, centred in the middle of the body.
+inline constexpr StateCardStyle reportLoadError{.icon = &KeldTokens::statusDanger,
+                                                .iconSize = 40,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::rowHeading,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::cardText,
+                                                .margins = {24, 48, 24, 48},
+                                                .spacing = 12,
+                                                .topStretch = 1,
+                                                .bottomStretch = 1};
+// A thread the service no longer keeps: the secondary mail mark (48) over a card heading and the
+// message in card text, 16 apart, in the middle of the body.
+inline constexpr StateCardStyle threadGone{.icon = &KeldTokens::txtSecondary,
+                                           .iconSize = 48,
+                                           .title = &KeldTokens::txtPrimary,
+                                           .titleStyle = TextStyles::cardHeading,
+                                           .message = &KeldTokens::txtSecondary,
+                                           .messageStyle = TextStyles::cardText,
+                                           .margins = {0, 0, 0, 0},
+                                           .spacing = 16,
+                                           .topStretch = 1,
+                                           .bottomStretch = 1};
+// The failed load of an inbox's accounts: the secondary warning mark (32) over the message in
+// card text and a "Retry" button, 4 apart, in the middle of the body.
+inline constexpr StateCardStyle inboxLoadError{.icon = &KeldTokens::txtSecondary,
+                                               .iconSize = 32,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtSecondary,
+                                               .messageStyle = TextStyles::cardText,
+                                               .margins = {0, 0, 0, 0},
+                                               .spacing = 4,
+                                               .topStretch = 1,
+                                               .bottomStretch = 1};
 } // namespace StateCardStyles
 
 namespace CardStyles {

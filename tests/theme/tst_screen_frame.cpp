@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,6 +296,106 @@ private Q_SLOTS:
             page.height() - shown.bottom() < 40,
             qPrintable(
                 QStringLiteral("body ends at %1 of %2").arg(shown.bottom()).arg(page.height())));
+    }
+
+    // States that scroll as one in a view of the body's own stand inside the page's margins: at
+    // the top at their own height with room under them, or as high as the view; a phase taller
+    // than the view scrolls in it.
+    void scrolledStatesStandInTheirMargins_data()
+    {
+        QTest::addColumn<bool>("fill");
+        QTest::newRow("at their own height") << false;
+        QTest::newRow("as high as the view") << true;
+    }
+    void scrolledStatesStandInTheirMargins()
+    {
+        QFETCH(bool, fill);
+        QWidget page;
+        QPointer<QWidget> tall;
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Mentions"),
+                    .states = {.loading = [] { return new QLabel(QStringLiteral("Loading")); },
+                               .content =
+                                   [&tall] {
+                                       tall = new QWidget;
+                                       tall->setMinimumHeight(2000);
+                                       return tall.data();
+                                   }},
+                    .scrolledStates = ScreenFrame::Params::ScrolledStates{{16, 12, 16, 24}, fill}});
+        frame->states()->showLoading();
+        page.resize(420, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QApplication::processEvents();
+        ListHost* host = frame->listHost();
+        auto* scroll =
+            qobject_cast<QScrollArea*>(host->parentWidget()->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QVERIFY(frame->scaffold()->isAncestorOf(scroll));
+        QWidget* viewport = scroll->viewport();
+        const QRect shown(host->mapTo(viewport, QPoint(0, 0)), host->size());
+        QCOMPARE(shown.topLeft(), QPoint(16, 12));
+        QCOMPARE(shown.width(), viewport->width() - 32);
+        if (fill) {
+            QCOMPARE(shown.bottom(), viewport->height() - 24 - 1);
+        } else {
+            QCOMPARE(shown.height(), host->sizeHint().height());
+            QVERIFY(shown.bottom() < viewport->height() - 200);
+        }
+        frame->states()->showContent();
+        QApplication::processEvents();
+        QVERIFY(tall && tall->isVisible());
+        QVERIFY(scroll->verticalScrollBar()->maximum() >= 2000 + 36 - viewport->height());
+    }
+
+    // A page whose set of actions follows its data replaces them on the frame it has: the bar
+    // is built anew from them around the same states, after the frame's own refresh action.
+    void actionsReplacedOnTheFrame()
+    {
+        QWidget page;
+        QStringList pressed;
+        const auto action = [&pressed](const QString& name) {
+            return ScreenAction{.icon = AppIcons::refreshCw,
+                                .accessibleName = name,
+                                .onPressed = [&pressed, name] { pressed.append(name); },
+                                .objectName = name};
+        };
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Dossier"),
+                    .actions = {action(QStringLiteral("reload"))},
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One row")); }},
+                    .onRefresh = []() -> QCoro::Task<void> { co_return; },
+                    .refreshAction = true});
+        frame->states()->showContent();
+        page.resize(420, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        AppScaffold* scaffold = frame->scaffold();
+        QWidget* shown = frame->states()->current();
+        const auto names = [frame] {
+            QStringList list;
+            for (TopBarIconButton* button : frame->actionButtons()) {
+                list.append(button->objectName());
+            }
+            return list;
+        };
+        QCOMPARE(names(), (QStringList{QStringLiteral("screenRefresh"), QStringLiteral("reload")}));
+        frame->setActions({action(QStringLiteral("download")), action(QStringLiteral("reload"))});
+        QApplication::processEvents();
+        QCOMPARE(frame->scaffold(), scaffold);
+        QCOMPARE(frame->states()->current(), shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(scaffold->params().actions.size(), 3);
+        QCOMPARE(names(), (QStringList{QStringLiteral("screenRefresh"), QStringLiteral("download"),
+                                       QStringLiteral("reload")}));
+        for (TopBarIconButton* button : frame->actionButtons()) {
+            QVERIFY(button->isVisible());
+        }
+        frame->actionButtons().at(1)->click();
+        QCOMPARE(pressed, QStringList{QStringLiteral("download")});
+        frame->setActions({action(QStringLiteral("reload"))});
+        QApplication::processEvents();
+        QCOMPARE(names(), (QStringList{QStringLiteral("screenRefresh"), QStringLiteral("reload")}));
     }
 
     void actionsRunWithThePageAsContext()
@@ -807,6 +908,47 @@ private Q_SLOTS:
             }
         }
         return -1;
+    }
+
+    // A panel card stands its content at the left of a flat box of its own: the style's fill
+    // inside, its edge around, the body's ground outside, and no shadow under it.
+    void panelStateCardStandsInAFlatBox()
+    {
+        const StateCardStyle& style = StateCardStyles::feedPanelError;
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(20, 20, 20, 20);
+        auto* card = new StateCard({.message = QStringLiteral("I couldn't load your mentions."),
+                                    .actionLabel = QStringLiteral("Try again"),
+                                    .action = [] {},
+                                    .actionName = QStringLiteral("mentionsRetry")},
+                                   style);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(600, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(card->findChild<QWidget*>(QStringLiteral("mentionsRetry")));
+        const QColor ground(Qt::magenta);
+        const QImage painted = PaintedInk::painted(&host, ground);
+        const QRect box(card->mapTo(&host, QPoint(0, 0)), card->size());
+        const KeldTokens& tokens = AppTheme::tokens(card);
+        QCOMPARE(painted.pixelColor(box.left() + 6, box.center().y()).rgb(), tokens.bgCard.rgb());
+        const QColor edge = painted.pixelColor(box.left(), box.center().y());
+        QVERIFY2(std::abs(edge.red() - tokens.borderLight.red()) < 24 &&
+                     std::abs(edge.green() - tokens.borderLight.green()) < 24 &&
+                     std::abs(edge.blue() - tokens.borderLight.blue()) < 24,
+                 qPrintable(edge.name()));
+        // No shadow: the ground just under the box is bare.
+        QCOMPARE(painted.pixelColor(box.center().x(), box.bottom() + 3).rgb(), ground.rgb());
+        // The message and the link stand at the left, inside the padding.
+        auto* message = card->findChild<QWidget*>(QStringLiteral("stateCardMessage"));
+        QVERIFY(message);
+        const QRect text(message->mapTo(&host, QPoint(0, 0)), message->size());
+        const int ink = leftmostInk(painted, text, tokens.bgCard);
+        QVERIFY(ink >= 0 && ink - text.left() < 4);
+        QCOMPARE(text.left() - box.left(), 16);
+        QCOMPARE(card->actionButton()->mapTo(&host, QPoint(0, 0)).x() - box.left(), 16);
     }
 
     void stateCardStandsCentredOrAtTheLeft_data()

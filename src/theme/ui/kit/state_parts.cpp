@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/motion.h"
 #include "theme/text_styles.h"
+#include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_loader.h"
@@ -311,7 +312,31 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
             card->setMaximumWidth(qRound(style.cardMaxWidth));
         }
     }
-    auto* layout = new QVBoxLayout(body);
+    QBoxLayout* layout = nullptr;
+    if (!style.carded && style.panelFill) {
+        const StateCardStyle* record = &style;
+        auto* panel =
+            new DecoratedTapSurface(Qt::Vertical, style.margins, [record](const QWidget* context) {
+                const KeldTokens& tokens = AppTheme::tokens(context);
+                BoxDecoration d;
+                d.radius = CornerRadii::all(record->panelRadius);
+                d.fill = roleColor(tokens, record->panelFill);
+                if (record->panelBorder) {
+                    d.borderColor = roleColor(tokens, record->panelBorder);
+                    d.borderWidth = 1;
+                }
+                return d;
+            });
+        panel->setObjectName(QStringLiteral("stateCardPanel"));
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        outer->addWidget(panel);
+        layout = panel->box();
+        m_panel = true;
+    } else {
+        layout = new QVBoxLayout(body);
+    }
     m_column = layout;
     applyMetrics();
     const Qt::Alignment sideways = style.leftAligned ? Qt::AlignLeft : Qt::AlignHCenter;
@@ -439,9 +464,12 @@ void StateCard::applyMetrics()
     const auto length = [this](double logical) {
         return m_style->followsZoom ? ZoomScope::pxi(this, logical) : qRound(logical);
     };
-    const QMarginsF& m = m_style->margins;
-    m_column->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
-                                 length(m.bottom()));
+    // A panel pads its content itself, with the zoom.
+    if (!m_panel) {
+        const QMarginsF& m = m_style->margins;
+        m_column->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
+                                     length(m.bottom()));
+    }
     m_column->setSpacing(length(m_style->spacing));
 }
 

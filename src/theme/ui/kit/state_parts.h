@@ -213,7 +213,8 @@ struct StateCardContent {
 };
 
 // The error or empty card of a page's body: icon, title, message and action top-down, centred
-// or at the left; carded styles stand them in the design system's card (see StateCardStyle).
+// or at the left; carded styles stand them in the design system's card, panel styles in a flat
+// box of their own (see StateCardStyle).
 // The action button is named "stateCardAction" for tests and focus unless the content names it;
 // its accessible name is its label.
 class StateCard final : public QWidget {
@@ -235,6 +236,7 @@ private:
     const StateCardStyle* m_style;
     QBoxLayout* m_column = nullptr;
     QWidget* m_action = nullptr;
+    bool m_panel = false;
 };
 
 // The error phase of a page's body as a state card of `style` that says `content` with the

@@ -408,6 +408,12 @@ void AppScaffold::setShowBack(bool showBack)
     rebuild();
 }
 
+void AppScaffold::setActions(QList<PageChrome::ActionFactory> actions)
+{
+    m_params.actions = std::move(actions);
+    rebuild();
+}
+
 PageIntroCard* AppScaffold::introCard() const
 {
     return m_expanded ? m_intro.data() : nullptr;

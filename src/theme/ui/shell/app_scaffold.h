@@ -84,6 +84,9 @@ public:
     // Shows the back control in place of the menu (or the menu again): the bars are built anew
     // around the same body, intro card and floating button.
     void setShowBack(bool showBack);
+    // New actions for the bars, built anew around the same body, intro card and floating
+    // button, as setShowBack() does.
+    void setActions(QList<PageChrome::ActionFactory> actions);
     [[nodiscard]] bool isExpandedLayout() const { return m_expanded; }
     [[nodiscard]] QWidget* body() const { return m_body; }
     // The inline card (expanded layout only), else null.

@@ -5,6 +5,7 @@
 #include "theme/ui/top_bar_icon_button.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 ScreenFrame::ScreenFrame(QWidget* page, const QList<ScreenAction>& actions)
@@ -29,10 +30,26 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
                                       .onPressed = [list] { list->refresh(); },
                                       .enabled = [list] { return !list->isRefreshing(); },
                                       .objectName = QStringLiteral("screenRefresh")});
+            frame->m_refreshLeads = true;
             connect(list, &ListHost::refreshingChanged, frame, &ScreenFrame::refreshActions);
         }
     }
     QWidget* body = frame->m_list;
+    if (params.scrolledStates) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(params.scrolledStates->margins);
+        column->setSpacing(0);
+        column->addWidget(frame->m_list, params.scrolledStates->fill ? 1 : 0);
+        if (!params.scrolledStates->fill) {
+            column->addStretch(1);
+        }
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        body = scroll;
+    }
     if (params.header) {
         body = new QWidget;
         auto* column = new QVBoxLayout(body);
@@ -55,6 +72,7 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
     for (int i = 0; i < frame->m_actions.size(); ++i) {
         scaffold.actions.append(frame->factoryFor(i));
     }
+    frame->m_extraActions = params.extraActions;
     scaffold.actions.append(params.extraActions);
     scaffold.showBack = params.showBack;
     scaffold.onBack = std::move(params.onBack);
@@ -74,6 +92,10 @@ PageChrome::ActionFactory ScreenFrame::factoryFor(int index)
     const QPointer<ScreenFrame> frame(this);
     return [frame, index](QWidget* parent) -> QWidget* {
         if (!frame) {
+            return nullptr;
+        }
+        // A bar built from the actions before setActions() replaced them.
+        if (index >= frame->m_actions.size()) {
             return nullptr;
         }
         const ScreenAction& action = frame->m_actions.at(index);
@@ -114,6 +136,21 @@ void ScreenFrame::setTitle(const QString& title)
 void ScreenFrame::setShowBack(bool showBack)
 {
     m_scaffold->setShowBack(showBack);
+}
+
+void ScreenFrame::setActions(QList<ScreenAction> actions)
+{
+    if (m_refreshLeads) {
+        actions.prepend(m_actions.first());
+    }
+    m_actions = std::move(actions);
+    m_buttons.clear();
+    QList<PageChrome::ActionFactory> factories;
+    for (int i = 0; i < m_actions.size(); ++i) {
+        factories.append(factoryFor(i));
+    }
+    factories.append(m_extraActions);
+    m_scaffold->setActions(std::move(factories));
 }
 
 void ScreenFrame::refresh()

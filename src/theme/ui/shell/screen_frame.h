@@ -8,6 +8,7 @@
 #include "theme/ui/shell/page_intro_card.h"
 
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -75,6 +76,15 @@ public:
         // it is.
         std::function<QWidget*(QWidget* body)> wrapBody = {};
         PageStates::Builders states = {};
+        // The states in a scroll view of the body's own (inside the centred band, its bar at the
+        // band's edge), `margins` around them (device pixels, as the page's own column had
+        // them); at the top at their own height with room under them, or with `fill` as high
+        // as the view. None for the states as the body itself.
+        struct ScrolledStates {
+            QMargins margins;
+            bool fill = false;
+        };
+        std::optional<ScrolledStates> scrolledStates = {};
         // The page's refresh: pull to refresh over every phase; none for a page without one.
         PullToRefresh::Action onRefresh = {};
         // With onRefresh: a "Refresh" button leads the top bar's actions, disabled while a
@@ -101,6 +111,9 @@ public:
     void setTitle(const QString& title);
     // Shows or hides the back control (a page whose back belongs to one of its phases).
     void setShowBack(bool showBack);
+    // Replaces the top bar's actions (a page whose set of actions follows its data): the bars
+    // are built anew around the same body; the frame's own refresh action stays first.
+    void setActions(QList<ScreenAction> actions);
     // Shows the phase the bound source gives and updates the actions' enabled states.
     void refresh();
     // Updates the actions' enabled and visible states only.
@@ -119,6 +132,8 @@ private:
 
     QWidget* m_page;
     QList<ScreenAction> m_actions;
+    QList<PageChrome::ActionFactory> m_extraActions;
+    bool m_refreshLeads = false;
     struct Built {
         QPointer<TopBarIconButton> button;
         int action = 0;
