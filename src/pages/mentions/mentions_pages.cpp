@@ -10,16 +10,15 @@
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "state/active_screen_context.h"
 #include "state/mentions_report_builders.h"
 #include "utils/async_errors.h"
@@ -115,15 +114,15 @@ MentionsReportBody::Environment bodyEnvironment(std::function<bool(const QUrl&)>
     return env;
 }
 
-// A dossier that could not be shown: the icon, "Could not load dossier" and `text`.
+// A dossier that could not be shown: the mark, "Could not load dossier" and `text`.
 QWidget* errorState(const QString& text)
 {
-    auto* icon = new LineIconView(AppIcons::circleExclamationPoint, 40, errorRed);
-    auto* heading = centred(u"Could not load dossier"_s, TextStyles::rowHeading, primary);
-    auto* detail = centred(text, TextStyles::cardText, secondary);
-    auto* box = centredColumn({icon, heading, detail});
-    box->setObjectName(u"dossierError"_s);
-    return box;
+    auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                .title = u"Could not load dossier"_s,
+                                .message = text},
+                               StateCardStyles::reportLoadError);
+    card->setObjectName(u"dossierError"_s);
+    return card;
 }
 
 QString textOf(const JsonObject& data, const char* key)
@@ -142,27 +141,44 @@ MentionsCurrentPage::MentionsCurrentPage(Environment environment, QWidget* paren
     , m_env(std::move(environment))
     , m_controller(std::move(m_env.controller))
 {
-    using namespace MentionsPagesParts;
     setObjectName(u"mentions-current-page"_s);
     if (!m_controller) {
         m_controller = std::make_unique<MentionsCurrentController>(nullptr);
     }
-    auto* content = new QWidget;
-    auto* states = new QVBoxLayout(content);
-    states->setContentsMargins(16, 12, 16, 24);
-    states->setSpacing(12);
-    m_states = new PageStates({
-        .loading = [this] { return buildLoading(); },
-        .error = [this](const QString&,
-                        std::function<void()> retry) { return buildErrorCard(std::move(retry)); },
-        .content = [this] { return buildContent(); },
-    });
-    states->addWidget(m_states);
-    states->addStretch(1);
-    m_phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
-    m_phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    // A failure shows the fixed words, never the failure's own text.
+    auto errorCard =
+        retryStateCard({.actionLabel = u"Try again"_s, .actionName = u"mentionsRetry"_s},
+                       StateCardStyles::feedPanelError,
+                       [](const QString&) { return u"I couldn't load your mentions."_s; });
+    m_frame = ScreenFrame::install(
+        this, {.title = u"Mentions of you"_s,
+               .showBack = true,
+               .maxContentWidth = 820,
+               .states = {.loading =
+                              [] {
+                                  auto* list = new QWidget;
+                                  list->setObjectName(u"mentionsLoading"_s);
+                                  auto* rows = new QVBoxLayout(list);
+                                  rows->setContentsMargins(0, 0, 0, 0);
+                                  for (int i = 0; i < 5; ++i) {
+                                      rows->addWidget(
+                                          new ShimmerListItem(88, QMarginsF(0, 6, 0, 6), false, 3));
+                                  }
+                                  return list;
+                              },
+                          .error =
+                              [errorCard](const QString& message, std::function<void()> retry) {
+                                  QWidget* card = errorCard(message, std::move(retry));
+                                  card->setObjectName(u"mentionsError"_s);
+                                  return card;
+                              },
+                          .content = [this] { return buildContent(); }},
+               .scrolledStates = ScreenFrame::Params::ScrolledStates{{16, 12, 16, 24}}});
+    PhaseSource phases;
+    phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    phases.errorText = [this] { return m_controller->error().value_or(QString()); };
     // Reloading replaces the card and its button with it: start it after the tap.
-    m_phases.retry = [self = QPointer<MentionsCurrentPage>(this)] {
+    phases.retry = [self = QPointer<MentionsCurrentPage>(this)] {
         QMetaObject::invokeMethod(
             self,
             [self] {
@@ -173,23 +189,16 @@ MentionsCurrentPage::MentionsCurrentPage(Environment environment, QWidget* paren
             Qt::QueuedConnection);
     };
     // The mentions show the answer of the last load.
-    m_phases.rebuildContent = true;
-
-    AppScaffold::Params params;
-    params.title = u"Mentions of you"_s;
-    params.body = scroller(content);
-    params.showBack = true;
-    params.maxContentWidth = 820;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppScaffold(std::move(params)));
-    connect(m_controller.get(), &MentionsCurrentController::changed, this,
-            &MentionsCurrentPage::refresh);
-    refresh();
+    phases.rebuildContent = true;
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(reload());
 }
 
-MentionsCurrentPage::~MentionsCurrentPage() = default;
+MentionsCurrentPage::~MentionsCurrentPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 bool MentionsCurrentPage::isLoading() const
 {
@@ -209,46 +218,6 @@ const std::optional<JsonObject>& MentionsCurrentPage::data() const
 QCoro::Task<void> MentionsCurrentPage::reload()
 {
     return m_controller->load();
-}
-
-void MentionsCurrentPage::refresh()
-{
-    applyPhase(m_states, m_phases);
-}
-
-QWidget* MentionsCurrentPage::buildLoading() const
-{
-    auto* list = new QWidget;
-    list->setObjectName(u"mentionsLoading"_s);
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 5; ++i) {
-        rows->addWidget(new ShimmerListItem(88, QMarginsF(0, 6, 0, 6), false, 3));
-    }
-    return list;
-}
-
-QWidget* MentionsCurrentPage::buildErrorCard(std::function<void()> retry) const
-{
-    using namespace MentionsPagesParts;
-    auto* card = new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 16, 16, 16),
-                                         [](const QWidget* context) {
-                                             BoxDecoration d;
-                                             d.radius = CornerRadii::all(8);
-                                             d.fill = AppTheme::bgCard(context);
-                                             d.borderColor = AppTheme::bdrLight(context);
-                                             d.borderWidth = 1;
-                                             return d;
-                                         });
-    card->setObjectName(u"mentionsError"_s);
-    card->box()->setSpacing(8);
-    card->box()->addWidget(
-        new StyledTextLabel(u"I couldn't load your mentions."_s, TextStyles::cardText, primary));
-    auto* button =
-        new TextActionButton(u"Try again"_s, TextStyles::labelStrong, accent, std::move(retry));
-    button->setObjectName(u"mentionsRetry"_s);
-    card->box()->addWidget(button, 0, Qt::AlignLeft);
-    return card;
 }
 
 QWidget* MentionsCurrentPage::buildContent() const
@@ -282,40 +251,44 @@ MentionsDossierReportPage::MentionsDossierReportPage(Environment environment, QW
     if (!m_env.openExternal) {
         m_env.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
-    m_frameColumn = new QVBoxLayout(this);
-    m_frameColumn->setContentsMargins(0, 0, 0, 0);
-    m_content = new QWidget;
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(16, 12, 16, 24);
-    column->setSpacing(12);
-    m_states = new PageStates({
-        .loading =
-            [] {
-                auto* spinner = new IndeterminateSpinner(28, 3);
-                spinner->setObjectName(u"dossierLoading"_s);
-                return centredColumn({spinner});
-            },
-        .error = [](const QString& message,
-                    std::function<void()>) { return MentionsPagesParts::errorState(message); },
-        .content = [this] { return buildContent(); },
-    });
-    column->addWidget(m_states, 1);
-    m_phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
-    m_phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    m_frame = ScreenFrame::install(
+        this, {.title = title(),
+               .showBack = true,
+               .actions = frameActions(),
+               .states = {.loading =
+                              [] {
+                                  auto* spinner = new IndeterminateSpinner(28, 3);
+                                  spinner->setObjectName(u"dossierLoading"_s);
+                                  return centredColumn({spinner});
+                              },
+                          .error = [](const QString& message,
+                                      std::function<void()>) { return errorState(message); },
+                          .content = [this] { return buildContent(); }},
+               .scrolledStates = ScreenFrame::Params::ScrolledStates{{16, 12, 16, 24}, true}});
+    PhaseSource phases;
+    phases.phase = [this] { return pagePhaseOf(m_controller->phase()); };
+    phases.errorText = [this] { return m_controller->error().value_or(QString()); };
     // The report shows the answer of the last load.
-    m_phases.rebuildContent = true;
-    rebuildFrame();
-    connect(m_controller.get(), &MentionsReportController::changed, this,
-            &MentionsDossierReportPage::refresh);
-    refresh();
+    phases.rebuildContent = true;
+    // The title and the actions follow an answer; a load keeps the bar shown.
+    phases.changed = [this] {
+        if (m_controller->phase() != MentionsReportController::Phase::loading) {
+            followData();
+        }
+    };
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(reload());
 }
 
-MentionsDossierReportPage::~MentionsDossierReportPage() = default;
+MentionsDossierReportPage::~MentionsDossierReportPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 AppScaffold* MentionsDossierReportPage::scaffold() const
 {
-    return m_scaffold;
+    return m_frame->scaffold();
 }
 
 const QString& MentionsDossierReportPage::reportId() const
@@ -365,72 +338,34 @@ QString MentionsDossierReportPage::compilingStatus() const
     return status == u"PENDING"_s || status == u"PROCESSING"_s ? status : QString();
 }
 
-void MentionsDossierReportPage::rebuildFrame()
+QList<ScreenAction> MentionsDossierReportPage::frameActions()
 {
-    using namespace MentionsPagesParts;
-    const QString wantedTitle = title();
-    const bool wantedPdf = offersPdf();
-    if (m_scaffold && wantedTitle == m_frameTitle && wantedPdf == m_framePdf) {
-        return;
+    m_framePdf = offersPdf();
+    QList<ScreenAction> actions;
+    if (m_framePdf) {
+        actions.append({.icon = AppIcons::arrowDownToLine,
+                        .accessibleName = u"Download PDF"_s,
+                        .onPressed = [this] { AsyncErrors::detach(downloadPdf()); },
+                        .objectName = u"mentionsDownloadPdf"_s});
     }
-    m_frameTitle = wantedTitle;
-    m_framePdf = wantedPdf;
-    // The body outlives the frame it sits in: a new title or action set builds a new frame.
-    QScrollArea* scroll = nullptr;
-    if (m_scaffold) {
-        scroll = qobject_cast<QScrollArea*>(m_scaffold->body());
-        if (scroll) {
-            scroll->takeWidget();
-        }
-        delete m_scaffold;
+    actions.append({.icon = AppIcons::refreshCw,
+                    .accessibleName = u"Refresh"_s,
+                    .onPressed = [this] { AsyncErrors::detach(reload()); },
+                    .objectName = u"mentionsRefresh"_s});
+    return actions;
+}
+
+void MentionsDossierReportPage::followData()
+{
+    m_frame->setTitle(title());
+    if (offersPdf() != m_framePdf) {
+        m_frame->setActions(frameActions());
     }
-    QPointer<MentionsDossierReportPage> self(this);
-    AppScaffold::Params params;
-    params.title = wantedTitle;
-    params.body = scroller(m_content);
-    params.showBack = true;
-    if (wantedPdf) {
-        params.actions.append([self](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::arrowDownToLine, u"Download PDF"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->downloadPdf());
-                    }
-                },
-                parent);
-            button->setObjectName(u"mentionsDownloadPdf"_s);
-            return button;
-        });
-    }
-    params.actions.append([self](QWidget* parent) -> QWidget* {
-        auto* button = new TopBarIconButton(
-            AppIcons::refreshCw, u"Refresh"_s,
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->reload());
-                }
-            },
-            parent);
-        button->setObjectName(u"mentionsRefresh"_s);
-        return button;
-    });
-    m_scaffold = new AppScaffold(std::move(params));
-    m_frameColumn->addWidget(m_scaffold);
 }
 
 QCoro::Task<void> MentionsDossierReportPage::reload()
 {
     return m_controller->load();
-}
-
-void MentionsDossierReportPage::refresh()
-{
-    // The title and the actions follow an answer; a load keeps the frame shown.
-    if (m_controller->phase() != MentionsReportController::Phase::loading) {
-        rebuildFrame();
-    }
-    applyPhase(m_states, m_phases);
 }
 
 QCoro::Task<void> MentionsDossierReportPage::downloadPdf()

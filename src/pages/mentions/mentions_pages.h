@@ -4,7 +4,7 @@
 #include "state/mentions/mentions_current_controller.h"
 #include "state/mentions/mentions_report_controller.h"
 #include "state/mentions/mentions_request_controller.h"
-#include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/shell/screen_frame.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -19,7 +19,6 @@
 #include <optional>
 
 class AppScaffold;
-class PageStates;
 class QVBoxLayout;
 
 // Today's mentions of the user, live, with the assistant's running summary ("Mentions of you").
@@ -48,15 +47,11 @@ public:
     QCoro::Task<void> reload();
 
 private:
-    void refresh();
-    [[nodiscard]] QWidget* buildLoading() const;
-    [[nodiscard]] QWidget* buildErrorCard(std::function<void()> retry) const;
     [[nodiscard]] QWidget* buildContent() const;
 
     Environment m_env;
     std::unique_ptr<MentionsCurrentController> m_controller;
-    PageStates* m_states = nullptr;
-    PhaseSource m_phases;
+    ScreenFrame* m_frame = nullptr;
 };
 
 // One compiled mentions dossier: its state while it is compiled, its summary, counters and
@@ -92,19 +87,16 @@ public:
     QCoro::Task<void> downloadPdf();
 
 private:
-    void refresh();
-    void rebuildFrame();
+    // The bar's actions for the data shown: "Download PDF" when it names a PDF, then "Refresh".
+    [[nodiscard]] QList<ScreenAction> frameActions();
+    // The title and the actions follow the data of an answer.
+    void followData();
     [[nodiscard]] QWidget* buildContent() const;
 
     Environment m_env;
     std::unique_ptr<MentionsReportController> m_controller;
-    QVBoxLayout* m_frameColumn = nullptr;
-    QPointer<AppScaffold> m_scaffold;
-    QString m_frameTitle;
+    ScreenFrame* m_frame = nullptr;
     bool m_framePdf = false;
-    QWidget* m_content = nullptr;
-    PageStates* m_states = nullptr;
-    PhaseSource m_phases;
 };
 
 class ActiveScreenContext;
