@@ -16,7 +16,8 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
@@ -27,7 +28,6 @@
 #include <QBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 
 #include <nlohmann/json.hpp>
 
@@ -59,15 +59,6 @@ QWidget* accountIcon(const QString& platform, double size)
         return new AssetIconView(u"assets/icons/microsoft.svg"_s, size, {});
     }
     return new LineIconView(AppIcons::mail, size, secondary);
-}
-
-QScrollArea* scroller(QWidget* content)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    return scroll;
 }
 
 JsonObject snapshotItem(const EmailThread& thread)
@@ -120,17 +111,6 @@ EmailsPage::EmailsPage(Environment environment, QWidget* parent)
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }
     m_controller = std::move(m_env.controller);
-    m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(16, 8, 16, 24);
-    m_column->setSpacing(4);
-    m_snapshot = new ContextualListView(m_env.screenContext, {}, scroller(m_content));
-
-    AppScaffold::Params scaffold;
-    scaffold.title = u"Emails"_s;
-    scaffold.body = m_snapshot;
-    scaffold.showBack = true;
-    scaffold.fullWidth = true;
     PageIntroCard::Params intro;
     intro.pageId = u"emails"_s;
     intro.title = u"Emails"_s;
@@ -138,27 +118,101 @@ EmailsPage::EmailsPage(Environment environment, QWidget* parent)
     intro.description =
         u"Mail from your connected accounts, with the ones wanting your attention called out."_s;
     intro.example = u"the supplier asking to move next week's delivery."_s;
-    scaffold.intro = intro;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppScaffold(std::move(scaffold)));
-
-    connect(m_controller.get(), &EmailInboxController::changed, this, &EmailsPage::rebuild);
-    rebuild();
+    m_frame = ScreenFrame::install(
+        this, {.title = u"Emails"_s,
+               .intro = intro,
+               .showBack = true,
+               .fullWidth = true,
+               .wrapBody =
+                   [this](QWidget* body) {
+                       m_snapshot = new ContextualListView(m_env.screenContext, {}, body);
+                       return static_cast<QWidget*>(m_snapshot);
+                   },
+               .states = {.loading = [this] { return buildLoading(); },
+                          .content = [this] { return buildContent(); }},
+               .scrolledStates = ScreenFrame::Params::ScrolledStates{{0, 8, 0, 24}, true}});
+    PhaseSource phases;
+    phases.phase = [this] {
+        return m_controller->isLoading() ? PageStates::Phase::loading : PageStates::Phase::content;
+    };
+    // The rows, the older mail and the filters' empty card follow every change.
+    phases.rebuildContent = true;
+    phases.changed = [this] { publishSnapshot(); };
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load(true));
 }
 
-EmailsPage::~EmailsPage() = default;
+EmailsPage::~EmailsPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+int EmailsPage::gutter() const
+{
+    return WidgetResponsive::isExpanded(this)
+               ? ZoomScope::pxi(this, ElegantListControls::kCardGutter)
+               : 0;
+}
 
 void EmailsPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int gutter = WidgetResponsive::isExpanded(this)
-                           ? ZoomScope::pxi(this, ElegantListControls::kCardGutter)
-                           : 0;
-    if (gutter != m_gutter) {
-        rebuild();
+    if (gutter() == m_gutter) {
+        return;
     }
+    if (m_frame->states()->phase() == PageStates::Phase::content) {
+        m_frame->refresh();
+    } else if (m_loading) {
+        m_gutter = gutter();
+        fitColumn(m_loading);
+    }
+}
+
+void EmailsPage::publishSnapshot()
+{
+    using namespace EmailPagesParts;
+    m_snapshot->setInputs(ContextualListView::inputsFor<EmailThread>(
+        u"emails.list"_s, u"emails.list"_s, u"Emails"_s, u"threads"_s, m_controller->threads(),
+        snapshotItem, snapshotSummary, u"No emails to show."_s));
+}
+
+QWidget* EmailsPage::phaseColumn()
+{
+    m_gutter = gutter();
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setSpacing(4);
+    fitColumn(box);
+    return box;
+}
+
+void EmailsPage::fitColumn(QWidget* box) const
+{
+    // On a wide window the controls draw their card inside a gutter of their own: the rows,
+    // notes and empty state line up with the card's edges.
+    const bool expanded = m_gutter > 0;
+    box->layout()->setContentsMargins(expanded ? 0 : 16, 0, expanded ? 0 : 16, 0);
+    for (QWidget* inset :
+         box->findChildren<QWidget*>(u"emailInset"_s, Qt::FindDirectChildrenOnly)) {
+        inset->layout()->setContentsMargins(m_gutter, 0, m_gutter, 0);
+    }
+}
+
+void EmailsPage::addInset(QWidget* box, QWidget* content, int stretch, Qt::Alignment alignment,
+                          bool kept) const
+{
+    auto* column = static_cast<QVBoxLayout*>(box->layout());
+    if (m_gutter == 0 && !kept) {
+        column->addWidget(content, stretch, alignment);
+        return;
+    }
+    auto* inset = new QWidget;
+    inset->setObjectName(u"emailInset"_s);
+    auto* row = new QVBoxLayout(inset);
+    row->setContentsMargins(m_gutter, 0, m_gutter, 0);
+    row->addWidget(content, stretch, alignment);
+    column->addWidget(inset);
 }
 
 QString EmailsPage::locationFor(const EmailThread& thread)
@@ -216,53 +270,41 @@ void EmailsPage::rebuildControls()
     m_controls = new ElegantListControls(std::move(params));
 }
 
-void EmailsPage::rebuild()
+QWidget* EmailsPage::buildLoading()
+{
+    using namespace EmailPagesParts;
+    // The controls wait, hidden, for the content they belong to.
+    if (m_controls) {
+        m_controls->hide();
+        m_controls->setParent(this);
+    }
+    QWidget* box = phaseColumn();
+    // In an inset even without a gutter: the window may cross the expanded width while it shows.
+    addInset(box, skeleton(6, false), 0, {}, true);
+    m_loading = box;
+    m_content = box;
+    return box;
+}
+
+QWidget* EmailsPage::buildContent()
 {
     using namespace EmailPagesParts;
     const EmailInboxController& c = *m_controller;
-    if (m_controls) {
-        m_column->removeWidget(m_controls);
-    }
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    // On a wide window the controls draw their card inside a gutter of their own: the rows,
-    // notes and empty state below line up with the card's edges.
-    const bool expanded = WidgetResponsive::isExpanded(this);
-    const int gutter = expanded ? ZoomScope::pxi(this, ElegantListControls::kCardGutter) : 0;
-    m_gutter = gutter;
-    m_column->setContentsMargins(expanded ? 0 : 16, 8, expanded ? 0 : 16, 24);
-    const auto addInset = [this, gutter](QWidget* content, int stretch = 0,
-                                         Qt::Alignment alignment = {}) {
-        if (gutter == 0) {
-            m_column->addWidget(content, stretch, alignment);
-            return;
-        }
-        auto* inset = new QWidget;
-        auto* row = new QVBoxLayout(inset);
-        row->setContentsMargins(gutter, 0, gutter, 0);
-        row->addWidget(content, stretch, alignment);
-        m_column->addWidget(inset);
-    };
-    m_snapshot->setInputs(ContextualListView::inputsFor<EmailThread>(
-        u"emails.list"_s, u"emails.list"_s, u"Emails"_s, u"threads"_s, c.threads(), snapshotItem,
-        snapshotSummary, u"No emails to show."_s));
-    if (c.isLoading()) {
-        addInset(skeleton(6, false));
-        return;
-    }
+    QWidget* box = phaseColumn();
+    auto* column = static_cast<QVBoxLayout*>(box->layout());
+    m_content = box;
     rebuildControls();
-    m_column->addWidget(m_controls);
+    column->addWidget(m_controls);
+    m_controls->show();
     if (!c.threads().isEmpty()) {
         for (const EmailThread& thread : c.threads()) {
-            addInset(buildRow(thread));
+            addInset(box, buildRow(thread));
         }
         if (c.nextCursor()) {
             if (c.isLoadingMore()) {
                 auto* spin = new IndeterminateSpinner(18, 2);
                 spin->setAccessibleName(u"Loading older mail"_s);
-                addInset(spin, 0, Qt::AlignHCenter);
+                addInset(box, spin, 0, Qt::AlignHCenter);
             } else {
                 QPointer<EmailInboxController> controller = m_controller.get();
                 auto* older = new TextActionButton(
@@ -273,7 +315,7 @@ void EmailsPage::rebuild()
                     });
                 older->setObjectName(u"show-older"_s);
                 older->setAccessibleName(u"Show older"_s);
-                addInset(older, 0, Qt::AlignHCenter);
+                addInset(box, older, 0, Qt::AlignHCenter);
             }
         }
         auto* note = new StyledTextLabel(
@@ -282,7 +324,7 @@ void EmailsPage::rebuild()
             TextStyles::caption, secondary);
         note->setObjectName(u"retention-note"_s);
         note->setAlignment(Qt::AlignHCenter);
-        addInset(note);
+        addInset(box, note);
     } else {
         ElegantEmptyState::Options empty;
         empty.icon = AppIcons::mail;
@@ -297,9 +339,10 @@ void EmailsPage::rebuild()
             connect->setOnPressed([push = m_env.push] { push(u"/settings/accounts"_s); });
             empty.action = connect;
         }
-        addInset(new ElegantEmptyState(empty));
+        addInset(box, new ElegantEmptyState(empty));
     }
-    m_column->addStretch(1);
+    column->addStretch(1);
+    return box;
 }
 
 QWidget* EmailsPage::buildRow(const EmailThread& thread)
@@ -368,18 +411,48 @@ EmailThreadPage::EmailThreadPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
     , m_controller(std::move(m_env.controller))
 {
+    using namespace EmailPagesParts;
     setObjectName(u"email-thread-page"_s);
     if (!m_env.push) {
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    connect(m_controller.get(), &EmailThreadController::changed, this, &EmailThreadPage::rebuild);
-    rebuild();
+    m_frame = ScreenFrame::install(
+        this, {.title = title(),
+               .showBack = true,
+               .states = {.loading = [] { return skeleton(3, true); },
+                          .empty =
+                              [] {
+                                  return new StateCard(
+                                      {.icon = AppIcons::mail,
+                                       .title = u"This conversation is no longer here"_s,
+                                       .message = u"It is still in your email account — older mail "
+                                                  u"just is not kept on this page."_s},
+                                      StateCardStyles::threadGone);
+                              },
+                          .content = [this] { return buildContent(); }},
+               .scrolledStates = ScreenFrame::Params::ScrolledStates{{16, 12, 16, 24}, true}});
+    PhaseSource phases;
+    // A thread the service no longer has is the page's empty phase.
+    phases.phase = [this] {
+        const EmailThreadController::Phase phase = m_controller->phase();
+        if (phase == EmailThreadController::Phase::missing) {
+            return PageStates::Phase::empty;
+        }
+        return phase == EmailThreadController::Phase::loading ? PageStates::Phase::loading
+                                                              : PageStates::Phase::content;
+    };
+    phases.rebuildContent = true;
+    // The title is the thread's.
+    phases.changed = [this] { m_frame->setTitle(title()); };
+    m_frame->bind(m_controller.get(), std::move(phases));
+    m_frame->refresh();
     m_controller->start();
 }
 
-EmailThreadPage::~EmailThreadPage() = default;
+EmailThreadPage::~EmailThreadPage()
+{
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 bool EmailThreadPage::isLoading() const
 {
@@ -400,90 +473,63 @@ QString EmailThreadPage::title() const
     return thread->subject;
 }
 
-void EmailThreadPage::rebuild()
+QWidget* EmailThreadPage::buildContent()
 {
     using namespace EmailPagesParts;
-    // The title is the thread's: the frame is made again around the new content.
-    delete m_scaffold;
     m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(16, 12, 16, 24);
-    m_column->setSpacing(16);
-    const EmailThreadController::Phase phase = m_controller->phase();
-    if (phase == EmailThreadController::Phase::loading) {
-        m_column->addWidget(skeleton(3, true));
-    } else if (phase == EmailThreadController::Phase::missing) {
-        m_column->addStretch(1);
-        m_column->addWidget(new LineIconView(AppIcons::mail, 48, secondary), 0, Qt::AlignHCenter);
-        auto* gone = new StyledTextLabel(u"This conversation is no longer here"_s,
-                                         TextStyles::cardHeading, primary);
-        gone->setAlignment(Qt::AlignHCenter);
-        m_column->addWidget(gone);
-        auto* still = new StyledTextLabel(u"It is still in your email account — older mail just "
-                                          u"is not kept on this page."_s,
-                                          TextStyles::cardText, secondary);
-        still->setAlignment(Qt::AlignHCenter);
-        m_column->addWidget(still);
-        m_column->addStretch(1);
-    } else {
-        const Timestamp now = Timestamp::now();
-        for (const EmailMessageItem& message : detail()->messages) {
-            auto* block = new QWidget;
-            block->setObjectName(u"email-message"_s);
-            auto* lines = new QVBoxLayout(block);
-            lines->setContentsMargins(0, 0, 0, 0);
-            lines->setSpacing(4);
-            auto* top = new QHBoxLayout;
-            auto* from =
-                new ClampedTextLabel(message.displayFrom(), TextStyles::rowTitle, primary, 1);
-            from->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            top->addWidget(from, 1);
-            top->addWidget(
-                new StyledTextLabel(EmailInboxController::formatWhen(message.receivedAt, now),
-                                    TextStyles::caption, secondary));
-            lines->addLayout(top);
-            if (!message.toAddresses.isEmpty()) {
-                auto* to = new ClampedTextLabel(u"To "_s + message.toAddresses.join(u", "_s),
-                                                TextStyles::caption, secondary, 1);
-                to->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-                lines->addWidget(to);
-            }
-            if (message.hasAttachments) {
-                lines->addWidget(
-                    new StyledTextLabel(u"Has an attachment"_s, TextStyles::caption, secondary));
-            }
-            auto* body = new StyledTextLabel(message.bodyText, TextStyles::readingText, primary);
-            body->setWordWrap(true);
-            lines->addWidget(body);
-            m_column->addWidget(block);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    const Timestamp now = Timestamp::now();
+    for (const EmailMessageItem& message : detail()->messages) {
+        auto* block = new QWidget;
+        block->setObjectName(u"email-message"_s);
+        auto* lines = new QVBoxLayout(block);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(4);
+        auto* top = new QHBoxLayout;
+        auto* from = new ClampedTextLabel(message.displayFrom(), TextStyles::rowTitle, primary, 1);
+        from->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        top->addWidget(from, 1);
+        top->addWidget(
+            new StyledTextLabel(EmailInboxController::formatWhen(message.receivedAt, now),
+                                TextStyles::caption, secondary));
+        lines->addLayout(top);
+        if (!message.toAddresses.isEmpty()) {
+            auto* to = new ClampedTextLabel(u"To "_s + message.toAddresses.join(u", "_s),
+                                            TextStyles::caption, secondary, 1);
+            to->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            lines->addWidget(to);
         }
-        if (detail()->pendingActionId) {
-            auto* banner = new DecoratedTapSurface(
-                Qt::Horizontal, QMarginsF(16, 12, 16, 12), [](const QWidget* context) {
-                    BoxDecoration d;
-                    d.radius = CornerRadii::all(10);
-                    d.fill = AppTheme::tokens(context).accentTint;
-                    return d;
-                });
-            banner->setObjectName(u"draft-banner"_s);
-            banner->box()->addWidget(
-                new StyledTextLabel(u"A reply is drafted and waiting for you."_s,
-                                    TextStyles::cardText, primary),
-                1);
-            const QString location = u"/pending-action/"_s +
-                                     UriComponents::encodePathComponent(*detail()->pendingActionId);
-            auto* review = new TextActionButton(u"Review it"_s, TextStyles::labelEmphasis, accent,
-                                                [push = m_env.push, location] { push(location); });
-            review->setAccessibleName(u"Review it"_s);
-            banner->box()->addWidget(review);
-            m_column->addWidget(banner);
+        if (message.hasAttachments) {
+            lines->addWidget(
+                new StyledTextLabel(u"Has an attachment"_s, TextStyles::caption, secondary));
         }
-        m_column->addStretch(1);
+        auto* body = new StyledTextLabel(message.bodyText, TextStyles::readingText, primary);
+        body->setWordWrap(true);
+        lines->addWidget(body);
+        column->addWidget(block);
     }
-    AppScaffold::Params scaffold;
-    scaffold.title = title();
-    scaffold.body = scroller(m_content);
-    scaffold.showBack = true;
-    m_scaffold = new AppScaffold(std::move(scaffold));
-    layout()->addWidget(m_scaffold);
+    if (detail()->pendingActionId) {
+        auto* banner = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(16, 12, 16, 12),
+                                               [](const QWidget* context) {
+                                                   BoxDecoration d;
+                                                   d.radius = CornerRadii::all(10);
+                                                   d.fill = AppTheme::tokens(context).accentTint;
+                                                   return d;
+                                               });
+        banner->setObjectName(u"draft-banner"_s);
+        banner->box()->addWidget(new StyledTextLabel(u"A reply is drafted and waiting for you."_s,
+                                                     TextStyles::cardText, primary),
+                                 1);
+        const QString location =
+            u"/pending-action/"_s + UriComponents::encodePathComponent(*detail()->pendingActionId);
+        auto* review = new TextActionButton(u"Review it"_s, TextStyles::labelEmphasis, accent,
+                                            [push = m_env.push, location] { push(location); });
+        review->setAccessibleName(u"Review it"_s);
+        banner->box()->addWidget(review);
+        column->addWidget(banner);
+    }
+    column->addStretch(1);
+    return m_content;
 }

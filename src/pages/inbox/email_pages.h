@@ -3,7 +3,9 @@
 #include "models/email_thread.h"
 #include "state/email_inbox_controller.h"
 #include "state/inbox/email_thread_controller.h"
+#include "theme/ui/elegant/elegant_list_controls.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ class ActiveScreenContext;
 class ContextualListView;
 class ElegantListControls;
 class QVBoxLayout;
+class ScreenFrame;
 
 // "Emails": the threads of the connected mail accounts, an account pill (Gmail, Outlook) and
 // an attention pill over the rows; "Show older" asks for the next cursor page. A row opens its
@@ -35,6 +38,7 @@ public:
 
     [[nodiscard]] EmailInboxController& controller() const { return *m_controller; }
     [[nodiscard]] ElegantListControls* listControls() const { return m_controls; }
+    // The phase shown: the placeholder rows or the controls over the rows.
     [[nodiscard]] QWidget* content() const { return m_content; }
     // Where a tap on a thread row goes.
     [[nodiscard]] static QString locationFor(const EmailThread& thread);
@@ -43,17 +47,30 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuild();
     void rebuildControls();
+    void publishSnapshot();
+    [[nodiscard]] QWidget* buildLoading();
+    [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(const EmailThread& thread);
+    // The side gutter of the rows: that of the controls' card on a wide window, else none.
+    [[nodiscard]] int gutter() const;
+    // A column of a phase, its margins for the gutter now.
+    [[nodiscard]] QWidget* phaseColumn();
+    void fitColumn(QWidget* box) const;
+    // Adds `content` to the column in the gutter (in an inset of its own when there is one, or
+    // when `kept`).
+    void addInset(QWidget* box, QWidget* content, int stretch = 0, Qt::Alignment alignment = {},
+                  bool kept = false) const;
 
     Environment m_env;
     int m_gutter = -1;
     std::unique_ptr<EmailInboxController> m_controller;
+    ScreenFrame* m_frame = nullptr;
     ContextualListView* m_snapshot = nullptr;
-    ElegantListControls* m_controls = nullptr;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    // Lives in the content phase; parked, hidden, on the page while the rows load.
+    QPointer<ElegantListControls> m_controls;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_loading;
 };
 
 // One e-mail thread at "/emails/:threadKey": its messages in the service's order and, when a
@@ -75,14 +92,14 @@ public:
     [[nodiscard]] bool isLoading() const;
     [[nodiscard]] const std::optional<EmailThreadDetail>& detail() const;
     [[nodiscard]] QString title() const;
+    // The thread's messages; null while they load or when the thread is gone.
     [[nodiscard]] QWidget* content() const { return m_content; }
 
 private:
-    void rebuild();
+    [[nodiscard]] QWidget* buildContent();
 
     Environment m_env;
     std::unique_ptr<EmailThreadController> m_controller;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    class AppScaffold* m_scaffold = nullptr;
+    ScreenFrame* m_frame = nullptr;
+    QPointer<QWidget> m_content;
 };
