@@ -14,7 +14,8 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -22,7 +23,6 @@
 #include "widgets/conversations/initial_avatar.h"
 
 #include <QBoxLayout>
-#include <QScrollArea>
 
 #include <nlohmann/json.hpp>
 
@@ -84,56 +84,133 @@ MessagingPage::MessagingPage(Environment environment, QWidget* parent)
         m_env.push = [](const QString& location) { NavigationSink::instance().push(location); };
     }
     m_controller = new MessagingInboxController(this);
-
-    auto* body = new QWidget;
-    m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    m_content = new QWidget;
-    m_contentColumn = new QVBoxLayout(m_content);
-    m_contentColumn->setContentsMargins(0, 8, 0, 24);
-    m_contentColumn->setSpacing(4);
-    scroll->setWidget(m_content);
-    m_column->addWidget(scroll, 1);
-
-    m_snapshot = new ContextualListView(m_env.screenContext, {}, body);
-
-    AppScaffold::Params scaffold;
-    scaffold.title = u"Messaging"_s;
-    scaffold.body = m_snapshot;
-    scaffold.showBack = true;
-    scaffold.fullWidth = true;
     PageIntroCard::Params intro;
     intro.pageId = u"messaging"_s;
     intro.title = u"Messages"_s;
     intro.description = u"DMs, WhatsApp, email — everything one-to-one in one place."_s;
     intro.eyebrow = u"Where are your"_s;
     intro.example = u"the 14 messages waiting for a reply from your supporter base."_s;
-    scaffold.intro = intro;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppScaffold(std::move(scaffold)));
-
-    connect(m_controller, &MessagingInboxController::changed, this, &MessagingPage::rebuild);
-    rebuild();
+    auto errorCard =
+        retryStateCard({.icon = AppIcons::triangleExclamationPoint, .actionLabel = u"Retry"_s},
+                       StateCardStyles::inboxLoadError);
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"Messaging"_s,
+         .intro = intro,
+         .showBack = true,
+         .fullWidth = true,
+         .wrapBody =
+             [this](QWidget* body) {
+                 m_snapshot = new ContextualListView(m_env.screenContext, {}, body);
+                 return static_cast<QWidget*>(m_snapshot);
+             },
+         .states = {.loading =
+                        [this] {
+                            m_shown = u"loading"_s;
+                            parkControls();
+                            QWidget* box = phaseColumn();
+                            addInset(box, skeleton());
+                            static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
+                            return box;
+                        },
+                    .error =
+                        [this, errorCard](const QString& message, std::function<void()> retry) {
+                            m_shown = u"error"_s;
+                            parkControls();
+                            QWidget* box = phaseColumn();
+                            addInset(box, errorCard(message, std::move(retry)), 1);
+                            return box;
+                        },
+                    .content = [this] { return buildContent(); }},
+         .scrolledStates = ScreenFrame::Params::ScrolledStates{{0, 8, 0, 24}, true}});
+    PhaseSource phases;
+    phases.phase = [this] {
+        if (m_controller->isLoadingAccounts()) {
+            return PageStates::Phase::loading;
+        }
+        return m_controller->accountsError() ? PageStates::Phase::error
+                                             : PageStates::Phase::content;
+    };
+    phases.errorText = [this] { return m_controller->accountsError().value_or(QString()); };
+    phases.retry = [controller = m_controller] {
+        AsyncErrors::detach(controller->loadAccounts(true));
+    };
+    // The rows, the pills and the placeholders under them follow every change.
+    phases.rebuildContent = true;
+    phases.changed = [this] { publishSnapshot(); };
+    m_frame->bind(m_controller, std::move(phases));
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->loadAccounts());
 }
 
 MessagingPage::~MessagingPage() = default;
 
+int MessagingPage::gutter() const
+{
+    return WidgetResponsive::isExpanded(this)
+               ? ZoomScope::pxi(this, ElegantListControls::kCardGutter)
+               : 16;
+}
+
 void MessagingPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Crossing the expanded width moves the controls' gutter; the rows follow it.
-    const int gutter = WidgetResponsive::isExpanded(this)
-                           ? ZoomScope::pxi(this, ElegantListControls::kCardGutter)
-                           : 16;
-    if (gutter != m_gutter) {
-        rebuild();
+    if (gutter() == m_gutter) {
+        return;
     }
+    m_gutter = gutter();
+    if (m_frame->states()->phase() == PageStates::Phase::content) {
+        m_frame->refresh();
+        return;
+    }
+    if (QWidget* shown = m_frame->states()->current()) {
+        for (QWidget* inset :
+             shown->findChildren<QWidget*>(u"messagingInset"_s, Qt::FindDirectChildrenOnly)) {
+            inset->layout()->setContentsMargins(m_gutter, 0, m_gutter, 0);
+        }
+    }
+}
+
+void MessagingPage::publishSnapshot()
+{
+    using namespace MessagingPageParts;
+    m_snapshot->setInputs(ContextualListView::inputsFor<SocialConversation>(
+        u"messaging.list"_s, u"messaging.list"_s, u"Messages"_s, u"conversations"_s,
+        m_controller->filteredConversations(), snapshotItem, snapshotSummary,
+        u"No conversations to show."_s));
+}
+
+void MessagingPage::parkControls()
+{
+    // The controls wait, hidden, for the content they belong to (an open menu stays anchored
+    // to the same pills).
+    if (m_controls) {
+        m_controls->hide();
+        m_controls->setParent(this);
+    }
+}
+
+QWidget* MessagingPage::phaseColumn()
+{
+    m_gutter = gutter();
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    return box;
+}
+
+void MessagingPage::addInset(QWidget* box, QWidget* content, int stretch,
+                             Qt::Alignment alignment) const
+{
+    // Everything but the controls' card lines up with the card's edges.
+    auto* inset = new QWidget;
+    inset->setObjectName(u"messagingInset"_s);
+    auto* row = new QVBoxLayout(inset);
+    row->setContentsMargins(m_gutter, 0, m_gutter, 0);
+    row->addWidget(content, stretch, alignment);
+    static_cast<QVBoxLayout*>(box->layout())->addWidget(inset, stretch);
 }
 
 QWidget* MessagingPage::skeleton()
@@ -200,91 +277,46 @@ void MessagingPage::rebuildControls()
     m_controls = new ElegantListControls(std::move(params));
 }
 
-void MessagingPage::rebuild()
+QWidget* MessagingPage::buildContent()
 {
     using namespace MessagingPageParts;
     const MessagingInboxController& c = *m_controller;
-    // The controls are kept across rebuilds (an open menu stays anchored).
-    if (m_controls) {
-        m_contentColumn->removeWidget(m_controls);
-    }
-    while (QLayoutItem* item = m_contentColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    // Everything but the controls' card lines up with the card's edges.
-    const int gutter = WidgetResponsive::isExpanded(this)
-                           ? ZoomScope::pxi(this, ElegantListControls::kCardGutter)
-                           : 16;
-    m_gutter = gutter;
-    const auto addInset = [this, gutter](QWidget* content, int stretch = 0,
-                                         Qt::Alignment alignment = {}) {
-        auto* inset = new QWidget;
-        auto* row = new QVBoxLayout(inset);
-        row->setContentsMargins(gutter, 0, gutter, 0);
-        row->addWidget(content, stretch, alignment);
-        m_contentColumn->addWidget(inset);
-    };
+    QWidget* box = phaseColumn();
+    auto* column = static_cast<QVBoxLayout*>(box->layout());
+    m_content = box;
     const QList<SocialConversation> shown = c.filteredConversations();
-    m_snapshot->setInputs(ContextualListView::inputsFor<SocialConversation>(
-        u"messaging.list"_s, u"messaging.list"_s, u"Messages"_s, u"conversations"_s, shown,
-        snapshotItem, snapshotSummary, u"No conversations to show."_s));
-
-    if (c.isLoadingAccounts()) {
-        m_shown = u"loading"_s;
-        addInset(skeleton());
-        m_contentColumn->addStretch(1);
-        return;
-    }
-    if (c.accountsError()) {
-        m_shown = u"error"_s;
-        m_contentColumn->addStretch(1);
-        addInset(new LineIconView(AppIcons::triangleExclamationPoint, 32, secondary), 0,
-                 Qt::AlignHCenter);
-        auto* text = new StyledTextLabel(*c.accountsError(), TextStyles::cardText, secondary);
-        text->setAlignment(Qt::AlignHCenter);
-        addInset(text);
-        auto* retry = new PrimaryButton(u"Retry"_s);
-        QPointer<MessagingInboxController> controller = m_controller;
-        retry->setOnPressed([controller] {
-            if (controller) {
-                AsyncErrors::detach(controller->loadAccounts(true));
-            }
-        });
-        addInset(retry, 0, Qt::AlignHCenter);
-        m_contentColumn->addStretch(1);
-        return;
-    }
     auto* caption = new StyledTextLabel(u"Direct messages across your connected accounts"_s,
                                         TextStyles::rowSubtitle, secondary);
-    addInset(caption);
+    addInset(box, caption);
     rebuildControls();
-    m_contentColumn->addWidget(m_controls); // the card keeps its own gutter
+    column->addWidget(m_controls); // the card keeps its own gutter
+    m_controls->show();
     if (c.isLoadingConversations() && c.conversations().isEmpty()) {
         m_shown = u"skeleton"_s;
-        addInset(skeleton());
+        addInset(box, skeleton());
     } else if (c.isUnsupportedSelected()) {
         m_shown = u"comingSoon"_s;
-        m_contentColumn->addSpacing(32);
-        addInset(new AssetIconView(u"assets/icons/messaging.svg"_s, 36, secondary), 0,
+        column->addSpacing(32);
+        addInset(box, new AssetIconView(u"assets/icons/messaging.svg"_s, 36, secondary), 0,
                  Qt::AlignHCenter);
         auto* soon = new StyledTextLabel(c.comingSoonText(), TextStyles::cardText, secondary);
         soon->setObjectName(u"coming-soon"_s);
         soon->setAlignment(Qt::AlignHCenter);
-        addInset(soon);
+        addInset(box, soon);
     } else if (!shown.isEmpty() || c.isLoadingConversations()) {
         m_shown = u"list"_s;
         for (const SocialConversation& conversation : shown) {
-            addInset(buildRow(conversation));
+            addInset(box, buildRow(conversation));
         }
     } else {
         m_shown = u"empty"_s;
         ElegantEmptyState::Options empty;
         empty.icon = AppIcons::messageCircle;
         empty.title = u"No conversations yet"_s;
-        addInset(new ElegantEmptyState(empty));
+        addInset(box, new ElegantEmptyState(empty));
     }
-    m_contentColumn->addStretch(1);
+    column->addStretch(1);
+    return box;
 }
 
 QWidget* MessagingPage::buildRow(const SocialConversation& conversation)

@@ -2,6 +2,7 @@
 
 #include "models/social_conversation.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class ContextualListView;
 class ElegantListControls;
 class MessagingInboxController;
 class QVBoxLayout;
+class ScreenFrame;
 
 // "Messaging": the direct messages of every connected Facebook Page, Instagram account and the
 // WhatsApp number in one list, newest first, with platform and account pills; a row opens its
@@ -38,18 +40,26 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuild();
+    [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(const SocialConversation& conversation);
     [[nodiscard]] QWidget* skeleton();
     void rebuildControls();
+    void publishSnapshot();
+    void parkControls();
+    // The side margin of the rows now: the controls' card's gutter on a wide window, else 16.
+    [[nodiscard]] int gutter() const;
+    // A column of a phase; its rows stand in insets of the gutter (addInset).
+    [[nodiscard]] QWidget* phaseColumn();
+    void addInset(QWidget* box, QWidget* content, int stretch = 0,
+                  Qt::Alignment alignment = {}) const;
 
     Environment m_env;
     MessagingInboxController* m_controller = nullptr;
+    ScreenFrame* m_frame = nullptr;
     ContextualListView* m_snapshot = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    // Lives in the content phase; parked, hidden, on the page while another phase shows.
     ElegantListControls* m_controls = nullptr;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_contentColumn = nullptr;
+    QPointer<QWidget> m_content;
     QString m_shown;
     // The side margin of the rows, that of the controls' card.
     int m_gutter = -1;
