@@ -4,11 +4,9 @@
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/pagination/shimmer_list_item.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "widgets/conversations/conversation_card.h"
 #include "widgets/pagination/paginated_list_view.h"
-
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,11 +39,11 @@ ContentPage::ContentPage(Environment environment, QWidget* parent)
     options.common.emptyState = new ElegantEmptyState(empty);
     m_list = new PaginatedListView<Conversation>(std::move(options));
 
-    AppScaffold::Params scaffold;
-    scaffold.title = u"Content"_s;
-    scaffold.body = m_list;
-    scaffold.showBack = true;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppScaffold(std::move(scaffold)));
+    // The list shows its own loading, empty and error rows as it fetches its pages: the body is
+    // the content only.
+    ScreenFrame::install(this, {.title = u"Content"_s,
+                                .showBack = true,
+                                .states = {.content = [list = m_list] { return list; }}})
+        ->states()
+        ->showContent();
 }

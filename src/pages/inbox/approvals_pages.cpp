@@ -6,7 +6,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/text_controller.h"
@@ -51,20 +51,20 @@ PendingLensPage::PendingLensPage(Page page, Environment environment, QWidget* pa
     rebuildQueue();
     alignQueue();
 
-    AppScaffold::Params scaffold;
-    scaffold.title = m_page.title;
-    scaffold.body = body;
-    scaffold.showBack = true;
-    scaffold.fullWidth = true;
     PageIntroCard::Params intro;
     intro.pageId = m_page.introId;
     intro.eyebrow = m_page.introEyebrow;
     intro.title = m_page.introTitle;
     intro.description = m_page.introText;
-    scaffold.intro = intro;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppScaffold(std::move(scaffold)));
+    // The queue view shows its own loading, empty and error states as it fetches its pages:
+    // the body is the content only.
+    ScreenFrame::install(this, {.title = m_page.title,
+                                .intro = intro,
+                                .showBack = true,
+                                .fullWidth = true,
+                                .states = {.content = [body] { return body; }}})
+        ->states()
+        ->showContent();
 }
 
 PendingLensPage::~PendingLensPage() = default;
