@@ -42,6 +42,7 @@
 #include "widgets/pagination/paginated_list_view.h"
 #include "widgets/pending_action/pending_queue_view.h"
 
+#include <QAbstractButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void closingDetachesOnlyItsOwnCapabilities();
     void readOnlyThreadLeavesTheComposerAlone();
     void messagingPageShowsComingSoon();
+    void messagingAccountsFailureRetries();
+    void emailThreadGoneSaysSo();
     void emailRowsOpenThePendingActionOrTheThread();
     void emailRowsLineUpWithTheControls_data();
     void emailRowsLineUpWithTheControls();
@@ -531,6 +534,53 @@ void TestConversationScreens::messagingPageShowsComingSoon()
     QTRY_VERIFY(
         ConversationScreensTest::showsText(page, QStringLiteral("Twitter messaging coming soon")));
     QCOMPARE(m_fixture.fake().count("GET", QStringLiteral("/whatsapp/messaging/conversations")), 1);
+}
+
+void TestConversationScreens::messagingAccountsFailureRetries()
+{
+    m_fixture.fake().on("GET", QStringLiteral("/sm-accounts/*"),
+                        FakeService::Reply::json({{"message", "down"}}, 500));
+    m_fixture.fake().on("GET", QStringLiteral("/whatsapp/messaging/conversations"),
+                        FakeService::Reply::json({{"data", ordered_json::array()}}));
+    auto* page = show(new MessagingPage({recorder(), {}}));
+    QTRY_COMPARE(page->shownState(), QStringLiteral("error"));
+    QTRY_VERIFY(
+        ConversationScreensTest::showsText(page, QStringLiteral("Failed to load accounts")));
+    // The pills belong to the list: none over the failure.
+    QVERIFY(!page->listControls() || !page->listControls()->isVisible());
+    int asked = 0;
+    m_fixture.fake().on(
+        "GET", QStringLiteral("/sm-accounts/*"), [&asked](const FakeService::RecordedRequest&) {
+            ++asked;
+            return FakeService::Reply::json({{"data", {{"accounts", ordered_json::array()}}}});
+        });
+    QWidget* retry = nullptr;
+    for (auto* button : page->findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Retry") && button->isVisible()) {
+            retry = button;
+        }
+    }
+    QVERIFY(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE(page->shownState(), QStringLiteral("empty"));
+    QVERIFY(asked > 0);
+    QTRY_VERIFY(page->listControls() && page->listControls()->isVisible());
+}
+
+void TestConversationScreens::emailThreadGoneSaysSo()
+{
+    m_fixture.fake().on("GET", QStringLiteral("/inbox/threads/*"),
+                        FakeService::Reply::json({{"message", "not found"}}, 404));
+    auto* page = show(new EmailThreadPage(
+        {recorder(), std::make_unique<EmailThreadController>(QStringLiteral("k1"))}));
+    QTRY_VERIFY(!page->isLoading());
+    QTRY_VERIFY(ConversationScreensTest::showsText(
+        page, QStringLiteral("This conversation is no longer here")));
+    QVERIFY(ConversationScreensTest::showsText(
+        page, QStringLiteral("It is still in your email account — older mail just is not kept "
+                             "on this page.")));
+    QCOMPARE(page->title(), QStringLiteral("Email"));
+    QVERIFY(!page->content());
 }
 
 void TestConversationScreens::emailRowsOpenThePendingActionOrTheThread()
