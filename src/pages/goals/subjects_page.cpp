@@ -4,36 +4,21 @@
 
 #include "state/goals/watched_subjects_controller.h"
 #include "theme/app_icons.h"
-#include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/styled_text_label.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 #include "widgets/goals/subject_card.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <utility>
-
-namespace {
-
-QColor subjectsSecondary(const QWidget* w)
-{
-    return AppTheme::txtSecondary(w);
-}
-
-} // namespace
 
 SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
     : QWidget(parent)
