@@ -242,6 +242,11 @@ struct SkeletonStyle {
 // of the design system's card: that fill, corners of `panelRadius`, a 1-wide edge in
 // `panelBorder` (none: no edge), no shadow; `margins` pad the content inside the box, with the
 // zoom.
+//
+// With `actionBeside` (not taken by a panel style) the action stands at the right of the texts,
+// vertically centred and `besideSpacing` from them; the texts, left-aligned, take the rest of the
+// width and keep `spacing` between them. `actionHeight` above 0 makes the primary button that high. A carded
+// card with a `cardAccent` role wears that colour as the card's accent.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -266,6 +271,10 @@ struct StateCardStyle {
     ColorRole panelFill = nullptr;
     ColorRole panelBorder = nullptr;
     double panelRadius = 8;
+    bool actionBeside = false;
+    double besideSpacing = 16;
+    double actionHeight = 0;
+    ColorRole cardAccent = nullptr;
 };
 
 namespace SkeletonStyles {
@@ -437,6 +446,24 @@ inline constexpr StateCardStyle goalsWarning{.icon = &KeldTokens::accent,
                                              .cardMaxWidth = 620,
                                              .bodyMargins = {16, 16, 16, 16},
                                              .cardFillsWidth = true};
+// The load error of the subjects page: a section label over the message, the Retry button (44
+// high) beside them, in an accented card across the band (at most 1280).
+inline constexpr StateCardStyle subjectsError{.icon = &KeldTokens::txtTertiary,
+                                              .title = &KeldTokens::txtPrimary,
+                                              .titleStyle = TextStyles::sectionLabel,
+                                              .message = &KeldTokens::txtSecondary,
+                                              .messageStyle = TextStyles::cardText,
+                                              .margins = {20, 18, 20, 18},
+                                              .spacing = 6,
+                                              .topStretch = 0,
+                                              .bottomStretch = 1,
+                                              .carded = true,
+                                              .cardMaxWidth = 1280,
+                                              .bodyMargins = {16, 16, 16, 16},
+                                              .cardFillsWidth = true,
+                                              .actionBeside = true,
+                                              .actionHeight = 44,
+                                              .cardAccent = &KeldTokens::accent};
 // The strategies list without a play: the accent mark (36) over a card heading, the message
 // and the page's button, in a card across the band (at most 560).
 inline constexpr StateCardStyle strategiesEmpty{.icon = &KeldTokens::accentAdapted,

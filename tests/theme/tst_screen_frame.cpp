@@ -771,6 +771,60 @@ private Q_SLOTS:
         QVERIFY(markInk);
     }
 
+    // A card whose action stands beside the texts: the texts at the left, one above the other,
+    // the button right of them and centred on their height, at the style's height; the card's
+    // edge is drawn nearer the style's accent than a card without one draws it.
+    void actionBesideStandsRightOfTheTexts()
+    {
+        StateCardStyle plain = StateCardStyles::subjectsError;
+        plain.cardAccent = nullptr;
+        int nearest[2] = {0, 0};
+        for (int accented = 0; accented < 2; ++accented) {
+            const StateCardStyle& style = accented ? StateCardStyles::subjectsError : plain;
+            QWidget host;
+            auto* layout = new QVBoxLayout(&host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* card = new StateCard({.title = QStringLiteral("I had trouble loading this"),
+                                        .message = QStringLiteral("upstream 502"),
+                                        .actionLabel = QStringLiteral("Retry"),
+                                        .action = [] {}},
+                                       style);
+            layout->addWidget(card);
+            host.resize(800, 400);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            const auto boxOf = [&host](const QWidget* w) {
+                return QRect(w->mapTo(&host, QPoint(0, 0)), w->size());
+            };
+            auto* surface = card->findChild<ElegantCard*>();
+            QVERIFY(surface);
+            const QRect box = boxOf(surface);
+            const QRect title = boxOf(card->findChild<QWidget*>(QStringLiteral("stateCardTitle")));
+            const QRect message =
+                boxOf(card->findChild<QWidget*>(QStringLiteral("stateCardMessage")));
+            QVERIFY(card->actionButton());
+            const QRect action = boxOf(card->actionButton());
+            QCOMPARE(title.left(), message.left());
+            QCOMPARE(message.top() - title.bottom() - 1, int(style.spacing));
+            QCOMPARE(action.left() - message.right() - 1, int(style.besideSpacing));
+            QCOMPARE(action.height(), int(style.actionHeight));
+            QVERIFY(std::abs(action.center().y() - (title.top() + message.bottom()) / 2) <= 1);
+            QVERIFY(action.right() < box.right() && box.right() - action.right() < 40);
+            const QImage painted = PaintedInk::painted(&host, Qt::white);
+            const QColor accent = AppTheme::tokens(card).accent;
+            nearest[accented] = 255 * 3;
+            for (int x = box.left(); x <= box.left() + 2; ++x) {
+                const QColor c = painted.pixelColor(x, box.center().y());
+                nearest[accented] =
+                    std::min(nearest[accented], std::abs(c.red() - accent.red()) +
+                                                    std::abs(c.green() - accent.green()) +
+                                                    std::abs(c.blue() - accent.blue()));
+            }
+        }
+        QVERIFY2(nearest[1] + 20 < nearest[0],
+                 qPrintable(QStringLiteral("%1 against %2").arg(nearest[1]).arg(nearest[0])));
+    }
+
     void errorStateCardShowsTheFailure()
     {
         PageStates::Builders builders;

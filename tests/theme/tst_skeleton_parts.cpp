@@ -6,6 +6,7 @@
 #include "theme/motion.h"
 #include "theme/ui/kit/state_parts.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 
 namespace {
@@ -128,6 +129,65 @@ private Q_SLOTS:
         const QList<SkeletonReading::Placed> shapes = SkeletonReading::shapes(&root);
         QCOMPARE(shapes.at(0).rect, QRectF(260, 0, 40, 14));
         QCOMPARE(shapes.at(1).rect, QRectF(100, 20, 100, 14));
+    }
+
+    // A row's shapes stand where a box layout of the same cells stands them: the fixed ones at
+    // their width, the stretched ones sharing the room the others leave, `gap` apart; each is
+    // painted there, the gaps between them left blank.
+    void rowShapesShareTheRoomLeft_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("stretches"); // 0: the 28 disc
+        QTest::newRow("a table's four columns") << 600 << QList<int>{0, 3, 3, 3, 2};
+        QTest::newRow("three columns, narrow") << 301 << QList<int>{0, 3, 5, 2};
+        QTest::newRow("a fixed cell last") << 457 << QList<int>{2, 1, 0};
+    }
+    void rowShapesShareTheRoomLeft()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, stretches);
+        QList<SkeletonRowCell> cells;
+        QWidget reference;
+        auto* layout = new QHBoxLayout(&reference);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        for (int stretch : stretches) {
+            cells.append({stretch == 0 ? SkeletonShape::circle({0, 0, 28, 28})
+                                       : SkeletonShape::bar({0, 8, 0, 12}, 0),
+                          stretch});
+            auto* cell = new SkeletonLine(stretch == 0 ? 28 : 0, 12, SkeletonStyles::card);
+            layout->addWidget(cell, stretch);
+        }
+        reference.resize(width, 28);
+        reference.show();
+        QWidget root;
+        root.resize(width, 28);
+        auto* block = new SkeletonBlock(skeletonRow(cells, 12), SkeletonStyles::card, 28, &root);
+        block->setGeometry(0, 0, width, 28);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QImage painted = paintedOnWhite(block);
+        const QRgb fill = AppTheme::tokens(block).borderLight.rgb();
+        const QRgb white = QColor(Qt::white).rgb();
+        const QList<SkeletonLine*> expected = SkeletonReading::lines(&reference);
+        for (int i = 0; i < cells.size(); ++i) {
+            const QRectF placed = block->shapes().at(i).placed(width);
+            const QRect cell = expected.at(i)->geometry();
+            QVERIFY2(std::abs(placed.left() - cell.left()) <= 1 &&
+                         std::abs(placed.right() - (cell.right() + 1)) <= 1,
+                     qPrintable(QStringLiteral("%1: %2..%3 against %4..%5")
+                                    .arg(i)
+                                    .arg(placed.left())
+                                    .arg(placed.right())
+                                    .arg(cell.left())
+                                    .arg(cell.right() + 1)));
+            QCOMPARE(painted.pixelColor(int(placed.center().x()), int(placed.center().y())).rgb(),
+                     fill);
+            if (i > 0) {
+                QCOMPARE(painted.pixelColor(int(placed.left()) - 6, 14).rgb(), white);
+            }
+        }
+        QCOMPARE(block->shapes().last().placed(width).right(), double(width));
     }
 
     // A fitting style shortens a bar wider than a narrow block to the room it has.

@@ -269,7 +269,40 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     Q_ASSERT(m_controller);
     const QPointer<ContactDetailPage> self(this);
     PageStates::Builders states{
-        .loading = [this] { return buildSkeleton(); },
+        .loading =
+            [] {
+                auto* box = new QWidget;
+                box->setObjectName(u"contactSkeleton"_s);
+                box->setAccessibleName(u"Loading"_s);
+                auto* column = new QVBoxLayout(box);
+                column->setContentsMargins(16, 16, 16, 16);
+                column->setSpacing(16);
+                // The header card: the avatar's disc over the name and a shorter line, centred.
+                auto* header = new QWidget;
+                auto* headerColumn = new QVBoxLayout(header);
+                headerColumn->setSpacing(10);
+                auto* avatar = new SkeletonBlock({SkeletonShape::circle({0, 0, 80, 80})},
+                                                 SkeletonStyles::shimmer, 80);
+                avatar->setFixedSize(80, 80);
+                headerColumn->addWidget(avatar, 0, Qt::AlignHCenter);
+                headerColumn->addWidget(new SkeletonLine(180, 24, SkeletonStyles::shimmer), 0,
+                                        Qt::AlignHCenter);
+                headerColumn->addWidget(new SkeletonLine(120, 16, SkeletonStyles::shimmer), 0,
+                                        Qt::AlignHCenter);
+                column->addWidget(new ElegantCard(header));
+                // A card of four information rows: the icon's square beside a label over the value.
+                QList<SkeletonShape> rows;
+                for (int i = 0; i < 4; ++i) {
+                    const double top = i * 52.0;
+                    rows.append(SkeletonShape::block({0, top, 40, 40}, 8));
+                    rows.append(SkeletonShape::bar({52, top + 2, 60, 12}));
+                    rows.append(SkeletonShape::bar({52, top + 20, 0, 16}));
+                }
+                column->addWidget(
+                    skeletonCards(QList<QList<SkeletonShape>>{rows}, SkeletonStyles::shimmer));
+                column->addStretch(1);
+                return box;
+            },
         .empty = {},
         .error =
             [](const QString& message, std::function<void()> retry) {
@@ -408,40 +441,6 @@ void ContactDetailPage::showEvent(QShowEvent* event)
 void ContactDetailPage::holdDelete()
 {
     m_deleteHeldUntil = Clock::nowMillis() + QApplication::doubleClickInterval();
-}
-
-QWidget* ContactDetailPage::buildSkeleton()
-{
-    auto* box = new QWidget;
-    box->setObjectName(u"contactSkeleton"_s);
-    box->setAccessibleName(u"Loading"_s);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
-    // The header card: the avatar's disc over the name and a shorter line, centred.
-    auto* header = new QWidget;
-    auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setSpacing(10);
-    auto* avatar =
-        new SkeletonBlock({SkeletonShape::circle({0, 0, 80, 80})}, SkeletonStyles::shimmer, 80);
-    avatar->setFixedSize(80, 80);
-    headerColumn->addWidget(avatar, 0, Qt::AlignHCenter);
-    headerColumn->addWidget(new SkeletonLine(180, 24, SkeletonStyles::shimmer), 0,
-                            Qt::AlignHCenter);
-    headerColumn->addWidget(new SkeletonLine(120, 16, SkeletonStyles::shimmer), 0,
-                            Qt::AlignHCenter);
-    column->addWidget(new ElegantCard(header));
-    // A card of four information rows: the icon's square beside a label over the value.
-    QList<SkeletonShape> rows;
-    for (int i = 0; i < 4; ++i) {
-        const double top = i * 52.0;
-        rows.append(SkeletonShape::block({0, top, 40, 40}, 8));
-        rows.append(SkeletonShape::bar({52, top + 2, 60, 12}));
-        rows.append(SkeletonShape::bar({52, top + 20, 0, 16}));
-    }
-    column->addWidget(skeletonCards(QList<QList<SkeletonShape>>{rows}, SkeletonStyles::shimmer));
-    column->addStretch(1);
-    return box;
 }
 
 QWidget* ContactDetailPage::buildDetails(const Contact& contact)

@@ -58,7 +58,6 @@ private:
     // Delete takes no press for a double-click interval from now.
     void holdDelete();
     [[nodiscard]] QWidget* buildDetails(const Contact& contact);
-    [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildHeader(const Contact& contact);
     [[nodiscard]] QWidget* buildInfoCard(const Contact& contact);
     [[nodiscard]] QWidget* buildAddresses(const Contact& contact);

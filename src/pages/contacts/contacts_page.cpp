@@ -97,7 +97,31 @@ ContactsPage::ContactsPage(Environment environment, QWidget* parent)
     for (Tab tab : {Tab::people, Tab::lists}) {
         TabView& view = viewOf(tab);
         view.host = new ListHost({
-            .loading = [this, tab] { return buildSkeleton(tab); },
+            .loading =
+                [tab] {
+                    auto* skeleton = new QWidget;
+                    skeleton->setObjectName(tab == Tab::people ? u"contactsSkeleton"_s
+                                                               : u"listsSkeleton"_s);
+                    skeleton->setAccessibleName(u"Loading"_s);
+                    auto* column = new QVBoxLayout(skeleton);
+                    column->setContentsMargins(0, 8, 0, 0);
+                    column->setSpacing(0);
+                    // Rows of the table's own kind (every second one striped): the avatar's disc,
+                    // then one bar per column, in the columns' proportions.
+                    QList<SkeletonRowCell> cells{{SkeletonShape::circle({0, 0, 28, 28})}};
+                    for (int stretch :
+                         tab == Tab::people ? QList<int>{3, 3, 3, 2} : QList<int>{3, 5, 2}) {
+                        cells.append({SkeletonShape::bar({0, 8, 0, 12}), stretch});
+                    }
+                    const QList<SkeletonShape> shapes = skeletonRow(cells, 12);
+                    for (int i = 0; i < 8; ++i) {
+                        auto* row = new PeopleParts::TableRow(i % 2 == 1, i == 7);
+                        row->addCell(new SkeletonBlock(shapes, SkeletonStyles::shimmer, 28), 1);
+                        column->addWidget(row);
+                    }
+                    column->addStretch(1);
+                    return skeleton;
+                },
             .empty =
                 [&view, tab] {
                     auto* state =
@@ -345,31 +369,6 @@ void ContactsPage::fillLists(TabView& view)
                      list.type() == ContactListType::Private});
     }
     view.table->tableModel()->setRows(std::move(rows));
-}
-
-QWidget* ContactsPage::buildSkeleton(Tab tab)
-{
-    auto* skeleton = new QWidget;
-    skeleton->setObjectName(tab == Tab::people ? u"contactsSkeleton"_s : u"listsSkeleton"_s);
-    skeleton->setAccessibleName(u"Loading"_s);
-    auto* column = new QVBoxLayout(skeleton);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(0);
-    // Rows of the table's own kind (every second one striped): the avatar's disc, then one bar
-    // per column, in the columns' proportions.
-    for (int i = 0; i < 8; ++i) {
-        auto* row = new PeopleParts::TableRow(i % 2 == 1, i == 7);
-        auto* avatar =
-            new SkeletonBlock({SkeletonShape::circle({0, 0, 28, 28})}, SkeletonStyles::shimmer, 28);
-        avatar->setFixedSize(28, 28);
-        row->addCell(avatar, 0, 28);
-        for (int stretch : tab == Tab::people ? QList<int>{3, 3, 3, 2} : QList<int>{3, 5, 2}) {
-            row->addCell(new SkeletonLine(0, 12, SkeletonStyles::shimmer), stretch);
-        }
-        column->addWidget(row);
-    }
-    column->addStretch(1);
-    return skeleton;
 }
 
 QCoro::Task<void> ContactsPage::showFilterOptions()

@@ -54,7 +54,6 @@ private:
     void fillLists(TabView& view);
     void showEmpty(TabView& view, ContactsController::Tab tab);
     void placeFooter(TabView& view, ContactsController::Tab tab);
-    [[nodiscard]] QWidget* buildSkeleton(ContactsController::Tab tab);
     [[nodiscard]] TabView& viewOf(ContactsController::Tab tab);
 
     std::unique_ptr<ContactsController> m_controller;

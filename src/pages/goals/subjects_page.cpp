@@ -4,36 +4,21 @@
 
 #include "state/goals/watched_subjects_controller.h"
 #include "theme/app_icons.h"
-#include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/styled_text_label.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "widgets/common/context_utils.h"
 #include "widgets/goals/subject_card.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <utility>
-
-namespace {
-
-QColor subjectsSecondary(const QWidget* w)
-{
-    return AppTheme::txtSecondary(w);
-}
-
-} // namespace
 
 SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
     : QWidget(parent)
@@ -101,8 +86,23 @@ SubjectsPage::SubjectsPage(Environment environment, QWidget* parent)
                      return card;
                  },
              // The error is a row, the message beside its Retry button.
-             .error = [this](const QString& message,
-                             std::function<void()>) { return buildError(message); },
+             .error =
+                 [self](const QString& message, std::function<void()>) {
+                     auto* card = new StateCard(
+                         {.title = QStringLiteral("I had trouble loading what you're watching"),
+                          .message = message,
+                          .actionLabel = QStringLiteral("Retry"),
+                          .action =
+                              [self] {
+                                  if (self) {
+                                      AsyncErrors::detach(self->m_env.controller->load());
+                                  }
+                              },
+                          .actionName = QStringLiteral("subjectsRetry")},
+                         StateCardStyles::subjectsError);
+                     card->setObjectName(QStringLiteral("subjectsError"));
+                     return card;
+                 },
              .content = [this] { return buildContent(); },
          },
          // Every phase pulls: the list by its own gesture, the empty and error cards by the
@@ -277,33 +277,4 @@ void SubjectsPage::startWatching()
     if (m_env.focusComposer) {
         m_env.focusComposer(QStringLiteral("I'd like to start watching "));
     }
-}
-
-QWidget* SubjectsPage::buildError(const QString& message)
-{
-    QPointer<SubjectsPage> self(this);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("subjectsError"));
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(20, 18, 20, 18);
-    row->setSpacing(16);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    texts->addWidget(
-        new ElegantSectionLabel(QStringLiteral("I had trouble loading what you're watching")));
-    auto* error = new StyledTextLabel(message, TextStyles::cardText, subjectsSecondary);
-    error->setWordWrap(true);
-    texts->addWidget(error);
-    row->addLayout(texts, 1);
-    auto* retry = new PrimaryButton(QStringLiteral("Retry"), [self] {
-        if (self) {
-            AsyncErrors::detach(self->m_env.controller->load());
-        }
-    });
-    retry->setObjectName(QStringLiteral("subjectsRetry"));
-    retry->setHeight(44);
-    row->addWidget(retry, 0, Qt::AlignVCenter);
-    auto* card = new ElegantCard(content);
-    card->setAccent(AppTheme::tokens(this).accent);
-    return GoalsPageParts::centred(card);
 }

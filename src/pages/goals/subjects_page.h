@@ -50,7 +50,6 @@ private:
     void publishContext();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildRow(int index);
-    [[nodiscard]] QWidget* buildError(const QString& message);
     void openMenu(QWidget* anchor, const QString& id);
 
     Environment m_env;

@@ -474,7 +474,7 @@ QWidget* OnboardingWatchPlanPage::buildSection(int index)
     return card;
 }
 
-QWidget* OnboardingWatchPlanPage::buildEmptyReadyState()
+QWidget* OnboardingWatchPlanPage::buildFirstEntryCard()
 {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
@@ -617,7 +617,7 @@ QWidget* OnboardingWatchPlanPage::buildReady()
         return box;
     }
     if (m_controller->sections().isEmpty()) {
-        column->addWidget(buildEmptyReadyState());
+        column->addWidget(buildFirstEntryCard());
     } else {
         for (int i = 0; i < m_controller->sections().size(); ++i) {
             column->addWidget(buildSection(i));

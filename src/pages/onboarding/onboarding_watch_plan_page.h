@@ -99,7 +99,7 @@ private:
     [[nodiscard]] QWidget* buildCadenceChip(int section, int row);
     [[nodiscard]] QWidget* buildGoalChips(const QStringList& ids) const;
     [[nodiscard]] QWidget* buildAddRow(int section);
-    [[nodiscard]] QWidget* buildEmptyReadyState();
+    [[nodiscard]] QWidget* buildFirstEntryCard();
     [[nodiscard]] QWidget* buildAutomaticFooter() const;
     [[nodiscard]] QWidget* buildCommitArea();
 

@@ -152,16 +152,58 @@ ReviewDetailPage::ReviewDetailPage(Environment environment, QWidget* parent)
         u"This review"_s);
     // The body fills the width: the content centres its own column.
     m_frame = ScreenFrame::install(
-        this, {.title = phaseTitle(),
-               .showBack = shownPhase() == PageStates::Phase::content,
-               .maxContentWidth = AppScaffold::kNoWidthLimit,
-               .states = {.loading = [this] { return buildSkeleton(); },
-                          .empty = [this] { return buildUnavailable(); },
-                          .content =
-                              [this] {
-                                  m_field = nullptr;
-                                  return reviewCentred(buildBody(*m_controller->review()));
-                              }}});
+        this,
+        {.title = phaseTitle(),
+         .showBack = shownPhase() == PageStates::Phase::content,
+         .maxContentWidth = AppScaffold::kNoWidthLimit,
+         .states = {.loading =
+                        [] {
+                            auto* column = new QWidget;
+                            column->setObjectName(u"reviewSkeleton"_s);
+                            column->setAccessibleName(u"Loading"_s);
+                            auto* layout = new QVBoxLayout(column);
+                            layout->setContentsMargins(0, 0, 0, 0);
+                            layout->setSpacing(12);
+                            const auto card = [](const char* name, QList<SkeletonShape> shapes,
+                                                 double height) {
+                                auto* box = static_cast<ElegantCard*>(reviewCard(name));
+                                box->bodyLayout()->addWidget(new SkeletonBlock(
+                                    std::move(shapes), SkeletonStyles::shimmer, height));
+                                return box;
+                            };
+                            // The header: the author's disc beside the name and the platform line,
+                            // then the review's title line and its date.
+                            layout->addWidget(card("skeletonHeader",
+                                                   {SkeletonShape::circle({0, 0, 36, 36}),
+                                                    SkeletonShape::bar({48, 1, 120, 14}),
+                                                    SkeletonShape::bar({48, 23, 180, 12}),
+                                                    SkeletonShape::windowBar(0, 52, 0.6, 18),
+                                                    SkeletonShape::bar({0, 78, 160, 12})},
+                                                   90));
+                            layout->addWidget(SocialParts::skeleton(120, 12, 4));
+                            // The review's text: four lines of a share of the window each.
+                            layout->addWidget(card("skeletonBody",
+                                                   {SkeletonShape::windowBar(0, 0, 0.85, 14),
+                                                    SkeletonShape::windowBar(0, 22, 0.78, 14),
+                                                    SkeletonShape::windowBar(0, 44, 0.82, 14),
+                                                    SkeletonShape::windowBar(0, 66, 0.5, 14)},
+                                                   80));
+                            layout->addWidget(SocialParts::skeleton(140, 12, 4));
+                            // The draft: its text box across the card over the row of its buttons.
+                            layout->addWidget(card("skeletonDraft",
+                                                   {SkeletonShape::block({0, 0, 0, 96}, 6),
+                                                    SkeletonShape::bar({0, 108, 140, 36}, 6),
+                                                    SkeletonShape::bar({152, 112, 110, 28}, 6),
+                                                    SkeletonShape::bar({274, 112, 70, 28}, 6)},
+                                                   144));
+                            return reviewCentred(column);
+                        },
+                    .empty = [this] { return buildUnavailable(); },
+                    .content =
+                        [this] {
+                            m_field = nullptr;
+                            return reviewCentred(buildBody(*m_controller->review()));
+                        }}});
     m_phases.phase = [this] { return shownPhase(); };
     connect(controller, &ReviewDetailController::changed, this, [this] {
         showPhase();
@@ -485,43 +527,4 @@ QWidget* ReviewDetailPage::buildDraftCard(const Review& review)
     row->addStretch(1);
     body->addLayout(row);
     return card;
-}
-
-QWidget* ReviewDetailPage::buildSkeleton()
-{
-    auto* column = new QWidget;
-    column->setObjectName(u"reviewSkeleton"_s);
-    column->setAccessibleName(u"Loading"_s);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    const auto card = [](const char* name, QList<SkeletonShape> shapes, double height) {
-        auto* box = static_cast<ElegantCard*>(reviewCard(name));
-        box->bodyLayout()->addWidget(
-            new SkeletonBlock(std::move(shapes), SkeletonStyles::shimmer, height));
-        return box;
-    };
-    // The header: the author's disc beside the name and the platform line, then the review's
-    // title line and its date.
-    layout->addWidget(
-        card("skeletonHeader",
-             {SkeletonShape::circle({0, 0, 36, 36}), SkeletonShape::bar({48, 1, 120, 14}),
-              SkeletonShape::bar({48, 23, 180, 12}), SkeletonShape::windowBar(0, 52, 0.6, 18),
-              SkeletonShape::bar({0, 78, 160, 12})},
-             90));
-    layout->addWidget(SocialParts::skeleton(120, 12, 4));
-    // The review's text: four lines of a share of the window each.
-    layout->addWidget(
-        card("skeletonBody",
-             {SkeletonShape::windowBar(0, 0, 0.85, 14), SkeletonShape::windowBar(0, 22, 0.78, 14),
-              SkeletonShape::windowBar(0, 44, 0.82, 14), SkeletonShape::windowBar(0, 66, 0.5, 14)},
-             80));
-    layout->addWidget(SocialParts::skeleton(140, 12, 4));
-    // The draft: its text box across the card over the row of its buttons.
-    layout->addWidget(card(
-        "skeletonDraft",
-        {SkeletonShape::block({0, 0, 0, 96}, 6), SkeletonShape::bar({0, 108, 140, 36}, 6),
-         SkeletonShape::bar({152, 112, 110, 28}, 6), SkeletonShape::bar({274, 112, 70, 28}, 6)},
-        144));
-    return reviewCentred(column);
 }

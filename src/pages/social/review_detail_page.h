@@ -64,7 +64,6 @@ private:
     [[nodiscard]] QWidget* buildHeader(const Review& review);
     [[nodiscard]] QWidget* buildBodyCard(const Review& review);
     [[nodiscard]] QWidget* buildDraftCard(const Review& review);
-    [[nodiscard]] QWidget* buildSkeleton();
 
     std::unique_ptr<ReviewDetailController> m_controller;
     Environment m_env;

@@ -11,6 +11,7 @@
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "utils/async_errors.h"
 #include "utils/format_utils.h"
@@ -402,7 +403,35 @@ AnalyticsPage::AnalyticsPage(Environment environment, QWidget* parent)
          .maxContentWidth = AppScaffold::kNoWidthLimit,
          .fullWidth = true,
          .header = m_rangeSlot,
-         .states = {.loading = [this] { return buildSkeleton(); },
+         .states = {.loading =
+                        [] {
+                            auto* box = new QWidget;
+                            box->setObjectName(u"analyticsSkeleton"_s);
+                            auto* column = new QVBoxLayout(box);
+                            column->setContentsMargins(16, 16, 16, 16);
+                            column->setSpacing(16);
+                            auto* grid = new QGridLayout;
+                            grid->setSpacing(12);
+                            for (int i = 0; i < 4; ++i) {
+                                auto* card = analyticsCleanCard(12);
+                                // A metric card: its icon's disc over the label and the
+                                // value.
+                                auto* cell = new QVBoxLayout(card);
+                                cell->setSpacing(0);
+                                auto* shapes =
+                                    new SkeletonBlock({SkeletonShape::circle({0, 0, 32, 32}),
+                                                       SkeletonShape::bar({0, 40, 80, 12}),
+                                                       SkeletonShape::bar({0, 56, 60, 20})},
+                                                      SkeletonStyles::shimmer, 76);
+                                shapes->setAccessibleName(u"Loading"_s);
+                                cell->addWidget(shapes);
+                                grid->addWidget(card, i / 2, i % 2);
+                            }
+                            column->addLayout(grid);
+                            column->addWidget(SocialParts::skeleton(0, 200, 16));
+                            column->addStretch(1);
+                            return box;
+                        },
                     .empty =
                         [this] {
                             return analyticsCentredMessage(
@@ -495,32 +524,6 @@ QWidget* AnalyticsPage::buildRanges()
     }
     layout->addStretch(1);
     return row;
-}
-
-QWidget* AnalyticsPage::buildSkeleton()
-{
-    auto* box = new QWidget;
-    box->setObjectName(u"analyticsSkeleton"_s);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(12);
-    for (int i = 0; i < 4; ++i) {
-        auto* card = analyticsCleanCard(12);
-        auto* cell = new QVBoxLayout(card);
-        cell->setSpacing(0);
-        cell->addWidget(SocialParts::skeleton(32, 32, 16));
-        cell->addSpacing(8);
-        cell->addWidget(SocialParts::skeleton(80, 12, 4));
-        cell->addSpacing(4);
-        cell->addWidget(SocialParts::skeleton(60, 20, 4));
-        grid->addWidget(card, i / 2, i % 2);
-    }
-    column->addLayout(grid);
-    column->addWidget(SocialParts::skeleton(0, 200, 16));
-    column->addStretch(1);
-    return box;
 }
 
 QWidget* AnalyticsPage::buildSection()

@@ -39,7 +39,6 @@ private:
     void syncRanges();
     [[nodiscard]] QWidget* buildRanges();
     // The placeholder cards of the loading phase.
-    [[nodiscard]] QWidget* buildSkeleton();
     // The figures of the content phase, in a scroll area.
     [[nodiscard]] QWidget* buildSection();
     [[nodiscard]] QWidget* buildContent();

@@ -620,7 +620,13 @@ QWidget* MobileHomePage::buildFeedArea()
     m_failureView = oneRow(tr("Home cards"), [this] { return buildFailureCard(); });
     m_failureView->setPadding(QMarginsF(16, 16, 16, 16));
     m_failureView->resetRows(1);
-    m_emptyView = oneRow(tr("Home"), [this] { return buildEmptyWidgetState(); });
+    m_emptyView = oneRow(tr("Home"), [this] {
+        const MobileHomePageParts::EmptyFeed feed = MobileHomePageParts::emptyFeed(
+            emptyHeadline(), emptyFollowUp(), shouldShowPrompts(), m_promptsFade, m_env.composer);
+        m_emptyBlock = feed.block;
+        m_prompts = feed.prompts;
+        return feed.column;
+    });
     m_emptyView->resetRows(1);
     connect(m_emptyView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         m_scrollOffset = value;
@@ -635,15 +641,6 @@ QWidget* MobileHomePage::buildFeedArea()
 QWidget* MobileHomePage::buildFailureCard()
 {
     return MobileHomePageParts::failureCard(failureMessage().value_or(QString()));
-}
-
-QWidget* MobileHomePage::buildEmptyWidgetState()
-{
-    const MobileHomePageParts::EmptyFeed feed = MobileHomePageParts::emptyFeed(
-        emptyHeadline(), emptyFollowUp(), shouldShowPrompts(), m_promptsFade, m_env.composer);
-    m_emptyBlock = feed.block;
-    m_prompts = feed.prompts;
-    return feed.column;
 }
 
 bool MobileHomePage::eventFilter(QObject* watched, QEvent* event)

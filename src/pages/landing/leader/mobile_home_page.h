@@ -215,7 +215,6 @@ private:
     QWidget* buildInboxButton();
     QWidget* buildFeedArea();
     QWidget* buildFailureCard();
-    QWidget* buildEmptyWidgetState();
     void refresh();
     void placeFeedLayers();
     void moveMonogram();

@@ -237,6 +237,32 @@ void SkeletonBlock::paintEvent(QPaintEvent*)
     }
 }
 
+QList<SkeletonShape> skeletonRow(const QList<SkeletonRowCell>& cells, double gap)
+{
+    double kept = gap * qMax(0, int(cells.size()) - 1);
+    int stretches = 0;
+    for (const SkeletonRowCell& cell : cells) {
+        kept += cell.stretch > 0 ? 0 : cell.shape.rect.width();
+        stretches += qMax(0, cell.stretch);
+    }
+    QList<SkeletonShape> shapes;
+    double fixedBefore = 0;
+    double sharedBefore = 0;
+    for (const SkeletonRowCell& cell : cells) {
+        SkeletonShape shape = cell.shape;
+        const double share =
+            cell.stretch > 0 && stretches > 0 ? double(cell.stretch) / stretches : 0;
+        shape.rect.moveLeft(fixedBefore);
+        shape.rowKept = kept;
+        shape.rowBefore = sharedBefore;
+        shape.rowShare = share;
+        shapes.append(shape);
+        fixedBefore += (cell.stretch > 0 ? 0 : shape.rect.width()) + gap;
+        sharedBefore += share;
+    }
+    return shapes;
+}
+
 namespace {
 // One placeholder card: the design system's card holding a block of `shapes`, `height` high
 // (0: as high as the shapes reach plus their top gap again below them), at most `maxWidth` wide
@@ -334,12 +360,19 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         outer->addWidget(panel);
         layout = panel->box();
         m_panel = true;
+    } else if (style.actionBeside) {
+        m_row = new QHBoxLayout(body);
+        layout = new QVBoxLayout;
+        m_row->addLayout(layout, 1);
     } else {
         layout = new QVBoxLayout(body);
     }
     m_column = layout;
+    m_card = card;
     applyMetrics();
-    const Qt::Alignment sideways = style.leftAligned ? Qt::AlignLeft : Qt::AlignHCenter;
+    applyAccent();
+    const bool leftAligned = style.leftAligned || style.actionBeside;
+    const Qt::Alignment sideways = leftAligned ? Qt::AlignLeft : Qt::AlignHCenter;
     if (!style.carded && style.topStretch > 0) {
         layout->addStretch(style.topStretch);
     }
@@ -353,13 +386,13 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
                                            }),
                           0, sideways);
     }
-    const auto addText = [layout, &style](const QString& text, const TextStyle& textStyle,
-                                          ColorRole role, const QString& name) {
+    const auto addText = [layout, leftAligned](const QString& text, const TextStyle& textStyle,
+                                               ColorRole role, const QString& name) {
         auto* label = new StyledTextLabel(text, textStyle, [role](const QWidget* w) {
             return roleColor(AppTheme::tokens(w), role);
         });
         label->setObjectName(name);
-        if (!style.leftAligned) {
+        if (!leftAligned) {
             label->setAlignment(Qt::AlignHCenter);
         }
         label->setWordWrap(true);
@@ -387,17 +420,25 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
                 },
                 content.action);
         } else {
-            button = new PrimaryButton(content.actionLabel, content.action);
+            auto* primary = new PrimaryButton(content.actionLabel, content.action);
+            if (style.actionHeight > 0) {
+                primary->setHeight(style.actionHeight);
+            }
+            button = primary;
         }
         button->setAccessibleName(content.actionLabel);
         button->setObjectName(named(content.actionName, "stateCardAction"));
-        layout->addWidget(button, 0, sideways);
+        if (m_row != nullptr) {
+            m_row->addWidget(button, 0, Qt::AlignVCenter);
+        } else {
+            layout->addWidget(button, 0, sideways);
+        }
         m_action = button;
     }
     if (!content.buttons.isEmpty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        if (!style.leftAligned) {
+        if (!leftAligned) {
             row->addStretch(1);
         }
         for (QWidget* button : content.buttons) {
@@ -467,10 +508,22 @@ void StateCard::applyMetrics()
     // A panel pads its content itself, with the zoom.
     if (!m_panel) {
         const QMarginsF& m = m_style->margins;
-        m_column->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
-                                     length(m.bottom()));
+        QBoxLayout* outer = m_row != nullptr ? m_row : m_column;
+        outer->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
+                                  length(m.bottom()));
     }
     m_column->setSpacing(length(m_style->spacing));
+    if (m_row != nullptr) {
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(length(m_style->besideSpacing));
+    }
+}
+
+void StateCard::applyAccent()
+{
+    if (m_card != nullptr && m_style->cardAccent != nullptr) {
+        m_card->setAccent(roleColor(AppTheme::tokens(this), m_style->cardAccent));
+    }
 }
 
 void StateCard::changeEvent(QEvent* event)
@@ -478,6 +531,10 @@ void StateCard::changeEvent(QEvent* event)
     if (m_style->followsZoom &&
         (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange)) {
         applyMetrics();
+    }
+    if (event->type() == QEvent::ParentChange) {
+        // The accent is the one of the page the card stands in.
+        applyAccent();
     }
     QWidget::changeEvent(event);
 }

@@ -12,8 +12,9 @@
 
 #include <functional>
 
-class QVariantAnimation;
+class ElegantCard;
 class QBoxLayout;
+class QVariantAnimation;
 
 // The parts of a page's phases, each drawn from a style record of control_styles.h: the
 // skeleton placeholder of the loading phase and the state card of the error and empty phases.
@@ -55,6 +56,12 @@ private:
 // A shape of a fixed width stands from the block's left edge, or with `anchor` right from its
 // right edge (`rect`'s left is then the gap to that edge), or centred (`rect`'s left then moves
 // it off the centre). With `fits` its width is held to the room it has on its side.
+//
+// A shape of a row (see skeletonRow) with a `rowShare` or a `rowBefore` above 0 stands in the
+// room the row does not keep for itself: the block's width less `rowKept` (the row's fixed widths
+// and gaps). It stands `rowBefore` of that room further right than `rect`'s left and, with a
+// `rowShare`, is that share of the room wide; its edges are held to whole pixels, as a layout's
+// cells are.
 struct SkeletonShape {
     enum class Kind { bar, circle, block };
     enum class Anchor { left, right, centre };
@@ -66,12 +73,26 @@ struct SkeletonShape {
     double tintOpacity = 1;
     double windowShare = 0;
     Anchor anchor = Anchor::left;
+    double rowKept = 0;
+    double rowBefore = 0;
+    double rowShare = 0;
 
     // The painted rectangle in a block `blockWidth` device-independent pixels wide, in a window
     // `windowWidth` wide, the logical sizes multiplied by `scale`.
     [[nodiscard]] QRectF placed(double blockWidth, double scale = 1, double windowWidth = 0,
                                 bool fits = false) const
     {
+        if (rowShare > 0 || rowBefore > 0) {
+            const double room = qMax(0.0, blockWidth - rowKept * scale);
+            const double from = rect.left() * scale + room * rowBefore;
+            if (rowShare > 0) {
+                const double x = qRound(from);
+                return {x, rect.top() * scale, qRound(from + room * rowShare) - x,
+                        rect.height() * scale};
+            }
+            return {qRound(from) * 1.0, rect.top() * scale, rect.width() * scale,
+                    rect.height() * scale};
+        }
         const double left = rect.left() * scale;
         const bool fixed = rect.width() > 0 && windowShare <= 0;
         double w = rect.width() > 0 ? rect.width() * scale
@@ -132,6 +153,17 @@ struct SkeletonShape {
         return {Kind::block, rect, radius, false, tint, opacity, 0};
     }
 };
+
+// One cell of a skeleton row: its shape (of which the top and height count, and the width when
+// `stretch` is 0) and its stretch.
+struct SkeletonRowCell {
+    SkeletonShape shape;
+    int stretch = 0;
+};
+// The shapes of a row of cells side by side from the block's left edge, `gap` apart, as a box
+// layout stands its cells: those of stretch 0 keep their width, the others share what room is
+// left by their stretches (a table row's columns). Sizes are logical pixels.
+[[nodiscard]] QList<SkeletonShape> skeletonRow(const QList<SkeletonRowCell>& cells, double gap);
 
 // A placeholder drawn from shapes as data, in the style's fill, read at paint time. It takes
 // no mouse events; its minimum height is `minimumHeight` (at the zoom when the style follows it).
@@ -213,8 +245,8 @@ struct StateCardContent {
 };
 
 // The error or empty card of a page's body: icon, title, message and action top-down, centred
-// or at the left; carded styles stand them in the design system's card, panel styles in a flat
-// box of their own (see StateCardStyle).
+// or at the left, or the action beside the texts; carded styles stand them in the design
+// system's card, panel styles in a flat box of their own (see StateCardStyle).
 // The action button is named "stateCardAction" for tests and focus unless the content names it;
 // its accessible name is its label.
 class StateCard final : public QWidget {
@@ -232,9 +264,14 @@ protected:
 private:
     // The content's margins and spacing, at the zoom when the style follows it.
     void applyMetrics();
+    // The card's accent, in the colour the style names for the card's context.
+    void applyAccent();
 
     const StateCardStyle* m_style;
     QBoxLayout* m_column = nullptr;
+    // The row of the texts and the action beside them; null unless the style asks for it.
+    QBoxLayout* m_row = nullptr;
+    ElegantCard* m_card = nullptr;
     QWidget* m_action = nullptr;
     bool m_panel = false;
 };
