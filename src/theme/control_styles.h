@@ -245,8 +245,8 @@ struct SkeletonStyle {
 //
 // With `actionBeside` (not taken by a panel style) the action stands at the right of the texts,
 // vertically centred and `besideSpacing` from them; the texts, left-aligned, take the rest of the
-// width and keep `spacing` between them. `actionHeight` above 0 makes the primary button that high. A carded
-// card with a `cardAccent` role wears that colour as the card's accent.
+// width and keep `spacing` between them. `actionHeight` above 0 makes the primary button that
+// high. A carded card with a `cardAccent` role wears that colour as the card's accent.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
