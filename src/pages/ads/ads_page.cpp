@@ -228,6 +228,12 @@ AdsPage::AdsPage(Environment environment, QWidget* parent)
                       .onPressed = [controller] { AsyncErrors::detach(controller->reload()); },
                       .enabled = [controller] { return !controller->isLoading(); },
                       .objectName = u"adsReload"_s}},
+         // The assistant's snapshot of the campaigns, around the body.
+         .wrapBody =
+             [this](QWidget* body) {
+                 m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), body);
+                 return m_snapshot;
+             },
          .states = {
              .loading =
                  [] {
@@ -257,9 +263,6 @@ AdsPage::AdsPage(Environment environment, QWidget* parent)
              .content = [this] { return buildBody(); },
          }});
     m_states = m_frame->states();
-    // The assistant's snapshot of the campaigns; it holds no part of the body.
-    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), nullptr, this);
-    m_snapshot->hide();
     connect(controller, &AdsPageController::changed, this, &AdsPage::syncSnapshot);
     PhaseSource phases;
     phases.phase = [controller] {
