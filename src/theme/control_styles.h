@@ -211,7 +211,10 @@ inline constexpr TextFieldStyle standard{
 // crosses every shape from left to right every 1.5 s, slow at both ends, then again from the
 // left; only while the block is shown, and not at all while the desktop asks for less motion
 // (the shapes then stand plain). With `fitsWidth` a shape of a fixed width is held to the room
-// the block has (a narrow block shortens its bars rather than cutting them off).
+// the block has (a narrow block shortens its bars rather than cutting them off). With
+// `keepsRoom` a block keeps room for its shapes of a fixed width, as a row of fixed placeholder
+// lines does: it is never narrower than the widest reach of those standing from the left plus
+// the widest of those standing from the right, nor than a centred one.
 struct SkeletonStyle {
     ColorRole fill;
     double opacity = 1;
@@ -222,6 +225,7 @@ struct SkeletonStyle {
     double fadeToOpacity = 1;
     ColorRole sweep = nullptr;
     bool fitsWidth = false;
+    bool keepsRoom = false;
 };
 
 // The state card of a page's error and empty phases (StateCard): a line icon of `iconSize` in
@@ -289,8 +293,10 @@ inline constexpr SkeletonStyle settingsBar{&KeldTokens::borderNeutral, 0.3, 0.3,
 inline constexpr SkeletonStyle settingsBlock{&KeldTokens::borderNeutral, 0.3, 0.3, true, 6};
 // Placeholders in the theme's shimmer colour (the scheduled-work and broadcast pages).
 inline constexpr SkeletonStyle shimmer{&KeldTokens::shimmerBase};
-// Placeholder blocks of the ads pages: the tertiary text at 18 %.
-inline constexpr SkeletonStyle tertiaryFaint{&KeldTokens::txtTertiary, 0.18};
+// Placeholder blocks of the ads pages: the tertiary text at 18 %; a block keeps room for its
+// bars.
+inline constexpr SkeletonStyle tertiaryFaint{
+    .fill = &KeldTokens::txtTertiary, .opacity = 0.18, .keepsRoom = true};
 // Placeholder blocks of the supporter pages: the shimmer colour with the zoom, corners of 10
 // (tabs), 14 (supporter rows), 16 (cards) and 20 (the pass).
 inline constexpr SkeletonStyle supporterTab{&KeldTokens::shimmerBase, 1, 0.7, true, 10};

@@ -244,6 +244,49 @@ private Q_SLOTS:
         QCOMPARE(paintedOnWhite(block).pixelColor(100, 10).rgb(), fill.rgb());
     }
 
+    // A style that keeps room holds the block to the width its fixed bars need side by side,
+    // as a row of fixed lines would; stretched bars and bars of a window's share need none.
+    void aRoomKeepingBlockIsNoNarrowerThanItsBars_data()
+    {
+        QTest::addColumn<QList<SkeletonShape>>("shapes");
+        QTest::addColumn<bool>("keepsRoom");
+        QTest::addColumn<int>("minimumWidth");
+        const SkeletonShape wide = SkeletonShape::bar({0, 0, 220, 14});
+        const SkeletonShape figure =
+            SkeletonShape::bar({0, 0, 80, 14}).anchoredTo(SkeletonShape::Anchor::right);
+        QTest::newRow("without the style's room any width goes")
+            << QList{wide, figure} << false << 0;
+        QTest::newRow("the widest reach from the left, its gap included")
+            << QList{SkeletonShape::bar({0, 8, 70, 12}), SkeletonShape::bar({182, 0, 44, 28})}
+            << true << 226;
+        QTest::newRow("a bar at the left and one at the right side by side")
+            << QList{wide, figure} << true << 300;
+        QTest::newRow("a centred bar alone")
+            << QList{SkeletonShape::bar({0, 0, 90, 12}).anchoredTo(SkeletonShape::Anchor::centre)}
+            << true << 90;
+        QTest::newRow("stretched bars and window shares need no room")
+            << QList{SkeletonShape::bar({0, 0, 0, 12}), SkeletonShape::bar({0, 0, -40, 12}),
+                     SkeletonShape::windowBar(0, 0, 0.5, 12)}
+            << true << 0;
+    }
+    void aRoomKeepingBlockIsNoNarrowerThanItsBars()
+    {
+        QFETCH(QList<SkeletonShape>, shapes);
+        QFETCH(bool, keepsRoom);
+        QFETCH(int, minimumWidth);
+        static constexpr SkeletonStyle roomy{.fill = &KeldTokens::borderLight, .keepsRoom = true};
+        QWidget root;
+        auto* row = new QHBoxLayout(&root);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* block = new SkeletonBlock(shapes, keepsRoom ? roomy : SkeletonStyles::card, 28);
+        row->addWidget(block);
+        root.resize(40, 28);
+        root.show();
+        QCOMPARE(block->minimumWidth(), minimumWidth);
+        QCOMPARE(block->width(), qMax(40, minimumWidth));
+        QCOMPARE(root.minimumSizeHint().width(), minimumWidth);
+    }
+
     // A full-width bar is painted across the block, in both themes.
     void aFullWidthBarIsPaintedAcross()
     {

@@ -16,6 +16,8 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/kit/screen_layout.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
@@ -109,6 +111,17 @@ QWidget* detailFootnote(const QString& value)
     layout->addWidget(detailText(value, TextStyles::caption.withSize(10), AdsParts::muted()), 1);
     return row;
 }
+
+// The loading placeholder's shapes, in the ads pages' faint blocks: the head (the platform
+// chip and the name beside it, centred on it), a figure tile (the value over its label) and the
+// lines of a card, 10 apart.
+const QList<SkeletonShape> kDetailSkeletonHead{SkeletonShape::bar({0, 0, 60, 18}),
+                                               SkeletonShape::bar({68, 3, 180, 12})};
+const QList<SkeletonShape> kDetailSkeletonTile{SkeletonShape::bar({0, 0, 70, 20}),
+                                               SkeletonShape::bar({0, 28, 50, 10})};
+const QList<SkeletonShape> kDetailSkeletonLines{SkeletonShape::bar({0, 0, 0, 12}),
+                                                SkeletonShape::bar({0, 22, 320, 12}),
+                                                SkeletonShape::bar({0, 44, 240, 12})};
 
 } // namespace
 
@@ -414,7 +427,26 @@ void AdDetailPage::showEvent(QShowEvent* event)
 void AdDetailPage::installFrame()
 {
     PageStates::Builders states{
-        .loading = [this] { return buildSkeleton(); },
+        .loading =
+            [] {
+                WrapLayout* grid = nullptr;
+                QWidget* tiles = detailWrapRow(&grid, 12);
+                for (int i = 0; i < 6; ++i) {
+                    auto* tile = new ElegantCard(
+                        new SkeletonBlock(kDetailSkeletonTile, SkeletonStyles::tertiaryFaint, 38));
+                    tile->setFixedWidth(140);
+                    grid->addWidget(tile);
+                }
+                QWidget* box = Kit::column(
+                    {.spacing = 16},
+                    {new SkeletonBlock(kDetailSkeletonHead, SkeletonStyles::tertiaryFaint, 18),
+                     AdsParts::block(100, 12), tiles, AdsParts::block(140, 12),
+                     new ElegantCard(new SkeletonBlock(kDetailSkeletonLines,
+                                                       SkeletonStyles::tertiaryFaint, 56)),
+                     Kit::stretch()});
+                box->setObjectName(u"adDetailSkeleton"_s);
+                return box;
+            },
         .empty =
             [] {
                 auto* label =
@@ -447,41 +479,6 @@ void AdDetailPage::sync()
     }
     m_frame->setTitle(m_title);
     applyPhase(m_states, m_phases);
-}
-
-QWidget* AdDetailPage::buildSkeleton()
-{
-    QVBoxLayout* layout = nullptr;
-    QWidget* box = detailColumn(&layout, 16);
-    box->setObjectName(u"adDetailSkeleton"_s);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(AdsParts::block(60, 18));
-    head->addWidget(AdsParts::block(180, 12));
-    head->addStretch(1);
-    layout->addLayout(head);
-    layout->addWidget(AdsParts::block(100, 12));
-    WrapLayout* tiles = nullptr;
-    QWidget* grid = detailWrapRow(&tiles, 12);
-    for (int i = 0; i < 6; ++i) {
-        QVBoxLayout* inner = nullptr;
-        QWidget* tile = detailColumn(&inner, 8);
-        inner->addWidget(AdsParts::block(70, 20));
-        inner->addWidget(AdsParts::block(50, 10));
-        auto* c = new ElegantCard(tile);
-        c->setFixedWidth(140);
-        tiles->addWidget(c);
-    }
-    layout->addWidget(grid);
-    layout->addWidget(AdsParts::block(140, 12));
-    QVBoxLayout* lines = nullptr;
-    QWidget* linesBox = detailColumn(&lines, 10);
-    lines->addWidget(AdsParts::block(0, 12));
-    lines->addWidget(AdsParts::block(320, 12));
-    lines->addWidget(AdsParts::block(240, 12));
-    layout->addWidget(new ElegantCard(linesBox));
-    layout->addStretch(1);
-    return box;
 }
 
 QWidget* AdDetailPage::buildBody()

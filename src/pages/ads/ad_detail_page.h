@@ -99,7 +99,6 @@ private:
     void sync();
     void installFrame();
     [[nodiscard]] QWidget* buildBody();
-    [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildTrend();
     [[nodiscard]] QWidget* buildAudiences(const AdCampaignMetrics& campaign);
     [[nodiscard]] QWidget* buildAdSetRow(const AdSet& adSet);

@@ -24,6 +24,7 @@
 #include "theme/ui/elegant_table/elegant_table.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/kit/screen_layout.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
@@ -175,6 +176,19 @@ private:
     QPointer<RejectionIndicator> m_rejection;
 };
 
+// The loading placeholder's shapes, in the ads pages' faint blocks: the range row (its label
+// centred by three segments), a card's three lines 10 apart, and a table row (the name at the
+// left, a figure at the right).
+const QList<SkeletonShape> kAdsSkeletonRange{
+    SkeletonShape::bar({0, 8, 70, 12}), SkeletonShape::bar({78, 0, 44, 28}),
+    SkeletonShape::bar({130, 0, 44, 28}), SkeletonShape::bar({182, 0, 44, 28})};
+const QList<SkeletonShape> kAdsSkeletonLines{SkeletonShape::bar({0, 0, 140, 12}),
+                                             SkeletonShape::bar({0, 22, 0, 12}),
+                                             SkeletonShape::bar({0, 44, 320, 12})};
+const QList<SkeletonShape> kAdsSkeletonRow{
+    SkeletonShape::bar({0, 0, 220, 14}),
+    SkeletonShape::bar({0, 0, 80, 14}).anchoredTo(SkeletonShape::Anchor::right)};
+
 const QList<std::pair<AdsTimeRange, QString>>& adsRanges()
 {
     static const QList<std::pair<AdsTimeRange, QString>> list{{AdsTimeRange::last7Days, u"7d"_s},
@@ -214,14 +228,41 @@ AdsPage::AdsPage(Environment environment, QWidget* parent)
                       .onPressed = [controller] { AsyncErrors::detach(controller->reload()); },
                       .enabled = [controller] { return !controller->isLoading(); },
                       .objectName = u"adsReload"_s}},
+         // The assistant's snapshot of the campaigns, around the body.
+         .wrapBody =
+             [this](QWidget* body) {
+                 m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), body);
+                 return m_snapshot;
+             },
          .states = {
-             .loading = [this] { return buildSkeleton(); },
+             .loading =
+                 [] {
+                     QList<Kit::Item> rows;
+                     for (int i = 0; i < 5; ++i) {
+                         if (i > 0) {
+                             rows.append(new ElegantDivider);
+                         }
+                         rows.append(
+                             new SkeletonBlock(kAdsSkeletonRow, SkeletonStyles::tertiaryFaint, 14));
+                     }
+                     QWidget* box = Kit::column(
+                         {.spacing = 16},
+                         {new SkeletonBlock(kAdsSkeletonRange, SkeletonStyles::tertiaryFaint, 28),
+                          pageCard(new SkeletonBlock(kAdsSkeletonLines,
+                                                     SkeletonStyles::tertiaryFaint, 56),
+                                   "adsSkeletonCard"),
+                          pageCard(new SkeletonBlock(kAdsSkeletonLines,
+                                                     SkeletonStyles::tertiaryFaint, 56),
+                                   "adsSkeletonCard"),
+                          AdsParts::block(0, 40),
+                          pageCard(Kit::column({.spacing = 12}, rows), "adsSkeletonTable"),
+                          Kit::stretch()});
+                     box->setObjectName(u"adsSkeleton"_s);
+                     return box;
+                 },
              .content = [this] { return buildBody(); },
          }});
     m_states = m_frame->states();
-    // The assistant's snapshot of the campaigns; it holds no part of the body.
-    m_snapshot = new ContextualListView(m_env.screenContext, snapshotInputs(), nullptr, this);
-    m_snapshot->hide();
     connect(controller, &AdsPageController::changed, this, &AdsPage::syncSnapshot);
     PhaseSource phases;
     phases.phase = [controller] {
@@ -327,45 +368,6 @@ ContextualListView::Inputs AdsPage::snapshotInputs() const
         u"ads.list"_s, u"ads.list"_s, u"Ad campaigns"_s, u"campaigns"_s,
         m_controller->allCampaigns(), AdsRules::snapshotItem, AdsRules::snapshotSummary,
         AdsRules::emptySnapshotSummary());
-}
-
-QWidget* AdsPage::buildSkeleton()
-{
-    QVBoxLayout* layout = nullptr;
-    QWidget* box = pageColumn(&layout, 16);
-    box->setObjectName(u"adsSkeleton"_s);
-    auto* rangeRow = new QHBoxLayout;
-    rangeRow->setSpacing(8);
-    rangeRow->addWidget(AdsParts::block(70, 12));
-    for (int i = 0; i < 3; ++i) {
-        rangeRow->addWidget(AdsParts::block(44, 28));
-    }
-    rangeRow->addStretch(1);
-    layout->addLayout(rangeRow);
-    for (int i = 0; i < 2; ++i) {
-        QVBoxLayout* inner = nullptr;
-        QWidget* lines = pageColumn(&inner, 10);
-        inner->addWidget(AdsParts::block(140, 12));
-        inner->addWidget(AdsParts::block(0, 12));
-        inner->addWidget(AdsParts::block(320, 12));
-        layout->addWidget(pageCard(lines, "adsSkeletonCard"));
-    }
-    layout->addWidget(AdsParts::block(0, 40));
-    QVBoxLayout* rows = nullptr;
-    QWidget* table = pageColumn(&rows, 12);
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0) {
-            rows->addWidget(new ElegantDivider);
-        }
-        auto* row = new QHBoxLayout;
-        row->addWidget(AdsParts::block(220, 14));
-        row->addStretch(1);
-        row->addWidget(AdsParts::block(80, 14));
-        rows->addLayout(row);
-    }
-    layout->addWidget(pageCard(table, "adsSkeletonTable"));
-    layout->addStretch(1);
-    return box;
 }
 
 QWidget* AdsPage::buildBody()

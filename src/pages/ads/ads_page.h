@@ -87,7 +87,6 @@ private:
     [[nodiscard]] QWidget* buildHead();
     [[nodiscard]] ListControlsDropdown filterDropdown() const;
     [[nodiscard]] QWidget* buildBody();
-    [[nodiscard]] QWidget* buildSkeleton();
     [[nodiscard]] QWidget* buildRange();
     [[nodiscard]] QWidget* buildSynthesis();
     [[nodiscard]] ElegantListControls* buildFilter();

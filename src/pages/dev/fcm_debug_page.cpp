@@ -5,9 +5,8 @@
 #include "theme/control_styles.h"
 #include "theme/motion.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -16,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -178,38 +176,25 @@ FCMDebugPage::FCMDebugPage(Environment environment, QWidget* parent)
     column->addWidget(logCard);
     column->addStretch(1);
 
-    AppScaffold::Params params;
-    params.title = u"FCM Debug"_s;
-    params.body = body;
-    params.showBack = true;
-    params.scrollable = true;
-    QPointer<FCMDebugPage> self(this);
-    params.actions = {
-        [self](QWidget* parent) -> QWidget* {
-            return new TopBarIconButton(
-                AppIcons::refreshCw, u"Run diagnostics again"_s,
-                [self] {
-                    if (self) {
-                        AsyncErrors::detach(self->controller().runDiagnostics());
-                    }
-                },
-                parent);
-        },
-        [self](QWidget* parent) -> QWidget* {
-            return new TopBarIconButton(
-                AppIcons::layoutGrid, u"Go to the dashboard"_s,
-                [self] {
-                    if (self && self->m_env.go) {
-                        self->m_env.go(u"/dashboard"_s);
-                    }
-                },
-                parent);
-        },
-    };
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = u"FCM Debug"_s,
+         .showBack = true,
+         .scrollable = true,
+         .actions = {{.icon = AppIcons::refreshCw,
+                      .accessibleName = u"Run diagnostics again"_s,
+                      .onPressed =
+                          [this] { AsyncErrors::detach(m_env.controller->runDiagnostics()); }},
+                     {.icon = AppIcons::layoutGrid,
+                      .accessibleName = u"Go to the dashboard"_s,
+                      .onPressed =
+                          [this] {
+                              if (m_env.go) {
+                                  m_env.go(u"/dashboard"_s);
+                              }
+                          }}},
+         .states = {.content = [body] { return body; }}});
+    m_frame->states()->showContent();
 
     connect(&controller, &PushDiagnosticsController::changed, this, &FCMDebugPage::refresh);
     connect(&controller, &PushDiagnosticsController::scrollToEnd, this,
@@ -219,6 +204,11 @@ FCMDebugPage::FCMDebugPage(Environment environment, QWidget* parent)
 }
 
 FCMDebugPage::~FCMDebugPage() = default;
+
+AppScaffold* FCMDebugPage::scaffold() const
+{
+    return m_frame->scaffold();
+}
 
 PrimaryButton* FCMDebugPage::actionButton(const QString& text,
                                           std::function<QCoro::Task<void>()> action)

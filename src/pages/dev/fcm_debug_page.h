@@ -9,6 +9,7 @@
 #include <memory>
 
 class AppScaffold;
+class ScreenFrame;
 class PrimaryButton;
 class QListWidget;
 class QVBoxLayout;
@@ -30,7 +31,7 @@ public:
     ~FCMDebugPage() override;
 
     [[nodiscard]] PushDiagnosticsController& controller() const { return *m_env.controller; }
-    [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
+    [[nodiscard]] AppScaffold* scaffold() const;
     [[nodiscard]] QListWidget* logView() const { return m_log; }
     // The action, test and "Clear History" buttons, which wait while the page is busy.
     [[nodiscard]] const QList<PrimaryButton*>& busyButtons() const { return m_busyButtons; }
@@ -42,7 +43,7 @@ private:
                                               std::function<QCoro::Task<void>()> action);
 
     Environment m_env;
-    AppScaffold* m_scaffold = nullptr;
+    ScreenFrame* m_frame = nullptr;
     QListWidget* m_log = nullptr;
     QVBoxLayout* m_failedRows = nullptr;
     QList<PrimaryButton*> m_busyButtons;

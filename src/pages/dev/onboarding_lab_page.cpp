@@ -9,7 +9,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/wrap_layout.h"
@@ -147,15 +147,12 @@ OnboardingLabPage::OnboardingLabPage(Params params, QWidget* parent)
     column->addWidget(labBand(new ElegantCard(jumpContent), kLabCardWidth));
     column->addStretch(1);
 
-    AppScaffold::Params scaffold;
-    scaffold.title = u"See how setup works"_s;
-    scaffold.body = body;
-    scaffold.scrollable = true;
-    scaffold.maxContentWidth = AppScaffold::kNoWidthLimit;
-    m_scaffold = new AppScaffold(std::move(scaffold));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = u"See how setup works"_s,
+                                    .maxContentWidth = AppScaffold::kNoWidthLimit,
+                                    .scrollable = true,
+                                    .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
 
     connect(m_controller.get(), &OnboardingLabController::changed, this, [this] { refresh(); });
     refresh();

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class AppScaffold;
 class ElegantDropdownButton;
 class ElegantSwitch;
 class OnboardingLabController;
@@ -40,7 +39,6 @@ private:
     void refresh();
 
     std::unique_ptr<OnboardingLabController> m_controller;
-    AppScaffold* m_scaffold = nullptr;
     PrimaryButton* m_start = nullptr;
     ElegantSwitch* m_switch = nullptr;
     ElegantDropdownButton* m_personaPill = nullptr;

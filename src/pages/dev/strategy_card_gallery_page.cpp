@@ -3,7 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
 #include "theme/ui/elegant/tinted_choice_chip.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
@@ -175,15 +175,12 @@ StrategyCardGalleryPage::StrategyCardGalleryPage(QWidget* parent)
     m_content->setContentsMargins(pad, pad, pad, pad * 2);
     m_content->setSpacing(ZoomScope::pxi(this, 16));
 
-    AppScaffold::Params params;
-    params.title = u"Strategy card — design sandbox"_s;
-    params.body = body;
-    params.scrollable = true;
-    params.maxContentWidth = AppScaffold::kNoWidthLimit;
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = u"Strategy card — design sandbox"_s,
+                                    .maxContentWidth = AppScaffold::kNoWidthLimit,
+                                    .scrollable = true,
+                                    .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
 
     m_message = new GalleryMessage;
     m_message->setParent(this);

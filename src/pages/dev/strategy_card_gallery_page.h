@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-class AppScaffold;
 class QTimer;
 class QVBoxLayout;
 class StyledTextLabel;
@@ -47,7 +46,6 @@ private:
     void placeMessage();
 
     int m_selected = 0;
-    AppScaffold* m_scaffold = nullptr;
     QVBoxLayout* m_content = nullptr;
     QList<TintedChoiceChip*> m_chips;
     QPointer<StrategyDraftRatificationCardV3> m_card;

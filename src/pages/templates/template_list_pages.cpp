@@ -254,34 +254,29 @@ ElegantListControls* TemplateListPage::buildControls()
     return new ElegantListControls(std::move(params));
 }
 
-QWidget* TemplateListPage::buildEmpty()
-{
-    const TemplateChannelTexts& texts = controller().texts();
-    QPointer<TemplateListPage> self(this);
-    ElegantEmptyState::Options empty;
-    empty.icon = controller().channel() == TemplateChannel::email   ? AppIcons::mail
-                 : controller().channel() == TemplateChannel::voice ? AppIcons::mic
-                                                                    : AppIcons::messageSquareText;
-    empty.title = texts.emptyTitle;
-    empty.message = texts.emptyText;
-    empty.action = templateListNewButton([self] {
-        if (self) {
-            AsyncErrors::detach(self->openForm(std::nullopt));
-        }
-    });
-    auto* state = new ElegantEmptyState(empty);
-    state->setObjectName(u"templateEmpty"_s);
-    return state;
-}
-
 QWidget* TemplateListPage::buildItem(int index)
 {
     const TemplateListController& c = controller();
     auto* box = new QWidget;
     auto* line = new QVBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 8);
+    QPointer<TemplateListPage> self(this);
+    const auto openNew = [self] {
+        if (self) {
+            AsyncErrors::detach(self->openForm(std::nullopt));
+        }
+    };
     if (c.templates().isEmpty()) {
-        line->addWidget(buildEmpty());
+        const TemplateChannelTexts& texts = c.texts();
+        auto* empty = new ElegantEmptyState(
+            {.icon = c.channel() == TemplateChannel::email   ? AppIcons::mail
+                     : c.channel() == TemplateChannel::voice ? AppIcons::mic
+                                                             : AppIcons::messageSquareText,
+             .title = texts.emptyTitle,
+             .message = texts.emptyText,
+             .action = templateListNewButton(openNew)});
+        empty->setObjectName(u"templateEmpty"_s);
+        line->addWidget(empty);
         return box;
     }
     if (c.displayedCount() == 0) {
@@ -298,7 +293,6 @@ QWidget* TemplateListPage::buildItem(int index)
         return nullptr;
     }
     const MessageTemplate& t = c.displayedAt(index);
-    QPointer<TemplateListPage> self(this);
     TemplateListRow::Params params{t,
                                    index % 2 == 1,
                                    TemplateRules::subtitle(c.channel(), t),

@@ -51,7 +51,6 @@ private:
     [[nodiscard]] ElegantListControls* buildControls();
     void resetRows();
     [[nodiscard]] QWidget* buildItem(int index);
-    [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] int itemCount() const;
 
     Environment m_env;

@@ -157,6 +157,30 @@ void SkeletonBlock::applyMetrics()
 {
     const double scale = m_style->followsZoom ? ZoomScope::px(this, 1.0) : 1.0;
     setMinimumHeight(qRound(m_minimumHeight * scale));
+    if (!m_style->keepsRoom) {
+        return;
+    }
+    double fromLeft = 0;
+    double fromRight = 0;
+    double centred = 0;
+    for (const SkeletonShape& shape : m_shapes) {
+        if (shape.rect.width() <= 0 || shape.windowShare > 0) {
+            continue;
+        }
+        const double reach = shape.rect.left() + shape.rect.width();
+        switch (shape.anchor) {
+        case SkeletonShape::Anchor::left:
+            fromLeft = std::max(fromLeft, reach);
+            break;
+        case SkeletonShape::Anchor::right:
+            fromRight = std::max(fromRight, reach);
+            break;
+        case SkeletonShape::Anchor::centre:
+            centred = std::max(centred, shape.rect.width());
+            break;
+        }
+    }
+    setMinimumWidth(qRound(std::max(fromLeft + fromRight, centred) * scale));
 }
 
 void SkeletonBlock::changeEvent(QEvent* event)
