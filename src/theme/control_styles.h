@@ -338,6 +338,15 @@ inline constexpr SkeletonStyle reportCard{&KeldTokens::txtTertiary, 0.08, 0.08, 
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {
+// A record made of `base` with the fields that `change` sets: each record below names only how
+// it differs from the one it is made from.
+template <class Change>
+[[nodiscard]] constexpr StateCardStyle derivedFrom(StateCardStyle base, Change change)
+{
+    change(base);
+    return base;
+}
+
 // A page's load error: the danger mark at half strength over the message as a headline.
 inline constexpr StateCardStyle pageError{&KeldTokens::statusDanger,
                                           0.5,
@@ -347,242 +356,163 @@ inline constexpr StateCardStyle pageError{&KeldTokens::statusDanger,
                                           &KeldTokens::txtSecondary,
                                           TextStyles::bodyMedium};
 // The same in the middle of the body, as much room above as below (a detail page's failed load).
-inline constexpr StateCardStyle pageErrorCentred{.icon = &KeldTokens::statusDanger,
-                                                 .iconOpacity = 0.5,
-                                                 .iconSize = 64,
-                                                 .title = &KeldTokens::txtPrimary,
-                                                 .titleStyle = TextStyles::headlineMedium,
-                                                 .message = &KeldTokens::txtSecondary,
-                                                 .messageStyle = TextStyles::bodyMedium,
-                                                 .topStretch = 1,
-                                                 .bottomStretch = 1};
+inline constexpr StateCardStyle pageErrorCentred =
+    derivedFrom(pageError, [](StateCardStyle& s) { s.bottomStretch = 1; });
 // A quiet load error: the tertiary mark (48) over the message in secondary text and the page's
 // retry link, 12 apart, in the middle of the body.
-inline constexpr StateCardStyle quietError{.icon = &KeldTokens::txtTertiary,
-                                           .iconSize = 48,
-                                           .title = &KeldTokens::txtPrimary,
-                                           .titleStyle = TextStyles::headlineMedium,
-                                           .message = &KeldTokens::txtSecondary,
-                                           .messageStyle = TextStyles::bodyMedium,
-                                           .margins = {12, 12, 12, 12},
-                                           .spacing = 12,
-                                           .topStretch = 1,
-                                           .bottomStretch = 1};
+inline constexpr StateCardStyle quietError = derivedFrom(pageErrorCentred, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtTertiary;
+    s.iconOpacity = 1;
+    s.iconSize = 48;
+    s.margins = {12, 12, 12, 12};
+    s.spacing = 12;
+});
 // A record that is not there (or could not be read): a quiet tertiary mark (36) over a card
 // heading and the message, 10 apart, with the way back as a primary button.
-inline constexpr StateCardStyle notFound{.icon = &KeldTokens::txtTertiary,
-                                         .iconSize = 36,
-                                         .title = &KeldTokens::txtPrimary,
-                                         .titleStyle = TextStyles::cardHeading,
-                                         .message = &KeldTokens::txtSecondary,
-                                         .messageStyle = TextStyles::bodyMedium,
-                                         .margins = {24, 24, 24, 24},
-                                         .spacing = 10};
+inline constexpr StateCardStyle notFound = derivedFrom(pageError, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtTertiary;
+    s.iconOpacity = 1;
+    s.iconSize = 36;
+    s.titleStyle = TextStyles::cardHeading;
+    s.spacing = 10;
+});
 // The error of the supporter pages: the danger mark (40) at half strength over the message in
 // default text and the retry button, 12 apart, in the middle of the body.
-inline constexpr StateCardStyle supporterError{.icon = &KeldTokens::statusDanger,
-                                               .iconOpacity = 0.5,
-                                               .iconSize = 40,
-                                               .title = &KeldTokens::txtPrimary,
-                                               .titleStyle = TextStyles::headlineMedium,
-                                               .message = &KeldTokens::txtPrimary,
-                                               .messageStyle = TextStyles::bodyMedium,
-                                               .margins = {24, 32, 24, 32},
-                                               .spacing = 12,
-                                               .topStretch = 1,
-                                               .bottomStretch = 1};
+inline constexpr StateCardStyle supporterError =
+    derivedFrom(pageErrorCentred, [](StateCardStyle& s) {
+        s.iconSize = 40;
+        s.message = &KeldTokens::txtPrimary;
+        s.margins = {24, 32, 24, 32};
+        s.spacing = 12;
+    });
 // The carded states of the scheduled-work pages: the warning mark (28) over a card heading and
 // the message, "Try again" under them, in a card at most 480 wide; the empty card in the accent
 // mark (32) with an optional text link, at most 520 wide.
-inline constexpr StateCardStyle scheduledError{.icon = &KeldTokens::toneWarning,
-                                               .iconSize = 28,
-                                               .title = &KeldTokens::txtPrimary,
-                                               .titleStyle = TextStyles::cardHeading,
-                                               .message = &KeldTokens::txtSecondary,
-                                               .messageStyle = TextStyles::bodyMedium,
-                                               .margins = {0, 0, 0, 0},
-                                               .spacing = 10,
-                                               .topStretch = 0,
-                                               .bottomStretch = 1,
-                                               .carded = true,
-                                               .cardMaxWidth = 480,
-                                               .bodyMargins = {24, 48, 24, 24}};
-inline constexpr StateCardStyle scheduledEmpty{.icon = &KeldTokens::accent,
-                                               .iconSize = 32,
-                                               .title = &KeldTokens::txtPrimary,
-                                               .titleStyle = TextStyles::cardHeading,
-                                               .message = &KeldTokens::txtSecondary,
-                                               .messageStyle = TextStyles::bodyMedium,
-                                               .margins = {8, 16, 8, 16},
-                                               .spacing = 10,
-                                               .topStretch = 0,
-                                               .bottomStretch = 1,
-                                               .carded = true,
-                                               .cardMaxWidth = 520,
-                                               .bodyMargins = {24, 32, 24, 24},
-                                               .textAction = true};
+inline constexpr StateCardStyle scheduledError = derivedFrom(notFound, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::toneWarning;
+    s.iconSize = 28;
+    s.margins = {0, 0, 0, 0};
+    s.topStretch = 0;
+    s.bottomStretch = 1;
+    s.carded = true;
+    s.cardMaxWidth = 480;
+    s.bodyMargins = {24, 48, 24, 24};
+});
+inline constexpr StateCardStyle scheduledEmpty = derivedFrom(scheduledError, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::accent;
+    s.iconSize = 32;
+    s.margins = {8, 16, 8, 16};
+    s.cardMaxWidth = 520;
+    s.bodyMargins = {24, 32, 24, 24};
+    s.textAction = true;
+});
 // The goals, subjects and input-streams pages: a 40 mark over a card heading, the message and
 // the page's buttons side by side, in a card across the band (at most 620).
-inline constexpr StateCardStyle goalsNotice{.icon = &KeldTokens::accentAdapted,
-                                            .iconSize = 40,
-                                            .title = &KeldTokens::txtPrimary,
-                                            .titleStyle = TextStyles::cardHeading,
-                                            .message = &KeldTokens::txtSecondary,
-                                            .messageStyle = TextStyles::bodyMedium,
-                                            .margins = {24, 28, 24, 28},
-                                            .spacing = 10,
-                                            .topStretch = 0,
-                                            .bottomStretch = 1,
-                                            .carded = true,
-                                            .cardMaxWidth = 620,
-                                            .bodyMargins = {16, 16, 16, 16},
-                                            .cardFillsWidth = true};
+inline constexpr StateCardStyle goalsNotice = derivedFrom(scheduledError, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::accentAdapted;
+    s.iconSize = 40;
+    s.margins = {24, 28, 24, 28};
+    s.cardMaxWidth = 620;
+    s.bodyMargins = {16, 16, 16, 16};
+    s.cardFillsWidth = true;
+});
 // The same card with the warning mark (a load that failed).
-inline constexpr StateCardStyle goalsWarning{.icon = &KeldTokens::accent,
-                                             .iconSize = 40,
-                                             .title = &KeldTokens::txtPrimary,
-                                             .titleStyle = TextStyles::cardHeading,
-                                             .message = &KeldTokens::txtSecondary,
-                                             .messageStyle = TextStyles::bodyMedium,
-                                             .margins = {24, 28, 24, 28},
-                                             .spacing = 10,
-                                             .topStretch = 0,
-                                             .bottomStretch = 1,
-                                             .carded = true,
-                                             .cardMaxWidth = 620,
-                                             .bodyMargins = {16, 16, 16, 16},
-                                             .cardFillsWidth = true};
+inline constexpr StateCardStyle goalsWarning =
+    derivedFrom(goalsNotice, [](StateCardStyle& s) { s.icon = &KeldTokens::accent; });
 // The load error of the subjects page: a section label over the message, the Retry button (44
 // high) beside them, in an accented card across the band (at most 1280).
-inline constexpr StateCardStyle subjectsError{.icon = &KeldTokens::txtTertiary,
-                                              .title = &KeldTokens::txtPrimary,
-                                              .titleStyle = TextStyles::sectionLabel,
-                                              .message = &KeldTokens::txtSecondary,
-                                              .messageStyle = TextStyles::cardText,
-                                              .margins = {20, 18, 20, 18},
-                                              .spacing = 6,
-                                              .topStretch = 0,
-                                              .bottomStretch = 1,
-                                              .carded = true,
-                                              .cardMaxWidth = 1280,
-                                              .bodyMargins = {16, 16, 16, 16},
-                                              .cardFillsWidth = true,
-                                              .actionBeside = true,
-                                              .actionHeight = 44,
-                                              .cardAccent = &KeldTokens::accent};
+inline constexpr StateCardStyle subjectsError = derivedFrom(goalsNotice, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtTertiary;
+    s.iconSize = 64;
+    s.titleStyle = TextStyles::sectionLabel;
+    s.messageStyle = TextStyles::cardText;
+    s.margins = {20, 18, 20, 18};
+    s.spacing = 6;
+    s.cardMaxWidth = 1280;
+    s.actionBeside = true;
+    s.actionHeight = 44;
+    s.cardAccent = &KeldTokens::accent;
+});
 // The strategies list without a play: the accent mark (36) over a card heading, the message
 // and the page's button, in a card across the band (at most 560).
-inline constexpr StateCardStyle strategiesEmpty{.icon = &KeldTokens::accentAdapted,
-                                                .iconSize = 36,
-                                                .title = &KeldTokens::txtPrimary,
-                                                .titleStyle = TextStyles::cardHeading,
-                                                .message = &KeldTokens::txtSecondary,
-                                                .messageStyle = TextStyles::bodyMedium,
-                                                .margins = {24, 28, 24, 28},
-                                                .spacing = 10,
-                                                .topStretch = 0,
-                                                .bottomStretch = 1,
-                                                .carded = true,
-                                                .cardMaxWidth = 560,
-                                                .bodyMargins = {16, 16, 16, 16},
-                                                .cardFillsWidth = true};
+inline constexpr StateCardStyle strategiesEmpty = derivedFrom(goalsNotice, [](StateCardStyle& s) {
+    s.iconSize = 36;
+    s.cardMaxWidth = 560;
+});
 // A strategy that is not there any more: the tertiary mark (44) over a card heading, the message
 // and the way back, 10 apart, in the body's upper middle.
-inline constexpr StateCardStyle strategyMissing{.icon = &KeldTokens::txtTertiary,
-                                                .iconSize = 44,
-                                                .title = &KeldTokens::txtPrimary,
-                                                .titleStyle = TextStyles::cardHeading,
-                                                .message = &KeldTokens::txtSecondary,
-                                                .messageStyle = TextStyles::bodyMedium,
-                                                .margins = {24, 24, 24, 24},
-                                                .spacing = 10};
+inline constexpr StateCardStyle strategyMissing =
+    derivedFrom(notFound, [](StateCardStyle& s) { s.iconSize = 44; });
 // The load error of the contact and list pages: the brand mark (40) over a small headline and
 // the message, in a plain body's margins and spacing, a little above the middle; the list's
 // parts 10 apart.
-inline constexpr StateCardStyle contactLoadError{.icon = &KeldTokens::brand,
-                                                 .iconSize = 40,
-                                                 .title = &KeldTokens::txtPrimary,
-                                                 .titleStyle = TextStyles::headlineSmall,
-                                                 .message = &KeldTokens::txtSecondary,
-                                                 .messageStyle = TextStyles::bodyMedium,
-                                                 .margins = {9, 9, 9, 9},
-                                                 .spacing = 6};
-inline constexpr StateCardStyle listLoadError{.icon = &KeldTokens::brand,
-                                              .iconSize = 40,
-                                              .title = &KeldTokens::txtPrimary,
-                                              .titleStyle = TextStyles::headlineSmall,
-                                              .message = &KeldTokens::txtSecondary,
-                                              .messageStyle = TextStyles::bodyMedium,
-                                              .margins = {9, 9, 9, 9},
-                                              .spacing = 10};
+inline constexpr StateCardStyle contactLoadError = derivedFrom(notFound, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::brand;
+    s.iconSize = 40;
+    s.titleStyle = TextStyles::headlineSmall;
+    s.margins = {9, 9, 9, 9};
+    s.spacing = 6;
+});
+inline constexpr StateCardStyle listLoadError =
+    derivedFrom(contactLoadError, [](StateCardStyle& s) { s.spacing = 10; });
 // A step of a walk-through that stalled: the message as a headline over the reason in secondary
 // text and a legible accent Retry link, 10 apart and 40 below the top, with the zoom.
-inline constexpr StateCardStyle stalledStep{.icon = &KeldTokens::txtTertiary,
-                                            .title = &KeldTokens::txtPrimary,
-                                            .titleStyle = TextStyles::headlineMedium,
-                                            .message = &KeldTokens::txtSecondary,
-                                            .messageStyle = TextStyles::bodyMedium,
-                                            .margins = {0, 40, 0, 0},
-                                            .spacing = 10,
-                                            .topStretch = 0,
-                                            .bottomStretch = 0,
-                                            .textAction = true,
-                                            .actionStyle = TextStyles::labelLarge.withWeight(600),
-                                            .legibleAction = true,
-                                            .followsZoom = true};
+inline constexpr StateCardStyle stalledStep = derivedFrom(pageError, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtTertiary;
+    s.iconOpacity = 1;
+    s.margins = {0, 40, 0, 0};
+    s.spacing = 10;
+    s.topStretch = 0;
+    s.bottomStretch = 0;
+    s.textAction = true;
+    s.actionStyle = TextStyles::labelLarge.withWeight(600);
+    s.legibleAction = true;
+    s.followsZoom = true;
+});
 // The failed load of a live feed: its message in card text over a "Try again" link in strong
 // accent, 8 apart at the left of a flat box (the card's fill, the light edge, corners of 8)
 // padded by 16, at the top of the body.
-inline constexpr StateCardStyle feedPanelError{.icon = &KeldTokens::txtTertiary,
-                                               .title = &KeldTokens::txtPrimary,
-                                               .titleStyle = TextStyles::cardHeading,
-                                               .message = &KeldTokens::txtPrimary,
-                                               .messageStyle = TextStyles::cardText,
-                                               .margins = {16, 16, 16, 16},
-                                               .spacing = 8,
-                                               .topStretch = 0,
-                                               .bottomStretch = 0,
-                                               .textAction = true,
-                                               .actionStyle = TextStyles::labelStrong,
-                                               .leftAligned = true,
-                                               .panelFill = &KeldTokens::bgCard,
-                                               .panelBorder = &KeldTokens::borderLight};
+inline constexpr StateCardStyle feedPanelError = derivedFrom(notFound, [](StateCardStyle& s) {
+    s.iconSize = 64;
+    s.message = &KeldTokens::txtPrimary;
+    s.messageStyle = TextStyles::cardText;
+    s.margins = {16, 16, 16, 16};
+    s.spacing = 8;
+    s.topStretch = 0;
+    s.bottomStretch = 0;
+    s.textAction = true;
+    s.actionStyle = TextStyles::labelStrong;
+    s.leftAligned = true;
+    s.panelFill = &KeldTokens::bgCard;
+    s.panelBorder = &KeldTokens::borderLight;
+});
 // A compiled report that could not be shown: the danger mark (40) over a row heading and the
 // failure in card text, 12 apart, centred in the middle of the body.
-inline constexpr StateCardStyle reportLoadError{.icon = &KeldTokens::statusDanger,
-                                                .iconSize = 40,
-                                                .title = &KeldTokens::txtPrimary,
-                                                .titleStyle = TextStyles::rowHeading,
-                                                .message = &KeldTokens::txtSecondary,
-                                                .messageStyle = TextStyles::cardText,
-                                                .margins = {24, 48, 24, 48},
-                                                .spacing = 12,
-                                                .topStretch = 1,
-                                                .bottomStretch = 1};
+inline constexpr StateCardStyle reportLoadError =
+    derivedFrom(pageErrorCentred, [](StateCardStyle& s) {
+        s.iconOpacity = 1;
+        s.iconSize = 40;
+        s.titleStyle = TextStyles::rowHeading;
+        s.messageStyle = TextStyles::cardText;
+        s.margins = {24, 48, 24, 48};
+        s.spacing = 12;
+    });
 // A thread the service no longer keeps: the secondary mail mark (48) over a card heading and the
 // message in card text, 16 apart, in the middle of the body.
-inline constexpr StateCardStyle threadGone{.icon = &KeldTokens::txtSecondary,
-                                           .iconSize = 48,
-                                           .title = &KeldTokens::txtPrimary,
-                                           .titleStyle = TextStyles::cardHeading,
-                                           .message = &KeldTokens::txtSecondary,
-                                           .messageStyle = TextStyles::cardText,
-                                           .margins = {0, 0, 0, 0},
-                                           .spacing = 16,
-                                           .topStretch = 1,
-                                           .bottomStretch = 1};
+inline constexpr StateCardStyle threadGone = derivedFrom(pageErrorCentred, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtSecondary;
+    s.iconOpacity = 1;
+    s.iconSize = 48;
+    s.titleStyle = TextStyles::cardHeading;
+    s.messageStyle = TextStyles::cardText;
+    s.margins = {0, 0, 0, 0};
+});
 // The failed load of an inbox's accounts: the secondary warning mark (32) over the message in
 // card text and a "Retry" button, 4 apart, in the middle of the body.
-inline constexpr StateCardStyle inboxLoadError{.icon = &KeldTokens::txtSecondary,
-                                               .iconSize = 32,
-                                               .title = &KeldTokens::txtPrimary,
-                                               .titleStyle = TextStyles::cardHeading,
-                                               .message = &KeldTokens::txtSecondary,
-                                               .messageStyle = TextStyles::cardText,
-                                               .margins = {0, 0, 0, 0},
-                                               .spacing = 4,
-                                               .topStretch = 1,
-                                               .bottomStretch = 1};
+inline constexpr StateCardStyle inboxLoadError = derivedFrom(threadGone, [](StateCardStyle& s) {
+    s.iconSize = 32;
+    s.spacing = 4;
+});
 } // namespace StateCardStyles
 
 namespace CardStyles {

@@ -4,9 +4,14 @@
 #include "theme/ui/primary_button.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 // The one host of a screen's phases: one widget per phase, built on entry, the old one gone.
 class TestPageStates final : public QObject {
@@ -96,6 +101,110 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&states));
         states.showContent();
         QCOMPARE(states.current() == list.data(), kept);
+    }
+
+    void firstShownPhaseTakesTheFocusLeftOnLoading_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("rule");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("on the loading phase") << u"loading"_s << true << false << u"first"_s;
+        QTest::newRow("nowhere") << u"nowhere"_s << true << false << u"first"_s;
+        QTest::newRow("empty, on the loading phase") << u"loading"_s << true << true << u"first"_s;
+        QTest::newRow("elsewhere in the page") << u"field"_s << true << false << u"field"_s;
+        QTest::newRow("on the loading phase, no rule")
+            << u"loading"_s << false << false << u"host"_s;
+    }
+    void firstShownPhaseTakesTheFocusLeftOnLoading()
+    {
+        // A list whose rows arrive under the window's first focus: the first row takes it, as
+        // a stack of views hands it on, unless the focus is on another control of the page.
+        QFETCH(QString, focus);
+        QFETCH(bool, rule);
+        QFETCH(bool, empty);
+        QFETCH(QString, expected);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        auto* field = new QLineEdit;
+        field->setObjectName(u"field"_s);
+        layout->addWidget(field);
+        const PageStates::Build rows = [] {
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            for (const QString& name : {u"first"_s, u"second"_s}) {
+                auto* row = new QPushButton(name);
+                row->setObjectName(name);
+                column->addWidget(row);
+            }
+            return content;
+        };
+        auto* states = new PageStates({.loading =
+                                           [] {
+                                               auto* placeholder = new QWidget;
+                                               placeholder->setObjectName(u"loading"_s);
+                                               placeholder->setFocusPolicy(Qt::StrongFocus);
+                                               return placeholder;
+                                           },
+                                       .empty = rows,
+                                       .content = rows,
+                                       .focusFirstShown = rule});
+        layout->addWidget(states, 1);
+        page.resize(400, 300);
+        states->showLoading();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        if (focus == u"loading"_s) {
+            states->current()->setFocus(Qt::ActiveWindowFocusReason);
+        } else if (focus == u"field"_s) {
+            field->setFocus(Qt::OtherFocusReason);
+        } else if (QApplication::focusWidget()) {
+            QApplication::focusWidget()->clearFocus();
+        }
+        QVERIFY(focus != u"nowhere"_s || !page.focusWidget());
+
+        empty ? states->showEmpty() : states->showContent();
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused == states ? u"host"_s : focused->objectName(), expected);
+    }
+
+    void contentViewsSwapAndLiveOn()
+    {
+        // Two views of the same data, both made beforehand and filled while hidden.
+        QWidget* shown = nullptr;
+        PageStates states({.contentView = [&shown] { return shown; }});
+        QPointer<QWidget> grid = new QWidget(&states);
+        QPointer<QWidget> list = new QWidget(&states);
+        grid->hide();
+        list->hide();
+        states.resize(400, 300);
+        states.show();
+        QSignalSpy phases(&states, &PageStates::phaseChanged);
+
+        shown = grid;
+        states.showContent();
+        states.showContent();
+        QCOMPARE(states.current(), grid.data());
+        QVERIFY(grid->isVisible());
+        QCOMPARE(phases.size(), 1);
+
+        shown = list;
+        states.showContent();
+        QCOMPARE(states.current(), list.data());
+        QCOMPARE(states.phase(), PageStates::Phase::content);
+        states.showLoading();
+        states.showError(QStringLiteral("Not found"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(grid && list);
+        QVERIFY(grid->isHidden() && list->isHidden());
+
+        shown = grid;
+        states.showContent();
+        QCOMPARE(states.current(), grid.data());
+        QVERIFY(grid->isVisible());
+        QVERIFY(list->isHidden());
+        QTRY_COMPARE(grid->geometry(), states.rect());
     }
 
     void keptPhaseLivesThroughOtherPhases_data()

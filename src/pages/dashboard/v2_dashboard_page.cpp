@@ -39,7 +39,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,13 +149,27 @@ void DashboardBody::buildFrame()
         connect(m_env.scope, &ScopeContextViewModel::changed, chipRow,
                 [chipRow, chip = m_scopeChip] { chipRow->setVisible(!chip->isHidden()); });
     }
-    auto* stackHost = new QWidget;
-    outer->addWidget(stackHost, 1);
-    // The cards keep their tiles across the states, so the states are a stack rather than
-    // widgets built anew per phase.
-    m_stack = new QStackedLayout(stackHost);
+    // The cards keep their tiles across the phases, so every phase but the error is kept; the
+    // grid and the briefing are two views of the content, both filled while hidden.
+    m_states = new PageStates({.loading = [this] { return m_compiling; },
+                               .empty = [this] { return m_emptyView; },
+                               .error =
+                                   [](const QString& message, const std::function<void()>&) {
+                                       StyledTextLabel* text = nullptr;
+                                       QWidget* view = DashboardPageParts::errorView(text);
+                                       text->setText(message);
+                                       return view;
+                                   },
+                               .keepLoading = true,
+                               .keepEmpty = true,
+                               .contentView =
+                                   [this] {
+                                       return viewMode() == DashboardViewMode::briefing
+                                                  ? static_cast<QWidget*>(m_briefing)
+                                                  : m_scroll;
+                                   }});
+    outer->addWidget(m_states, 1);
     m_compiling = DashboardPageParts::compilingView();
-    m_errorView = DashboardPageParts::errorView(m_errorText);
     m_emptyView = DashboardPageParts::emptyView();
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -166,10 +179,6 @@ void DashboardBody::buildFrame()
     m_grid = new DashboardCardGrid;
     m_grid->setAccessibleName(QStringLiteral("Dashboard widgets"));
     m_scroll->setWidget(m_grid);
-    m_stack->addWidget(m_compiling);
-    m_stack->addWidget(m_errorView);
-    m_stack->addWidget(m_emptyView);
-    m_stack->addWidget(m_scroll);
     QPointer<DashboardBody> body(this);
     DashboardBriefingView::Params briefing;
     briefing.config = m_env.config;
@@ -189,7 +198,11 @@ void DashboardBody::buildFrame()
         }
     };
     m_briefing = new DashboardBriefingView(std::move(briefing));
-    m_stack->addWidget(m_briefing);
+    for (QWidget* view : {m_compiling, m_emptyView, static_cast<QWidget*>(m_scroll),
+                          static_cast<QWidget*>(m_briefing)}) {
+        view->hide();
+        view->setParent(m_states);
+    }
     // The floating message of the page, over the content at its foot.
     m_snack = new QWidget(this);
     auto* snackLayout = new QHBoxLayout(m_snack);
@@ -220,7 +233,7 @@ void DashboardBody::buildFrame()
     m_snackTimer.setSingleShot(true);
     m_snackTimer.setInterval(kSnackMs);
     connect(&m_snackTimer, &QTimer::timeout, m_snack, &QWidget::hide);
-    m_stack->setCurrentWidget(m_compiling);
+    m_states->showLoading();
 }
 
 QStringList DashboardBody::widgetIds() const
@@ -389,19 +402,16 @@ void DashboardBody::redraw(const DashboardCardChanges* changes)
     redrawCards(visible, entered ? nullptr : changes);
     switch (content) {
     case Content::error:
-        m_errorText->setText(*failure);
-        m_stack->setCurrentWidget(m_errorView);
+        m_states->showError(*failure);
         break;
     case Content::compiling:
-        m_stack->setCurrentWidget(m_compiling);
+        m_states->showLoading();
         break;
     case Content::empty:
-        m_stack->setCurrentWidget(m_emptyView);
+        m_states->showEmpty();
         break;
     case Content::cards:
-        m_stack->setCurrentWidget(viewMode() == DashboardViewMode::briefing
-                                      ? static_cast<QWidget*>(m_briefing)
-                                      : m_scroll);
+        m_states->showContent();
         if (entered) {
             // Every widget just shown asks for its paint by a posted event, which would reach it
             // only after a paint already due (the page's first), and paint the whole view again:

@@ -33,7 +33,6 @@ class MediaPreviewPlayer;
 class PageScaffold;
 class PageStates;
 class QScrollArea;
-class QStackedLayout;
 class ScopeContextViewModel;
 class ScopeSwitcherChip;
 class StyledTextLabel;
@@ -194,11 +193,9 @@ private:
     QSet<QString> m_registeredKeys;
 
     Content m_content = Content::compiling;
-    QStackedLayout* m_stack = nullptr;
+    PageStates* m_states = nullptr;
     ScopeSwitcherChip* m_scopeChip = nullptr;
     QWidget* m_compiling = nullptr;
-    QWidget* m_errorView = nullptr;
-    StyledTextLabel* m_errorText = nullptr;
     QWidget* m_emptyView = nullptr;
     QScrollArea* m_scroll = nullptr;
     DashboardCardGrid* m_grid = nullptr;

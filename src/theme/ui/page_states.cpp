@@ -41,6 +41,20 @@ QWidget* centredColumn(QVBoxLayout*& column)
     return host;
 }
 
+// The first control inside `part` that Tab reaches, on along the window's whole focus chain from
+// `from`: the rows a list builds after it join the chain at its end, not after the list, so the
+// chain within `part` does not hold them.
+QWidget* firstTabStopAfter(QWidget* from, QWidget* part)
+{
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+            w->isEnabled() && w->isVisibleTo(part) && part->isAncestorOf(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 StyledTextLabel* centredText(const QString& text)
 {
     auto* label = new StyledTextLabel(text, TextStyles::bodyMedium, LabelStyles::muted);
@@ -93,6 +107,17 @@ void PageStates::showError(const QString& message, std::function<void()> retry)
 
 void PageStates::showContent(bool rebuild)
 {
+    if (m_builders.contentView) {
+        QWidget* view = m_builders.contentView();
+        if (m_phase == Phase::content && m_current == view) {
+            return;
+        }
+        if (!m_views.contains(view)) {
+            m_views.append(view);
+        }
+        enter(Phase::content, view);
+        return;
+    }
     if (m_phase == Phase::content && !rebuild) {
         return;
     }
@@ -123,8 +148,9 @@ QWidget* PageStates::keptOrBuilt(Phase phase, bool keep, bool rebuild, const Bui
 
 bool PageStates::isKept(const QWidget* widget) const
 {
-    return std::any_of(m_kept.begin(), m_kept.end(),
-                       [widget](const QPointer<QWidget>& kept) { return kept == widget; });
+    const auto same = [widget](const QPointer<QWidget>& kept) { return kept == widget; };
+    return std::any_of(m_kept.begin(), m_kept.end(), same) ||
+           std::any_of(m_views.begin(), m_views.end(), same);
 }
 
 void PageStates::enter(Phase phase, QWidget* widget)
@@ -135,6 +161,10 @@ void PageStates::enter(Phase phase, QWidget* widget)
     // The focus is noted before the old phase goes (hiding it would send the focus on along the
     // window's focus chain, as far as the window's caption buttons) and given back to the new one.
     const PartFocus focus(m_current, this, PartFocus::Name::ownOrContainer);
+    const bool firstShown =
+        (phase == Phase::content || phase == Phase::empty) && !m_shown.at(std::size_t(phase));
+    // A shown page whose window has no focus yet (the first focus went nowhere).
+    const bool focusUnplaced = isVisible() && !window()->focusWidget();
     if (m_current && m_current != widget) {
         // The old phase may hold the control whose press got here.
         m_current->hide();
@@ -151,6 +181,13 @@ void PageStates::enter(Phase phase, QWidget* widget)
     if (placed && widget->isAncestorOf(placed) && placed->hasFocus()) {
         // A control of the new phase took the focus as it was shown (an editor opened there
         // that asks for it): it keeps it.
+    } else if (firstShown && m_builders.focusFirstShown && (focus.held() || focusUnplaced)) {
+        QWidget* first = widget->focusWidget();
+        if (!first || !first->isVisibleTo(widget)) {
+            QWidget* from = focus.widget() ? focus.widget() : focus.held() ? this : window();
+            first = firstTabStopAfter(from, widget);
+        }
+        (first ? first : widget)->setFocus(Qt::OtherFocusReason);
     } else if (focus.byKeyboard()) {
         returnFocus(focus, widget, this);
     } else if (focus.held()) {
@@ -159,6 +196,7 @@ void PageStates::enter(Phase phase, QWidget* widget)
         QWidget* again = focus.counterpart(widget);
         (again ? again : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
     }
+    m_shown.at(std::size_t(phase)) = true;
     Q_EMIT phaseChanged(phase);
 }
 

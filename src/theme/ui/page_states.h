@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -46,6 +47,18 @@ public:
         // its message each time.
         bool keepLoading = false;
         bool keepEmpty = false;
+        // The first time the content or the empty phase shows, it takes the keyboard focus when
+        // the focus was in the phase before it (or on the host) or on no control of the window:
+        // its own focus widget, else its first control that Tab reaches on from where the focus
+        // was, else the phase itself, for no particular reason (a list that loads under the
+        // window's first focus hands it to its first row, as a stack of views does). Later
+        // entries follow the rule above.
+        bool focusFirstShown = false;
+        // The content as one of several views made beforehand (children of the host, hidden)
+        // that all live as long as the host, so that a page can fill each while it is hidden:
+        // entering the content shows the view this gives, and entering it again while this gives
+        // another swaps them, the one left kept hidden. Takes the place of `content`.
+        Build contentView;
     };
 
     explicit PageStates(Builders builders, QWidget* parent = nullptr);
@@ -56,7 +69,8 @@ public:
     void showEmpty(bool rebuild = false);
     // `retry` is called when the user asks to try again (not when the host is destroyed).
     void showError(const QString& message, std::function<void()> retry = {});
-    // With `rebuild`, builds the content anew even when it is shown already.
+    // With `rebuild`, builds the content anew even when it is shown already (not with a
+    // `contentView`).
     void showContent(bool rebuild = false);
 
     [[nodiscard]] Phase phase() const { return m_phase; }
@@ -85,6 +99,10 @@ private:
     QPointer<QWidget> m_current;
     // The kept widget of each phase (keepLoading, keepEmpty, keepContent), while it lives.
     std::array<QPointer<QWidget>, 5> m_kept;
+    // The views `contentView` gave, while they live.
+    QList<QPointer<QWidget>> m_views;
     Phase m_phase = Phase::none;
     QString m_errorMessage;
+    // The phases entered once (focusFirstShown).
+    std::array<bool, 5> m_shown{};
 };

@@ -4,6 +4,7 @@
 #include "state/navigation_sink.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/elegant/friendly_error_view.h"
+#include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/pagination/pagination_loading_indicator.h"
 #include "utils/console.h"
@@ -11,7 +12,6 @@
 #include "utils/page_band_width.h"
 #include "utils/settled.h"
 
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,12 +19,32 @@
 PaginatedListViewBase::PaginatedListViewBase(Common common, QWidget* parent)
     : QWidget(parent)
     , m_common(std::move(common))
-    , m_stack(new QStackedLayout(this))
     , m_list(new LazyListView)
     , m_placeholder(new LazyListView)
-    , m_errorHost(new QWidget)
 {
-    m_stack->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The list, the placeholder rows and the owner's empty state live as long as the view: kept
+    // phases, handed over as they are made here.
+    m_states = new PageStates(
+        {.loading = [this] { return static_cast<QWidget*>(m_placeholder); },
+         .empty = [this] { return m_common.emptyState; },
+         .error = [this](const QString&,
+                         std::function<void()> retry) { return buildErrorPhase(std::move(retry)); },
+         .content = [this] { return static_cast<QWidget*>(m_list); },
+         .keepContent = true,
+         .keepLoading = true,
+         .keepEmpty = true,
+         .focusFirstShown = true});
+    layout->addWidget(m_states);
+    for (QWidget* view : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_placeholder),
+                          m_common.emptyState}) {
+        if (view) {
+            view->hide();
+            view->setParent(m_states);
+        }
+    }
     const auto band = [this](double available) {
         return rowBandWidth(available, WidgetResponsive::isExpanded(this));
     };
@@ -45,18 +65,6 @@ PaginatedListViewBase::PaginatedListViewBase(Common common, QWidget* parent)
     m_placeholder->setRowBuilder([this](int) -> QWidget* {
         return m_common.skeletonBuilder ? m_common.skeletonBuilder() : nullptr;
     });
-
-    auto* errorLayout = new QVBoxLayout(m_errorHost);
-    errorLayout->setContentsMargins(0, 0, 0, 0);
-    errorLayout->setSpacing(0);
-    errorLayout->addStretch(1);
-
-    m_stack->addWidget(m_list);
-    m_stack->addWidget(m_placeholder);
-    m_stack->addWidget(m_errorHost);
-    if (m_common.emptyState) {
-        m_stack->addWidget(m_common.emptyState);
-    }
     applyPadding();
 }
 
@@ -103,7 +111,7 @@ QCoro::Task<void> PaginatedListViewBase::reload()
 
 QWidget* PaginatedListViewBase::currentView() const
 {
-    return m_stack->currentWidget();
+    return m_states->current();
 }
 
 QCoro::Task<void> PaginatedListViewBase::loadInitialPage()
@@ -206,49 +214,56 @@ QWidget* PaginatedListViewBase::buildRow(int index)
     return new PaginationLoadingIndicator(QMarginsF(16, 16, 16, 16));
 }
 
+QWidget* PaginatedListViewBase::buildErrorPhase(std::function<void()> retry)
+{
+    QWidget* panel = m_common.errorBuilder
+                         ? m_common.errorBuilder(m_error, std::move(retry))
+                         : new FriendlyErrorView(translateError(m_error), std::move(retry),
+                                                 [](const QString& location) {
+                                                     NavigationSink::instance().go(location);
+                                                 });
+    m_errorPanel = panel;
+    auto* host = new QWidget;
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (panel) {
+        layout->addWidget(panel);
+    }
+    layout->addStretch(1);
+    return host;
+}
+
 void PaginatedListViewBase::showView()
 {
-    if (m_errorPanel && (m_state != PaginationState::Error || m_error)) {
-        // Later: the panel's own retry button may be running this.
-        m_errorPanel->hide();
-        m_errorPanel->deleteLater();
+    if (m_state != PaginationState::Error || m_error) {
+        // The panel goes with its phase (later: its own retry button may be running this).
         m_errorPanel = nullptr;
     }
     switch (m_state) {
     case PaginationState::Loading:
         m_placeholder->resetRows(std::max(0, m_common.skeletonCount));
-        m_stack->setCurrentWidget(m_placeholder);
+        m_states->showLoading();
         return;
     case PaginationState::Error:
         if (m_error) {
             QPointer<PaginatedListViewBase> self(this);
-            const auto retry = [self] {
+            m_states->showError(QString(), [self] {
                 if (self) {
                     auto loading = self->reload();
                 }
-            };
-            QWidget* panel = m_common.errorBuilder
-                                 ? m_common.errorBuilder(m_error, retry)
-                                 : new FriendlyErrorView(
-                                       translateError(m_error), retry, [](const QString& location) {
-                                           NavigationSink::instance().go(location);
-                                       });
-            m_errorPanel = panel;
-            if (panel) {
-                static_cast<QVBoxLayout*>(m_errorHost->layout())->insertWidget(0, panel);
-            }
-            m_stack->setCurrentWidget(m_errorHost);
+            });
             return;
         }
         break;
     case PaginationState::Loaded:
         if (itemCount() == 0 && m_common.emptyState) {
-            m_stack->setCurrentWidget(m_common.emptyState);
+            m_states->showEmpty();
             return;
         }
         break;
     case PaginationState::Initial:
         break;
     }
-    m_stack->setCurrentWidget(m_list);
+    m_states->showContent();
 }

@@ -16,12 +16,14 @@
 #include <optional>
 
 class LazyListView;
-class QStackedLayout;
+class PageStates;
 
 // The item-type-free part of PaginatedListView<T> (widgets/pagination/paginated_list_view.h):
 // the load states, the paging rules and the four views (placeholder rows, error panel, the
-// owner's empty state, the lazily built list). Use PaginatedListView<T>; this base only exists
-// because a QObject cannot be a template.
+// owner's empty state, the lazily built list), shown as the loading, error, empty and content
+// phases of one PageStates. The first time the list or the empty state shows, it takes the
+// keyboard focus that was on the placeholder rows (or nowhere yet) for its first control. Use
+// PaginatedListView<T>; this base only exists because a QObject cannot be a template.
 //
 // Paging: page 1 with the page size when the control starts, on retry and on a pull to refresh
 // (one first-page load at a time); the next page when the list is scrolled to loadMoreThreshold
@@ -105,6 +107,9 @@ private:
     QCoro::Task<void> loadNextPage();
     void onScroll(double offset, double maxExtent);
     void showView();
+    // The error panel of the current error (errorBuilder, else the friendly error view) at the
+    // top of the body.
+    [[nodiscard]] QWidget* buildErrorPhase(std::function<void()> retry);
     void applyPadding();
     [[nodiscard]] QWidget* buildRow(int index);
 
@@ -118,9 +123,8 @@ private:
     quint64 m_epoch = 0;
     double m_clearance = 0;
 
-    QStackedLayout* m_stack = nullptr;
+    PageStates* m_states = nullptr;
     LazyListView* m_list = nullptr;
     LazyListView* m_placeholder = nullptr;
-    QWidget* m_errorHost = nullptr;
     QPointer<QWidget> m_errorPanel;
 };

@@ -1,0 +1,331 @@
+#include "support/test_registry.h"
+
+#include "theme/control_styles.h"
+
+#include <QTest>
+
+namespace {
+
+// The state-card records as each was written out in full: a record derived from another must
+// come out with the same values in every field.
+namespace Written {
+inline constexpr StateCardStyle pageError{&KeldTokens::statusDanger,
+                                          0.5,
+                                          64,
+                                          &KeldTokens::txtPrimary,
+                                          TextStyles::headlineMedium,
+                                          &KeldTokens::txtSecondary,
+                                          TextStyles::bodyMedium};
+// The same in the middle of the body, as much room above as below (a detail page's failed load).
+inline constexpr StateCardStyle pageErrorCentred{.icon = &KeldTokens::statusDanger,
+                                                 .iconOpacity = 0.5,
+                                                 .iconSize = 64,
+                                                 .title = &KeldTokens::txtPrimary,
+                                                 .titleStyle = TextStyles::headlineMedium,
+                                                 .message = &KeldTokens::txtSecondary,
+                                                 .messageStyle = TextStyles::bodyMedium,
+                                                 .topStretch = 1,
+                                                 .bottomStretch = 1};
+// A quiet load error: the tertiary mark (48) over the message in secondary text and the page's
+// retry link, 12 apart, in the middle of the body.
+inline constexpr StateCardStyle quietError{.icon = &KeldTokens::txtTertiary,
+                                           .iconSize = 48,
+                                           .title = &KeldTokens::txtPrimary,
+                                           .titleStyle = TextStyles::headlineMedium,
+                                           .message = &KeldTokens::txtSecondary,
+                                           .messageStyle = TextStyles::bodyMedium,
+                                           .margins = {12, 12, 12, 12},
+                                           .spacing = 12,
+                                           .topStretch = 1,
+                                           .bottomStretch = 1};
+// A record that is not there (or could not be read): a quiet tertiary mark (36) over a card
+// heading and the message, 10 apart, with the way back as a primary button.
+inline constexpr StateCardStyle notFound{.icon = &KeldTokens::txtTertiary,
+                                         .iconSize = 36,
+                                         .title = &KeldTokens::txtPrimary,
+                                         .titleStyle = TextStyles::cardHeading,
+                                         .message = &KeldTokens::txtSecondary,
+                                         .messageStyle = TextStyles::bodyMedium,
+                                         .margins = {24, 24, 24, 24},
+                                         .spacing = 10};
+// The error of the supporter pages: the danger mark (40) at half strength over the message in
+// default text and the retry button, 12 apart, in the middle of the body.
+inline constexpr StateCardStyle supporterError{.icon = &KeldTokens::statusDanger,
+                                               .iconOpacity = 0.5,
+                                               .iconSize = 40,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::headlineMedium,
+                                               .message = &KeldTokens::txtPrimary,
+                                               .messageStyle = TextStyles::bodyMedium,
+                                               .margins = {24, 32, 24, 32},
+                                               .spacing = 12,
+                                               .topStretch = 1,
+                                               .bottomStretch = 1};
+// The carded states of the scheduled-work pages: the warning mark (28) over a card heading and
+// the message, "Try again" under them, in a card at most 480 wide; the empty card in the accent
+// mark (32) with an optional text link, at most 520 wide.
+inline constexpr StateCardStyle scheduledError{.icon = &KeldTokens::toneWarning,
+                                               .iconSize = 28,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtSecondary,
+                                               .messageStyle = TextStyles::bodyMedium,
+                                               .margins = {0, 0, 0, 0},
+                                               .spacing = 10,
+                                               .topStretch = 0,
+                                               .bottomStretch = 1,
+                                               .carded = true,
+                                               .cardMaxWidth = 480,
+                                               .bodyMargins = {24, 48, 24, 24}};
+inline constexpr StateCardStyle scheduledEmpty{.icon = &KeldTokens::accent,
+                                               .iconSize = 32,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtSecondary,
+                                               .messageStyle = TextStyles::bodyMedium,
+                                               .margins = {8, 16, 8, 16},
+                                               .spacing = 10,
+                                               .topStretch = 0,
+                                               .bottomStretch = 1,
+                                               .carded = true,
+                                               .cardMaxWidth = 520,
+                                               .bodyMargins = {24, 32, 24, 24},
+                                               .textAction = true};
+// The goals, subjects and input-streams pages: a 40 mark over a card heading, the message and
+// the page's buttons side by side, in a card across the band (at most 620).
+inline constexpr StateCardStyle goalsNotice{.icon = &KeldTokens::accentAdapted,
+                                            .iconSize = 40,
+                                            .title = &KeldTokens::txtPrimary,
+                                            .titleStyle = TextStyles::cardHeading,
+                                            .message = &KeldTokens::txtSecondary,
+                                            .messageStyle = TextStyles::bodyMedium,
+                                            .margins = {24, 28, 24, 28},
+                                            .spacing = 10,
+                                            .topStretch = 0,
+                                            .bottomStretch = 1,
+                                            .carded = true,
+                                            .cardMaxWidth = 620,
+                                            .bodyMargins = {16, 16, 16, 16},
+                                            .cardFillsWidth = true};
+// The same card with the warning mark (a load that failed).
+inline constexpr StateCardStyle goalsWarning{.icon = &KeldTokens::accent,
+                                             .iconSize = 40,
+                                             .title = &KeldTokens::txtPrimary,
+                                             .titleStyle = TextStyles::cardHeading,
+                                             .message = &KeldTokens::txtSecondary,
+                                             .messageStyle = TextStyles::bodyMedium,
+                                             .margins = {24, 28, 24, 28},
+                                             .spacing = 10,
+                                             .topStretch = 0,
+                                             .bottomStretch = 1,
+                                             .carded = true,
+                                             .cardMaxWidth = 620,
+                                             .bodyMargins = {16, 16, 16, 16},
+                                             .cardFillsWidth = true};
+// The strategies list without a play: the accent mark (36) over a card heading, the message
+// and the page's button, in a card across the band (at most 560).
+inline constexpr StateCardStyle strategiesEmpty{.icon = &KeldTokens::accentAdapted,
+                                                .iconSize = 36,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::cardHeading,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {24, 28, 24, 28},
+                                                .spacing = 10,
+                                                .topStretch = 0,
+                                                .bottomStretch = 1,
+                                                .carded = true,
+                                                .cardMaxWidth = 560,
+                                                .bodyMargins = {16, 16, 16, 16},
+                                                .cardFillsWidth = true};
+// A strategy that is not there any more: the tertiary mark (44) over a card heading, the message
+// and the way back, 10 apart, in the body's upper middle.
+inline constexpr StateCardStyle strategyMissing{.icon = &KeldTokens::txtTertiary,
+                                                .iconSize = 44,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::cardHeading,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {24, 24, 24, 24},
+                                                .spacing = 10};
+// The load error of the contact and list pages: the brand mark (40) over a small headline and
+// the message, in a plain body's margins and spacing, a little above the middle; the list's
+// parts 10 apart.
+inline constexpr StateCardStyle contactLoadError{.icon = &KeldTokens::brand,
+                                                 .iconSize = 40,
+                                                 .title = &KeldTokens::txtPrimary,
+                                                 .titleStyle = TextStyles::headlineSmall,
+                                                 .message = &KeldTokens::txtSecondary,
+                                                 .messageStyle = TextStyles::bodyMedium,
+                                                 .margins = {9, 9, 9, 9},
+                                                 .spacing = 6};
+inline constexpr StateCardStyle listLoadError{.icon = &KeldTokens::brand,
+                                              .iconSize = 40,
+                                              .title = &KeldTokens::txtPrimary,
+                                              .titleStyle = TextStyles::headlineSmall,
+                                              .message = &KeldTokens::txtSecondary,
+                                              .messageStyle = TextStyles::bodyMedium,
+                                              .margins = {9, 9, 9, 9},
+                                              .spacing = 10};
+// A step of a walk-through that stalled: the message as a headline over the reason in secondary
+// text and a legible accent Retry link, 10 apart and 40 below the top, with the zoom.
+inline constexpr StateCardStyle stalledStep{.icon = &KeldTokens::txtTertiary,
+                                            .title = &KeldTokens::txtPrimary,
+                                            .titleStyle = TextStyles::headlineMedium,
+                                            .message = &KeldTokens::txtSecondary,
+                                            .messageStyle = TextStyles::bodyMedium,
+                                            .margins = {0, 40, 0, 0},
+                                            .spacing = 10,
+                                            .topStretch = 0,
+                                            .bottomStretch = 0,
+                                            .textAction = true,
+                                            .actionStyle = TextStyles::labelLarge.withWeight(600),
+                                            .legibleAction = true,
+                                            .followsZoom = true};
+// The load error of the subjects page: a section label over the message, the Retry button (44
+// high) beside them, in an accented card across the band (at most 1280).
+inline constexpr StateCardStyle subjectsError{.icon = &KeldTokens::txtTertiary,
+                                              .title = &KeldTokens::txtPrimary,
+                                              .titleStyle = TextStyles::sectionLabel,
+                                              .message = &KeldTokens::txtSecondary,
+                                              .messageStyle = TextStyles::cardText,
+                                              .margins = {20, 18, 20, 18},
+                                              .spacing = 6,
+                                              .topStretch = 0,
+                                              .bottomStretch = 1,
+                                              .carded = true,
+                                              .cardMaxWidth = 1280,
+                                              .bodyMargins = {16, 16, 16, 16},
+                                              .cardFillsWidth = true,
+                                              .actionBeside = true,
+                                              .actionHeight = 44,
+                                              .cardAccent = &KeldTokens::accent};
+// The failed load of a live feed: its message in card text over a "Try again" link in strong
+// accent, 8 apart at the left of a flat box (the card's fill, the light edge, corners of 8)
+// padded by 16, at the top of the body.
+inline constexpr StateCardStyle feedPanelError{.icon = &KeldTokens::txtTertiary,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtPrimary,
+                                               .messageStyle = TextStyles::cardText,
+                                               .margins = {16, 16, 16, 16},
+                                               .spacing = 8,
+                                               .topStretch = 0,
+                                               .bottomStretch = 0,
+                                               .textAction = true,
+                                               .actionStyle = TextStyles::labelStrong,
+                                               .leftAligned = true,
+                                               .panelFill = &KeldTokens::bgCard,
+                                               .panelBorder = &KeldTokens::borderLight};
+// A compiled report that could not be shown: the danger mark (40) over a row heading and the
+// failure in card text, 12 apart, centred in the middle of the body.
+inline constexpr StateCardStyle reportLoadError{.icon = &KeldTokens::statusDanger,
+                                                .iconSize = 40,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::rowHeading,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::cardText,
+                                                .margins = {24, 48, 24, 48},
+                                                .spacing = 12,
+                                                .topStretch = 1,
+                                                .bottomStretch = 1};
+// A thread the service no longer keeps: the secondary mail mark (48) over a card heading and the
+// message in card text, 16 apart, in the middle of the body.
+inline constexpr StateCardStyle threadGone{.icon = &KeldTokens::txtSecondary,
+                                           .iconSize = 48,
+                                           .title = &KeldTokens::txtPrimary,
+                                           .titleStyle = TextStyles::cardHeading,
+                                           .message = &KeldTokens::txtSecondary,
+                                           .messageStyle = TextStyles::cardText,
+                                           .margins = {0, 0, 0, 0},
+                                           .spacing = 16,
+                                           .topStretch = 1,
+                                           .bottomStretch = 1};
+// The failed load of an inbox's accounts: the secondary warning mark (32) over the message in
+// card text and a "Retry" button, 4 apart, in the middle of the body.
+inline constexpr StateCardStyle inboxLoadError{.icon = &KeldTokens::txtSecondary,
+                                               .iconSize = 32,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::cardHeading,
+                                               .message = &KeldTokens::txtSecondary,
+                                               .messageStyle = TextStyles::cardText,
+                                               .margins = {0, 0, 0, 0},
+                                               .spacing = 4,
+                                               .topStretch = 1,
+                                               .bottomStretch = 1};
+} // namespace Written
+
+} // namespace
+
+Q_DECLARE_METATYPE(const StateCardStyle*)
+
+class TestStateCardStyles final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void derivedRecordsKeepTheirValues_data()
+    {
+        QTest::addColumn<const StateCardStyle*>("record");
+        QTest::addColumn<const StateCardStyle*>("written");
+        const auto row = [](const char* name, const StateCardStyle& record,
+                            const StateCardStyle& written) {
+            QTest::newRow(name) << &record << &written;
+        };
+        row("pageError", StateCardStyles::pageError, Written::pageError);
+        row("pageErrorCentred", StateCardStyles::pageErrorCentred, Written::pageErrorCentred);
+        row("quietError", StateCardStyles::quietError, Written::quietError);
+        row("notFound", StateCardStyles::notFound, Written::notFound);
+        row("supporterError", StateCardStyles::supporterError, Written::supporterError);
+        row("scheduledError", StateCardStyles::scheduledError, Written::scheduledError);
+        row("scheduledEmpty", StateCardStyles::scheduledEmpty, Written::scheduledEmpty);
+        row("goalsNotice", StateCardStyles::goalsNotice, Written::goalsNotice);
+        row("goalsWarning", StateCardStyles::goalsWarning, Written::goalsWarning);
+        row("strategiesEmpty", StateCardStyles::strategiesEmpty, Written::strategiesEmpty);
+        row("strategyMissing", StateCardStyles::strategyMissing, Written::strategyMissing);
+        row("contactLoadError", StateCardStyles::contactLoadError, Written::contactLoadError);
+        row("listLoadError", StateCardStyles::listLoadError, Written::listLoadError);
+        row("stalledStep", StateCardStyles::stalledStep, Written::stalledStep);
+        row("subjectsError", StateCardStyles::subjectsError, Written::subjectsError);
+        row("feedPanelError", StateCardStyles::feedPanelError, Written::feedPanelError);
+        row("reportLoadError", StateCardStyles::reportLoadError, Written::reportLoadError);
+        row("threadGone", StateCardStyles::threadGone, Written::threadGone);
+        row("inboxLoadError", StateCardStyles::inboxLoadError, Written::inboxLoadError);
+    }
+    void derivedRecordsKeepTheirValues()
+    {
+        QFETCH(const StateCardStyle*, record);
+        QFETCH(const StateCardStyle*, written);
+        const StateCardStyle& a = *record;
+        const StateCardStyle& b = *written;
+        QVERIFY(a.icon == b.icon);
+        QCOMPARE(a.iconOpacity, b.iconOpacity);
+        QCOMPARE(a.iconSize, b.iconSize);
+        QVERIFY(a.title == b.title);
+        QVERIFY(a.titleStyle == b.titleStyle);
+        QVERIFY(a.message == b.message);
+        QVERIFY(a.messageStyle == b.messageStyle);
+        QCOMPARE(a.margins, b.margins);
+        QCOMPARE(a.spacing, b.spacing);
+        QCOMPARE(a.topStretch, b.topStretch);
+        QCOMPARE(a.bottomStretch, b.bottomStretch);
+        QCOMPARE(a.carded, b.carded);
+        QCOMPARE(a.cardMaxWidth, b.cardMaxWidth);
+        QCOMPARE(a.bodyMargins, b.bodyMargins);
+        QCOMPARE(a.cardFillsWidth, b.cardFillsWidth);
+        QCOMPARE(a.textAction, b.textAction);
+        QVERIFY(a.actionStyle == b.actionStyle);
+        QCOMPARE(a.legibleAction, b.legibleAction);
+        QCOMPARE(a.leftAligned, b.leftAligned);
+        QCOMPARE(a.followsZoom, b.followsZoom);
+        QVERIFY(a.panelFill == b.panelFill);
+        QVERIFY(a.panelBorder == b.panelBorder);
+        QCOMPARE(a.panelRadius, b.panelRadius);
+        QCOMPARE(a.actionBeside, b.actionBeside);
+        QCOMPARE(a.besideSpacing, b.besideSpacing);
+        QCOMPARE(a.actionHeight, b.actionHeight);
+        QVERIFY(a.cardAccent == b.cardAccent);
+    }
+};
+
+KELD_TEST(TestStateCardStyles);
+#include "tst_state_card_styles.moc"
