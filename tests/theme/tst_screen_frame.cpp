@@ -224,6 +224,60 @@ private Q_SLOTS:
         QCOMPARE(PageChromeRegistry::current()->showBack, std::optional<bool>(true));
     }
 
+    // A page whose intro card follows its data gives the frame a new one: inline above the same
+    // body in the wide layout, the help action of the narrow bar; none takes either away again.
+    void introChangesOnTheFrame_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 420;
+    }
+    void introChangesOnTheFrame()
+    {
+        QFETCH(int, width);
+        QWidget page;
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Insight"),
+                    .fullWidth = true,
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One row")); }}});
+        frame->states()->showContent();
+        page.resize(width, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        AppScaffold* scaffold = frame->scaffold();
+        QWidget* shown = frame->states()->current();
+        const bool wide = scaffold->isExpandedLayout();
+        QCOMPARE(wide, width > 840);
+        const auto offered = [scaffold, wide]() -> QWidget* {
+            return wide ? static_cast<QWidget*>(scaffold->introCard())
+                        : scaffold->introHelpButton();
+        };
+        QVERIFY(!offered());
+
+        PageIntroCard::Params intro;
+        intro.pageId = QStringLiteral("frame.intro.") + QString::number(width);
+        intro.title = QStringLiteral("Where it comes from");
+        intro.description = QStringLiteral("The sales of the month by channel.");
+        frame->setIntro(intro);
+        QApplication::processEvents();
+        QVERIFY(offered());
+        QVERIFY(offered()->isVisible());
+        if (wide) {
+            QCOMPARE(scaffold->introCard()->params().title, intro.title);
+            QVERIFY(scaffold->introCard()->geometry().bottom() <
+                    shown->mapTo(scaffold, QPoint(0, 0)).y());
+        }
+        QCOMPARE(frame->scaffold(), scaffold);
+        QCOMPARE(frame->states()->current(), shown);
+        QVERIFY(shown->isVisible());
+
+        frame->setIntro(std::nullopt);
+        QApplication::processEvents();
+        QVERIFY(!offered());
+        QCOMPARE(frame->states()->current(), shown);
+        QVERIFY(shown->isVisible());
+    }
+
     // The body takes the page's height whatever the width rule: a short content stands at the
     // top of the body and the body reaches the page's bottom edge, never a band floating in the
     // middle of the page.

@@ -116,6 +116,11 @@ void ScreenFrame::setShowBack(bool showBack)
     m_scaffold->setShowBack(showBack);
 }
 
+void ScreenFrame::setIntro(std::optional<PageIntroCard::Params> intro)
+{
+    m_scaffold->setIntro(std::move(intro));
+}
+
 void ScreenFrame::refresh()
 {
     applyPhase(m_states, m_source);

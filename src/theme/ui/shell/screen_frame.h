@@ -101,6 +101,9 @@ public:
     void setTitle(const QString& title);
     // Shows or hides the back control (a page whose back belongs to one of its phases).
     void setShowBack(bool showBack);
+    // A new intro card through the scaffold (a card that follows the page's data); none for no
+    // card.
+    void setIntro(std::optional<PageIntroCard::Params> intro);
     // Shows the phase the bound source gives and updates the actions' enabled states.
     void refresh();
     // Updates the actions' enabled and visible states only.
