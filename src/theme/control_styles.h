@@ -398,6 +398,26 @@ inline constexpr StateCardStyle scheduledEmpty{.icon = &KeldTokens::accent,
                                                .cardMaxWidth = 520,
                                                .bodyMargins = {24, 32, 24, 24},
                                                .textAction = true};
+// The failed load of the broadcast pages: the danger mark (64) at half strength over the message
+// in large default text and an accent "Try Again" link, 12 apart, in the body's upper middle.
+inline constexpr StateCardStyle broadcastError{.icon = &KeldTokens::statusDanger,
+                                               .iconOpacity = 0.5,
+                                               .iconSize = 64,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::headlineMedium,
+                                               .message = &KeldTokens::txtPrimary,
+                                               .messageStyle = TextStyles::bodyLarge,
+                                               .margins = {0, 0, 0, 0},
+                                               .spacing = 12,
+                                               .textAction = true};
+// The failed load of a team member: the secondary mark (48) over the message in secondary text
+// and the retry button, 16 apart, in the body's upper middle.
+inline constexpr StateCardStyle teamMemberError{.icon = &KeldTokens::txtSecondary,
+                                                .iconSize = 48,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::headlineMedium,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium};
 // The goals, subjects and input-streams pages: a 40 mark over a card heading, the message and
 // the page's buttons side by side, in a card across the band (at most 620).
 inline constexpr StateCardStyle goalsNotice{.icon = &KeldTokens::accentAdapted,
