@@ -236,7 +236,9 @@ struct SkeletonStyle {
 // button in `actionStyle`, its accent made legible on the ground when `legibleAction`.
 //
 // A `leftAligned` card stands its icon, texts and action at the left edge instead of centred.
-// With `followsZoom` its margins and spacing follow the zoom around it.
+// With `followsZoom` its margins and spacing follow the zoom around it. A text action is drawn in
+// `actionColour` when set instead of the accent. A carded card that `spansBand` stands across the
+// whole width inside `bodyMargins`, no room left beside it.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -258,6 +260,8 @@ struct StateCardStyle {
     bool legibleAction = false;
     bool leftAligned = false;
     bool followsZoom = false;
+    ColorRole actionColour = nullptr;
+    bool spansBand = false;
 };
 
 namespace SkeletonStyles {
@@ -418,6 +422,26 @@ inline constexpr StateCardStyle teamMemberError{.icon = &KeldTokens::txtSecondar
                                                 .titleStyle = TextStyles::headlineMedium,
                                                 .message = &KeldTokens::txtSecondary,
                                                 .messageStyle = TextStyles::bodyMedium};
+// The message cards of a layout's drill-down: the secondary mark (28) over a title and the
+// message at the left, 8 apart, in a card across the body, "Try again" a link in the primary
+// text, with the zoom.
+inline constexpr StateCardStyle layoutMessage{.icon = &KeldTokens::txtSecondary,
+                                              .iconSize = 28,
+                                              .title = &KeldTokens::txtPrimary,
+                                              .titleStyle = TextStyles::nameTitle.withSpacing(0),
+                                              .message = &KeldTokens::txtSecondary,
+                                              .messageStyle = TextStyles::menuLabel,
+                                              .margins = {0, 0, 0, 0},
+                                              .spacing = 8,
+                                              .topStretch = 0,
+                                              .bottomStretch = 0,
+                                              .carded = true,
+                                              .textAction = true,
+                                              .actionStyle = TextStyles::buttonLabel.withSpacing(0),
+                                              .leftAligned = true,
+                                              .followsZoom = true,
+                                              .actionColour = &KeldTokens::txtPrimary,
+                                              .spansBand = true};
 // The goals, subjects and input-streams pages: a 40 mark over a card heading, the message and
 // the page's buttons side by side, in a card across the band (at most 620).
 inline constexpr StateCardStyle goalsNotice{.icon = &KeldTokens::accentAdapted,

@@ -664,6 +664,53 @@ private Q_SLOTS:
         QVERIFY(!bare.actionButton());
     }
 
+    // A carded card that spans the band stands across the whole width inside the body's margins;
+    // its text action is drawn in the style's own colour, not the accent.
+    void stateCardSpansTheBandWithItsOwnActionColour()
+    {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new StateCard({.icon = AppIcons::refreshCw,
+                                    .title = QStringLiteral("I couldn't load this right now."),
+                                    .message = QStringLiteral("The connection dropped."),
+                                    .actionLabel = QStringLiteral("Try again"),
+                                    .action = [] {}},
+                                   StateCardStyles::layoutMessage);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(900, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* surface = card->findChild<ElegantCard*>();
+        QVERIFY(surface);
+        QCOMPARE(surface->mapTo(&host, QPoint(0, 0)).x(), 0);
+        QCOMPARE(surface->width(), host.width());
+
+        QWidget* action = card->actionButton();
+        QVERIFY(qobject_cast<TextActionButton*>(action));
+        // No focus ring (in the accent) over the label.
+        action->clearFocus();
+        const QImage painted = PaintedInk::painted(&host, Qt::white);
+        const QRect box(action->mapTo(&host, QPoint(0, 0)), action->size());
+        const KeldTokens& tokens = AppTheme::tokens(card);
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+                   std::abs(a.blue() - b.blue()) < 24;
+        };
+        int primary = 0;
+        int accent = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                primary += near(c, tokens.txtPrimary) ? 1 : 0;
+                accent += near(c, tokens.accent) ? 1 : 0;
+            }
+        }
+        QVERIFY2(primary > 10, qPrintable(QString::number(primary)));
+        QCOMPARE(accent, 0);
+    }
+
     void cardedStateCardStandsInACard_data()
     {
         QTest::addColumn<bool>("fills");
