@@ -2,14 +2,9 @@
 
 #include "models/home_widget_preview.h"
 #include "theme/app_icons.h"
-#include "theme/app_theme.h"
-#include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/line_icon_view.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/shell/screen_frame.h"
-#include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 #include "utils/timestamp.h"
@@ -222,30 +217,20 @@ void LayoutDetailPage::resizeEvent(QResizeEvent* event)
 
 QWidget* LayoutDetailPage::messageCard(const QString& title, const QString& body, bool withRetry)
 {
-    auto* content = new QWidget;
-    auto* column = TileParts::column(content, 0, 0, 0, 0, 8);
-    column->addWidget(new LineIconView(withRetry ? AppIcons::refreshCw : AppIcons::info, 28,
-                                       TileParts::kSecondary),
-                      0, Qt::AlignLeft);
-    column->addWidget(
-        TileParts::text(title, TextStyles::nameTitle.withSpacing(0), TileParts::kPrimary, true));
-    column->addWidget(TileParts::text(body, TextStyles::menuLabel, TileParts::kSecondary, true));
-    m_retry = nullptr;
+    StateCardContent content{
+        .icon = withRetry ? AppIcons::refreshCw : AppIcons::info, .title = title, .message = body};
     if (withRetry) {
         QPointer<LayoutDetailPage> self(this);
-        auto* retry = new TextActionButton(
-            QStringLiteral("Try again"), TextStyles::buttonLabel.withSpacing(0),
-            [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-            [self] {
-                if (self) {
-                    self->load();
-                }
-            });
-        retry->setAccessibleName(QStringLiteral("Try again"));
-        m_retry = retry;
-        column->addWidget(retry, 0, Qt::AlignLeft);
+        content.actionLabel = QStringLiteral("Try again");
+        content.action = [self] {
+            if (self) {
+                self->load();
+            }
+        };
     }
-    return new ElegantCard(content);
+    auto* card = new StateCard(content, StateCardStyles::layoutMessage);
+    m_retry = card->actionButton();
+    return card;
 }
 
 QWidget* LayoutDetailPage::sectionColumn(const QList<LayoutSection>& sections,
