@@ -251,6 +251,9 @@ struct SkeletonStyle {
 // vertically centred and `besideSpacing` from them; the texts, left-aligned, take the rest of the
 // width and keep `spacing` between them. `actionHeight` above 0 makes the primary button that
 // high. A carded card with a `cardAccent` role wears that colour as the card's accent.
+//
+// A text action is drawn in `actionColour` when set instead of the accent. A carded card that
+// `spansBand` stands across the whole width inside `bodyMargins`, no room left beside it.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -279,6 +282,8 @@ struct StateCardStyle {
     double besideSpacing = 16;
     double actionHeight = 0;
     ColorRole cardAccent = nullptr;
+    ColorRole actionColour = nullptr;
+    bool spansBand = false;
 };
 
 namespace SkeletonStyles {
@@ -405,6 +410,41 @@ inline constexpr StateCardStyle scheduledEmpty = derivedFrom(scheduledError, [](
     s.cardMaxWidth = 520;
     s.bodyMargins = {24, 32, 24, 24};
     s.textAction = true;
+});
+// The failed load of the broadcast pages: the danger mark (64) at half strength over the message
+// in large default text and an accent "Try Again" link, 12 apart, in the body's upper middle.
+inline constexpr StateCardStyle broadcastError = derivedFrom(pageError, [](StateCardStyle& s) {
+    s.message = &KeldTokens::txtPrimary;
+    s.messageStyle = TextStyles::bodyLarge;
+    s.margins = {0, 0, 0, 0};
+    s.spacing = 12;
+    s.textAction = true;
+});
+// The failed load of a team member: the secondary mark (48) over the message in secondary text
+// and the retry button, 16 apart, in the body's upper middle.
+inline constexpr StateCardStyle teamMemberError = derivedFrom(pageError, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtSecondary;
+    s.iconOpacity = 1;
+    s.iconSize = 48;
+});
+// The message cards of a layout's drill-down: the secondary mark (28) over a title and the
+// message at the left, 8 apart, in a card across the body, "Try again" a link in the primary
+// text, with the zoom.
+inline constexpr StateCardStyle layoutMessage = derivedFrom(teamMemberError, [](StateCardStyle& s) {
+    s.iconSize = 28;
+    s.titleStyle = TextStyles::nameTitle.withSpacing(0);
+    s.messageStyle = TextStyles::menuLabel;
+    s.margins = {0, 0, 0, 0};
+    s.spacing = 8;
+    s.topStretch = 0;
+    s.bottomStretch = 0;
+    s.carded = true;
+    s.textAction = true;
+    s.actionStyle = TextStyles::buttonLabel.withSpacing(0);
+    s.leftAligned = true;
+    s.followsZoom = true;
+    s.actionColour = &KeldTokens::txtPrimary;
+    s.spansBand = true;
 });
 // The goals, subjects and input-streams pages: a 40 mark over a card heading, the message and
 // the page's buttons side by side, in a card across the band (at most 620).

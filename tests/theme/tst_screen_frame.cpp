@@ -225,6 +225,60 @@ private Q_SLOTS:
         QCOMPARE(PageChromeRegistry::current()->showBack, std::optional<bool>(true));
     }
 
+    // A page whose intro card follows its data gives the frame a new one: inline above the same
+    // body in the wide layout, the help action of the narrow bar; none takes either away again.
+    void introChangesOnTheFrame_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 420;
+    }
+    void introChangesOnTheFrame()
+    {
+        QFETCH(int, width);
+        QWidget page;
+        ScreenFrame* frame = ScreenFrame::install(
+            &page, {.title = QStringLiteral("Insight"),
+                    .fullWidth = true,
+                    .states = {.content = [] { return new QLabel(QStringLiteral("One row")); }}});
+        frame->states()->showContent();
+        page.resize(width, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        AppScaffold* scaffold = frame->scaffold();
+        QWidget* shown = frame->states()->current();
+        const bool wide = scaffold->isExpandedLayout();
+        QCOMPARE(wide, width > 840);
+        const auto offered = [scaffold, wide]() -> QWidget* {
+            return wide ? static_cast<QWidget*>(scaffold->introCard())
+                        : scaffold->introHelpButton();
+        };
+        QVERIFY(!offered());
+
+        PageIntroCard::Params intro;
+        intro.pageId = QStringLiteral("frame.intro.") + QString::number(width);
+        intro.title = QStringLiteral("Where it comes from");
+        intro.description = QStringLiteral("The sales of the month by channel.");
+        frame->setIntro(intro);
+        QApplication::processEvents();
+        QVERIFY(offered());
+        QVERIFY(offered()->isVisible());
+        if (wide) {
+            QCOMPARE(scaffold->introCard()->params().title, intro.title);
+            QVERIFY(scaffold->introCard()->geometry().bottom() <
+                    shown->mapTo(scaffold, QPoint(0, 0)).y());
+        }
+        QCOMPARE(frame->scaffold(), scaffold);
+        QCOMPARE(frame->states()->current(), shown);
+        QVERIFY(shown->isVisible());
+
+        frame->setIntro(std::nullopt);
+        QApplication::processEvents();
+        QVERIFY(!offered());
+        QCOMPARE(frame->states()->current(), shown);
+        QVERIFY(shown->isVisible());
+    }
+
     // The body takes the page's height whatever the width rule: a short content stands at the
     // top of the body and the body reaches the page's bottom edge, never a band floating in the
     // middle of the page.
@@ -709,6 +763,53 @@ private Q_SLOTS:
             {.title = QStringLiteral("Nothing yet"), .actionLabel = QStringLiteral("Go")},
             StateCardStyles::pageError);
         QVERIFY(!bare.actionButton());
+    }
+
+    // A carded card that spans the band stands across the whole width inside the body's margins;
+    // its text action is drawn in the style's own colour, not the accent.
+    void stateCardSpansTheBandWithItsOwnActionColour()
+    {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new StateCard({.icon = AppIcons::refreshCw,
+                                    .title = QStringLiteral("I couldn't load this right now."),
+                                    .message = QStringLiteral("The connection dropped."),
+                                    .actionLabel = QStringLiteral("Try again"),
+                                    .action = [] {}},
+                                   StateCardStyles::layoutMessage);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(900, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* surface = card->findChild<ElegantCard*>();
+        QVERIFY(surface);
+        QCOMPARE(surface->mapTo(&host, QPoint(0, 0)).x(), 0);
+        QCOMPARE(surface->width(), host.width());
+
+        QWidget* action = card->actionButton();
+        QVERIFY(qobject_cast<TextActionButton*>(action));
+        // No focus ring (in the accent) over the label.
+        action->clearFocus();
+        const QImage painted = PaintedInk::painted(&host, Qt::white);
+        const QRect box(action->mapTo(&host, QPoint(0, 0)), action->size());
+        const KeldTokens& tokens = AppTheme::tokens(card);
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+                   std::abs(a.blue() - b.blue()) < 24;
+        };
+        int primary = 0;
+        int accent = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                primary += near(c, tokens.txtPrimary) ? 1 : 0;
+                accent += near(c, tokens.accent) ? 1 : 0;
+            }
+        }
+        QVERIFY2(primary > 10, qPrintable(QString::number(primary)));
+        QCOMPARE(accent, 0);
     }
 
     void cardedStateCardStandsInACard_data()

@@ -253,6 +253,46 @@ inline constexpr StateCardStyle inboxLoadError{.icon = &KeldTokens::txtSecondary
                                                .spacing = 4,
                                                .topStretch = 1,
                                                .bottomStretch = 1};
+// The failed load of the broadcast pages: the danger mark (64) at half strength over the message
+// in large default text and an accent "Try Again" link, 12 apart, in the body's upper middle.
+inline constexpr StateCardStyle broadcastError{.icon = &KeldTokens::statusDanger,
+                                               .iconOpacity = 0.5,
+                                               .iconSize = 64,
+                                               .title = &KeldTokens::txtPrimary,
+                                               .titleStyle = TextStyles::headlineMedium,
+                                               .message = &KeldTokens::txtPrimary,
+                                               .messageStyle = TextStyles::bodyLarge,
+                                               .margins = {0, 0, 0, 0},
+                                               .spacing = 12,
+                                               .textAction = true};
+// The failed load of a team member: the secondary mark (48) over the message in secondary text
+// and the retry button, 16 apart, in the body's upper middle.
+inline constexpr StateCardStyle teamMemberError{.icon = &KeldTokens::txtSecondary,
+                                                .iconSize = 48,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::headlineMedium,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium};
+// The message cards of a layout's drill-down: the secondary mark (28) over a title and the
+// message at the left, 8 apart, in a card across the body, "Try again" a link in the primary
+// text, with the zoom.
+inline constexpr StateCardStyle layoutMessage{.icon = &KeldTokens::txtSecondary,
+                                              .iconSize = 28,
+                                              .title = &KeldTokens::txtPrimary,
+                                              .titleStyle = TextStyles::nameTitle.withSpacing(0),
+                                              .message = &KeldTokens::txtSecondary,
+                                              .messageStyle = TextStyles::menuLabel,
+                                              .margins = {0, 0, 0, 0},
+                                              .spacing = 8,
+                                              .topStretch = 0,
+                                              .bottomStretch = 0,
+                                              .carded = true,
+                                              .textAction = true,
+                                              .actionStyle = TextStyles::buttonLabel.withSpacing(0),
+                                              .leftAligned = true,
+                                              .followsZoom = true,
+                                              .actionColour = &KeldTokens::txtPrimary,
+                                              .spansBand = true};
 } // namespace Written
 
 } // namespace
@@ -290,6 +330,9 @@ private Q_SLOTS:
         row("reportLoadError", StateCardStyles::reportLoadError, Written::reportLoadError);
         row("threadGone", StateCardStyles::threadGone, Written::threadGone);
         row("inboxLoadError", StateCardStyles::inboxLoadError, Written::inboxLoadError);
+        row("broadcastError", StateCardStyles::broadcastError, Written::broadcastError);
+        row("teamMemberError", StateCardStyles::teamMemberError, Written::teamMemberError);
+        row("layoutMessage", StateCardStyles::layoutMessage, Written::layoutMessage);
     }
     void derivedRecordsKeepTheirValues()
     {
@@ -324,6 +367,8 @@ private Q_SLOTS:
         QCOMPARE(a.besideSpacing, b.besideSpacing);
         QCOMPARE(a.actionHeight, b.actionHeight);
         QVERIFY(a.cardAccent == b.cardAccent);
+        QVERIFY(a.actionColour == b.actionColour);
+        QCOMPARE(a.spansBand, b.spansBand);
     }
 };
 

@@ -2,14 +2,9 @@
 
 #include "models/home_widget_preview.h"
 #include "theme/app_icons.h"
-#include "theme/app_theme.h"
-#include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
+#include "theme/ui/kit/state_parts.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 #include "utils/timestamp.h"
@@ -63,19 +58,78 @@ LayoutDetailPage::LayoutDetailPage(QString layoutId, std::optional<QString> subj
     m_controller = m_env.controller.get();
     m_controller->setParent(this);
     m_env.controller.release();
-    connect(m_controller, &LayoutDetailController::changed, this, [this] { rebuildFrame(); });
     if (!m_env.expanded) {
         m_env.expanded = [](const QWidget* context) {
             return WidgetResponsive::isWindowExpanded(context);
         };
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    rebuildFrame();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = this->title(),
+         .showBack = true,
+         .fullWidth = true,
+         // The phases scroll inside the page's padding, at the top of the scrolled column.
+         .wrapBody = [](QWidget* body) -> QWidget* {
+             auto* scroll = new QScrollArea;
+             scroll->setFrameShape(QFrame::NoFrame);
+             scroll->setWidgetResizable(true);
+             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             scroll->viewport()->setAutoFillBackground(false);
+             auto* padded = new QWidget;
+             auto* column = TileParts::column(padded, 24, 20, 24, 24);
+             column->addWidget(body);
+             column->addStretch(1);
+             scroll->setWidget(padded);
+             return scroll;
+         },
+         .states = {
+             .loading = [this] { return loadingBody(); },
+             .empty =
+                 [this] {
+                     enterBody(Body::empty);
+                     return messageCard(QStringLiteral("Nothing to show here yet"),
+                                        QStringLiteral("Once there's something worth reading, "
+                                                       "it'll appear here."),
+                                        false);
+                 },
+             .error =
+                 [this](const QString&, std::function<void()>) {
+                     enterBody(Body::error);
+                     return messageCard(LayoutPageLocal::kLoadFailed,
+                                        QStringLiteral("The connection dropped or the server had "
+                                                       "trouble. Try again."),
+                                        true);
+                 },
+             .content = [this] { return sectionsBody(); },
+         }});
+    PhaseSource phases;
+    phases.phase = [this] {
+        if (m_controller->isLoading()) {
+            return PageStates::Phase::loading;
+        }
+        if (error()) {
+            return PageStates::Phase::error;
+        }
+        return !snapshot() || snapshot()->sections.isEmpty() ? PageStates::Phase::empty
+                                                             : PageStates::Phase::content;
+    };
+    // The sections are laid out anew from every change (their sizes follow the window).
+    phases.rebuildContent = true;
+    phases.changed = [this] { refreshFrame(); };
+    m_frame->bind(m_controller, std::move(phases));
+    m_frame->refresh();
     load();
 }
 
-LayoutDetailPage::~LayoutDetailPage() = default;
+LayoutDetailPage::~LayoutDetailPage()
+{
+    disconnect(m_controller, nullptr, this, nullptr);
+}
+
+AppScaffold* LayoutDetailPage::scaffold() const
+{
+    return m_frame->scaffold();
+}
 
 void LayoutDetailPage::publishScreenContext(const RouterState& state)
 {
@@ -94,7 +148,7 @@ void LayoutDetailPage::setInputs(QString layoutId, std::optional<QString> subjec
     m_subjectId = std::move(subjectId);
     m_routeTitle = std::move(title);
     if (same) {
-        rebuildFrame();
+        m_frame->refresh();
         return;
     }
     load();
@@ -155,37 +209,28 @@ bool LayoutDetailPage::wantsTwoColumns() const
 void LayoutDetailPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (wantsTwoColumns() != m_twoColumns) {
-        rebuildFrame();
+    if (m_frame->states()->phase() == PageStates::Phase::content &&
+        wantsTwoColumns() != m_twoColumns) {
+        m_frame->states()->showContent(true);
     }
 }
 
 QWidget* LayoutDetailPage::messageCard(const QString& title, const QString& body, bool withRetry)
 {
-    auto* content = new QWidget;
-    auto* column = TileParts::column(content, 0, 0, 0, 0, 8);
-    column->addWidget(new LineIconView(withRetry ? AppIcons::refreshCw : AppIcons::info, 28,
-                                       TileParts::kSecondary),
-                      0, Qt::AlignLeft);
-    column->addWidget(
-        TileParts::text(title, TextStyles::nameTitle.withSpacing(0), TileParts::kPrimary, true));
-    column->addWidget(TileParts::text(body, TextStyles::menuLabel, TileParts::kSecondary, true));
-    m_retry = nullptr;
+    StateCardContent content{
+        .icon = withRetry ? AppIcons::refreshCw : AppIcons::info, .title = title, .message = body};
     if (withRetry) {
         QPointer<LayoutDetailPage> self(this);
-        auto* retry = new TextActionButton(
-            QStringLiteral("Try again"), TextStyles::buttonLabel.withSpacing(0),
-            [](const QWidget* w) { return AppTheme::txtPrimary(w); },
-            [self] {
-                if (self) {
-                    self->load();
-                }
-            });
-        retry->setAccessibleName(QStringLiteral("Try again"));
-        m_retry = retry;
-        column->addWidget(retry, 0, Qt::AlignLeft);
+        content.actionLabel = QStringLiteral("Try again");
+        content.action = [self] {
+            if (self) {
+                self->load();
+            }
+        };
     }
-    return new ElegantCard(content);
+    auto* card = new StateCard(content, StateCardStyles::layoutMessage);
+    m_retry = card->actionButton();
+    return card;
 }
 
 QWidget* LayoutDetailPage::sectionColumn(const QList<LayoutSection>& sections,
@@ -207,34 +252,30 @@ QWidget* LayoutDetailPage::sectionColumn(const QList<LayoutSection>& sections,
     return holder;
 }
 
-QWidget* LayoutDetailPage::buildPageBody()
+void LayoutDetailPage::enterBody(Body kind)
 {
+    m_bodyKind = kind;
     m_left.clear();
     m_right.clear();
     m_twoColumns = false;
-    if (m_controller->isLoading()) {
-        m_bodyKind = Body::loading;
-        auto* skeletons = new QWidget;
-        auto* column = TileParts::column(skeletons, 0, 0, 0, 0, 16);
-        for (int i = 0; i < 3; ++i) {
-            column->addWidget(makeAdaptiveWidgetSkeleton());
-        }
-        column->addStretch(1);
-        return skeletons;
+    m_retry = nullptr;
+}
+
+QWidget* LayoutDetailPage::loadingBody()
+{
+    enterBody(Body::loading);
+    auto* skeletons = new QWidget;
+    auto* column = TileParts::column(skeletons, 0, 0, 0, 0, 16);
+    for (int i = 0; i < 3; ++i) {
+        column->addWidget(makeAdaptiveWidgetSkeleton());
     }
-    if (error()) {
-        m_bodyKind = Body::error;
-        return messageCard(
-            LayoutPageLocal::kLoadFailed,
-            QStringLiteral("The connection dropped or the server had trouble. Try again."), true);
-    }
-    if (!snapshot() || snapshot()->sections.isEmpty()) {
-        m_bodyKind = Body::empty;
-        return messageCard(
-            QStringLiteral("Nothing to show here yet"),
-            QStringLiteral("Once there's something worth reading, it'll appear here."), false);
-    }
-    m_bodyKind = Body::sections;
+    column->addStretch(1);
+    return skeletons;
+}
+
+QWidget* LayoutDetailPage::sectionsBody()
+{
+    enterBody(Body::sections);
     QList<LayoutSection> large;
     QList<LayoutSection> others;
     for (const LayoutSection& section : snapshot()->sections) {
@@ -251,28 +292,11 @@ QWidget* LayoutDetailPage::buildPageBody()
     return row;
 }
 
-void LayoutDetailPage::rebuildFrame()
+void LayoutDetailPage::refreshFrame()
 {
-    if (m_scaffold) {
-        layout()->removeWidget(m_scaffold);
-        m_scaffold->hide();
-        m_scaffold->deleteLater();
-    }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* padded = new QWidget;
-    auto* column = TileParts::column(padded, 24, 20, 24, 24);
-    column->addWidget(buildPageBody());
-    column->addStretch(1);
-    scroll->setWidget(padded);
-    AppScaffold::Params params;
-    params.title = title();
-    params.body = scroll;
-    params.showBack = true;
-    params.fullWidth = true;
+    m_frame->setTitle(title());
+    std::optional<PageIntroCard::Params> wanted;
+    QStringList key;
     if (snapshot() && snapshot()->intro && !m_controller->isLoading() && !error()) {
         const LayoutIntro& intro = *snapshot()->intro;
         PageIntroCard::Params card;
@@ -281,10 +305,18 @@ void LayoutDetailPage::rebuildFrame()
         card.description = intro.body;
         card.eyebrow = intro.prefix;
         card.example = intro.example;
-        params.intro = card;
+        // An optional text is told apart from an empty one.
+        const auto given = [](const std::optional<QString>& text) {
+            return text ? QStringLiteral("+") + *text : QStringLiteral("-");
+        };
+        key = {card.pageId, card.title, card.description, given(card.eyebrow), given(card.example)};
+        wanted = card;
     }
-    m_scaffold = new AppScaffold(std::move(params));
-    layout()->addWidget(m_scaffold);
+    // The card is built anew only when what it says changes.
+    if (key != m_introShown) {
+        m_introShown = key;
+        m_frame->setIntro(std::move(wanted));
+    }
 }
 
 QList<WidgetTile*> LayoutDetailPage::columnTiles(int column) const

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <qcorotask.h>
@@ -16,9 +17,11 @@
 #include <memory>
 #include <optional>
 
-#include "theme/ui/shell/app_scaffold.h"
-class ScreenContextRegistrar;
 #include "widgets/home_v2/widget_tile.h"
+
+class AppScaffold;
+class ScreenContextRegistrar;
+class ScreenFrame;
 struct RouterState;
 
 // The drill-down of a dashboard card at "/insight/:layoutId": one layout the service composes
@@ -66,7 +69,7 @@ public:
         return m_controller->snapshot();
     }
     [[nodiscard]] std::optional<ScreenSnapshot> buildScreenSnapshot() const;
-    [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
+    [[nodiscard]] AppScaffold* scaffold() const;
     // The tiles in the left and right column (all in the left one with a single column).
     [[nodiscard]] QList<WidgetTile*> columnTiles(int column) const;
     [[nodiscard]] int columnCount() const;
@@ -78,8 +81,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void rebuildFrame();
-    QWidget* buildPageBody();
+    // The title and intro card follow the layout shown.
+    void refreshFrame();
+    // The body shown is now of `kind`: no tiles, no retry until its builder makes them.
+    void enterBody(Body kind);
+    QWidget* loadingBody();
+    QWidget* sectionsBody();
     QWidget* sectionColumn(const QList<LayoutSection>& sections,
                            QList<QPointer<WidgetTile>>& tiles);
     QWidget* messageCard(const QString& title, const QString& body, bool withRetry);
@@ -92,7 +99,9 @@ private:
     Environment m_env;
     LayoutDetailController* m_controller = nullptr;
     Body m_bodyKind = Body::loading;
-    QPointer<AppScaffold> m_scaffold;
+    ScreenFrame* m_frame = nullptr;
+    // What the intro card shown says; empty for none.
+    QStringList m_introShown;
     QPointer<QWidget> m_retry;
     QList<QPointer<WidgetTile>> m_left;
     QList<QPointer<WidgetTile>> m_right;

@@ -20,7 +20,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -173,11 +173,6 @@ DecisionsPage::DecisionsPage(Environment environment, QWidget* parent)
     column->addWidget(m_context, 1);
     column->addWidget(buildNeverAutoSendPanel());
 
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("Decisions");
-    frame.body = body;
-    frame.showBack = true;
-    frame.fullWidth = true;
     PageIntroCard::Params intro;
     intro.pageId = QStringLiteral("decisions");
     intro.eyebrow = QStringLiteral("What would");
@@ -186,10 +181,15 @@ DecisionsPage::DecisionsPage(Environment environment, QWidget* parent)
         QStringLiteral("Standing rules I follow without asking. \"Whenever X happens, do Y.\"");
     intro.example = QStringLiteral("\"If a competitor lowers prices below ours, alert me within an "
                                    "hour\" or \"Auto-reply to vendor delivery confirmations.\"");
-    frame.intro = intro;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
+    // The list shows its own loading, error and empty rows as it fetches its pages: the body is
+    // the content only, built once above (the phase is entered once and never built again).
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = QStringLiteral("Decisions"),
+                                    .intro = intro,
+                                    .showBack = true,
+                                    .fullWidth = true,
+                                    .states = {.content = [body]() -> QWidget* { return body; }}});
+    frame->states()->showContent();
     rebuildList();
     refresh();
 }

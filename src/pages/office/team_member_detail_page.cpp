@@ -7,12 +7,10 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
@@ -151,29 +149,6 @@ QWidget* memberDetailSkeleton()
     return box;
 }
 
-// The error phase: the message under a warning icon, and "Try Again".
-QWidget* memberDetailError(const QString& message, std::function<void()> retry)
-{
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addStretch(1);
-    layout->addWidget(
-        new LineIconView(AppIcons::circleExclamationPoint, 48, AppTheme::txtSecondary), 0,
-        Qt::AlignHCenter);
-    auto* text = new StyledTextLabel(message.isEmpty() ? u"Something went wrong"_s : message,
-                                     TextStyles::bodyMedium, AppTheme::txtSecondary);
-    text->setAlignment(Qt::AlignHCenter);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* button = new PrimaryButton(u"Try Again"_s, std::move(retry));
-    button->setAccessibleName(u"Try Again"_s);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    layout->addStretch(2);
-    return box;
-}
-
 } // namespace
 
 TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* parent)
@@ -183,28 +158,66 @@ TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* par
 {
     setObjectName(u"TeamMemberDetailPage"_s);
     Q_ASSERT(m_controller);
-    m_host = new ListHost({
-        .loading = [] { return memberDetailSkeleton(); },
-        .empty = {},
-        .error = [](const QString& message,
-                    std::function<void()> retry) { return memberDetailError(message, retry); },
-        .content = [this] { return buildContent(); },
-    });
-    m_states = m_host->states();
-    m_phases = phasesOf(m_controller.get());
-    m_phases.retry = [controller = QPointer<TeamMemberDetailController>(m_controller.get())] {
-        if (controller) {
-            AsyncErrors::detach(controller->load());
+    const QPointer<TeamMemberDetailPage> self(this);
+    // "Edit" with its icon, shown while the user may change the member (each bar builds its own).
+    PageChrome::ActionFactory edit = [self](QWidget* parent) -> QWidget* {
+        auto* content = new QWidget;
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(new LineIconView(AppIcons::pencil, 16, AppTheme::txtPrimary), 0,
+                       Qt::AlignVCenter);
+        auto* label = new StyledTextLabel(u"Edit"_s, TextStyles::labelLarge, AppTheme::txtPrimary);
+        label->setWordWrap(false);
+        row->addWidget(label, 0, Qt::AlignVCenter);
+        auto* button = new TextActionButton(
+            content,
+            [self] {
+                if (self && self->m_env.openEditor) {
+                    self->m_env.openEditor(self->controller()->userId());
+                }
+            },
+            parent);
+        button->setAccessibleName(u"Edit"_s);
+        button->setObjectName(u"teamMemberEdit"_s);
+        if (self) {
+            self->m_edit = button;
+            const auto follow = [self, button] {
+                button->setVisible(self && self->controller()->canEdit());
+            };
+            follow();
+            connect(self->controller(), &TeamMemberDetailController::changed, button, follow);
+        }
+        return button;
+    };
+    // A pull reloads the member (the editor's changes show this way: closing it reloads nothing).
+    const QPointer<TeamMemberDetailController> loader = m_controller.get();
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = title(),
+         .showBack = true,
+         .scrollable = true,
+         .extraActions = {edit},
+         .states = {.loading = [] { return memberDetailSkeleton(); },
+                    .empty = {},
+                    .error = retryStateCard(
+                        {.icon = AppIcons::circleExclamationPoint, .actionLabel = u"Try Again"_s},
+                        StateCardStyles::teamMemberError,
+                        [](const QString& message) {
+                            return message.isEmpty() ? u"Something went wrong"_s : message;
+                        }),
+                    .content = [this] { return buildContent(); }},
+         .onRefresh = PullToRefresh::whileAlive(loader, [loader] { return loader->load(); })});
+    m_states = m_frame->states();
+    PhaseSource phases = phasesOf(m_controller.get());
+    phases.retry = [loader] {
+        if (loader) {
+            AsyncErrors::detach(loader->load());
         }
     };
     // The member's cards show the details of the last load.
-    m_phases.rebuildContent = true;
-    // A pull reloads the member (the editor's changes show this way: closing it reloads nothing).
-    const QPointer<TeamMemberDetailController> loader = m_controller.get();
-    m_host->setOnRefresh(PullToRefresh::whileAlive(loader, [loader] { return loader->load(); }));
-    m_frameColumn = new QVBoxLayout(this);
-    m_frameColumn->setContentsMargins(0, 0, 0, 0);
-    rebuildFrame();
+    phases.rebuildContent = true;
+    phases.changed = [this] { m_frame->setTitle(title()); };
     if (m_env.screenContext) {
         const QPointer<TeamMemberDetailPage> self(this);
         m_screenContext = std::make_unique<SingleEntityScreenContext>(
@@ -214,8 +227,7 @@ TeamMemberDetailPage::TeamMemberDetailPage(Environment environment, QWidget* par
             },
             u"This team member"_s);
     }
-    connect(m_controller.get(), &TeamMemberDetailController::changed, this,
-            &TeamMemberDetailPage::refresh);
+    m_frame->bind(m_controller.get(), std::move(phases));
     m_controller->start();
 }
 
@@ -223,6 +235,11 @@ TeamMemberDetailPage::~TeamMemberDetailPage()
 {
     m_screenContext.reset();
     disconnect(m_controller.get(), nullptr, this, nullptr);
+}
+
+QWidget* TeamMemberDetailPage::editAction() const
+{
+    return m_edit && m_controller->canEdit() ? m_edit.data() : nullptr;
 }
 
 int TeamMemberDetailPage::windowWidth() const
@@ -246,64 +263,6 @@ QString TeamMemberDetailPage::title() const
 std::optional<ScreenSnapshot> TeamMemberDetailPage::publishedSnapshot() const
 {
     return m_screenContext ? m_screenContext->buildSnapshot() : std::nullopt;
-}
-
-void TeamMemberDetailPage::refresh()
-{
-    rebuildFrame();
-    applyPhase(m_states, m_phases);
-}
-
-void TeamMemberDetailPage::rebuildFrame()
-{
-    const QString wantedTitle = title();
-    const bool wantedEdit = m_controller->canEdit();
-    if (m_scaffold && wantedTitle == m_frameTitle && wantedEdit == m_frameEdit) {
-        return;
-    }
-    m_frameTitle = wantedTitle;
-    m_frameEdit = wantedEdit;
-    // The phases outlive the frame they sit in: a new title or action builds a new frame.
-    if (m_scaffold) {
-        m_host->setParent(nullptr);
-        delete m_scaffold;
-    }
-    const QPointer<TeamMemberDetailPage> self(this);
-    AppScaffold::Params params;
-    params.title = wantedTitle;
-    params.body = m_host;
-    params.showBack = true;
-    params.scrollable = true;
-    if (wantedEdit) {
-        params.actions.append([self](QWidget* parent) -> QWidget* {
-            auto* content = new QWidget;
-            auto* row = new QHBoxLayout(content);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(6);
-            row->addWidget(new LineIconView(AppIcons::pencil, 16, AppTheme::txtPrimary), 0,
-                           Qt::AlignVCenter);
-            auto* label =
-                new StyledTextLabel(u"Edit"_s, TextStyles::labelLarge, AppTheme::txtPrimary);
-            label->setWordWrap(false);
-            row->addWidget(label, 0, Qt::AlignVCenter);
-            auto* edit = new TextActionButton(
-                content,
-                [self] {
-                    if (self && self->m_env.openEditor) {
-                        self->m_env.openEditor(self->controller()->userId());
-                    }
-                },
-                parent);
-            edit->setAccessibleName(u"Edit"_s);
-            edit->setObjectName(u"teamMemberEdit"_s);
-            if (self) {
-                self->m_edit = edit;
-            }
-            return edit;
-        });
-    }
-    m_scaffold = new AppScaffold(std::move(params));
-    m_frameColumn->addWidget(m_scaffold);
 }
 
 QWidget* TeamMemberDetailPage::buildContent()

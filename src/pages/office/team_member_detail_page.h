@@ -12,11 +12,9 @@
 #include <functional>
 #include <memory>
 
-class AppScaffold;
-class ListHost;
 class PageStates;
+class ScreenFrame;
 class SingleEntityScreenContext;
-class QVBoxLayout;
 
 // The page at "/team/member/<userId>": who the member is, their role and status, the
 // permissions granted to them by category and their tasks by status. "Edit" opens the member
@@ -45,24 +43,18 @@ public:
     [[nodiscard]] PageStates* states() const { return m_states; }
     [[nodiscard]] QString title() const;
     // The "Edit" action of the frame, or null while it is not offered.
-    [[nodiscard]] QWidget* editAction() const { return m_edit; }
+    [[nodiscard]] QWidget* editAction() const;
     [[nodiscard]] std::optional<ScreenSnapshot> publishedSnapshot() const;
 
 private:
-    void refresh();
-    void rebuildFrame();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] int windowWidth() const;
 
     std::unique_ptr<TeamMemberDetailController> m_controller;
     Environment m_env;
-    ListHost* m_host = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
-    PhaseSource m_phases;
-    QVBoxLayout* m_frameColumn = nullptr;
-    QPointer<AppScaffold> m_scaffold;
+    // The "Edit" action the last bar built.
     QPointer<QWidget> m_edit;
-    QString m_frameTitle;
-    bool m_frameEdit = false;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
 };

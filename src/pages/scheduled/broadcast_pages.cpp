@@ -12,13 +12,12 @@
 #include "theme/ui/elegant/list_controls_dropdown.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/wrap_layout.h"
@@ -94,32 +93,18 @@ QWidget* broadcastCount(const AppIcon& icon, const QString& text, ScheduledParts
     return chip;
 }
 
+// A failed load: the kit's state card in the broadcast look, its "Try Again" running `retry`.
 QWidget* broadcastErrorState(const QString& message, std::function<void()> retry)
 {
-    auto* box = new QWidget;
-    box->setObjectName(u"broadcastError"_s);
-    auto* column = ScheduledParts::column(box, 12);
-    column->addStretch(1);
-    column->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 64,
-                                       [](const QWidget*) {
-                                           QColor red =
-                                               QColor::fromRgba(BroadcastColours::kFailure);
-                                           red.setAlphaF(0.5);
-                                           return red;
-                                       }),
-                      0, Qt::AlignHCenter);
-    auto* text = new StyledTextLabel(message, TextStyles::bodyLarge);
-    text->setAlignment(Qt::AlignCenter);
-    text->setObjectName(u"scheduledErrorText"_s);
-    column->addWidget(text);
-    auto* again = new TextActionButton(
-        u"Try Again"_s, TextStyles::actionLabel,
-        [](const QWidget* w) { return AppTheme::tokens(w).accent; }, std::move(retry));
-    again->setAccessibleName(u"Try Again"_s);
-    again->setObjectName(u"scheduledRetry"_s);
-    column->addWidget(again, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    return box;
+    auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                .message = message,
+                                .actionLabel = u"Try Again"_s,
+                                .action = std::move(retry),
+                                .messageName = u"scheduledErrorText"_s,
+                                .actionName = u"scheduledRetry"_s},
+                               StateCardStyles::broadcastError);
+    card->setObjectName(u"broadcastError"_s);
+    return card;
 }
 
 QWidget* broadcastPerson(const QString& name, int size, const QString& caption = {})
@@ -227,11 +212,8 @@ BroadcastActivityPage::BroadcastActivityPage(Environment environment, QWidget* p
 {
     setObjectName(u"BroadcastActivityPage"_s);
     QPointer<BroadcastActivityPage> self(this);
-    auto* body = new QWidget;
-    auto* column = ScheduledParts::column(body, 0);
     m_controls = new ElegantListControls({});
     m_controls->setObjectName(u"broadcastControls"_s);
-    column->addWidget(m_controls);
     PageStates::Builders builders;
     builders.loading = [] { return broadcastSkeleton(); };
     builders.error = [self](const QString& message, std::function<void()>) {
@@ -256,27 +238,24 @@ BroadcastActivityPage::BroadcastActivityPage(Environment environment, QWidget* p
         return box;
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildList() : new QWidget; };
-    // The list pulls by its own gesture; the empty and error states by the host's.
-    auto* host = new ListHost(std::move(builders));
-    m_states = host->states();
-    m_states->setObjectName(u"scheduledStates"_s);
-    host->setOnRefresh(
-        PullToRefresh::whileAlive(self, [self] { return self->controller().load(true); }));
-    column->addWidget(host, 1);
-
-    AppScaffold::Params frame;
-    frame.title = u"My Broadcasts"_s;
-    frame.body = body;
-    frame.showBack = true;
-    frame.fullWidth = true;
     PageIntroCard::Params intro;
     intro.pageId = u"broadcast.activity"_s;
     intro.title = u"Broadcasts I sent"_s;
     intro.description = u"Broadcasts I've initiated on your behalf. Each one fans out to multiple "
                         u"supporters, platforms, channels."_s;
     intro.example = u"the rally invite I sent to 47 supporters last Friday."_s;
-    frame.intro = intro;
-    ScheduledParts::column(this, 0)->addWidget(new AppScaffold(std::move(frame)));
+    // The list pulls by its own gesture; the empty and error states by the host's.
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = u"My Broadcasts"_s,
+                                    .intro = intro,
+                                    .showBack = true,
+                                    .fullWidth = true,
+                                    .header = m_controls,
+                                    .states = std::move(builders),
+                                    .onRefresh = PullToRefresh::whileAlive(
+                                        self, [self] { return self->controller().load(true); })});
+    m_states = frame->states();
+    m_states->setObjectName(u"scheduledStates"_s);
     connect(m_env.controller.get(), &ScheduledScreen::changed, this, [this] { refresh(); });
     refresh();
     AsyncErrors::detach(m_env.controller->load());
@@ -485,14 +464,12 @@ BroadcastSagaDetailPage::BroadcastSagaDetailPage(Environment environment, QWidge
         });
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
-    m_states = new PageStates(std::move(builders));
+    ScreenFrame* frame = ScreenFrame::install(this, {.title = u"Broadcast Details"_s,
+                                                     .showBack = true,
+                                                     .fullWidth = true,
+                                                     .states = std::move(builders)});
+    m_states = frame->states();
     m_states->setObjectName(u"scheduledStates"_s);
-    AppScaffold::Params frame;
-    frame.title = u"Broadcast Details"_s;
-    frame.body = m_states;
-    frame.showBack = true;
-    frame.fullWidth = true;
-    ScheduledParts::column(this, 0)->addWidget(new AppScaffold(std::move(frame)));
     m_context = std::make_unique<SingleEntityScreenContext>(
         this, m_env.screenContext, m_env.routePath, u"broadcasts.detail"_s,
         [self]() -> std::optional<JsonObject> {

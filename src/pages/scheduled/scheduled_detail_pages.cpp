@@ -11,12 +11,10 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
-#include "theme/ui/kit/list_host.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -30,16 +28,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-AppScaffold* detailFrame(QWidget* page, const QString& title, QWidget* body)
+// The frame of a detail page: back, the full width, the phases named for tests, a pull running
+// `refresh`.
+ScreenFrame* detailFrame(QWidget* page, const QString& title, PageStates::Builders builders,
+                         PullToRefresh::Action refresh)
 {
-    AppScaffold::Params frame;
-    frame.title = title;
-    frame.body = body;
-    frame.showBack = true;
-    frame.fullWidth = true;
-    auto* scaffold = new AppScaffold(std::move(frame));
-    ScheduledParts::column(page, 0)->addWidget(scaffold);
-    return scaffold;
+    ScreenFrame* frame = ScreenFrame::install(page, {.title = title,
+                                                     .showBack = true,
+                                                     .fullWidth = true,
+                                                     .states = std::move(builders),
+                                                     .onRefresh = std::move(refresh)});
+    frame->states()->setObjectName(u"scheduledStates"_s);
+    return frame;
 }
 
 QWidget* detailIconRow(const AppIcon& icon, const QString& text, const QString& secondary = {})
@@ -113,48 +113,33 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
     QPointer<FollowUpPlanDetailPage> self(this);
     PageStates::Builders builders;
     builders.loading = [] { return ScheduledParts::loadingBody(4, 2); };
-    builders.error = [self](const QString& message, std::function<void()>) {
-        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                              .title = u"I couldn't load this plan"_s,
-                              .message = message,
-                              .actionLabel = u"Try again"_s,
-                              .action =
-                                  [self] {
-                                      if (self) {
-                                          AsyncErrors::detach(self->controller().load());
-                                      }
-                                  }},
-                             StateCardStyles::scheduledError);
-    };
+    builders.error = retryStateCard({.icon = AppIcons::triangleExclamationPoint,
+                                     .title = u"I couldn't load this plan"_s,
+                                     .actionLabel = u"Try again"_s},
+                                    StateCardStyles::scheduledError);
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
-    auto* host = new ListHost(std::move(builders));
-    m_states = host->states();
-    m_states->setObjectName(u"scheduledStates"_s);
-    host->setOnRefresh(
-        PullToRefresh::whileAlive(self, [self] { return self->controller().load(); }));
-    m_frame = detailFrame(this, controller().title(), host);
+    m_frame =
+        detailFrame(this, controller().title(), std::move(builders),
+                    PullToRefresh::whileAlive(self, [self] { return self->controller().load(); }));
+    m_states = m_frame->states();
     FollowUpPlanDetailController* c = m_env.controller.get();
-    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    PhaseSource phases = loadPhasesOf(c);
+    phases.errorText = [c] {
+        const QString message = c->error().value_or(QString());
+        return message.isEmpty() ? u"Something went wrong."_s : message;
+    };
+    phases.retry = [c] { AsyncErrors::detach(c->load()); };
+    phases.rebuildContent = true;
+    phases.changed = [this, c] { m_frame->setTitle(c->title()); };
+    m_frame->bind(c, std::move(phases));
     ScheduledParts::feedbackToasts(this, c);
-    refresh();
+    m_frame->refresh();
     AsyncErrors::detach(c->load());
 }
 
-FollowUpPlanDetailPage::~FollowUpPlanDetailPage() = default;
-
-void FollowUpPlanDetailPage::refresh()
+FollowUpPlanDetailPage::~FollowUpPlanDetailPage()
 {
-    const FollowUpPlanDetailController& c = controller();
-    if (PageScaffold* bar = m_frame->pageScaffold()) {
-        bar->setTitle(c.title());
-    }
-    if (c.isLoading()) {
-        m_states->showLoading();
-    } else if (c.error()) {
-        m_states->showError(c.error()->isEmpty() ? u"Something went wrong."_s : *c.error());
-    } else {
-        m_states->showContent(true);
-    }
+    disconnect(m_env.controller.get(), nullptr, this, nullptr);
 }
 
 QWidget* FollowUpPlanDetailPage::buildContent()
@@ -286,51 +271,40 @@ ProjectDetailPage::ProjectDetailPage(Environment environment, QWidget* parent)
     QPointer<ProjectDetailPage> self(this);
     PageStates::Builders builders;
     builders.loading = [] { return projectPlaceholders(3, 72, 16); };
-    builders.error = [self](const QString& message, std::function<void()>) {
-        return new StateCard({.icon = AppIcons::triangleExclamationPoint,
-                              .title = u"I couldn't load this project"_s,
-                              .message = message,
-                              .actionLabel = u"Try again"_s,
-                              .action =
-                                  [self] {
-                                      if (self) {
-                                          self->controller().load();
-                                      }
-                                  }},
-                             StateCardStyles::scheduledError);
-    };
+    builders.error = retryStateCard({.icon = AppIcons::triangleExclamationPoint,
+                                     .title = u"I couldn't load this project"_s,
+                                     .actionLabel = u"Try again"_s},
+                                    StateCardStyles::scheduledError);
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
-    auto* host = new ListHost(std::move(builders));
-    m_states = host->states();
-    m_states->setObjectName(u"scheduledStates"_s);
     // The three loads start side by side; the skeleton shows until the project has come.
-    host->setOnRefresh([self]() -> QCoro::Task<void> {
-        if (self) {
-            self->controller().load();
+    m_frame =
+        detailFrame(this, controller().title(), std::move(builders), [self]() -> QCoro::Task<void> {
+            if (self) {
+                self->controller().load();
+            }
+            co_return;
+        });
+    m_states = m_frame->states();
+    ProjectDetailController* c = m_env.controller.get();
+    PhaseSource phases;
+    phases.phase = [c] {
+        if (c->isProjectLoading()) {
+            return PageStates::Phase::loading;
         }
-        co_return;
-    });
-    m_frame = detailFrame(this, controller().title(), host);
-    connect(m_env.controller.get(), &ScheduledScreen::changed, this, [this] { refresh(); });
-    refresh();
-    m_env.controller->load();
+        return c->error() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    phases.errorText = [c] { return c->error().value_or(QString()); };
+    phases.retry = [c] { c->load(); };
+    phases.rebuildContent = true;
+    phases.changed = [this, c] { m_frame->setTitle(c->title()); };
+    m_frame->bind(c, std::move(phases));
+    m_frame->refresh();
+    c->load();
 }
 
-ProjectDetailPage::~ProjectDetailPage() = default;
-
-void ProjectDetailPage::refresh()
+ProjectDetailPage::~ProjectDetailPage()
 {
-    const ProjectDetailController& c = controller();
-    if (PageScaffold* bar = m_frame->pageScaffold()) {
-        bar->setTitle(c.title());
-    }
-    if (c.isProjectLoading()) {
-        m_states->showLoading();
-    } else if (c.error()) {
-        m_states->showError(*c.error());
-    } else {
-        m_states->showContent(true);
-    }
+    disconnect(m_env.controller.get(), nullptr, this, nullptr);
 }
 
 QWidget* ProjectDetailPage::buildContent()

@@ -9,10 +9,10 @@
 
 #include <memory>
 
-class AppScaffold;
 class FollowUpPlanDetailController;
 class PageStates;
 class ProjectDetailController;
+class ScreenFrame;
 
 // One follow-up plan at "/sequences/:id": what it sends and when, and who is on it, with pause,
 // resume (or start over) and stop (after asking) on each enrollment.
@@ -31,12 +31,11 @@ public:
     QCoro::Task<void> confirmStop(SequenceEnrollment enrollment);
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildEnrollmentRow(const SequenceEnrollment& enrollment);
 
     Environment m_env;
-    AppScaffold* m_frame = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
 };
 
@@ -55,10 +54,9 @@ public:
     [[nodiscard]] PageStates* states() const { return m_states; }
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
 
     Environment m_env;
-    AppScaffold* m_frame = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
 };

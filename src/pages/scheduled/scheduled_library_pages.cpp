@@ -12,9 +12,8 @@
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/template_library_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -260,28 +259,32 @@ FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment
         return box;
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
-    m_states = new PageStates(std::move(builders));
+    m_frame = ScreenFrame::install(this, {.title = controller().title(),
+                                          .showBack = true,
+                                          .onBack =
+                                              [self] {
+                                                  if (self) {
+                                                      self->close();
+                                                  }
+                                              },
+                                          .fullWidth = true,
+                                          .states = std::move(builders)});
+    m_states = m_frame->states();
     m_states->setObjectName(u"scheduledStates"_s);
-    AppScaffold::Params frame;
-    frame.title = controller().title();
-    frame.body = m_states;
-    frame.showBack = true;
-    frame.fullWidth = true;
-    frame.onBack = [self] {
-        if (self) {
-            self->close();
-        }
-    };
-    m_frame = new AppScaffold(std::move(frame));
-    ScheduledParts::column(this, 0)->addWidget(m_frame);
     FollowUpPlanReadController* c = m_env.controller.get();
-    connect(c, &ScheduledScreen::changed, this, [this] { refresh(); });
+    PhaseSource phases = loadPhasesOf(c);
+    phases.rebuildContent = true;
+    phases.changed = [this, c] { m_frame->setTitle(c->title()); };
+    m_frame->bind(c, std::move(phases));
     ScheduledParts::feedbackToasts(this, c);
-    refresh();
+    m_frame->refresh();
     AsyncErrors::detach(c->load());
 }
 
-FollowUpPlanLibraryReadPage::~FollowUpPlanLibraryReadPage() = default;
+FollowUpPlanLibraryReadPage::~FollowUpPlanLibraryReadPage()
+{
+    disconnect(m_env.controller.get(), nullptr, this, nullptr);
+}
 
 void FollowUpPlanLibraryReadPage::close()
 {
@@ -296,15 +299,6 @@ void FollowUpPlanLibraryReadPage::close()
         PagePopValue::set(top, controller().isAdded());
     }
     navigator->pop();
-}
-
-void FollowUpPlanLibraryReadPage::refresh()
-{
-    const FollowUpPlanReadController& c = controller();
-    if (PageScaffold* bar = m_frame->pageScaffold()) {
-        bar->setTitle(c.title());
-    }
-    showLoadPhase(m_states, c);
 }
 
 QWidget* FollowUpPlanLibraryReadPage::buildContent()

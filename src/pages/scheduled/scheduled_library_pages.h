@@ -13,11 +13,11 @@
 #include <memory>
 #include <optional>
 
-class AppScaffold;
 class CheckinLibraryController;
 class FollowUpPlanLibraryController;
 class FollowUpPlanReadController;
 class PageStates;
+class ScreenFrame;
 class TemplateLibraryScaffold;
 
 // The check-in library at "/routines/library": ready-made check-ins, one added at a time.
@@ -83,11 +83,10 @@ public:
     void close();
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildContent();
 
     Environment m_env;
-    AppScaffold* m_frame = nullptr;
+    ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
 };
 

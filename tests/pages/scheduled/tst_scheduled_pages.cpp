@@ -22,6 +22,7 @@
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/template_library_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -429,6 +430,62 @@ private Q_SLOTS:
         QTRY_COMPARE(fake.count("GET", path), 2);
         QTRY_COMPARE(states->phase(), PageStates::Phase::content);
         QTRY_VERIFY2(texts().contains(u"Fresh one"_s), qPrintable(texts().join(u" | "_s)));
+    }
+
+    // A detail page's title follows its record in the narrow window's own bar as in the shell's:
+    // the record's name once it has come, not the word the page opened with.
+    void detailTitleFollowsTheRecord_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        for (const char* page : {"plan detail", "project detail", "library plan"}) {
+            QTest::addRow("%s, narrow", page) << QString::fromLatin1(page) << 420;
+            QTest::addRow("%s, wide", page) << QString::fromLatin1(page) << 1000;
+        }
+    }
+    void detailTitleFollowsTheRecord()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        FakeService& fake = m_fixture.fake();
+        QWidget* shown = nullptr;
+        if (page == u"plan detail"_s) {
+            fake.on(
+                "GET", u"/sequences/s1"_s,
+                Reply::json({{"data", {{"id", "s1"}, {"name", "Launch"}, {"status", "active"}}}}));
+            fake.on("GET", u"/sequences/s1/enrollments"_s, Reply::json({{"data", Json::array()}}));
+            FollowUpPlanDetailPage::Environment environment;
+            environment.controller = std::make_unique<FollowUpPlanDetailController>(
+                FollowUpPlanDetailController::Inputs{.id = u"s1"_s});
+            shown = new FollowUpPlanDetailPage(std::move(environment));
+        } else if (page == u"project detail"_s) {
+            fake.on("GET", u"/projects/p1"_s,
+                    Reply::json({{"data", {{"id", "p1"}, {"name", "Launch"}}}}));
+            fake.on("GET", u"/projects/p1/members"_s, Reply::json({{"data", Json::array()}}));
+            fake.on("GET", u"/projects/p1/context"_s, Reply::json({{"data", Json::object()}}));
+            shown = new ProjectDetailPage({std::make_unique<ProjectDetailController>(
+                ProjectDetailController::Inputs{.id = u"p1"_s})});
+        } else {
+            fake.on("GET", u"/sequences/library/warm"_s,
+                    Reply::json({{"status", "success"},
+                                 {"data", {{"title", "Launch"}, {"steps", Json::array()}}}}));
+            shown = new FollowUpPlanLibraryReadPage({std::make_unique<FollowUpPlanReadController>(
+                FollowUpPlanReadController::Inputs{.tag = u"warm"_s})});
+        }
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(shown, QSize(width, 700)));
+        QVERIFY(host);
+        auto* states = shown->findChild<PageStates*>(u"scheduledStates"_s);
+        QVERIFY(states);
+        QTRY_COMPARE_WITH_TIMEOUT(states->phase(), PageStates::Phase::content, 5000);
+        auto* scaffold = shown->findChild<AppScaffold*>();
+        QVERIFY(scaffold);
+        QCOMPARE(scaffold->isExpandedLayout(), width > 840);
+        QTRY_COMPARE(scaffold->accessibleName(), u"Launch"_s);
+        if (QWidget* bar = scaffold->appBar()) {
+            QCOMPARE(bar->accessibleName(), u"Launch"_s);
+        } else {
+            QVERIFY(scaffold->pageScaffold());
+        }
     }
 
     void projectsOpenTheStudioAndShowAFailedMembersLoad()

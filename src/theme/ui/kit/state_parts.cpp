@@ -436,11 +436,13 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         QWidget* button = nullptr;
         if (style.textAction) {
             const bool legible = style.legibleAction;
+            const ColorRole role = style.actionColour;
             button = new TextActionButton(
                 content.actionLabel, style.actionStyle,
-                [legible](const QWidget* w) {
-                    const QColor accent = AppTheme::tokens(w).accent;
-                    return legible ? AppTheme::accentText(w, accent) : accent;
+                [legible, role](const QWidget* w) {
+                    const QColor ink =
+                        role ? roleColor(AppTheme::tokens(w), role) : AppTheme::tokens(w).accent;
+                    return legible ? AppTheme::accentText(w, ink) : ink;
                 },
                 content.action);
         } else {
@@ -487,9 +489,13 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     // the band, or at the width the card asks for with the stretches sharing the rest.
     auto* band = new QHBoxLayout;
     band->setSpacing(0);
-    band->addStretch(1);
-    band->addWidget(card, style.cardFillsWidth ? 100 : 0);
-    band->addStretch(1);
+    if (style.spansBand) {
+        band->addWidget(card);
+    } else {
+        band->addStretch(1);
+        band->addWidget(card, style.cardFillsWidth ? 100 : 0);
+        band->addStretch(1);
+    }
     outer->addLayout(band);
     if (style.bottomStretch > 0) {
         outer->addStretch(style.bottomStretch);

@@ -414,6 +414,18 @@ void AppScaffold::setActions(QList<PageChrome::ActionFactory> actions)
     rebuild();
 }
 
+void AppScaffold::setIntro(std::optional<PageIntroCard::Params> intro)
+{
+    // Out of the frame first: the old card goes before the frame that lays it out is rebuilt.
+    releaseParts();
+    delete m_intro.data();
+    m_params.intro = std::move(intro);
+    if (m_params.intro) {
+        m_intro = new PageIntroCard(*m_params.intro, this);
+    }
+    rebuild();
+}
+
 PageIntroCard* AppScaffold::introCard() const
 {
     return m_expanded ? m_intro.data() : nullptr;

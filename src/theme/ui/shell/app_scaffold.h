@@ -87,6 +87,9 @@ public:
     // New actions for the bars, built anew around the same body, intro card and floating
     // button, as setShowBack() does.
     void setActions(QList<PageChrome::ActionFactory> actions);
+    // A new intro card (none: no card and no help action), for a page whose card follows its
+    // data: the bars are built anew around the same body and floating button.
+    void setIntro(std::optional<PageIntroCard::Params> intro);
     [[nodiscard]] bool isExpandedLayout() const { return m_expanded; }
     [[nodiscard]] QWidget* body() const { return m_body; }
     // The inline card (expanded layout only), else null.

@@ -153,6 +153,11 @@ void ScreenFrame::setActions(QList<ScreenAction> actions)
     m_scaffold->setActions(std::move(factories));
 }
 
+void ScreenFrame::setIntro(std::optional<PageIntroCard::Params> intro)
+{
+    m_scaffold->setIntro(std::move(intro));
+}
+
 void ScreenFrame::refresh()
 {
     applyPhase(m_states, m_source);

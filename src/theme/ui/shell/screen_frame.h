@@ -114,6 +114,9 @@ public:
     // Replaces the top bar's actions (a page whose set of actions follows its data): the bars
     // are built anew around the same body; the frame's own refresh action stays first.
     void setActions(QList<ScreenAction> actions);
+    // A new intro card through the scaffold (a card that follows the page's data); none for no
+    // card.
+    void setIntro(std::optional<PageIntroCard::Params> intro);
     // Shows the phase the bound source gives and updates the actions' enabled states.
     void refresh();
     // Updates the actions' enabled and visible states only.
