@@ -113,8 +113,13 @@ void ElegantCard::paintBackground(QPainter& painter, const QPainterPath& outline
     BoxDecoration d = scaledDecoration(this, decoration());
     d.shadows.clear();
     // A page shows many cards of a few sizes in one look: their boxes are copied from kept
-    // pictures.
-    d.paintKept(painter, rect());
+    // pictures. A styled card draws its box each time, as the surfaces of its record do: a kept
+    // picture's antialiased edges may come out a level apart from theirs.
+    if (m_style) {
+        d.paint(painter, rect());
+    } else {
+        d.paintKept(painter, rect());
+    }
     if (showsFocusRing() && !m_style) {
         painter.fillPath(outline, AppTheme::subtleOverlay(this, kFocusWash));
     }
