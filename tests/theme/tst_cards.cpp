@@ -161,6 +161,37 @@ private Q_SLOTS:
         QVERIFY(underlay->isVisible());
     }
 
+    void styledCardPaintsItsRecord_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light casts the soft shadow") << false;
+        QTest::newRow("dark casts none") << true;
+    }
+
+    // A card built from a style record paints the record's fill, its corners of 16 and, where the
+    // record's shadow layers are visible, a shadow under the box; the padding is the record's.
+    void styledCardPaintsItsRecord()
+    {
+        QFETCH(bool, dark);
+        CardsPage page(dark);
+        const QColor background = dark ? Qt::black : Qt::white;
+        auto* card = new ElegantCard(CardStyles::clean, &page);
+        card->setGeometry(40, 40, 200, 100);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(card->padding(), CardStyles::clean.padding);
+        QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const KeldTokens& tokens = AppTheme::tokens(&page);
+        QCOMPARE(image.pixelColor(140, 90).rgb(), tokens.bgCard.rgb());
+        // Inside the corner of radius 16, outside the rounding: the page shows through.
+        QCOMPARE(image.pixelColor(42, 42).rgb(), background.rgb());
+        // Below the bottom edge, clear of the box.
+        const bool shaded = image.pixelColor(140, 146).rgb() != background.rgb();
+        QCOMPARE(shaded, !dark);
+    }
+
     void untappableCardLetsPressesThrough()
     {
         CardsPage page(false);

@@ -10,12 +10,14 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/competitor_colours.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
@@ -263,11 +265,11 @@ QWidget* ProfilePage::buildSkeletonContent() const
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(0);
     // The profile card: the avatar's disc beside the name and the address, centred on it.
-    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
-    card->box()->addWidget(new SkeletonBlock({SkeletonShape::circle({0, 0, 64, 64}),
-                                              SkeletonShape::bar({80, 14, 140, 16}),
-                                              SkeletonShape::bar({80, 38, 200, 12})},
-                                             SkeletonStyles::profile, 64));
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->bodyLayout()->addWidget(new SkeletonBlock({SkeletonShape::circle({0, 0, 64, 64}),
+                                                     SkeletonShape::bar({80, 14, 140, 16}),
+                                                     SkeletonShape::bar({80, 38, 200, 12})},
+                                                    SkeletonStyles::profile, 64));
     column->addWidget(card);
     column->addWidget(new ScaledGap(32));
     // Three sections: a caption and a line over a card of three rows, each a rounded square
@@ -290,8 +292,9 @@ QWidget* ProfilePage::buildSkeletonContent() const
         block->addWidget(new SkeletonBlock(
             {SkeletonShape::bar({0, 0, 100, 14}), SkeletonShape::bar({0, 22, 180, 10})},
             SkeletonStyles::profile, 32));
-        auto* rowsCard = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
-        rowsCard->box()->addWidget(new SkeletonBlock(rows, SkeletonStyles::profile, 124));
+        auto* rowsCard = new ElegantCard(CardStyles::clean);
+        rowsCard->setPadding(QMarginsF(16, 16, 16, 16));
+        rowsCard->bodyLayout()->addWidget(new SkeletonBlock(rows, SkeletonStyles::profile, 124));
         block->addWidget(rowsCard);
         sections->addWidget(placeholder, 1);
     }
@@ -370,7 +373,7 @@ QWidget* ProfilePage::buildLoadedContent()
 
 QWidget* ProfilePage::buildProfileCard() const
 {
-    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    auto* card = new ElegantCard(CardStyles::clean);
     card->setObjectName(QStringLiteral("profileCard"));
     const QString name = profileText("name");
     auto* row = new QHBoxLayout;
@@ -387,20 +390,20 @@ QWidget* ProfilePage::buildProfileCard() const
         new StyledTextLabel(profileText("email"), TextStyles::bodySmall, profileSecondary()));
     lines->addStretch(1);
     row->addLayout(lines, 1);
-    card->box()->addLayout(row);
+    card->bodyLayout()->addLayout(row);
     const QString introduction = profileText("introduction");
     if (!introduction.isEmpty()) {
-        card->box()->addSpacing(16);
+        card->bodyLayout()->addSpacing(16);
         auto* line = profileBar(10, 1, 0);
         line->setMaximumWidth(QWIDGETSIZE_MAX);
         line->setMinimumWidth(0);
         line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        card->box()->addWidget(line);
-        card->box()->addSpacing(16);
+        card->bodyLayout()->addWidget(line);
+        card->bodyLayout()->addSpacing(16);
         auto* intro = new StyledTextLabel(introduction, TextStyles::readingText);
         intro->setObjectName(QStringLiteral("profileIntroduction"));
         intro->setMaxLines(m_builtWide ? 3 : 4);
-        card->box()->addWidget(intro);
+        card->bodyLayout()->addWidget(intro);
     }
     card->setAccessibleName(name.isEmpty() ? tr("Profile") : name);
     return card;
@@ -411,7 +414,8 @@ QWidget* ProfilePage::buildRowsCard(const QList<PromptRow>& rows,
 {
     const bool isWide = m_builtWide;
     const double tile = isWide ? 36 : 40;
-    auto* card = LandingParts::hairlineCard(QMarginsF(0, 4, 0, 4));
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->setPadding(QMarginsF(0, 4, 0, 4));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const PromptRow& entry = rows.at(i);
         const QString key = QString::fromLatin1(entry.key);
@@ -443,7 +447,7 @@ QWidget* ProfilePage::buildRowsCard(const QList<PromptRow>& rows,
                                              TextStyles::rowSubtitle, profileSecondary()));
         row->box()->addLayout(texts, 1);
         row->box()->addWidget(new LineIconView(AppIcons::chevronRight, 16, profileSecondary(0.6)));
-        card->box()->addWidget(row);
+        card->bodyLayout()->addWidget(row);
         if (i + 1 < rows.size()) {
             auto* divider = new QWidget;
             auto* line = new QHBoxLayout(divider);
@@ -453,7 +457,7 @@ QWidget* ProfilePage::buildRowsCard(const QList<PromptRow>& rows,
             hair->setMaximumWidth(QWIDGETSIZE_MAX);
             hair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             line->addWidget(hair);
-            card->box()->addWidget(divider);
+            card->bodyLayout()->addWidget(divider);
         }
     }
     return card;
@@ -557,11 +561,13 @@ QWidget* ProfilePage::buildCreationPromptsSection()
 namespace {
 
 // A whole tappable card with a text (or its hint) and a centred link.
-DecoratedTapSurface* profileTextCard(const QString& text, const QString& hint,
-                                     const QString& emptyLink, std::optional<int> lines,
-                                     std::function<void()> onTap, const QString& accessibleName)
+ElegantCard* profileTextCard(const QString& text, const QString& hint, const QString& emptyLink,
+                             std::optional<int> lines, std::function<void()> onTap,
+                             const QString& accessibleName)
 {
-    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 16), std::move(onTap));
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->setPadding(QMarginsF(20, 20, 20, 16));
+    card->setOnTap(std::move(onTap));
     card->setAccessibleName(accessibleName);
     auto* body =
         new StyledTextLabel(text.isEmpty() ? hint : text, TextStyles::cardText.withHeight(1.6),
@@ -570,10 +576,10 @@ DecoratedTapSurface* profileTextCard(const QString& text, const QString& hint,
     if (lines) {
         body->setMaxLines(*lines);
     }
-    card->box()->addWidget(body);
-    card->box()->addSpacing(14);
-    card->box()->addWidget(profileLink(text.isEmpty() ? emptyLink : QStringLiteral("Edit"),
-                                       text.isEmpty() ? AppIcons::plus : AppIcons::pencil));
+    card->bodyLayout()->addWidget(body);
+    card->bodyLayout()->addSpacing(14);
+    card->bodyLayout()->addWidget(profileLink(text.isEmpty() ? emptyLink : QStringLiteral("Edit"),
+                                              text.isEmpty() ? AppIcons::plus : AppIcons::pencil));
     return card;
 }
 
@@ -623,41 +629,44 @@ QWidget* ProfilePage::buildDecisionsSection() const
     const int shown = m_builtWide ? 3 : 2;
     QWidget* body = nullptr;
     if (decisions().isEmpty()) {
-        auto* card = LandingParts::hairlineCard(
-            QMarginsF(20, 24, 20, 20), [] { LandingParts::push(QStringLiteral("/decisions")); });
+        auto* card = new ElegantCard(CardStyles::clean);
+        card->setPadding(QMarginsF(20, 24, 20, 20));
+        card->setOnTap([] { LandingParts::push(QStringLiteral("/decisions")); });
         card->setAccessibleName(QStringLiteral("Add a decision"));
-        card->box()->addWidget(new LineIconView(AppIcons::stars, 28, profileSecondary(0.5)), 0,
-                               Qt::AlignHCenter);
-        card->box()->addSpacing(8);
+        card->bodyLayout()->addWidget(new LineIconView(AppIcons::stars, 28, profileSecondary(0.5)),
+                                      0, Qt::AlignHCenter);
+        card->bodyLayout()->addSpacing(8);
         auto* title = new StyledTextLabel(QStringLiteral("No automations yet"),
                                           TextStyles::labelEmphasis, profileSecondary());
         title->setAlignment(Qt::AlignHCenter);
-        card->box()->addWidget(title);
-        card->box()->addSpacing(12);
-        card->box()->addWidget(profileLink(QStringLiteral("Add a decision"), AppIcons::plus));
+        card->bodyLayout()->addWidget(title);
+        card->bodyLayout()->addSpacing(12);
+        card->bodyLayout()->addWidget(
+            profileLink(QStringLiteral("Add a decision"), AppIcons::plus));
         body = card;
     } else {
-        auto* card = LandingParts::hairlineCard(QMarginsF(16, 12, 16, 12));
+        auto* card = new ElegantCard(CardStyles::clean);
+        card->setPadding(QMarginsF(16, 12, 16, 12));
         const qsizetype count = std::min<qsizetype>(shown, decisions().size());
         for (qsizetype i = 0; i < count; ++i) {
             if (i > 0) {
-                card->box()->addSpacing(8);
+                card->bodyLayout()->addSpacing(8);
                 auto* hair = profileBar(10, 1, 0);
                 hair->setMinimumWidth(0);
                 hair->setMaximumWidth(QWIDGETSIZE_MAX);
                 hair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-                card->box()->addWidget(hair);
-                card->box()->addSpacing(8);
+                card->bodyLayout()->addWidget(hair);
+                card->bodyLayout()->addSpacing(8);
             }
-            card->box()->addWidget(new DecisionPreview(decisions().at(i)));
+            card->bodyLayout()->addWidget(new DecisionPreview(decisions().at(i)));
         }
-        card->box()->addSpacing(12);
+        card->bodyLayout()->addSpacing(12);
         auto* hair = profileBar(10, 1, 0);
         hair->setMinimumWidth(0);
         hair->setMaximumWidth(QWIDGETSIZE_MAX);
         hair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        card->box()->addWidget(hair);
-        card->box()->addSpacing(10);
+        card->bodyLayout()->addWidget(hair);
+        card->bodyLayout()->addSpacing(10);
         const QString text = decisions().size() > count ? QStringLiteral("View all decisions")
                                                         : QStringLiteral("Manage decisions");
         auto* link = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(8, 4, 8, 4),
@@ -669,7 +678,7 @@ QWidget* ProfilePage::buildDecisionsSection() const
             new StyledTextLabel(text, TextStyles::labelEmphasis, profileAccent()));
         link->box()->addSpacing(4);
         link->box()->addWidget(new LineIconView(AppIcons::arrowRight, 14, profileAccent()));
-        card->box()->addWidget(link, 0, Qt::AlignHCenter);
+        card->bodyLayout()->addWidget(link, 0, Qt::AlignHCenter);
         body = card;
     }
     QWidget* section = profileTitled(QStringLiteral("WHAT SHOULD I AUTOMATE FOR YOU?"), body);

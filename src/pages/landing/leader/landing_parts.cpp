@@ -5,7 +5,6 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/common/widget_responsive.h"
-#include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_list_section_card.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/menu_count_chip.h"
@@ -28,18 +27,6 @@ QWidget* sectionTitle(const QString& text)
     label->setObjectName(QStringLiteral("sectionTitle"));
     layout->addWidget(label);
     return box;
-}
-
-DecoratedTapSurface* hairlineCard(const QMarginsF& padding, std::function<void()> onTap)
-{
-    auto* card = new DecoratedTapSurface(Qt::Vertical, padding, [](const QWidget* w) {
-        return AppTheme::cleanCardDecorationThemed(w);
-    });
-    card->setRadius(CornerRadii::all(16));
-    if (onTap) {
-        card->setOnTap(std::move(onTap));
-    }
-    return card;
 }
 
 QList<ElegantListRow> menuRows(const MenuSection& section, const MenuCounts& counts,

@@ -4,12 +4,10 @@
 #include "theme/ui/shell/menu_section_model.h"
 
 #include <QList>
-#include <QMarginsF>
 #include <QString>
 
 #include <functional>
 
-class DecoratedTapSurface;
 class MenuCounts;
 class QScrollArea;
 class QVBoxLayout;
@@ -21,11 +19,6 @@ namespace LandingParts {
 // A section's small title (12, weight 500, letter spacing 1.0) in the secondary text colour,
 // 4 in from the left, with 12 below it.
 [[nodiscard]] QWidget* sectionTitle(const QString& text);
-
-// The hairline card of the landing pages: card fill, corners 16, 0.5-wide hairline, the themed
-// shadow, `padding` inside. Tappable when `onTap` is given.
-[[nodiscard]] DecoratedTapSurface* hairlineCard(const QMarginsF& padding,
-                                                std::function<void()> onTap = {});
 
 // Runs instead of the default tap of a menu entry; answers false to leave the entry alone.
 using MenuOverride = std::function<bool(const MenuItem& item)>;

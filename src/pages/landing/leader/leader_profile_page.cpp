@@ -19,6 +19,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
@@ -108,21 +109,22 @@ constexpr double kSkeletonShapesHeight = 60;
 
 QWidget* identitySkeleton()
 {
-    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
-    card->box()->addWidget(
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->bodyLayout()->addWidget(
         new SkeletonBlock(kIdentityShapes, SkeletonStyles::shimmer, kSkeletonShapesHeight));
     return card;
 }
 
 QWidget* tilesSkeleton()
 {
-    auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->setPadding(QMarginsF(16, 16, 16, 16));
     auto* tiles = new WrapLayout(nullptr, 8, 16);
     for (int tile = 0; tile < kSkeletonTiles; ++tile) {
         tiles->addWidget(
             new SkeletonLine(kSkeletonTileSide, kSkeletonTileSide, SkeletonStyles::shimmerTile));
     }
-    card->box()->addLayout(tiles);
+    card->bodyLayout()->addLayout(tiles);
     return card;
 }
 
@@ -150,17 +152,19 @@ QWidget* loadingColumn()
 QWidget* textCard(const QString& text, const QString& hint, std::function<void()> onTap,
                   const QString& accessibleName)
 {
-    auto* card = LandingParts::hairlineCard(QMarginsF(20, 24, 20, 24), std::move(onTap));
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->setPadding(QMarginsF(20, 24, 20, 24));
+    card->setOnTap(std::move(onTap));
     card->setAccessibleName(accessibleName);
     auto* body = new StyledTextLabel(text.isEmpty() ? hint : text,
                                      TextStyles::bodySmall.withSpacing(0.2).withHeight(1.6),
                                      text.isEmpty() ? secondary() : StyledTextLabel::ColorSource{});
     body->setObjectName(QStringLiteral("cardText"));
     body->setMaxLines(5);
-    card->box()->addWidget(body);
-    card->box()->addSpacing(16);
-    card->box()->addWidget(new StyledTextLabel(QStringLiteral("See More"),
-                                               TextStyles::overline.withSpacing(0.2), accent()));
+    card->bodyLayout()->addWidget(body);
+    card->bodyLayout()->addSpacing(16);
+    card->bodyLayout()->addWidget(new StyledTextLabel(
+        QStringLiteral("See More"), TextStyles::overline.withSpacing(0.2), accent()));
     return card;
 }
 
@@ -373,7 +377,7 @@ void ProfilePage::rebuild()
 
 QWidget* ProfilePage::buildUserInfo()
 {
-    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
+    auto* card = new ElegantCard(CardStyles::clean);
     card->setObjectName(QStringLiteral("identityCard"));
     const QString name = displayName();
     auto* row = new QHBoxLayout;
@@ -391,11 +395,11 @@ QWidget* ProfilePage::buildUserInfo()
                                          TextStyles::bodySmall.withSpacing(0.2), secondary()));
     lines->addStretch(1);
     row->addLayout(lines, 1);
-    card->box()->addLayout(row);
+    card->bodyLayout()->addLayout(row);
     const QString introduction = profileText("introduction");
     if (!introduction.isEmpty()) {
-        card->box()->addSpacing(16);
-        card->box()->addWidget(
+        card->bodyLayout()->addSpacing(16);
+        card->bodyLayout()->addWidget(
             new StyledTextLabel(introduction, TextStyles::readingText.withWeight(300)));
     }
     card->setAccessibleName(name);
@@ -440,8 +444,8 @@ QWidget* ProfilePage::buildIconGridSection(const QString& title, bool trackers)
         }
         items.append({QString::fromLatin1(tile.icon), QString::fromLatin1(tile.label), onTap});
     }
-    auto* card = LandingParts::hairlineCard(QMarginsF(20, 20, 20, 20));
-    card->box()->addWidget(new IconGrid(items));
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->bodyLayout()->addWidget(new IconGrid(items));
     QWidget* section = titledBlock(title, card);
     section->setObjectName(trackers ? QStringLiteral("trackerTiles")
                                     : QStringLiteral("contentTiles"));
@@ -476,38 +480,39 @@ QWidget* ProfilePage::buildCategoryDivider(const QString& label, bool muted) con
 
 QWidget* ProfilePage::buildDecisionsSection()
 {
-    auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->setPadding(QMarginsF(16, 16, 16, 16));
     if (m_controller->isLoadingDecisions()) {
-        card->box()->addSpacing(24);
+        card->bodyLayout()->addSpacing(24);
         auto* loader = new CircularLoader;
         loader->setFixedSize(24, 24);
-        card->box()->addWidget(loader, 0, Qt::AlignHCenter);
-        card->box()->addSpacing(24);
+        card->bodyLayout()->addWidget(loader, 0, Qt::AlignHCenter);
+        card->bodyLayout()->addSpacing(24);
     } else if (!m_controller->decisions().isEmpty()) {
         for (qsizetype i = 0; i < std::min<qsizetype>(2, m_controller->decisions().size()); ++i) {
             if (i > 0) {
-                card->box()->addSpacing(12);
+                card->bodyLayout()->addSpacing(12);
             }
-            card->box()->addWidget(new DecisionPreview(m_controller->decisions().at(i)));
+            card->bodyLayout()->addWidget(new DecisionPreview(m_controller->decisions().at(i)));
         }
     } else {
-        card->box()->addSpacing(24);
-        card->box()->addWidget(new LineIconView(AppIcons::info, 32, secondary(0.5)), 0,
-                               Qt::AlignHCenter);
-        card->box()->addSpacing(8);
+        card->bodyLayout()->addSpacing(24);
+        card->bodyLayout()->addWidget(new LineIconView(AppIcons::info, 32, secondary(0.5)), 0,
+                                      Qt::AlignHCenter);
+        card->bodyLayout()->addSpacing(8);
         auto* title = new StyledTextLabel(QStringLiteral("No decisions yet"),
                                           TextStyles::bodyMediumTight, secondary());
         title->setAlignment(Qt::AlignHCenter);
-        card->box()->addWidget(title);
-        card->box()->addSpacing(4);
+        card->bodyLayout()->addWidget(title);
+        card->bodyLayout()->addSpacing(4);
         auto* hint = new StyledTextLabel(QStringLiteral("Create rules to automate actions"),
                                          TextStyles::bodySmall.withSpacing(0.2), secondary(0.7));
         hint->setAlignment(Qt::AlignHCenter);
-        card->box()->addWidget(hint);
-        card->box()->addSpacing(24);
+        card->bodyLayout()->addWidget(hint);
+        card->bodyLayout()->addSpacing(24);
     }
     if (!m_controller->isLoadingDecisions()) {
-        card->box()->addSpacing(16);
+        card->bodyLayout()->addSpacing(16);
         const QString text = m_controller->decisions().isEmpty()
                                  ? QStringLiteral("Create a decision")
                                  : QStringLiteral("View all decisions");
@@ -519,7 +524,7 @@ QWidget* ProfilePage::buildDecisionsSection()
         link->box()->addWidget(new StyledTextLabel(text, TextStyles::labelEmphasis, accent()));
         link->box()->addSpacing(4);
         link->box()->addWidget(new LineIconView(AppIcons::arrowRight, 14, accent()));
-        card->box()->addWidget(link, 0, Qt::AlignHCenter);
+        card->bodyLayout()->addWidget(link, 0, Qt::AlignHCenter);
     }
     QWidget* section = titledBlock(QStringLiteral("WHAT SHOULD I DO AUTOMATICALLY?"), card);
     section->setObjectName(QStringLiteral("decisionsSection"));

@@ -4,12 +4,14 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/competitor_colours.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -154,30 +156,34 @@ void CompetitorsSection::rebuild()
         }
     };
     if (isLoading()) {
-        auto* card = LandingParts::hairlineCard(QMarginsF(16, 16, 16, 16));
+        auto* card = new ElegantCard(CardStyles::clean);
+        card->setPadding(QMarginsF(16, 16, 16, 16));
         card->setObjectName(QStringLiteral("competitorsPlaceholder"));
-        card->box()->addWidget(sectionBar(120, 12));
-        card->box()->addSpacing(10);
-        card->box()->addWidget(sectionBar(0, 40));
-        card->box()->addSpacing(10);
-        card->box()->addWidget(sectionBar(180, 12));
+        card->bodyLayout()->addWidget(sectionBar(120, 12));
+        card->bodyLayout()->addSpacing(10);
+        card->bodyLayout()->addWidget(sectionBar(0, 40));
+        card->bodyLayout()->addSpacing(10);
+        card->bodyLayout()->addWidget(sectionBar(180, 12));
         m_current = card;
     } else if (rows().isEmpty()) {
-        auto* card = LandingParts::hairlineCard(QMarginsF(20, 24, 20, 20), openAdd);
+        auto* card = new ElegantCard(CardStyles::clean);
+        card->setPadding(QMarginsF(20, 24, 20, 20));
+        card->setOnTap(openAdd);
         card->setObjectName(QStringLiteral("competitorsEmpty"));
         card->setAccessibleName(QStringLiteral("Add Competitor"));
-        card->box()->addWidget(new LineIconView(AppIcons::users, 32, sectionSecondary(0.4)), 0,
-                               Qt::AlignHCenter);
-        card->box()->addSpacing(8);
+        card->bodyLayout()->addWidget(new LineIconView(AppIcons::users, 32, sectionSecondary(0.4)),
+                                      0, Qt::AlignHCenter);
+        card->bodyLayout()->addSpacing(8);
         auto* text = new StyledTextLabel(QStringLiteral("No competitors added yet"),
                                          TextStyles::labelMedium, sectionSecondary());
         text->setAlignment(Qt::AlignHCenter);
-        card->box()->addWidget(text);
-        card->box()->addSpacing(10);
-        card->box()->addWidget(sectionAddLink(QStringLiteral("Add Competitor")));
+        card->bodyLayout()->addWidget(text);
+        card->bodyLayout()->addSpacing(10);
+        card->bodyLayout()->addWidget(sectionAddLink(QStringLiteral("Add Competitor")));
         m_current = card;
     } else {
-        auto* card = LandingParts::hairlineCard(QMarginsF(0, 4, 0, 4));
+        auto* card = new ElegantCard(CardStyles::clean);
+        card->setPadding(QMarginsF(0, 4, 0, 4));
         card->setObjectName(QStringLiteral("competitorsList"));
         for (qsizetype i = 0; i < rows().size(); ++i) {
             if (i > 0) {
@@ -185,18 +191,18 @@ void CompetitorsSection::rebuild()
                 auto* line = new QHBoxLayout(inset);
                 line->setContentsMargins(16, 0, 16, 0);
                 line->addWidget(sectionHair());
-                card->box()->addWidget(inset);
+                card->bodyLayout()->addWidget(inset);
             }
-            card->box()->addWidget(buildRow(rows().at(i)));
+            card->bodyLayout()->addWidget(buildRow(rows().at(i)));
         }
-        card->box()->addWidget(sectionHair());
+        card->bodyLayout()->addWidget(sectionHair());
         auto* add = new DecoratedTapSurface(Qt::Vertical, QMarginsF(16, 12, 16, 12),
                                             [](const QWidget*) { return BoxDecoration{}; });
         add->setObjectName(QStringLiteral("addCompetitorLink"));
         add->setAccessibleName(QStringLiteral("Add Competitor"));
         add->setOnTap(openAdd);
         add->box()->addWidget(sectionAddLink(QStringLiteral("Add Competitor")));
-        card->box()->addWidget(add);
+        card->bodyLayout()->addWidget(add);
         m_current = card;
     }
     m_body->addWidget(m_current);

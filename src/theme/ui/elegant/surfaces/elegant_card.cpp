@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/shadow_underlay.h"
 
@@ -18,6 +19,17 @@ ElegantCard::ElegantCard(QWidget* child, QWidget* parent)
     setPadding(QMarginsF(kDefaultPadding, kDefaultPadding, kDefaultPadding, kDefaultPadding));
     m_shadow = new ShadowUnderlay(this, [this] { return scaledDecoration(this, decoration()); });
     setChild(child);
+}
+
+ElegantCard::ElegantCard(const CardStyle& style, QWidget* parent)
+    : ElegantCard(nullptr, parent)
+{
+    m_style = &style;
+    setRadius(style.radius);
+    setPadding(style.padding);
+    if (m_shadow) {
+        m_shadow->sync();
+    }
 }
 
 ElegantCard::~ElegantCard()
@@ -75,9 +87,25 @@ BoxDecoration ElegantCard::decorationFor(const QWidget* context,
     return d;
 }
 
+BoxDecoration ElegantCard::decorationFor(const QWidget* context, const CardStyle& style)
+{
+    const KeldTokens& t = AppTheme::tokens(context);
+    BoxDecoration d;
+    d.fill = roleColor(t, style.fill);
+    d.borderColor = roleColor(t, style.border);
+    d.borderWidth = style.borderWidth;
+    d.radius = CornerRadii::all(style.radius);
+    // The clean card's three layers, in the record's colours.
+    d.shadows = AppTheme::visibleShadows({{roleColor(t, style.shadow1), {0, 1}, 4, 0},
+                                          {roleColor(t, style.shadow2), {0, 4}, 16, -2},
+                                          {roleColor(t, style.shadow3), {0, 10}, 32, -4}});
+    return d;
+}
+
 BoxDecoration ElegantCard::decoration() const
 {
-    return decorationFor(this, m_accent, m_elevation, m_radius);
+    return m_style ? decorationFor(this, *m_style)
+                   : decorationFor(this, m_accent, m_elevation, m_radius);
 }
 
 void ElegantCard::paintBackground(QPainter& painter, const QPainterPath& outline)
@@ -85,9 +113,14 @@ void ElegantCard::paintBackground(QPainter& painter, const QPainterPath& outline
     BoxDecoration d = scaledDecoration(this, decoration());
     d.shadows.clear();
     // A page shows many cards of a few sizes in one look: their boxes are copied from kept
-    // pictures.
-    d.paintKept(painter, rect());
-    if (showsFocusRing()) {
+    // pictures. A styled card draws its box each time, as the surfaces of its record do: a kept
+    // picture's antialiased edges may come out a level apart from theirs.
+    if (m_style) {
+        d.paint(painter, rect());
+    } else {
+        d.paintKept(painter, rect());
+    }
+    if (showsFocusRing() && !m_style) {
         painter.fillPath(outline, AppTheme::subtleOverlay(this, kFocusWash));
     }
 }

@@ -11,6 +11,7 @@
 
 class QVBoxLayout;
 class ShadowUnderlay;
+struct CardStyle;
 
 // The shared card surface: fill bgCard, rounded corners (radius 6), the shadow of its elevation
 // (standard by default) painted outside the box, and padding (16 on every side) around the
@@ -21,6 +22,10 @@ class ShadowUnderlay;
 // one it is a button with the tap surface's hover wash, ink ripple, focus ring and keys, plus a
 // light wash while it has keyboard focus. The card does not clip its child. All measures are
 // logical pixels scaled by the surrounding ZoomScope.
+//
+// A card built from a CardStyle takes its fill, outline, radius, padding and shadow layers (cast
+// in the clean card's geometry, outside the box) from the record instead, and has no focus wash
+// (the focus ring alone shows focus); the accent and elevation then do not apply.
 class ElegantCard : public InkTapSurface {
     Q_OBJECT
 public:
@@ -31,6 +36,9 @@ public:
 
     // Takes ownership of `child` (may be null: add widgets through bodyLayout()).
     explicit ElegantCard(QWidget* child = nullptr, QWidget* parent = nullptr);
+    // A card in `style`'s look; add its content through bodyLayout(). Keeps the address of
+    // `style`: a record of static storage (CardStyles).
+    explicit ElegantCard(const CardStyle& style, QWidget* parent = nullptr);
     ~ElegantCard() override;
 
     // Replaces (and deletes) the previous child; takes ownership. Further widgets may be added
@@ -53,6 +61,9 @@ public:
     [[nodiscard]] static BoxDecoration decorationFor(const QWidget* context,
                                                      const std::optional<QColor>& accent,
                                                      ElegantElevation elevation, double radius);
+    // The box of a card in `style` for `context` (unscaled logical measures).
+    [[nodiscard]] static BoxDecoration decorationFor(const QWidget* context,
+                                                     const CardStyle& style);
     [[nodiscard]] BoxDecoration decoration() const;
 
 protected:
@@ -65,5 +76,6 @@ private:
     std::optional<QColor> m_accent;
     ElegantElevation m_elevation = ElegantElevation::standard;
     double m_radius = kDefaultRadius;
+    const CardStyle* m_style = nullptr;
     QPointer<ShadowUnderlay> m_shadow;
 };
