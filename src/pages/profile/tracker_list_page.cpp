@@ -47,6 +47,40 @@ QString quoted(const QString& name)
     return QStringLiteral("\"") + name + QStringLiteral("\"");
 }
 
+// The empty list of `type`: its mark faded over "No <type> tracked" and a hint.
+QWidget* emptyState(const QString& type)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("trackerEmpty"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 48, 24, 48);
+    column->setSpacing(12);
+    column->addStretch(1);
+    if (const std::optional<QString> asset = providerIconAsset(type)) {
+        auto* glyph = new AssetIconView(*asset, 64, faded);
+        glyph->setObjectName(QStringLiteral("trackerEmptyGlyph"));
+        column->addWidget(glyph, 0, Qt::AlignHCenter);
+    } else {
+        column->addWidget(new LineIconView(type == QLatin1String("news") ? AppIcons::newspaper
+                                                                         : AppIcons::circleDot,
+                                           64, faded),
+                          0, Qt::AlignHCenter);
+    }
+    auto* title = new StyledTextLabel(QStringLiteral("No ") + type + QStringLiteral(" tracked"),
+                                      TextStyles::headlineSmall);
+    title->setObjectName(QStringLiteral("trackerEmptyTitle"));
+    title->setAlignment(Qt::AlignHCenter);
+    column->addWidget(title);
+    auto* line = new StyledTextLabel(QStringLiteral("Start tracking ") + type +
+                                         QStringLiteral(" accounts to see them here"),
+                                     TextStyles::cardText, secondary);
+    line->setObjectName(QStringLiteral("trackerEmptyText"));
+    line->setAlignment(Qt::AlignHCenter);
+    column->addWidget(line);
+    column->addStretch(1);
+    return box;
+}
+
 } // namespace TrackerListParts
 
 TrackerListPage::TrackerListPage(QString type, Environment environment, QWidget* parent)
@@ -126,7 +160,7 @@ void TrackerListPage::rebuildList()
         column->addWidget(self->buildCard(record));
         return box;
     };
-    options.common.emptyState = buildEmptyState();
+    options.common.emptyState = TrackerListParts::emptyState(m_type);
     options.common.skeletonBuilder = [] { return new TrackerItemSkeleton; };
     options.common.skeletonCount = 5;
     options.common.padding = QMarginsF(0, 16, 0, 24);
@@ -164,40 +198,6 @@ QWidget* TrackerListPage::buildCard(const JsonObject& record)
         };
     }
     return new SocialProfileCard(std::move(options));
-}
-
-QWidget* TrackerListPage::buildEmptyState() const
-{
-    using namespace TrackerListParts;
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("trackerEmpty"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 48, 24, 48);
-    column->setSpacing(12);
-    column->addStretch(1);
-    if (const std::optional<QString> asset = providerIconAsset(m_type)) {
-        auto* glyph = new AssetIconView(*asset, 64, faded);
-        glyph->setObjectName(QStringLiteral("trackerEmptyGlyph"));
-        column->addWidget(glyph, 0, Qt::AlignHCenter);
-    } else {
-        column->addWidget(new LineIconView(m_type == QLatin1String("news") ? AppIcons::newspaper
-                                                                           : AppIcons::circleDot,
-                                           64, faded),
-                          0, Qt::AlignHCenter);
-    }
-    auto* title = new StyledTextLabel(QStringLiteral("No ") + m_type + QStringLiteral(" tracked"),
-                                      TextStyles::headlineSmall);
-    title->setObjectName(QStringLiteral("trackerEmptyTitle"));
-    title->setAlignment(Qt::AlignHCenter);
-    column->addWidget(title);
-    auto* line = new StyledTextLabel(QStringLiteral("Start tracking ") + m_type +
-                                         QStringLiteral(" accounts to see them here"),
-                                     TextStyles::cardText, secondary);
-    line->setObjectName(QStringLiteral("trackerEmptyText"));
-    line->setAlignment(Qt::AlignHCenter);
-    column->addWidget(line);
-    column->addStretch(1);
-    return box;
 }
 
 QCoro::Task<void> TrackerListPage::add()
