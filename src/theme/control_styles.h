@@ -236,7 +236,8 @@ struct SkeletonStyle {
 // button in `actionStyle`, its accent made legible on the ground when `legibleAction`.
 //
 // A `leftAligned` card stands its icon, texts and action at the left edge instead of centred.
-// With `followsZoom` its margins and spacing follow the zoom around it.
+// With `followsZoom` its margins and spacing follow the zoom around it. A title or message
+// without a role keeps the label's own text colour.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -474,6 +475,19 @@ inline constexpr StateCardStyle listLoadError{.icon = &KeldTokens::brand,
                                               .messageStyle = TextStyles::bodyMedium,
                                               .margins = {9, 9, 9, 9},
                                               .spacing = 10};
+// A tracker without a tracked source: the kind's mark (64) in the tertiary text colour at half
+// strength over a small headline in the label's own colour and the hint in secondary card text,
+// 12 apart, in the middle of the body.
+inline constexpr StateCardStyle trackerEmpty{.icon = &KeldTokens::txtTertiary,
+                                             .iconOpacity = 0.5,
+                                             .iconSize = 64,
+                                             .titleStyle = TextStyles::headlineSmall,
+                                             .message = &KeldTokens::txtSecondary,
+                                             .messageStyle = TextStyles::cardText,
+                                             .margins = {24, 48, 24, 48},
+                                             .spacing = 12,
+                                             .topStretch = 1,
+                                             .bottomStretch = 1};
 // A step of a walk-through that stalled: the message as a headline over the reason in secondary
 // text and a legible accent Retry link, 10 apart and 40 below the top, with the zoom.
 inline constexpr StateCardStyle stalledStep{.icon = &KeldTokens::txtTertiary,

@@ -6,6 +6,8 @@
 #include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/provider_icons.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -932,6 +934,58 @@ private Q_SLOTS:
         QVERIFY(linkInk);
         QTest::mouseClick(retry, Qt::LeftButton);
         QCOMPARE(runs, 1);
+    }
+
+    void stateCardDrawsAnAssetMarkAndTheLabelsOwnInk()
+    {
+        const std::optional<QString> asset = providerIconAsset(QStringLiteral("twitter"));
+        QVERIFY(asset);
+        StateCard card({.icon = AppIcons::circleDot,
+                        .title = QStringLiteral("No twitter tracked"),
+                        .message = QStringLiteral("Start tracking twitter accounts"),
+                        .iconAsset = *asset,
+                        .iconName = QStringLiteral("emptyGlyph"),
+                        .titleName = QStringLiteral("emptyTitle")},
+                       StateCardStyles::trackerEmpty);
+        // A title without a colour role takes the label's own ink: here a plain green.
+        const QColor ink(0, 200, 0);
+        QPalette palette = card.palette();
+        palette.setColor(QPalette::WindowText, ink);
+        card.setPalette(palette);
+        card.resize(480, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(!card.findChild<QWidget*>(QStringLiteral("stateCardTitle")));
+        auto* title = card.findChild<StyledTextLabel*>(QStringLiteral("emptyTitle"));
+        QVERIFY(title);
+        const QImage words = title->grab().toImage();
+        bool green = false;
+        for (int y = 0; y < words.height() && !green; ++y) {
+            for (int x = 0; x < words.width() && !green; ++x) {
+                const QColor c = words.pixelColor(x, y);
+                green = c.green() > 150 && c.red() < 60 && c.blue() < 60;
+            }
+        }
+        QVERIFY(green);
+        // The mark is the asset, not the icon, drawn as the asset's own view draws it in the
+        // record's colour (the tertiary text at half strength).
+        auto* mark = card.findChild<QWidget*>(QStringLiteral("emptyGlyph"));
+        QVERIFY(mark);
+        const auto half = [](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.5);
+        };
+        QWidget holder;
+        auto* expected = new AssetIconView(*asset, 64, half, &holder);
+        QVERIFY(expected->hasDrawing());
+        expected->resize(mark->size());
+        auto* icon = new LineIconView(AppIcons::circleDot, 64, half, &holder);
+        icon->resize(mark->size());
+        const auto drawnBy = [](QWidget* view) {
+            return view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage drawn = drawnBy(mark);
+        QCOMPARE(drawn, drawnBy(expected));
+        QVERIFY(drawn != drawnBy(icon));
     }
 
     void skeletonCardsStandAsHighAsTheirShapes()

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/motion.h"
 #include "theme/text_styles.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_loader.h"
@@ -318,21 +319,29 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     if (!style.carded && style.topStretch > 0) {
         layout->addStretch(style.topStretch);
     }
-    if (content.icon.codePoint != 0) {
+    if (content.icon.codePoint != 0 || !content.iconAsset.isEmpty()) {
         const ColorRole role = style.icon;
         const double opacity = style.iconOpacity;
-        layout->addWidget(new LineIconView(content.icon, style.iconSize,
-                                           [role, opacity](const QWidget* w) {
-                                               return AppTheme::withOpacity(
-                                                   roleColor(AppTheme::tokens(w), role), opacity);
-                                           }),
-                          0, sideways);
+        const auto markColour = [role, opacity](const QWidget* w) {
+            return AppTheme::withOpacity(roleColor(AppTheme::tokens(w), role), opacity);
+        };
+        QWidget* mark = nullptr;
+        if (!content.iconAsset.isEmpty()) {
+            mark = new AssetIconView(content.iconAsset, style.iconSize, markColour);
+        } else {
+            mark = new LineIconView(content.icon, style.iconSize, markColour);
+        }
+        mark->setObjectName(content.iconName);
+        layout->addWidget(mark, 0, sideways);
     }
     const auto addText = [layout, &style](const QString& text, const TextStyle& textStyle,
                                           ColorRole role, const QString& name) {
-        auto* label = new StyledTextLabel(text, textStyle, [role](const QWidget* w) {
-            return roleColor(AppTheme::tokens(w), role);
-        });
+        // A record without a role leaves the label its own text colour.
+        StyledTextLabel::ColorSource colour;
+        if (role) {
+            colour = [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); };
+        }
+        auto* label = new StyledTextLabel(text, textStyle, std::move(colour));
         label->setObjectName(name);
         if (!style.leftAligned) {
             label->setAlignment(Qt::AlignHCenter);
@@ -344,7 +353,8 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         return name.isEmpty() ? QString::fromLatin1(fallback) : name;
     };
     if (!content.title.isEmpty()) {
-        addText(content.title, style.titleStyle, style.title, QStringLiteral("stateCardTitle"));
+        addText(content.title, style.titleStyle, style.title,
+                named(content.titleName, "stateCardTitle"));
     }
     if (!content.message.isEmpty()) {
         addText(content.message, style.messageStyle, style.message,

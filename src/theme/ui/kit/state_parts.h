@@ -210,6 +210,13 @@ struct StateCardContent {
     // know them by other names (empty: "stateCardMessage", "stateCardAction").
     QString messageName;
     QString actionName;
+    // An asset drawn as the mark instead of `icon` (a provider's logo), in the style's mark
+    // colour; empty for the icon.
+    QString iconAsset;
+    // The object names of the mark and the title, where a page's tests know them by other names
+    // (empty: none for the mark, "stateCardTitle").
+    QString iconName;
+    QString titleName;
 };
 
 // The error or empty card of a page's body: icon, title, message and action top-down, centred
