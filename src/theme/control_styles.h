@@ -236,8 +236,9 @@ struct SkeletonStyle {
 // button in `actionStyle`, its accent made legible on the ground when `legibleAction`.
 //
 // A `leftAligned` card stands its icon, texts and action at the left edge instead of centred.
-// With `followsZoom` its margins and spacing follow the zoom around it. A title or message
-// without a role keeps the label's own text colour.
+// With `followsZoom` its margins and spacing (and the room of `markSpace` and `actionSpace`)
+// follow the zoom around it. A title or message without a role keeps the label's own text
+// colour.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -259,6 +260,11 @@ struct StateCardStyle {
     bool legibleAction = false;
     bool leftAligned = false;
     bool followsZoom = false;
+    // Room added to the spacing under the mark and above the action (0: none).
+    double markSpace = 0;
+    double actionSpace = 0;
+    // With `textAction`: the accent adapted to the theme's darkness instead.
+    bool adaptedAction = false;
 };
 
 namespace SkeletonStyles {
@@ -488,6 +494,23 @@ inline constexpr StateCardStyle trackerEmpty{.icon = &KeldTokens::txtTertiary,
                                              .spacing = 12,
                                              .topStretch = 1,
                                              .bottomStretch = 1};
+// A competitor that could not be read: the secondary mark (40) over the message in secondary
+// text and an adapted accent "Try again" link, in a plain body's margins and spacing with 12
+// more under the mark and 8 more above the link, a third of the way down.
+inline constexpr StateCardStyle competitorError{.icon = &KeldTokens::txtSecondary,
+                                                .iconSize = 40,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::headlineSmall,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {9, 9, 9, 9},
+                                                .spacing = 6,
+                                                .topStretch = 1,
+                                                .bottomStretch = 2,
+                                                .textAction = true,
+                                                .markSpace = 12,
+                                                .actionSpace = 8,
+                                                .adaptedAction = true};
 // A step of a walk-through that stalled: the message as a headline over the reason in secondary
 // text and a legible accent Retry link, 10 apart and 40 below the top, with the zoom.
 inline constexpr StateCardStyle stalledStep{.icon = &KeldTokens::txtTertiary,

@@ -11,6 +11,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "support/gallery_support.h"
 #include "support/painted_ink.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/page_chrome_registry.h"
@@ -986,6 +987,50 @@ private Q_SLOTS:
         const QImage drawn = drawnBy(mark);
         QCOMPARE(drawn, drawnBy(expected));
         QVERIFY(drawn != drawnBy(icon));
+    }
+
+    void stateCardMakesRoomAroundItsPartsAndAdaptsItsLink()
+    {
+        QWidget host;
+        // Dark: the accent adapted to the theme is not the raw accent.
+        Gallery::applyLook(&host, true, 1.0);
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        int runs = 0;
+        auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                    .message = QStringLiteral("upstream 502"),
+                                    .actionLabel = QStringLiteral("Try again"),
+                                    .action = [&runs] { ++runs; }},
+                                   StateCardStyles::competitorError);
+        layout->addWidget(card);
+        host.resize(640, 480);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* mark = card->findChild<LineIconView*>();
+        auto* message = card->findChild<StyledTextLabel*>(QStringLiteral("stateCardMessage"));
+        QWidget* action = card->actionButton();
+        QVERIFY(mark && message && action);
+        // The room under the mark (12) and above the link (8) adds to the spacing (6).
+        QCOMPARE(message->y() - (mark->y() + mark->height()), 18);
+        QCOMPARE(action->y() - (message->y() + message->height()), 14);
+        const QColor accent = AppTheme::tokens(card).accent;
+        const QColor ink = AppTheme::accentAdapted(card, accent);
+        QVERIFY(ink.rgb() != accent.rgb());
+        const QImage painted = PaintedInk::painted(card, QColor(Qt::magenta));
+        const QRect box(action->mapTo(card, QPoint(0, 0)), action->size());
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+                   std::abs(a.blue() - b.blue()) < 12;
+        };
+        bool adaptedInk = false;
+        for (int y = box.top(); y <= box.bottom() && !adaptedInk; ++y) {
+            for (int x = box.left(); x <= box.right() && !adaptedInk; ++x) {
+                adaptedInk = near(painted.pixelColor(x, y), ink);
+            }
+        }
+        QVERIFY(adaptedInk);
+        QTest::mouseClick(action, Qt::LeftButton);
+        QCOMPARE(runs, 1);
     }
 
     void skeletonCardsStandAsHighAsTheirShapes()

@@ -8,6 +8,7 @@
 #include "theme/competitor_colours.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -16,7 +17,6 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 #include "utils/competitor_text.h"
 #include "utils/console.h"
@@ -116,25 +116,14 @@ QWidget* loadingBody()
 // The failed load: the mark, the message and "Try again", a third of the way down.
 QWidget* errorBody(const QString& message, std::function<void()> retry)
 {
-    auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("detailError"));
-    auto* column = new QVBoxLayout(body);
-    column->addStretch(1);
-    column->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 40, detailSecondary()), 0,
-                      Qt::AlignHCenter);
-    auto* text = new StyledTextLabel(message, TextStyles::bodyMedium, detailSecondary());
-    text->setAlignment(Qt::AlignHCenter);
-    column->addSpacing(12);
-    column->addWidget(text);
-    auto* button = new TextActionButton(
-        QStringLiteral("Try again"), TextStyles::actionLabel,
-        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent); },
-        std::move(retry));
-    button->setObjectName(QStringLiteral("detailRetry"));
-    column->addSpacing(8);
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    return body;
+    auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                .message = message,
+                                .actionLabel = QStringLiteral("Try again"),
+                                .action = std::move(retry),
+                                .actionName = QStringLiteral("detailRetry")},
+                               StateCardStyles::competitorError);
+    card->setObjectName(QStringLiteral("detailError"));
+    return card;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QSpacerItem>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -333,6 +334,11 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         }
         mark->setObjectName(content.iconName);
         layout->addWidget(mark, 0, sideways);
+        if (style.markSpace > 0) {
+            m_markSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            layout->addSpacerItem(m_markSpace);
+            applyMetrics();
+        }
     }
     const auto addText = [layout, &style](const QString& text, const TextStyle& textStyle,
                                           ColorRole role, const QString& name) {
@@ -361,13 +367,22 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
                 named(content.messageName, "stateCardMessage"));
     }
     if (!content.actionLabel.isEmpty() && content.action) {
+        if (style.actionSpace > 0) {
+            m_actionSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            layout->addSpacerItem(m_actionSpace);
+            applyMetrics();
+        }
         QWidget* button = nullptr;
         if (style.textAction) {
             const bool legible = style.legibleAction;
+            const bool adapted = style.adaptedAction;
             button = new TextActionButton(
                 content.actionLabel, style.actionStyle,
-                [legible](const QWidget* w) {
+                [legible, adapted](const QWidget* w) {
                     const QColor accent = AppTheme::tokens(w).accent;
+                    if (adapted) {
+                        return AppTheme::accentAdapted(w, accent);
+                    }
                     return legible ? AppTheme::accentText(w, accent) : accent;
                 },
                 content.action);
@@ -453,6 +468,14 @@ void StateCard::applyMetrics()
     m_column->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
                                  length(m.bottom()));
     m_column->setSpacing(length(m_style->spacing));
+    const auto room = [&length](QSpacerItem* spacer, double logical) {
+        if (spacer) {
+            spacer->changeSize(0, length(logical), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        }
+    };
+    room(m_markSpace, m_style->markSpace);
+    room(m_actionSpace, m_style->actionSpace);
+    m_column->invalidate();
 }
 
 void StateCard::changeEvent(QEvent* event)

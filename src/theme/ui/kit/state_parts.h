@@ -14,6 +14,7 @@
 
 class QVariantAnimation;
 class QBoxLayout;
+class QSpacerItem;
 
 // The parts of a page's phases, each drawn from a style record of control_styles.h: the
 // skeleton placeholder of the loading phase and the state card of the error and empty phases.
@@ -242,6 +243,10 @@ private:
     const StateCardStyle* m_style;
     QBoxLayout* m_column = nullptr;
     QWidget* m_action = nullptr;
+    // The room under the mark and above the action, when the style asks for it; owned by the
+    // column.
+    QSpacerItem* m_markSpace = nullptr;
+    QSpacerItem* m_actionSpace = nullptr;
 };
 
 // The error phase of a page's body as a state card of `style` that says `content` with the
