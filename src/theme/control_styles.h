@@ -240,7 +240,9 @@ struct SkeletonStyle {
 // button in `actionStyle`, its accent made legible on the ground when `legibleAction`.
 //
 // A `leftAligned` card stands its icon, texts and action at the left edge instead of centred.
-// With `followsZoom` its margins and spacing follow the zoom around it.
+// With `followsZoom` its margins and spacing (and the room of `markSpace` and `actionSpace`)
+// follow the zoom around it. A title or message without a role keeps the label's own text
+// colour.
 //
 // A card with a `panelFill` (and not carded) stands its content in a flat box of its own instead
 // of the design system's card: that fill, corners of `panelRadius`, a 1-wide edge in
@@ -284,6 +286,11 @@ struct StateCardStyle {
     ColorRole cardAccent = nullptr;
     ColorRole actionColour = nullptr;
     bool spansBand = false;
+    // Room added to the spacing under the mark and above the action (0: none).
+    double markSpace = 0;
+    double actionSpace = 0;
+    // With `textAction`: the accent adapted to the theme's darkness instead.
+    bool adaptedAction = false;
 };
 
 namespace SkeletonStyles {
@@ -495,6 +502,17 @@ inline constexpr StateCardStyle contactLoadError = derivedFrom(notFound, [](Stat
 });
 inline constexpr StateCardStyle listLoadError =
     derivedFrom(contactLoadError, [](StateCardStyle& s) { s.spacing = 10; });
+// A competitor that could not be read: the secondary mark (40) over the message in secondary
+// text and an adapted accent "Try again" link, in a plain body's margins and spacing with 12
+// more under the mark and 8 more above the link, a third of the way down.
+inline constexpr StateCardStyle competitorError =
+    derivedFrom(contactLoadError, [](StateCardStyle& s) {
+        s.icon = &KeldTokens::txtSecondary;
+        s.textAction = true;
+        s.markSpace = 12;
+        s.actionSpace = 8;
+        s.adaptedAction = true;
+    });
 // A step of a walk-through that stalled: the message as a headline over the reason in secondary
 // text and a legible accent Retry link, 10 apart and 40 below the top, with the zoom.
 inline constexpr StateCardStyle stalledStep = derivedFrom(pageError, [](StateCardStyle& s) {
@@ -552,6 +570,16 @@ inline constexpr StateCardStyle threadGone = derivedFrom(pageErrorCentred, [](St
 inline constexpr StateCardStyle inboxLoadError = derivedFrom(threadGone, [](StateCardStyle& s) {
     s.iconSize = 32;
     s.spacing = 4;
+});
+// A tracker without a tracked source: the kind's mark (64) in the tertiary text colour at half
+// strength over a small headline in the label's own colour and the hint in secondary card text,
+// 12 apart, in the middle of the body.
+inline constexpr StateCardStyle trackerEmpty = derivedFrom(reportLoadError, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtTertiary;
+    s.iconOpacity = 0.5;
+    s.iconSize = 64;
+    s.title = nullptr;
+    s.titleStyle = TextStyles::headlineSmall;
 });
 } // namespace StateCardStyles
 

@@ -6,9 +6,12 @@
 #include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/provider_icons.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "support/gallery_support.h"
 #include "support/painted_ink.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/page_chrome_registry.h"
@@ -1228,6 +1231,102 @@ private Q_SLOTS:
         }
         QVERIFY(linkInk);
         QTest::mouseClick(retry, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+    }
+
+    void stateCardDrawsAnAssetMarkAndTheLabelsOwnInk()
+    {
+        const std::optional<QString> asset = providerIconAsset(QStringLiteral("twitter"));
+        QVERIFY(asset);
+        StateCard card({.icon = AppIcons::circleDot,
+                        .title = QStringLiteral("No twitter tracked"),
+                        .message = QStringLiteral("Start tracking twitter accounts"),
+                        .iconAsset = *asset,
+                        .iconName = QStringLiteral("emptyGlyph"),
+                        .titleName = QStringLiteral("emptyTitle")},
+                       StateCardStyles::trackerEmpty);
+        // A title without a colour role takes the label's own ink: here a plain green.
+        const QColor ink(0, 200, 0);
+        QPalette palette = card.palette();
+        palette.setColor(QPalette::WindowText, ink);
+        card.setPalette(palette);
+        card.resize(480, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(!card.findChild<QWidget*>(QStringLiteral("stateCardTitle")));
+        auto* title = card.findChild<StyledTextLabel*>(QStringLiteral("emptyTitle"));
+        QVERIFY(title);
+        const QImage words = title->grab().toImage();
+        bool green = false;
+        for (int y = 0; y < words.height() && !green; ++y) {
+            for (int x = 0; x < words.width() && !green; ++x) {
+                const QColor c = words.pixelColor(x, y);
+                green = c.green() > 150 && c.red() < 60 && c.blue() < 60;
+            }
+        }
+        QVERIFY(green);
+        // The mark is the asset, not the icon, drawn as the asset's own view draws it in the
+        // record's colour (the tertiary text at half strength).
+        auto* mark = card.findChild<QWidget*>(QStringLiteral("emptyGlyph"));
+        QVERIFY(mark);
+        const auto half = [](const QWidget* w) {
+            return AppTheme::withOpacity(AppTheme::txtTertiary(w), 0.5);
+        };
+        QWidget holder;
+        auto* expected = new AssetIconView(*asset, 64, half, &holder);
+        QVERIFY(expected->hasDrawing());
+        expected->resize(mark->size());
+        auto* icon = new LineIconView(AppIcons::circleDot, 64, half, &holder);
+        icon->resize(mark->size());
+        const auto drawnBy = [](QWidget* view) {
+            return view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage drawn = drawnBy(mark);
+        QCOMPARE(drawn, drawnBy(expected));
+        QVERIFY(drawn != drawnBy(icon));
+    }
+
+    void stateCardMakesRoomAroundItsPartsAndAdaptsItsLink()
+    {
+        QWidget host;
+        // Dark: the accent adapted to the theme is not the raw accent.
+        Gallery::applyLook(&host, true, 1.0);
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        int runs = 0;
+        auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                    .message = QStringLiteral("upstream 502"),
+                                    .actionLabel = QStringLiteral("Try again"),
+                                    .action = [&runs] { ++runs; }},
+                                   StateCardStyles::competitorError);
+        layout->addWidget(card);
+        host.resize(640, 480);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* mark = card->findChild<LineIconView*>();
+        auto* message = card->findChild<StyledTextLabel*>(QStringLiteral("stateCardMessage"));
+        QWidget* action = card->actionButton();
+        QVERIFY(mark && message && action);
+        // The room under the mark (12) and above the link (8) adds to the spacing (6).
+        QCOMPARE(message->y() - (mark->y() + mark->height()), 18);
+        QCOMPARE(action->y() - (message->y() + message->height()), 14);
+        const QColor accent = AppTheme::tokens(card).accent;
+        const QColor ink = AppTheme::accentAdapted(card, accent);
+        QVERIFY(ink.rgb() != accent.rgb());
+        const QImage painted = PaintedInk::painted(card, QColor(Qt::magenta));
+        const QRect box(action->mapTo(card, QPoint(0, 0)), action->size());
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+                   std::abs(a.blue() - b.blue()) < 12;
+        };
+        bool adaptedInk = false;
+        for (int y = box.top(); y <= box.bottom() && !adaptedInk; ++y) {
+            for (int x = box.left(); x <= box.right() && !adaptedInk; ++x) {
+                adaptedInk = near(painted.pixelColor(x, y), ink);
+            }
+        }
+        QVERIFY(adaptedInk);
+        QTest::mouseClick(action, Qt::LeftButton);
         QCOMPARE(runs, 1);
     }
 

@@ -293,6 +293,36 @@ inline constexpr StateCardStyle layoutMessage{.icon = &KeldTokens::txtSecondary,
                                               .followsZoom = true,
                                               .actionColour = &KeldTokens::txtPrimary,
                                               .spansBand = true};
+// A tracker without a tracked source: the kind's mark (64) in the tertiary text colour at half
+// strength over a small headline in the label's own colour and the hint in secondary card text,
+// 12 apart, in the middle of the body.
+inline constexpr StateCardStyle trackerEmpty{.icon = &KeldTokens::txtTertiary,
+                                             .iconOpacity = 0.5,
+                                             .iconSize = 64,
+                                             .titleStyle = TextStyles::headlineSmall,
+                                             .message = &KeldTokens::txtSecondary,
+                                             .messageStyle = TextStyles::cardText,
+                                             .margins = {24, 48, 24, 48},
+                                             .spacing = 12,
+                                             .topStretch = 1,
+                                             .bottomStretch = 1};
+// A competitor that could not be read: the secondary mark (40) over the message in secondary
+// text and an adapted accent "Try again" link, in a plain body's margins and spacing with 12
+// more under the mark and 8 more above the link, a third of the way down.
+inline constexpr StateCardStyle competitorError{.icon = &KeldTokens::txtSecondary,
+                                                .iconSize = 40,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::headlineSmall,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {9, 9, 9, 9},
+                                                .spacing = 6,
+                                                .topStretch = 1,
+                                                .bottomStretch = 2,
+                                                .textAction = true,
+                                                .markSpace = 12,
+                                                .actionSpace = 8,
+                                                .adaptedAction = true};
 } // namespace Written
 
 } // namespace
@@ -333,6 +363,8 @@ private Q_SLOTS:
         row("broadcastError", StateCardStyles::broadcastError, Written::broadcastError);
         row("teamMemberError", StateCardStyles::teamMemberError, Written::teamMemberError);
         row("layoutMessage", StateCardStyles::layoutMessage, Written::layoutMessage);
+        row("trackerEmpty", StateCardStyles::trackerEmpty, Written::trackerEmpty);
+        row("competitorError", StateCardStyles::competitorError, Written::competitorError);
     }
     void derivedRecordsKeepTheirValues()
     {
@@ -369,6 +401,9 @@ private Q_SLOTS:
         QVERIFY(a.cardAccent == b.cardAccent);
         QVERIFY(a.actionColour == b.actionColour);
         QCOMPARE(a.spansBand, b.spansBand);
+        QCOMPARE(a.markSpace, b.markSpace);
+        QCOMPARE(a.actionSpace, b.actionSpace);
+        QCOMPARE(a.adaptedAction, b.adaptedAction);
     }
 };
 

@@ -649,9 +649,26 @@ QWidget* BrandKitPage::buildRow(int index)
         content = box;
         break;
     }
-    case Row::Kind::empty:
-        content = buildEmptyCard();
+    case Row::Kind::empty: {
+        QPointer<BrandKitPage> self(this);
+        ElegantEmptyState::Options options;
+        options.icon = AppIcons::image;
+        options.title = QStringLiteral("No brand kits yet");
+        options.message = QStringLiteral("Add your first kit and Keld will use it whenever it "
+                                         "creates something on your behalf.");
+        if (canManage()) {
+            auto* add = new PrimaryButton(QStringLiteral("Add brand kit"), [self] {
+                if (self) {
+                    self->openNewForm();
+                }
+            });
+            add->setObjectName(QStringLiteral("addBrandKit"));
+            options.action = add;
+        }
+        content = new ElegantEmptyState(options);
+        content->setObjectName(QStringLiteral("brandKitEmpty"));
         break;
+    }
     }
     if (!content) {
         return nullptr;
@@ -661,28 +678,6 @@ QWidget* BrandKitPage::buildRow(int index)
     column->setContentsMargins(0, 0, 0, 12);
     column->addWidget(content);
     return box;
-}
-
-QWidget* BrandKitPage::buildEmptyCard()
-{
-    QPointer<BrandKitPage> self(this);
-    ElegantEmptyState::Options options;
-    options.icon = AppIcons::image;
-    options.title = QStringLiteral("No brand kits yet");
-    options.message = QStringLiteral("Add your first kit and Keld will use it whenever it creates "
-                                     "something on your behalf.");
-    if (canManage()) {
-        auto* add = new PrimaryButton(QStringLiteral("Add brand kit"), [self] {
-            if (self) {
-                self->openNewForm();
-            }
-        });
-        add->setObjectName(QStringLiteral("addBrandKit"));
-        options.action = add;
-    }
-    auto* card = new ElegantEmptyState(options);
-    card->setObjectName(QStringLiteral("brandKitEmpty"));
-    return card;
 }
 
 QWidget* BrandKitPage::buildEditor(const QString& key, bool enabled)

@@ -105,7 +105,6 @@ private:
     [[nodiscard]] QWidget* buildKitCard(const BrandKit& kit);
     [[nodiscard]] QWidget* buildNewKitCard();
     [[nodiscard]] QWidget* buildEditor(const QString& key, bool enabled);
-    [[nodiscard]] QWidget* buildEmptyCard();
 
     Environment m_environment;
     BrandKitRepository m_repository;

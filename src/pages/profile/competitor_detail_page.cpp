@@ -8,15 +8,15 @@
 #include "theme/competitor_colours.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/segmented_control.h"
 #include "theme/ui/line_icon_view.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/text_action_button.h"
 #include "utils/async_errors.h"
 #include "utils/competitor_text.h"
 #include "utils/console.h"
@@ -101,6 +101,31 @@ StyledTextLabel::ColorSource detailSecondary()
     return [](const QWidget* w) { return AppTheme::txtSecondary(w); };
 }
 
+// The loading body: a 32-pixel progress ring in the middle.
+QWidget* loadingBody()
+{
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("detailLoading"));
+    auto* column = new QVBoxLayout(body);
+    auto* loader = new CircularLoader;
+    loader->setFixedSize(32, 32);
+    column->addWidget(loader, 0, Qt::AlignCenter);
+    return body;
+}
+
+// The failed load: the mark, the message and "Try again", a third of the way down.
+QWidget* errorBody(const QString& message, std::function<void()> retry)
+{
+    auto* card = new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                .message = message,
+                                .actionLabel = QStringLiteral("Try again"),
+                                .action = std::move(retry),
+                                .actionName = QStringLiteral("detailRetry")},
+                               StateCardStyles::competitorError);
+    card->setObjectName(QStringLiteral("detailError"));
+    return card;
+}
+
 } // namespace
 
 CompetitorDetailPage::CompetitorDetailPage(const RouterState& state, Environment environment,
@@ -110,8 +135,34 @@ CompetitorDetailPage::CompetitorDetailPage(const RouterState& state, Environment
     , m_openExternal(std::move(environment.openExternal))
 {
     setObjectName(QStringLiteral("CompetitorDetailPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("Competitor"),
+         .showBack = true,
+         .states = {.loading = [] { return loadingBody(); },
+                    .error = [](const QString& message, std::function<void()> retry) -> QWidget* {
+                        return errorBody(message, std::move(retry));
+                    },
+                    .content = [this]() -> QWidget* {
+                        auto* scroll = LandingParts::scrollArea();
+                        LandingParts::setContent(scroll, buildContent(*detail()));
+                        return scroll;
+                    }}});
+    PhaseSource phases;
+    phases.phase = [this] {
+        if (isLoading()) {
+            return PageStates::Phase::loading;
+        }
+        return error() || !detail() ? PageStates::Phase::error : PageStates::Phase::content;
+    };
+    phases.errorText = [this] { return error().value_or(QStringLiteral("Something went wrong")); };
+    phases.retry = [this] { AsyncErrors::detach(load()); };
+    phases.rebuildContent = true;
+    phases.changed = [this] {
+        m_frame->setTitle(detail() && !isLoading() && !error() ? detail()->person.name
+                                                               : QStringLiteral("Competitor"));
+    };
+    m_frame->bind(m_controller.get(), std::move(phases));
     SingleEntityScreenContext::SerializeEntity entity = [this]() -> std::optional<JsonObject> {
         if (!detail()) {
             return std::nullopt;
@@ -125,13 +176,15 @@ CompetitorDetailPage::CompetitorDetailPage(const RouterState& state, Environment
         m_screenContext = std::make_unique<SingleEntityScreenContext>(
             this, state, QString::fromLatin1(kSourceId), std::move(entity));
     }
-    connect(m_controller.get(), &CompetitorDetailController::changed, this,
-            &CompetitorDetailPage::rebuild);
-    rebuild();
+    m_frame->refresh();
     AsyncErrors::detach(load());
 }
 
-CompetitorDetailPage::~CompetitorDetailPage() = default;
+CompetitorDetailPage::~CompetitorDetailPage()
+{
+    // The controller goes before the frame: its last changes reach no frame.
+    disconnect(m_controller.get(), nullptr, this, nullptr);
+}
 
 QCoro::Task<void> CompetitorDetailPage::load()
 {
@@ -141,7 +194,7 @@ QCoro::Task<void> CompetitorDetailPage::load()
 void CompetitorDetailPage::setFilter(const QString& platform)
 {
     m_filter = platform;
-    rebuild();
+    m_frame->refresh();
 }
 
 QStringList CompetitorDetailPage::availablePlatforms(const CompetitorDetail& detail)
@@ -205,59 +258,6 @@ bool CompetitorDetailPage::openLink(const QString& url,
         return false;
     }
     return openExternal && openExternal(parsed);
-}
-
-void CompetitorDetailPage::rebuild()
-{
-    QWidget* body = nullptr;
-    if (isLoading()) {
-        body = new QWidget;
-        body->setObjectName(QStringLiteral("detailLoading"));
-        auto* column = new QVBoxLayout(body);
-        auto* loader = new CircularLoader;
-        loader->setFixedSize(32, 32);
-        column->addWidget(loader, 0, Qt::AlignCenter);
-    } else if (error() || !detail()) {
-        body = new QWidget;
-        body->setObjectName(QStringLiteral("detailError"));
-        auto* column = new QVBoxLayout(body);
-        column->addStretch(1);
-        column->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 40, detailSecondary()),
-                          0, Qt::AlignHCenter);
-        auto* text = new StyledTextLabel(error().value_or(QStringLiteral("Something went wrong")),
-                                         TextStyles::bodyMedium, detailSecondary());
-        text->setAlignment(Qt::AlignHCenter);
-        column->addSpacing(12);
-        column->addWidget(text);
-        QPointer<CompetitorDetailPage> self(this);
-        auto* retry = new TextActionButton(
-            QStringLiteral("Try again"), TextStyles::actionLabel,
-            [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::tokens(w).accent); },
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->load());
-                }
-            });
-        retry->setObjectName(QStringLiteral("detailRetry"));
-        column->addSpacing(8);
-        column->addWidget(retry, 0, Qt::AlignHCenter);
-        column->addStretch(2);
-    } else {
-        auto* scroll = LandingParts::scrollArea();
-        LandingParts::setContent(scroll, buildContent(*detail()));
-        body = scroll;
-    }
-    AppScaffold::Params params;
-    params.title =
-        detail() && !isLoading() && !error() ? detail()->person.name : QStringLiteral("Competitor");
-    params.body = body;
-    params.showBack = true;
-    if (m_frame) {
-        m_frame->hide();
-        m_frame->deleteLater();
-    }
-    m_frame = new AppScaffold(std::move(params));
-    layout()->addWidget(m_frame);
 }
 
 QWidget* CompetitorDetailPage::buildContent(const CompetitorDetail& detail)

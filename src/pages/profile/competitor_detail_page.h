@@ -17,6 +17,7 @@
 #include <optional>
 
 class QScrollArea;
+class ScreenFrame;
 class SingleEntityScreenContext;
 struct RouterState;
 
@@ -72,7 +73,6 @@ public:
     static bool openLink(const QString& url, const std::function<bool(const QUrl&)>& openExternal);
 
 private:
-    void rebuild();
     [[nodiscard]] QWidget* buildContent(const CompetitorDetail& detail);
     [[nodiscard]] QWidget* buildAccounts(const CompetitorDetail& detail);
     [[nodiscard]] QWidget* buildActivity(const CompetitorDetail& detail);
@@ -80,6 +80,6 @@ private:
     std::unique_ptr<CompetitorDetailController> m_controller;
     std::function<bool(const QUrl&)> m_openExternal;
     QString m_filter = QStringLiteral("ALL");
-    QPointer<QWidget> m_frame;
+    ScreenFrame* m_frame = nullptr;
     std::unique_ptr<SingleEntityScreenContext> m_screenContext;
 };

@@ -8,9 +8,8 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
-#include "theme/ui/top_bar_icon_button.h"
 
 #include <QEvent>
 #include <QApplication>
@@ -152,45 +151,43 @@ QWidget* editorFrame(QWidget* page, const QString& title, QWidget* body,
 
     // The editor fills the page's height rather than sitting centred in it.
     inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    AppScaffold::Params params;
+    ScreenFrame::Params params;
     params.title = title;
-    params.body = inner;
     params.showBack = true;
     params.onBack = std::move(onBack);
     params.intro = std::move(intro);
+    params.states.content = [inner = QPointer(inner)]() -> QWidget* { return inner; };
+    params.states.keepContent = true;
+    FieldFocusWatch* watch = nullptr;
     if (field || body->property(kEditorHost).toBool()) {
-        auto* watch = new FieldFocusWatch(body);
-        params.actions.push_back([watch = QPointer(watch)](QWidget* parent) -> QWidget* {
-            auto* hide = new TopBarIconButton(
-                AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
-                [watch] {
-                    // No on-screen keyboard on a desktop: hiding it leaves the field.
-                    if (watch) {
-                        watch->leaveField();
-                    }
-                },
-                parent);
-            hide->setObjectName(QStringLiteral("hideKeyboard"));
-            hide->setVisible(watch && watch->hasFieldFocus());
-            if (watch) {
-                QObject::connect(watch, &FieldFocusWatch::focusChanged, hide, &QWidget::setVisible);
-            }
-            return hide;
-        });
+        watch = new FieldFocusWatch(body);
+        params.actions.append(
+            {.icon = AppIcons::chevronDown,
+             .accessibleName = QStringLiteral("Hide keyboard"),
+             .onPressed =
+                 [watch = QPointer(watch)] {
+                     // No on-screen keyboard on a desktop: hiding it leaves
+                     // the field.
+                     if (watch) {
+                         watch->leaveField();
+                     }
+                 },
+             .visible = [watch = QPointer(watch)] { return watch && watch->hasFieldFocus(); },
+             .objectName = QStringLiteral("hideKeyboard")});
     }
     if (onSave) {
-        params.actions.push_back([onSave = std::move(onSave)](QWidget* parent) -> QWidget* {
-            auto* button =
-                new TopBarIconButton(AppIcons::check, QObject::tr("Save"), onSave, parent);
-            button->setObjectName(QStringLiteral("editorSave"));
-            return button;
-        });
+        params.actions.append({.icon = AppIcons::check,
+                               .accessibleName = QObject::tr("Save"),
+                               .onPressed = std::move(onSave),
+                               .objectName = QStringLiteral("editorSave")});
     }
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new AppScaffold(std::move(params));
-    layout->addWidget(frame);
-    return frame;
+    ScreenFrame* frame = ScreenFrame::install(page, std::move(params));
+    frame->states()->showContent();
+    if (watch) {
+        QObject::connect(watch, &FieldFocusWatch::focusChanged, frame,
+                         &ScreenFrame::refreshActions);
+    }
+    return frame->scaffold();
 }
 
 } // namespace

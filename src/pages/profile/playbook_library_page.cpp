@@ -15,7 +15,6 @@
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/setup_list_page.h"
@@ -388,6 +387,56 @@ QWidget* PlaybookLibraryPage::buildAddAffordance(const PlaybookLibraryEntry& ent
     return add;
 }
 
+namespace {
+// The reader's column: 16 around, 24 below, 16 between its parts.
+QWidget* readerColumn(QVBoxLayout** layout)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(16);
+    *layout = column;
+    return body;
+}
+
+// The loading reader: a short title bar above a card of three lines of text.
+QWidget* readerLoading()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* body = readerColumn(&column);
+    auto* skeleton = new QWidget;
+    skeleton->setObjectName(QStringLiteral("readerSkeleton"));
+    auto* shapes = new QVBoxLayout(skeleton);
+    shapes->setContentsMargins(0, 0, 0, 0);
+    shapes->setSpacing(16);
+    shapes->addWidget(
+        new SkeletonBlock({SkeletonShape::bar({0, 0, 180, 20})}, SkeletonStyles::shimmer, 20));
+    shapes->addWidget(
+        skeletonCards(1,
+                      {SkeletonShape::bar({0, 0, 0, 14}), SkeletonShape::bar({0, 26, 0, 14}),
+                       SkeletonShape::bar({0, 52, 220, 14})},
+                      SkeletonStyles::shimmer));
+    column->addWidget(skeleton);
+    column->addStretch(1);
+    return body;
+}
+
+// The failed read: its warning card and "Retry" at the left.
+QWidget* readerError(const QString& message, std::function<void()> retry)
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* body = readerColumn(&column);
+    column->addWidget(PlaybookLibraryParts::warningCard(message));
+    auto* button =
+        new CleanButton(QStringLiteral("Retry"), CleanButtonVariant::outline, std::move(retry));
+    button->setObjectName(QStringLiteral("readerRetry"));
+    column->addWidget(button, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return body;
+}
+
+} // namespace
+
 PlaybookReadPage::PlaybookReadPage(QString tag, std::optional<PlaybookLibraryEntry> entry,
                                    QWidget* parent)
     : QWidget(parent)
@@ -396,22 +445,19 @@ PlaybookReadPage::PlaybookReadPage(QString tag, std::optional<PlaybookLibraryEnt
 {
     setObjectName(QStringLiteral("PlaybookReadPage"));
     QPointer<PlaybookReadPage> self(this);
-    m_frame = ScreenFrame::install(
-        this, {.title = title(),
-               .showBack = true,
-               .onBack =
-                   [self] {
-                       if (self) {
-                           self->goBack();
-                       }
-                   },
-               .scrollable = true,
-               .states = {.loading = [] { return buildSkeleton(); },
-                          .error =
-                              [](const QString& message, std::function<void()> retry) {
-                                  return buildError(message, std::move(retry));
-                              },
-                          .content = [this] { return buildContent(); }}});
+    m_frame =
+        ScreenFrame::install(this, {.title = title(),
+                                    .showBack = true,
+                                    .onBack =
+                                        [self] {
+                                            if (self) {
+                                                self->goBack();
+                                            }
+                                        },
+                                    .scrollable = true,
+                                    .states = {.loading = [] { return readerLoading(); },
+                                               .error = readerError,
+                                               .content = [this] { return buildContent(); }}});
     m_phases.phase = [this] {
         if (isLoading()) {
             return PageStates::Phase::loading;
@@ -495,58 +541,10 @@ QCoro::Task<void> PlaybookReadPage::importPlaybook()
     }
 }
 
-namespace {
-// The reader's column: 16 around, 24 below, 16 between its parts.
-QWidget* readerColumn(QVBoxLayout** layout)
-{
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(16);
-    *layout = column;
-    return body;
-}
-} // namespace
-
 void PlaybookReadPage::sync()
 {
     m_frame->setTitle(title());
     applyPhase(m_frame->states(), m_phases);
-}
-
-QWidget* PlaybookReadPage::buildSkeleton()
-{
-    QVBoxLayout* column = nullptr;
-    QWidget* body = readerColumn(&column);
-    // A short title bar above a card of three lines of text.
-    auto* skeleton = new QWidget;
-    skeleton->setObjectName(QStringLiteral("readerSkeleton"));
-    auto* shapes = new QVBoxLayout(skeleton);
-    shapes->setContentsMargins(0, 0, 0, 0);
-    shapes->setSpacing(16);
-    shapes->addWidget(
-        new SkeletonBlock({SkeletonShape::bar({0, 0, 180, 20})}, SkeletonStyles::shimmer, 20));
-    shapes->addWidget(
-        skeletonCards(1,
-                      {SkeletonShape::bar({0, 0, 0, 14}), SkeletonShape::bar({0, 26, 0, 14}),
-                       SkeletonShape::bar({0, 52, 220, 14})},
-                      SkeletonStyles::shimmer));
-    column->addWidget(skeleton);
-    column->addStretch(1);
-    return body;
-}
-
-QWidget* PlaybookReadPage::buildError(const QString& message, std::function<void()> retry)
-{
-    QVBoxLayout* column = nullptr;
-    QWidget* body = readerColumn(&column);
-    column->addWidget(PlaybookLibraryParts::warningCard(message));
-    auto* button =
-        new CleanButton(QStringLiteral("Retry"), CleanButtonVariant::outline, std::move(retry));
-    button->setObjectName(QStringLiteral("readerRetry"));
-    column->addWidget(button, 0, Qt::AlignLeft);
-    column->addStretch(1);
-    return body;
 }
 
 QWidget* PlaybookReadPage::buildContent()

@@ -111,8 +111,6 @@ Q_SIGNALS:
 
 private:
     void sync();
-    [[nodiscard]] static QWidget* buildSkeleton();
-    [[nodiscard]] static QWidget* buildError(const QString& message, std::function<void()> retry);
     [[nodiscard]] QWidget* buildContent();
 
     std::optional<PlaybookLibraryEntry> m_entry;

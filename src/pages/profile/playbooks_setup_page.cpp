@@ -18,7 +18,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -127,10 +127,6 @@ PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     }
     connect(m_search, &TextController::textChanged, this, [this] { refreshRows(); });
 
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_list = new LazyListView;
     m_list->setObjectName(QStringLiteral("playbooksList"));
     m_list->setPadding(QMarginsF(16, 12, 16, 24));
@@ -167,14 +163,7 @@ PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     params.primaryAction = newPlaybook;
     m_controls = new ElegantListControls(std::move(params));
     controlsLayout->addWidget(m_controls);
-    column->addWidget(controlsSlot);
-    column->addWidget(m_list, 1);
 
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("What I know about you");
-    frame.body = body;
-    frame.showBack = true;
-    frame.fullWidth = true;
     PageIntroCard::Params intro;
     intro.pageId = QStringLiteral("profile.playbooks");
     intro.eyebrow = QStringLiteral("What are");
@@ -185,10 +174,16 @@ PlaybooksSetupPage::PlaybooksSetupPage(Environment environment, QWidget* parent)
     intro.example =
         QStringLiteral("\"Never schedule meetings before 11am\" or \"Never quote prices "
                        "to vendors I haven't worked with before.\"");
-    frame.intro = intro;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppScaffold(std::move(frame)));
+    // The list shows its own phases and pulls by its own gesture: the frame's states hold it as
+    // the content only.
+    ScreenFrame* frame = ScreenFrame::install(
+        this, {.title = QStringLiteral("What I know about you"),
+               .intro = std::move(intro),
+               .showBack = true,
+               .fullWidth = true,
+               .header = controlsSlot,
+               .states = {.content = [list = m_list] { return list; }, .keepContent = true}});
+    frame->states()->showContent();
     refreshRows();
     AsyncErrors::detach(load());
 }

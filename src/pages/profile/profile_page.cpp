@@ -106,6 +106,55 @@ QWidget* profileLink(const QString& text, AppIcon icon = AppIcons::arrowRight)
     return link;
 }
 
+// The loading profile, wide (sections side by side) or narrow.
+QWidget* profileSkeleton(bool isWide)
+{
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("profileSkeleton"));
+    content->setAccessibleName(QObject::tr("Loading"));
+    auto* column = new QVBoxLayout(content);
+    const int inset = isWide ? 32 : 16;
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(0);
+    // The profile card: the avatar's disc beside the name and the address, centred on it.
+    auto* card = new ElegantCard(CardStyles::clean);
+    card->bodyLayout()->addWidget(new SkeletonBlock({SkeletonShape::circle({0, 0, 64, 64}),
+                                                     SkeletonShape::bar({80, 14, 140, 16}),
+                                                     SkeletonShape::bar({80, 38, 200, 12})},
+                                                    SkeletonStyles::profile, 64));
+    column->addWidget(card);
+    column->addWidget(new ScaledGap(32));
+    // Three sections: a caption and a line over a card of three rows, each a rounded square
+    // beside two lines.
+    QList<SkeletonShape> rows;
+    for (int r = 0; r < 3; ++r) {
+        const double top = r * 46.0;
+        rows.append(SkeletonShape::block({0, top, 32, 32}, 8));
+        rows.append(SkeletonShape::bar({44, top + 3, 90, 12}));
+        rows.append(SkeletonShape::bar({44, top + 21, 140, 9}));
+    }
+    QBoxLayout* sections = isWide ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                  : static_cast<QBoxLayout*>(new QVBoxLayout);
+    sections->setSpacing(isWide ? 28 : 32);
+    for (int i = 0; i < 3; ++i) {
+        auto* placeholder = new QWidget;
+        auto* block = new QVBoxLayout(placeholder);
+        block->setContentsMargins(0, 0, 0, 0);
+        block->setSpacing(12);
+        block->addWidget(new SkeletonBlock(
+            {SkeletonShape::bar({0, 0, 100, 14}), SkeletonShape::bar({0, 22, 180, 10})},
+            SkeletonStyles::profile, 32));
+        auto* rowsCard = new ElegantCard(CardStyles::clean);
+        rowsCard->setPadding(QMarginsF(16, 16, 16, 16));
+        rowsCard->bodyLayout()->addWidget(new SkeletonBlock(rows, SkeletonStyles::profile, 124));
+        block->addWidget(rowsCard);
+        sections->addWidget(placeholder, 1);
+    }
+    column->addLayout(sections);
+    column->addStretch(1);
+    return content;
+}
+
 } // namespace
 
 const QList<ProfilePage::PromptRow>& ProfilePage::creationRows()
@@ -244,7 +293,7 @@ void ProfilePage::rebuild()
     }
     QWidget* content = nullptr;
     if (isLoading()) {
-        content = buildSkeletonContent();
+        content = profileSkeleton(m_builtWide);
     } else if (!profile()) {
         content = buildFailure();
     } else {
@@ -252,55 +301,6 @@ void ProfilePage::rebuild()
     }
     LandingParts::setContent(m_scroll, content);
     m_content = content;
-}
-
-QWidget* ProfilePage::buildSkeletonContent() const
-{
-    const bool isWide = m_builtWide;
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("profileSkeleton"));
-    content->setAccessibleName(tr("Loading"));
-    auto* column = new QVBoxLayout(content);
-    const int inset = isWide ? 32 : 16;
-    column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(0);
-    // The profile card: the avatar's disc beside the name and the address, centred on it.
-    auto* card = new ElegantCard(CardStyles::clean);
-    card->bodyLayout()->addWidget(new SkeletonBlock({SkeletonShape::circle({0, 0, 64, 64}),
-                                                     SkeletonShape::bar({80, 14, 140, 16}),
-                                                     SkeletonShape::bar({80, 38, 200, 12})},
-                                                    SkeletonStyles::profile, 64));
-    column->addWidget(card);
-    column->addWidget(new ScaledGap(32));
-    // Three sections: a caption and a line over a card of three rows, each a rounded square
-    // beside two lines.
-    QList<SkeletonShape> rows;
-    for (int r = 0; r < 3; ++r) {
-        const double top = r * 46.0;
-        rows.append(SkeletonShape::block({0, top, 32, 32}, 8));
-        rows.append(SkeletonShape::bar({44, top + 3, 90, 12}));
-        rows.append(SkeletonShape::bar({44, top + 21, 140, 9}));
-    }
-    QBoxLayout* sections = isWide ? static_cast<QBoxLayout*>(new QHBoxLayout)
-                                  : static_cast<QBoxLayout*>(new QVBoxLayout);
-    sections->setSpacing(isWide ? 28 : 32);
-    for (int i = 0; i < 3; ++i) {
-        auto* placeholder = new QWidget;
-        auto* block = new QVBoxLayout(placeholder);
-        block->setContentsMargins(0, 0, 0, 0);
-        block->setSpacing(12);
-        block->addWidget(new SkeletonBlock(
-            {SkeletonShape::bar({0, 0, 100, 14}), SkeletonShape::bar({0, 22, 180, 10})},
-            SkeletonStyles::profile, 32));
-        auto* rowsCard = new ElegantCard(CardStyles::clean);
-        rowsCard->setPadding(QMarginsF(16, 16, 16, 16));
-        rowsCard->bodyLayout()->addWidget(new SkeletonBlock(rows, SkeletonStyles::profile, 124));
-        block->addWidget(rowsCard);
-        sections->addWidget(placeholder, 1);
-    }
-    column->addLayout(sections);
-    column->addStretch(1);
-    return content;
 }
 
 QWidget* ProfilePage::buildFailure()

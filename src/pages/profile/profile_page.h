@@ -82,7 +82,6 @@ private:
     void rebuild();
     [[nodiscard]] bool wide() const;
     [[nodiscard]] QString profileText(const char* key) const;
-    [[nodiscard]] QWidget* buildSkeletonContent() const;
     [[nodiscard]] QWidget* buildFailure();
     [[nodiscard]] QWidget* buildLoadedContent();
     [[nodiscard]] QWidget* buildProfileCard() const;

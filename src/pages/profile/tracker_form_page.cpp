@@ -10,12 +10,11 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/shell_navigator.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/page_pop_value.h"
@@ -137,36 +136,24 @@ TrackerFormPage::TrackerFormPage(std::unique_ptr<TrackerFormController> controll
     bodyColumn->addLayout(m_formSlot);
     bodyColumn->addStretch(1);
 
-    AppScaffold::Params params;
-    params.title = TrackedItemText::formTitle(type());
-    params.body = body;
-    params.showBack = true;
-    params.scrollable = true;
-    params.onBack = [self] {
-        if (self) {
-            AsyncErrors::detach(self->handleBackPress());
-        }
-    };
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* hide = new TopBarIconButton(
-            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
-            [self] {
-                if (self) {
-                    self->dismissKeyboard();
-                }
-            },
-            parent);
-        hide->setObjectName(QStringLiteral("hideKeyboard"));
-        hide->setVisible(self && self->m_fieldFocused);
-        if (self) {
-            connect(self, &TrackerFormPage::fieldFocusChanged, hide, &QWidget::setVisible);
-        }
-        return hide;
-    }};
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new AppScaffold(std::move(params));
-    layout->addWidget(m_frame);
+    ScreenFrame* frame =
+        ScreenFrame::install(this, {.title = TrackedItemText::formTitle(type()),
+                                    .showBack = true,
+                                    .onBack =
+                                        [self] {
+                                            if (self) {
+                                                AsyncErrors::detach(self->handleBackPress());
+                                            }
+                                        },
+                                    .scrollable = true,
+                                    .actions = {{.icon = AppIcons::chevronDown,
+                                                 .accessibleName = QStringLiteral("Hide keyboard"),
+                                                 .onPressed = [this] { dismissKeyboard(); },
+                                                 .visible = [this] { return m_fieldFocused; },
+                                                 .objectName = QStringLiteral("hideKeyboard")}},
+                                    .states = {.content = [body] { return body; }}});
+    frame->states()->showContent();
+    connect(this, &TrackerFormPage::fieldFocusChanged, frame, &ScreenFrame::refreshActions);
     buildForm();
 }
 

@@ -68,7 +68,6 @@ private:
     QVBoxLayout* m_formSlot = nullptr;
     QPointer<QWidget> m_form;
     QPointer<QWidget> m_submitButton;
-    QWidget* m_frame = nullptr;
     bool m_desktop = false;
     bool m_layoutChosen = false;
     bool m_fieldFocused = false;

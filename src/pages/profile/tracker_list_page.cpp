@@ -9,14 +9,12 @@
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
-#include "theme/ui/asset_icon_view.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/elegant/elegant_confirm_dialog.h"
-#include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/tracker_item_skeleton.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/shell/shell_navigator.h"
-#include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "state/navigation_sink.h"
 #include "utils/async_errors.h"
@@ -30,21 +28,28 @@
 
 namespace TrackerListParts {
 
-QColor faded(const QWidget* w)
-{
-    QColor colour = AppTheme::txtTertiary(w);
-    colour.setAlphaF(colour.alphaF() * 0.5);
-    return colour;
-}
-
-QColor secondary(const QWidget* w)
-{
-    return AppTheme::txtSecondary(w);
-}
-
 QString quoted(const QString& name)
 {
     return QStringLiteral("\"") + name + QStringLiteral("\"");
+}
+
+// The empty list of `type`: its mark (the provider's logo where it has one) over "No <type>
+// tracked" and a hint.
+QWidget* emptyState(const QString& type)
+{
+    const std::optional<QString> asset = providerIconAsset(type);
+    auto* card = new StateCard(
+        {.icon = type == QLatin1String("news") ? AppIcons::newspaper : AppIcons::circleDot,
+         .title = QStringLiteral("No ") + type + QStringLiteral(" tracked"),
+         .message = QStringLiteral("Start tracking ") + type +
+                    QStringLiteral(" accounts to see them here"),
+         .messageName = QStringLiteral("trackerEmptyText"),
+         .iconAsset = asset.value_or(QString()),
+         .iconName = asset ? QStringLiteral("trackerEmptyGlyph") : QString(),
+         .titleName = QStringLiteral("trackerEmptyTitle")},
+        StateCardStyles::trackerEmpty);
+    card->setObjectName(QStringLiteral("trackerEmpty"));
+    return card;
 }
 
 } // namespace TrackerListParts
@@ -126,7 +131,7 @@ void TrackerListPage::rebuildList()
         column->addWidget(self->buildCard(record));
         return box;
     };
-    options.common.emptyState = buildEmptyState();
+    options.common.emptyState = TrackerListParts::emptyState(m_type);
     options.common.skeletonBuilder = [] { return new TrackerItemSkeleton; };
     options.common.skeletonCount = 5;
     options.common.padding = QMarginsF(0, 16, 0, 24);
@@ -164,40 +169,6 @@ QWidget* TrackerListPage::buildCard(const JsonObject& record)
         };
     }
     return new SocialProfileCard(std::move(options));
-}
-
-QWidget* TrackerListPage::buildEmptyState() const
-{
-    using namespace TrackerListParts;
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("trackerEmpty"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(24, 48, 24, 48);
-    column->setSpacing(12);
-    column->addStretch(1);
-    if (const std::optional<QString> asset = providerIconAsset(m_type)) {
-        auto* glyph = new AssetIconView(*asset, 64, faded);
-        glyph->setObjectName(QStringLiteral("trackerEmptyGlyph"));
-        column->addWidget(glyph, 0, Qt::AlignHCenter);
-    } else {
-        column->addWidget(new LineIconView(m_type == QLatin1String("news") ? AppIcons::newspaper
-                                                                           : AppIcons::circleDot,
-                                           64, faded),
-                          0, Qt::AlignHCenter);
-    }
-    auto* title = new StyledTextLabel(QStringLiteral("No ") + m_type + QStringLiteral(" tracked"),
-                                      TextStyles::headlineSmall);
-    title->setObjectName(QStringLiteral("trackerEmptyTitle"));
-    title->setAlignment(Qt::AlignHCenter);
-    column->addWidget(title);
-    auto* line = new StyledTextLabel(QStringLiteral("Start tracking ") + m_type +
-                                         QStringLiteral(" accounts to see them here"),
-                                     TextStyles::cardText, secondary);
-    line->setObjectName(QStringLiteral("trackerEmptyText"));
-    line->setAlignment(Qt::AlignHCenter);
-    column->addWidget(line);
-    column->addStretch(1);
-    return box;
 }
 
 QCoro::Task<void> TrackerListPage::add()

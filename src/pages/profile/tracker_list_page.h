@@ -62,7 +62,6 @@ public:
 private:
     void rebuildList();
     [[nodiscard]] QWidget* buildCard(const JsonObject& record);
-    [[nodiscard]] QWidget* buildEmptyState() const;
 
     QString m_type;
     Environment m_env;

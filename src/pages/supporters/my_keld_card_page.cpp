@@ -13,9 +13,8 @@
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/page_states.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/kit/state_parts.h"
 #include "utils/async_errors.h"
@@ -62,33 +61,55 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
     Q_ASSERT(m_controller);
     m_controller->setParent(this);
     setObjectName(QStringLiteral("MyKeldCardPage"));
-    m_states = new PageStates({
-        .loading =
-            [] {
-                auto* box = new QWidget;
-                auto* column = SupporterParts::column(box);
-                column->setContentsMargins(16, 16, 16, 16);
-                column->addWidget(new SkeletonLine(0, 400, SkeletonStyles::supporterPass));
-                column->addStretch(1);
-                return box;
-            },
-        .empty = [this] { return buildNoCard(); },
-        .error = retryStateCard(
-            {.icon = AppIcons::circleExclamationPoint, .actionLabel = QStringLiteral("Try Again")},
-            StateCardStyles::supporterError, SupporterRules::errorMessage),
-        .content = [this] { return buildCard(); },
-    });
+    m_frame = ScreenFrame::install(
+        this,
+        {.title = QStringLiteral("My Keld Card"),
+         .intro =
+             PageIntroCard::Params{
+                 .pageId = QStringLiteral("quobel-card"),
+                 .title = QStringLiteral("Your Keld Card"),
+                 .description = QStringLiteral("A QR code that opens a public page of you — share "
+                                               "at events to grow your supporter base."),
+                 .example = QStringLiteral("printed on the back of your business card, or shown "
+                                           "at the door of your next public event."),
+             },
+         .showBack = true,
+         .maxContentWidth = 720,
+         .actions = {{.icon = AppIcons::refreshCw,
+                      .accessibleName = QStringLiteral("Regenerate Card"),
+                      .onPressed = [this] { AsyncErrors::detach(confirmRegenerate()); },
+                      .visible = [this] { return offersRegenerate(); },
+                      .objectName = QStringLiteral("regenerateCard")}},
+         .states = {
+             .loading =
+                 [] {
+                     auto* box = new QWidget;
+                     auto* column = SupporterParts::column(box);
+                     column->setContentsMargins(16, 16, 16, 16);
+                     column->addWidget(new SkeletonLine(0, 400, SkeletonStyles::supporterPass));
+                     column->addStretch(1);
+                     return box;
+                 },
+             .empty = [this] { return buildNoCard(); },
+             .error = retryStateCard({.icon = AppIcons::circleExclamationPoint,
+                                      .actionLabel = QStringLiteral("Try Again")},
+                                     StateCardStyles::supporterError, SupporterRules::errorMessage),
+             .content = [this] { return buildCard(); },
+         }});
+    m_states = m_frame->states();
+    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    PhaseSource phases;
     // No card yet is the empty phase; the card is the content.
-    m_phases.phase = [this] {
+    phases.phase = [this] {
         const KeldCardController::Phase phase = m_controller->phase();
         return phase == KeldCardController::Phase::noCard ? PageStates::Phase::empty
                                                           : pagePhaseOf(phase);
     };
-    m_phases.errorText = [this] { return m_controller->error().value_or(QString()); };
-    m_phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
-    m_phases.rebuildContent = true;
+    phases.errorText = [this] { return m_controller->error().value_or(QString()); };
+    phases.retry = [this] { AsyncErrors::detach(m_controller->load()); };
+    phases.rebuildContent = true;
     // The generate button of the no-card phase follows the generating flag.
-    m_phases.changed = [this] {
+    phases.changed = [this] {
         if (m_controller->phase() != KeldCardController::Phase::noCard) {
             return;
         }
@@ -100,63 +121,30 @@ MyKeldCardPage::MyKeldCardPage(std::unique_ptr<KeldCardController> controller, Q
             button->setLoading(generating);
         }
     };
-    QPointer<MyKeldCardPage> self(this);
-    m_states->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    AppScaffold::Params params;
-    params.title = QStringLiteral("My Keld Card");
-    params.body = m_states;
-    params.showBack = true;
-    params.maxContentWidth = 720;
-    params.intro = PageIntroCard::Params{
-        .pageId = QStringLiteral("quobel-card"),
-        .title = QStringLiteral("Your Keld Card"),
-        .description = QStringLiteral("A QR code that opens a public page of you — share at "
-                                      "events to grow your supporter base."),
-        .example = QStringLiteral("printed on the back of your business card, or shown at the "
-                                  "door of your next public event."),
-    };
-    params.actions = {[self](QWidget* parent) -> QWidget* {
-        auto* regenerate = new TopBarIconButton(
-            AppIcons::refreshCw, QStringLiteral("Regenerate Card"),
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->confirmRegenerate());
-                }
-            },
-            parent);
-        regenerate->setObjectName(QStringLiteral("regenerateCard"));
-        const auto follow = [self, regenerate] {
-            regenerate->setVisible(self && self->offersRegenerate());
-        };
-        if (self) {
-            QObject::connect(self->m_controller, &KeldCardController::changed, regenerate, follow);
-        }
-        follow();
-        return regenerate;
-    }};
-    m_scaffold = new AppScaffold(std::move(params));
-    auto* layout = SupporterParts::column(this);
-    layout->addWidget(m_scaffold);
+    m_frame->bind(m_controller, std::move(phases));
 
-    connect(m_controller, &KeldCardController::changed, this, &MyKeldCardPage::refresh);
     connect(m_controller, &KeldCardController::toast, this,
             [this](ToastVariant variant, const QString& title, const QString& message) {
                 SupporterParts::toast(this, variant, title, message);
             });
-    refresh();
+    m_frame->refresh();
     AsyncErrors::detach(m_controller->load());
 }
 
-MyKeldCardPage::~MyKeldCardPage() = default;
+MyKeldCardPage::~MyKeldCardPage()
+{
+    // The controller goes before the frame: its last changes reach no frame.
+    disconnect(m_controller, nullptr, this, nullptr);
+}
+
+AppScaffold* MyKeldCardPage::scaffold() const
+{
+    return m_frame->scaffold();
+}
 
 bool MyKeldCardPage::offersRegenerate() const
 {
     return m_controller->card().has_value() && m_controller->canGenerate();
-}
-
-void MyKeldCardPage::refresh()
-{
-    applyPhase(m_states, m_phases);
 }
 
 QCoro::Task<void> MyKeldCardPage::confirmRegenerate()

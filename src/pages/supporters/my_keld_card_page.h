@@ -9,6 +9,7 @@
 
 class AppScaffold;
 class PageStates;
+class ScreenFrame;
 
 // "My Keld Card": the leader's support card with its QR code and link, its generation and
 // regeneration (asked first: the old link stops working), copying the link and saving the QR
@@ -22,19 +23,17 @@ public:
 
     [[nodiscard]] KeldCardController* controller() const { return m_controller; }
     [[nodiscard]] PageStates* states() const { return m_states; }
-    [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
+    [[nodiscard]] AppScaffold* scaffold() const;
     // Whether the frame offers "Regenerate Card" now.
     [[nodiscard]] bool offersRegenerate() const;
     // The regenerate question and, on a yes, the generation.
     QCoro::Task<void> confirmRegenerate();
 
 private:
-    void refresh();
     [[nodiscard]] QWidget* buildNoCard();
     [[nodiscard]] QWidget* buildCard();
 
     KeldCardController* m_controller = nullptr;
     PageStates* m_states = nullptr;
-    PhaseSource m_phases;
-    AppScaffold* m_scaffold = nullptr;
+    ScreenFrame* m_frame = nullptr;
 };

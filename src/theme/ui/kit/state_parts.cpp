@@ -4,6 +4,7 @@
 #include "theme/motion.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_loader.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QSpacerItem>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -400,21 +402,34 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     if (!style.carded && style.topStretch > 0) {
         layout->addStretch(style.topStretch);
     }
-    if (content.icon.codePoint != 0) {
+    if (content.icon.codePoint != 0 || !content.iconAsset.isEmpty()) {
         const ColorRole role = style.icon;
         const double opacity = style.iconOpacity;
-        layout->addWidget(new LineIconView(content.icon, style.iconSize,
-                                           [role, opacity](const QWidget* w) {
-                                               return AppTheme::withOpacity(
-                                                   roleColor(AppTheme::tokens(w), role), opacity);
-                                           }),
-                          0, sideways);
+        const auto markColour = [role, opacity](const QWidget* w) {
+            return AppTheme::withOpacity(roleColor(AppTheme::tokens(w), role), opacity);
+        };
+        QWidget* mark = nullptr;
+        if (!content.iconAsset.isEmpty()) {
+            mark = new AssetIconView(content.iconAsset, style.iconSize, markColour);
+        } else {
+            mark = new LineIconView(content.icon, style.iconSize, markColour);
+        }
+        mark->setObjectName(content.iconName);
+        layout->addWidget(mark, 0, sideways);
+        if (style.markSpace > 0) {
+            m_markSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            layout->addSpacerItem(m_markSpace);
+            applyMetrics();
+        }
     }
     const auto addText = [layout, leftAligned](const QString& text, const TextStyle& textStyle,
                                                ColorRole role, const QString& name) {
-        auto* label = new StyledTextLabel(text, textStyle, [role](const QWidget* w) {
-            return roleColor(AppTheme::tokens(w), role);
-        });
+        // A record without a role leaves the label its own text colour.
+        StyledTextLabel::ColorSource colour;
+        if (role) {
+            colour = [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); };
+        }
+        auto* label = new StyledTextLabel(text, textStyle, std::move(colour));
         label->setObjectName(name);
         if (!leftAligned) {
             label->setAlignment(Qt::AlignHCenter);
@@ -426,22 +441,32 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         return name.isEmpty() ? QString::fromLatin1(fallback) : name;
     };
     if (!content.title.isEmpty()) {
-        addText(content.title, style.titleStyle, style.title, QStringLiteral("stateCardTitle"));
+        addText(content.title, style.titleStyle, style.title,
+                named(content.titleName, "stateCardTitle"));
     }
     if (!content.message.isEmpty()) {
         addText(content.message, style.messageStyle, style.message,
                 named(content.messageName, "stateCardMessage"));
     }
     if (!content.actionLabel.isEmpty() && content.action) {
+        if (style.actionSpace > 0) {
+            m_actionSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            layout->addSpacerItem(m_actionSpace);
+            applyMetrics();
+        }
         QWidget* button = nullptr;
         if (style.textAction) {
             const bool legible = style.legibleAction;
+            const bool adapted = style.adaptedAction;
             const ColorRole role = style.actionColour;
             button = new TextActionButton(
                 content.actionLabel, style.actionStyle,
-                [legible, role](const QWidget* w) {
+                [legible, adapted, role](const QWidget* w) {
                     const QColor ink =
                         role ? roleColor(AppTheme::tokens(w), role) : AppTheme::tokens(w).accent;
+                    if (adapted) {
+                        return AppTheme::accentAdapted(w, ink);
+                    }
                     return legible ? AppTheme::accentText(w, ink) : ink;
                 },
                 content.action);
@@ -547,6 +572,14 @@ void StateCard::applyMetrics()
         m_column->setContentsMargins(0, 0, 0, 0);
         m_row->setSpacing(length(m_style->besideSpacing));
     }
+    const auto room = [&length](QSpacerItem* spacer, double logical) {
+        if (spacer) {
+            spacer->changeSize(0, length(logical), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        }
+    };
+    room(m_markSpace, m_style->markSpace);
+    room(m_actionSpace, m_style->actionSpace);
+    m_column->invalidate();
 }
 
 void StateCard::applyAccent()

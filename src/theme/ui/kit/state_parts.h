@@ -15,6 +15,7 @@
 class ElegantCard;
 class QBoxLayout;
 class QVariantAnimation;
+class QSpacerItem;
 
 // The parts of a page's phases, each drawn from a style record of control_styles.h: the
 // skeleton placeholder of the loading phase and the state card of the error and empty phases.
@@ -242,6 +243,13 @@ struct StateCardContent {
     // know them by other names (empty: "stateCardMessage", "stateCardAction").
     QString messageName;
     QString actionName;
+    // An asset drawn as the mark instead of `icon` (a provider's logo), in the style's mark
+    // colour; empty for the icon.
+    QString iconAsset;
+    // The object names of the mark and the title, where a page's tests know them by other names
+    // (empty: none for the mark, "stateCardTitle").
+    QString iconName;
+    QString titleName;
 };
 
 // The error or empty card of a page's body: icon, title, message and action top-down, centred
@@ -274,6 +282,10 @@ private:
     ElegantCard* m_card = nullptr;
     QWidget* m_action = nullptr;
     bool m_panel = false;
+    // The room under the mark and above the action, when the style asks for it; owned by the
+    // column.
+    QSpacerItem* m_markSpace = nullptr;
+    QSpacerItem* m_actionSpace = nullptr;
 };
 
 // The error phase of a page's body as a state card of `style` that says `content` with the
