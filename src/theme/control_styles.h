@@ -231,7 +231,8 @@ struct SkeletonStyle {
 //
 // A carded state card stands its content in the design system's card (ElegantCard), at most
 // `cardMaxWidth` wide (0: no limit), at the top of the body inside `bodyMargins`: across that
-// width when `cardFillsWidth`, else as wide as its content asks, centred. `margins` then pad the
+// width when `cardFillsWidth` (without a limit, across the whole body), else as wide as its
+// content asks, centred. `margins` then pad the
 // content inside the card. The action is a primary button, or with `textAction` an accent text
 // button in `actionStyle`, its accent made legible on the ground when `legibleAction`.
 //
@@ -258,6 +259,17 @@ struct StateCardStyle {
     bool legibleAction = false;
     bool leftAligned = false;
     bool followsZoom = false;
+    // Carded: the card's accent edge in this role, read when the card is built; none for a
+    // plain card.
+    ColorRole cardAccent = nullptr;
+
+    // This record with the card's accent edge in `accent`.
+    [[nodiscard]] constexpr StateCardStyle accented(ColorRole accent) const
+    {
+        StateCardStyle style = *this;
+        style.cardAccent = accent;
+        return style;
+    }
 };
 
 namespace SkeletonStyles {
@@ -368,6 +380,46 @@ inline constexpr StateCardStyle supporterError{.icon = &KeldTokens::statusDanger
                                                .spacing = 12,
                                                .topStretch = 1,
                                                .bottomStretch = 1};
+// The failed check of a set-up wizard's step, in the step's own column: the danger mark (40)
+// over the headline, the message in secondary text and the way back as a primary button, 12
+// apart with the zoom, the stretches left to the column.
+inline constexpr StateCardStyle setupCheckError{.icon = &KeldTokens::statusDanger,
+                                                .iconSize = 40,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::headlineMedium,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {0, 0, 0, 0},
+                                                .spacing = 12,
+                                                .topStretch = 0,
+                                                .bottomStretch = 0,
+                                                .followsZoom = true};
+// The states of a connection's settings, in the page's column: a card across it holding a row
+// heading over the message in secondary text and the page's button at the left, 10 apart with
+// the zoom; the error card with the accent edge.
+inline constexpr StateCardStyle connectionSettingsEmpty{.title = &KeldTokens::txtPrimary,
+                                                        .titleStyle = TextStyles::rowHeading,
+                                                        .message = &KeldTokens::txtSecondary,
+                                                        .messageStyle = TextStyles::cardText,
+                                                        .margins = {0, 0, 0, 0},
+                                                        .spacing = 10,
+                                                        .topStretch = 0,
+                                                        .bottomStretch = 0,
+                                                        .carded = true,
+                                                        .cardFillsWidth = true,
+                                                        .leftAligned = true,
+                                                        .followsZoom = true};
+inline constexpr StateCardStyle connectionSettingsError =
+    connectionSettingsEmpty.accented(&KeldTokens::accent);
+// The load error of the notification settings: a card across the column with the accent edge,
+// a section label over the failure in secondary card text and the page's own retry link at the
+// left, 8 apart with the zoom.
+inline constexpr StateCardStyle notificationsSettingsError = [] {
+    StateCardStyle style = connectionSettingsError;
+    style.titleStyle = TextStyles::sectionLabel;
+    style.spacing = 8;
+    return style;
+}();
 // The carded states of the scheduled-work pages: the warning mark (28) over a card heading and
 // the message, "Try again" under them, in a card at most 480 wide; the empty card in the accent
 // mark (32) with an optional text link, at most 520 wide.

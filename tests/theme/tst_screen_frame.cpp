@@ -224,6 +224,29 @@ private Q_SLOTS:
         QCOMPARE(PageChromeRegistry::current()->showBack, std::optional<bool>(true));
     }
 
+    // A page without phases hands its body over: it is the content at once, inside the
+    // scaffold, and a rebuild asked of the content keeps the same body alive and shown.
+    void fixedContentIsShownAtOnce()
+    {
+        QWidget page;
+        QPointer<QLabel> body = new QLabel(QStringLiteral("Rows"));
+        ScreenFrame* frame =
+            ScreenFrame::install(&page, {.title = QStringLiteral("Settings"), .content = body});
+        QCOMPARE(frame->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(frame->states()->current(), body.data());
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(frame->scaffold()->isAncestorOf(body));
+        QVERIFY(body->isVisible());
+        frame->states()->showContent(true);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(body);
+        QCOMPARE(frame->states()->current(), body.data());
+        QVERIFY(body->isVisible());
+    }
+
     // The body takes the page's height whatever the width rule: a short content stands at the
     // top of the body and the body reaches the page's bottom edge, never a band floating in the
     // middle of the page.
@@ -668,6 +691,53 @@ private Q_SLOTS:
             }
         }
         QVERIFY(markInk);
+    }
+
+    // A record with a card accent edges its card in that colour; the same card without one has
+    // no edge. Both fill their card as the design system does, across the whole body when no
+    // width limits a card that fills it.
+    void accentedStateCardEdgesItsCard()
+    {
+        const auto paint = [](const StateCardStyle& style, QRect& box) {
+            QWidget host;
+            auto* layout = new QVBoxLayout(&host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* card = new StateCard({.title = QStringLiteral("I couldn't load this"),
+                                        .message = QStringLiteral("Please try again.")},
+                                       style);
+            layout->addWidget(card);
+            layout->addStretch(1);
+            host.resize(600, 300);
+            host.show();
+            if (!QTest::qWaitForWindowExposed(&host)) {
+                return QImage();
+            }
+            auto* surface = card->findChild<ElegantCard*>();
+            box = surface ? QRect(surface->mapTo(&host, QPoint(0, 0)), surface->size()) : QRect();
+            return PaintedInk::painted(&host, QColor(Qt::magenta));
+        };
+        QRect plainBox;
+        QRect accentBox;
+        const QImage plain = paint(StateCardStyles::connectionSettingsEmpty, plainBox);
+        const QImage accented = paint(StateCardStyles::connectionSettingsError, accentBox);
+        QVERIFY(!plain.isNull() && !accented.isNull());
+        QCOMPARE(accentBox, plainBox);
+        QCOMPARE(plainBox.width(), 600);
+        QWidget probe;
+        const QColor accent = AppTheme::tokens(&probe).accent;
+        const QColor fill = AppTheme::tokens(&probe).bgCard;
+        const int y = plainBox.center().y();
+        QCOMPARE(plain.pixelColor(plainBox.left() + 6, y).rgb(), fill.rgb());
+        QCOMPARE(accented.pixelColor(accentBox.left() + 6, y).rgb(), fill.rgb());
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        const QColor edge = accented.pixelColor(accentBox.left(), y);
+        const QColor noEdge = plain.pixelColor(plainBox.left(), y);
+        QVERIFY(edge != noEdge);
+        QVERIFY2(distance(edge, accent) < distance(noEdge, accent),
+                 qPrintable(edge.name() + QStringLiteral(" vs ") + noEdge.name()));
     }
 
     void errorStateCardShowsTheFailure()

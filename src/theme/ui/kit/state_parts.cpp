@@ -310,6 +310,9 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         if (style.cardMaxWidth > 0) {
             card->setMaximumWidth(qRound(style.cardMaxWidth));
         }
+        if (style.cardAccent != nullptr) {
+            card->setAccent(roleColor(AppTheme::tokens(card), style.cardAccent));
+        }
     }
     auto* layout = new QVBoxLayout(body);
     m_column = layout;
@@ -397,9 +400,16 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     // the band, or at the width the card asks for with the stretches sharing the rest.
     auto* band = new QHBoxLayout;
     band->setSpacing(0);
-    band->addStretch(1);
+    // Across the whole band when nothing limits the card: stretches beside it would take their
+    // share of the width.
+    const bool whole = style.cardFillsWidth && style.cardMaxWidth <= 0;
+    if (!whole) {
+        band->addStretch(1);
+    }
     band->addWidget(card, style.cardFillsWidth ? 100 : 0);
-    band->addStretch(1);
+    if (!whole) {
+        band->addStretch(1);
+    }
     outer->addLayout(band);
     if (style.bottomStretch > 0) {
         outer->addStretch(style.bottomStretch);
