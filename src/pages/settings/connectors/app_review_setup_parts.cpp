@@ -9,6 +9,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -32,11 +33,6 @@ namespace AppReviewSetupPartsDetail {
 QColor accent(const QWidget* w)
 {
     return AppTheme::tokens(w).accent;
-}
-
-QColor errorRed(const QWidget* w)
-{
-    return AppTheme::tokens(w).statusDanger;
 }
 
 } // namespace AppReviewSetupPartsDetail
@@ -158,19 +154,14 @@ QWidget* validatingStep(const ValidatingTexts& texts, bool busy,
         button->setAccessibleName(QStringLiteral("Validate and continue"));
         column->addWidget(button, 0, Qt::AlignHCenter);
     } else {
-        column->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 40,
-                                           &AppReviewSetupPartsDetail::errorRed),
-                          0, Qt::AlignHCenter);
-        auto* title = SetupWizardFrame::heading(QStringLiteral("Couldn't validate"));
-        centred(title);
-        auto* text = new StyledTextLabel(*error, TextStyles::bodyMedium, LabelStyles::muted);
-        text->setObjectName(QStringLiteral("validation-error"));
-        centred(text);
-        auto* button = new PrimaryButton(QStringLiteral("Go back to credentials"),
-                                         std::move(backToCredentials));
-        button->setObjectName(QStringLiteral("back-to-credentials"));
-        button->setAccessibleName(QStringLiteral("Go back to credentials"));
-        column->addWidget(button, 0, Qt::AlignHCenter);
+        column->addWidget(new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                         .title = QStringLiteral("Couldn't validate"),
+                                         .message = *error,
+                                         .actionLabel = QStringLiteral("Go back to credentials"),
+                                         .action = std::move(backToCredentials),
+                                         .messageName = QStringLiteral("validation-error"),
+                                         .actionName = QStringLiteral("back-to-credentials")},
+                                        StateCardStyles::setupCheckError));
     }
     column->addStretch(1);
     return SetupWizardFrame::scrollingStep(content);
