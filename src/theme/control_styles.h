@@ -262,6 +262,11 @@ struct StateCardStyle {
     // Carded: the card's accent edge in this role, read when the card is built; none for a
     // plain card.
     ColorRole cardAccent = nullptr;
+    // The icon at the left of the texts and the action, at their top and `iconGap` from them,
+    // instead of above them; `margins` then pad the row, `spacing` parts the column beside the
+    // icon.
+    bool iconBeside = false;
+    double iconGap = 12;
 
     // This record with the card's accent edge in `accent`.
     [[nodiscard]] constexpr StateCardStyle accented(ColorRole accent) const
@@ -420,6 +425,23 @@ inline constexpr StateCardStyle notificationsSettingsError = [] {
     style.spacing = 8;
     return style;
 }();
+// What must be in place before a set-up wizard starts: a card across the step holding the
+// accent mark (22) beside a strong label over the detail in small secondary text, 4 apart, the
+// mark 12 from them.
+inline constexpr StateCardStyle setupPrerequisite{.icon = &KeldTokens::accent,
+                                                  .iconSize = 22,
+                                                  .title = &KeldTokens::txtPrimary,
+                                                  .titleStyle = TextStyles::labelStrong,
+                                                  .message = &KeldTokens::txtSecondary,
+                                                  .messageStyle = TextStyles::bodySmall,
+                                                  .margins = {0, 0, 0, 0},
+                                                  .spacing = 4,
+                                                  .topStretch = 0,
+                                                  .bottomStretch = 0,
+                                                  .carded = true,
+                                                  .cardFillsWidth = true,
+                                                  .leftAligned = true,
+                                                  .iconBeside = true};
 // The carded states of the scheduled-work pages: the warning mark (28) over a card heading and
 // the message, "Try again" under them, in a card at most 480 wide; the empty card in the accent
 // mark (32) with an optional text link, at most 520 wide.

@@ -740,6 +740,53 @@ private Q_SLOTS:
                  qPrintable(edge.name() + QStringLiteral(" vs ") + noEdge.name()));
     }
 
+    // A card whose icon stands beside its texts paints the mark at the left of the title, from
+    // the texts' top, the gap of its record away; the texts keep their own spacing.
+    void stateCardIconStandsBesideItsTexts()
+    {
+        const StateCardStyle& style = StateCardStyles::setupPrerequisite;
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new StateCard({.icon = AppIcons::lock,
+                                    .title = QStringLiteral("An API key with the right access"),
+                                    .message = QStringLiteral("Made in the store's console.")},
+                                   style);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(600, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* title = card->findChild<QWidget*>(QStringLiteral("stateCardTitle"));
+        auto* message = card->findChild<QWidget*>(QStringLiteral("stateCardMessage"));
+        QVERIFY(title && message);
+        const QRect titleBox(title->mapTo(&host, QPoint(0, 0)), title->size());
+        const QRect messageBox(message->mapTo(&host, QPoint(0, 0)), message->size());
+        QCOMPARE(messageBox.top() - titleBox.bottom() - 1, int(style.spacing));
+        QCOMPARE(messageBox.left(), titleBox.left());
+        const QImage painted = PaintedInk::painted(&host, QColor(Qt::magenta));
+        const QColor mark = roleColor(AppTheme::tokens(card), style.icon);
+        QRect ink;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                if (std::abs(c.red() - mark.red()) < 12 &&
+                    std::abs(c.green() - mark.green()) < 12 &&
+                    std::abs(c.blue() - mark.blue()) < 12) {
+                    ink = ink.united(QRect(x, y, 1, 1));
+                }
+            }
+        }
+        QVERIFY(!ink.isEmpty());
+        // Left of the texts, by at least the gap, and within the height of the title's line.
+        QVERIFY2(ink.right() < titleBox.left() - int(style.iconGap) + 1,
+                 qPrintable(QStringLiteral("mark ends at %1, title starts at %2")
+                                .arg(ink.right())
+                                .arg(titleBox.left())));
+        QVERIFY(ink.top() >= titleBox.top());
+        QVERIFY(ink.top() < titleBox.top() + int(style.iconSize) / 2);
+    }
+
     void errorStateCardShowsTheFailure()
     {
         PageStates::Builders builders;

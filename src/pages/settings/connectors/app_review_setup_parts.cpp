@@ -7,7 +7,6 @@
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
@@ -38,23 +37,6 @@ QColor accent(const QWidget* w)
 } // namespace AppReviewSetupPartsDetail
 
 namespace AppReviewSetupParts {
-
-QWidget* prerequisiteCard(const AppIcon& icon, const QString& title, const QString& detail)
-{
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ZoomScope::pxi(inner, 12));
-    row->addWidget(new LineIconView(icon, 22, &AppReviewSetupPartsDetail::accent), 0, Qt::AlignTop);
-    auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ZoomScope::pxi(inner, 4));
-    column->addWidget(new StyledTextLabel(title, TextStyles::labelStrong, LabelStyles::primary));
-    column->addWidget(new StyledTextLabel(detail, TextStyles::bodySmall, LabelStyles::muted));
-    row->addWidget(texts, 1);
-    return new ElegantCard(inner);
-}
 
 QWidget* loadRow(const QString& chooseLabel, std::function<void()> choose,
                  std::function<void()> paste)
@@ -119,8 +101,10 @@ QWidget* prerequisitesStep(const QString& leadText, const QList<Prerequisite>& p
     column->addWidget(SetupWizardFrame::heading(QStringLiteral("Before we start")));
     column->addWidget(SetupWizardFrame::lead(leadText));
     for (const Prerequisite& prerequisite : prerequisites) {
-        column->addWidget(
-            prerequisiteCard(prerequisite.icon, prerequisite.title, prerequisite.detail));
+        column->addWidget(new StateCard({.icon = prerequisite.icon,
+                                         .title = prerequisite.title,
+                                         .message = prerequisite.detail},
+                                        StateCardStyles::setupPrerequisite));
     }
     column->addWidget(SetupWizardFrame::noteCard(AppIcons::info, note));
     column->addStretch(1);

@@ -314,22 +314,33 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
             card->setAccent(roleColor(AppTheme::tokens(card), style.cardAccent));
         }
     }
-    auto* layout = new QVBoxLayout(body);
+    const bool hasIcon = content.icon.codePoint != 0;
+    QWidget* icon = nullptr;
+    if (hasIcon) {
+        const ColorRole role = style.icon;
+        const double opacity = style.iconOpacity;
+        icon = new LineIconView(content.icon, style.iconSize, [role, opacity](const QWidget* w) {
+            return AppTheme::withOpacity(roleColor(AppTheme::tokens(w), role), opacity);
+        });
+    }
+    QVBoxLayout* layout = nullptr;
+    if (style.iconBeside && hasIcon) {
+        m_beside = new QHBoxLayout(body);
+        auto* texts = new QWidget;
+        layout = new QVBoxLayout(texts);
+        m_beside->addWidget(icon, 0, Qt::AlignTop);
+        m_beside->addWidget(texts, 1);
+    } else {
+        layout = new QVBoxLayout(body);
+    }
     m_column = layout;
     applyMetrics();
     const Qt::Alignment sideways = style.leftAligned ? Qt::AlignLeft : Qt::AlignHCenter;
     if (!style.carded && style.topStretch > 0) {
         layout->addStretch(style.topStretch);
     }
-    if (content.icon.codePoint != 0) {
-        const ColorRole role = style.icon;
-        const double opacity = style.iconOpacity;
-        layout->addWidget(new LineIconView(content.icon, style.iconSize,
-                                           [role, opacity](const QWidget* w) {
-                                               return AppTheme::withOpacity(
-                                                   roleColor(AppTheme::tokens(w), role), opacity);
-                                           }),
-                          0, sideways);
+    if (hasIcon && !m_beside) {
+        layout->addWidget(icon, 0, sideways);
     }
     const auto addText = [layout, &style](const QString& text, const TextStyle& textStyle,
                                           ColorRole role, const QString& name) {
@@ -450,8 +461,13 @@ void StateCard::applyMetrics()
         return m_style->followsZoom ? ZoomScope::pxi(this, logical) : qRound(logical);
     };
     const QMarginsF& m = m_style->margins;
-    m_column->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
-                                 length(m.bottom()));
+    QBoxLayout* outer = m_beside ? m_beside : m_column;
+    outer->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
+                              length(m.bottom()));
+    if (m_beside) {
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_beside->setSpacing(length(m_style->iconGap));
+    }
     m_column->setSpacing(length(m_style->spacing));
 }
 

@@ -234,6 +234,8 @@ private:
 
     const StateCardStyle* m_style;
     QBoxLayout* m_column = nullptr;
+    // The row of the icon beside the column, with an icon beside; else null.
+    QBoxLayout* m_beside = nullptr;
     QWidget* m_action = nullptr;
 };
 
