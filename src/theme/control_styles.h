@@ -231,8 +231,7 @@ struct SkeletonStyle {
 //
 // A carded state card stands its content in the design system's card (ElegantCard), at most
 // `cardMaxWidth` wide (0: no limit), at the top of the body inside `bodyMargins`: across that
-// width when `cardFillsWidth` (without a limit, across the whole body), else as wide as its
-// content asks, centred. `margins` then pad the
+// width when `cardFillsWidth`, else as wide as its content asks, centred. `margins` then pad the
 // content inside the card. The action is a primary button, or with `textAction` an accent text
 // button in `actionStyle`, its accent made legible on the ground when `legibleAction`.
 //
@@ -259,8 +258,8 @@ struct StateCardStyle {
     bool legibleAction = false;
     bool leftAligned = false;
     bool followsZoom = false;
-    // Carded: the card's accent edge in this role, read when the card is built; none for a
-    // plain card.
+    // The accent edge of the card in this role, read when the card is built (a carded card, or
+    // one of cardedStateCard()); none for a plain card.
     ColorRole cardAccent = nullptr;
     // The icon at the left of the texts and the action, at their top and `iconGap` from them,
     // instead of above them; `margins` then pad the row, `spacing` parts the column beside the
@@ -399,8 +398,8 @@ inline constexpr StateCardStyle setupCheckError{.icon = &KeldTokens::statusDange
                                                 .topStretch = 0,
                                                 .bottomStretch = 0,
                                                 .followsZoom = true};
-// The states of a connection's settings, in the page's column: a card across it holding a row
-// heading over the message in secondary text and the page's button at the left, 10 apart with
+// The states of a connection's settings, as cards across the page's column (cardedStateCard):
+// a row heading over the message in secondary text and the page's button at the left, 10 apart with
 // the zoom; the error card with the accent edge.
 inline constexpr StateCardStyle connectionSettingsEmpty{.title = &KeldTokens::txtPrimary,
                                                         .titleStyle = TextStyles::rowHeading,
@@ -410,24 +409,22 @@ inline constexpr StateCardStyle connectionSettingsEmpty{.title = &KeldTokens::tx
                                                         .spacing = 10,
                                                         .topStretch = 0,
                                                         .bottomStretch = 0,
-                                                        .carded = true,
-                                                        .cardFillsWidth = true,
                                                         .leftAligned = true,
                                                         .followsZoom = true};
 inline constexpr StateCardStyle connectionSettingsError =
     connectionSettingsEmpty.accented(&KeldTokens::accent);
-// The load error of the notification settings: a card across the column with the accent edge,
-// a section label over the failure in secondary card text and the page's own retry link at the
-// left, 8 apart with the zoom.
+// The load error of the notification settings, as a card across the column with the accent
+// edge (cardedStateCard): a section label over the failure in secondary card text and the page's
+// own retry link at the left, 8 apart with the zoom.
 inline constexpr StateCardStyle notificationsSettingsError = [] {
     StateCardStyle style = connectionSettingsError;
     style.titleStyle = TextStyles::sectionLabel;
     style.spacing = 8;
     return style;
 }();
-// What must be in place before a set-up wizard starts: a card across the step holding the
-// accent mark (22) beside a strong label over the detail in small secondary text, 4 apart, the
-// mark 12 from them.
+// What must be in place before a set-up wizard starts, as a card across the step
+// (cardedStateCard): the accent mark (22) beside a strong label over the detail in small secondary
+// text, 4 apart, the mark 12 from them.
 inline constexpr StateCardStyle setupPrerequisite{.icon = &KeldTokens::accent,
                                                   .iconSize = 22,
                                                   .title = &KeldTokens::txtPrimary,
@@ -438,8 +435,6 @@ inline constexpr StateCardStyle setupPrerequisite{.icon = &KeldTokens::accent,
                                                   .spacing = 4,
                                                   .topStretch = 0,
                                                   .bottomStretch = 0,
-                                                  .carded = true,
-                                                  .cardFillsWidth = true,
                                                   .leftAligned = true,
                                                   .iconBeside = true};
 // The carded states of the scheduled-work pages: the warning mark (28) over a card heading and

@@ -693,18 +693,18 @@ private Q_SLOTS:
         QVERIFY(markInk);
     }
 
-    // A record with a card accent edges its card in that colour; the same card without one has
-    // no edge. Both fill their card as the design system does, across the whole body when no
-    // width limits a card that fills it.
+    // A record with a card accent edges the card of cardedStateCard() in that colour; the same
+    // card without one has no edge. The card is what the page lays out: its shadow falls on the
+    // page below it.
     void accentedStateCardEdgesItsCard()
     {
         const auto paint = [](const StateCardStyle& style, QRect& box) {
             QWidget host;
             auto* layout = new QVBoxLayout(&host);
             layout->setContentsMargins(0, 0, 0, 0);
-            auto* card = new StateCard({.title = QStringLiteral("I couldn't load this"),
-                                        .message = QStringLiteral("Please try again.")},
-                                       style);
+            ElegantCard* card = cardedStateCard({.title = QStringLiteral("I couldn't load this"),
+                                                 .message = QStringLiteral("Please try again.")},
+                                                style);
             layout->addWidget(card);
             layout->addStretch(1);
             host.resize(600, 300);
@@ -712,8 +712,7 @@ private Q_SLOTS:
             if (!QTest::qWaitForWindowExposed(&host)) {
                 return QImage();
             }
-            auto* surface = card->findChild<ElegantCard*>();
-            box = surface ? QRect(surface->mapTo(&host, QPoint(0, 0)), surface->size()) : QRect();
+            box = QRect(card->mapTo(&host, QPoint(0, 0)), card->size());
             return PaintedInk::painted(&host, QColor(Qt::magenta));
         };
         QRect plainBox;
@@ -738,6 +737,10 @@ private Q_SLOTS:
         QVERIFY(edge != noEdge);
         QVERIFY2(distance(edge, accent) < distance(noEdge, accent),
                  qPrintable(edge.name() + QStringLiteral(" vs ") + noEdge.name()));
+        // The shadow under the card is painted, not cut off at the card's edge.
+        const QColor ground(Qt::magenta);
+        QVERIFY(plain.pixelColor(plainBox.center().x(), plainBox.bottom() + 2).rgb() !=
+                ground.rgb());
     }
 
     // A card whose icon stands beside its texts paints the mark at the left of the title, from

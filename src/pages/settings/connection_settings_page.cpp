@@ -116,7 +116,7 @@ ConnectionSettingsPage::ConnectionSettingsPage(Params params, QWidget* parent)
              .empty =
                  [this] {
                      return phaseBody(partsOf([this](QVBoxLayout* parts) {
-                         auto* shown = new StateCard(
+                         auto* shown = cardedStateCard(
                              {.title = QStringLiteral("I'm not watching this one yet"),
                               .message =
                                   QStringLiteral("Once ") + this->params().displayName +
@@ -130,7 +130,7 @@ ConnectionSettingsPage::ConnectionSettingsPage(Params params, QWidget* parent)
              .error =
                  [this](const QString&, std::function<void()>) {
                      return phaseBody(partsOf([this](QVBoxLayout* parts) {
-                         auto* shown = new StateCard(
+                         auto* shown = cardedStateCard(
                              {.title = QStringLiteral("I couldn't load this"),
                               .message = QStringLiteral("Please try again in a moment."),
                               .actionLabel = QStringLiteral("Try again"),

@@ -272,7 +272,7 @@ NotificationsSettingsPage::NotificationsSettingsPage(Environment environment, QW
                      auto* layout = columnOf(column);
                      layout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20),
                                                 ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20));
-                     layout->addWidget(new StateCard(
+                     layout->addWidget(cardedStateCard(
                          {.title =
                               QStringLiteral("I had trouble loading your notification settings"),
                           .message =

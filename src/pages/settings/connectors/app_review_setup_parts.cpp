@@ -7,6 +7,7 @@
 #include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
@@ -101,10 +102,10 @@ QWidget* prerequisitesStep(const QString& leadText, const QList<Prerequisite>& p
     column->addWidget(SetupWizardFrame::heading(QStringLiteral("Before we start")));
     column->addWidget(SetupWizardFrame::lead(leadText));
     for (const Prerequisite& prerequisite : prerequisites) {
-        column->addWidget(new StateCard({.icon = prerequisite.icon,
-                                         .title = prerequisite.title,
-                                         .message = prerequisite.detail},
-                                        StateCardStyles::setupPrerequisite));
+        column->addWidget(cardedStateCard({.icon = prerequisite.icon,
+                                           .title = prerequisite.title,
+                                           .message = prerequisite.detail},
+                                          StateCardStyles::setupPrerequisite));
     }
     column->addWidget(SetupWizardFrame::noteCard(AppIcons::info, note));
     column->addStretch(1);

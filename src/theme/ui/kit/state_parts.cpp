@@ -411,20 +411,23 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     // the band, or at the width the card asks for with the stretches sharing the rest.
     auto* band = new QHBoxLayout;
     band->setSpacing(0);
-    // Across the whole band when nothing limits the card: stretches beside it would take their
-    // share of the width.
-    const bool whole = style.cardFillsWidth && style.cardMaxWidth <= 0;
-    if (!whole) {
-        band->addStretch(1);
-    }
+    band->addStretch(1);
     band->addWidget(card, style.cardFillsWidth ? 100 : 0);
-    if (!whole) {
-        band->addStretch(1);
-    }
+    band->addStretch(1);
     outer->addLayout(band);
     if (style.bottomStretch > 0) {
         outer->addStretch(style.bottomStretch);
     }
+}
+
+ElegantCard* cardedStateCard(const StateCardContent& content, const StateCardStyle& style)
+{
+    Q_ASSERT(!style.carded);
+    auto* card = new ElegantCard(new StateCard(content, style));
+    if (style.cardAccent != nullptr) {
+        card->setAccent(roleColor(AppTheme::tokens(card), style.cardAccent));
+    }
+    return card;
 }
 
 std::function<QWidget*(const QString& message, std::function<void()> retry)>

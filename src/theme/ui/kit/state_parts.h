@@ -13,6 +13,7 @@
 #include <functional>
 
 class QVariantAnimation;
+class ElegantCard;
 class QBoxLayout;
 
 // The parts of a page's phases, each drawn from a style record of control_styles.h: the
@@ -238,6 +239,13 @@ private:
     QBoxLayout* m_beside = nullptr;
     QWidget* m_action = nullptr;
 };
+
+// A state card of `style` (not a carded one) standing in the design system's card, which is
+// what the page lays out: the card's shadow falls on the page around it, where a carded state
+// card flush with its edges would clip it. The record's margins pad the content inside the card
+// and its `cardAccent` edges the card.
+[[nodiscard]] ElegantCard* cardedStateCard(const StateCardContent& content,
+                                           const StateCardStyle& style);
 
 // The error phase of a page's body as a state card of `style` that says `content` with the
 // failure's message, named `objectName` for tests; it offers no retry of its own. The style is a
