@@ -252,7 +252,8 @@ struct SkeletonStyle {
 // With `actionBeside` (not taken by a panel style) the action stands at the right of the texts,
 // vertically centred and `besideSpacing` from them; the texts, left-aligned, take the rest of the
 // width and keep `spacing` between them. `actionHeight` above 0 makes the primary button that
-// high. A carded card with a `cardAccent` role wears that colour as the card's accent.
+// high. A carded card with a `cardAccent` role wears that colour as the card's accent (as does
+// the card of cardedStateCard()).
 //
 // A text action is drawn in `actionColour` when set instead of the accent. A carded card that
 // `spansBand` stands across the whole width inside `bodyMargins`, no room left beside it.
@@ -291,6 +292,11 @@ struct StateCardStyle {
     double actionSpace = 0;
     // With `textAction`: the accent adapted to the theme's darkness instead.
     bool adaptedAction = false;
+    // The icon at the left of the texts and the action, at their top and `iconGap` from them,
+    // instead of above them; `margins` then pad the row, `spacing` parts the column beside the
+    // icon.
+    bool iconBeside = false;
+    double iconGap = 12;
 };
 
 namespace SkeletonStyles {
@@ -396,6 +402,53 @@ inline constexpr StateCardStyle supporterError =
         s.message = &KeldTokens::txtPrimary;
         s.margins = {24, 32, 24, 32};
         s.spacing = 12;
+    });
+// The failed check of a set-up wizard's step, in the step's own column: the danger mark (40)
+// over the headline, the message in secondary text and the way back as a primary button, 12
+// apart with the zoom, the stretches left to the column.
+inline constexpr StateCardStyle setupCheckError = derivedFrom(pageError, [](StateCardStyle& s) {
+    s.iconOpacity = 1;
+    s.iconSize = 40;
+    s.margins = {0, 0, 0, 0};
+    s.spacing = 12;
+    s.topStretch = 0;
+    s.bottomStretch = 0;
+    s.followsZoom = true;
+});
+// The states of a connection's settings, as cards across the page's column (cardedStateCard):
+// a row heading over the message in secondary text and the page's button at the left, 10 apart
+// with the zoom; the error card with the accent edge.
+inline constexpr StateCardStyle connectionSettingsEmpty =
+    derivedFrom(setupCheckError, [](StateCardStyle& s) {
+        s.icon = nullptr;
+        s.iconSize = 64;
+        s.titleStyle = TextStyles::rowHeading;
+        s.messageStyle = TextStyles::cardText;
+        s.spacing = 10;
+        s.leftAligned = true;
+    });
+inline constexpr StateCardStyle connectionSettingsError = derivedFrom(
+    connectionSettingsEmpty, [](StateCardStyle& s) { s.cardAccent = &KeldTokens::accent; });
+// The load error of the notification settings, as a card across the column with the accent
+// edge (cardedStateCard): a section label over the failure in secondary card text and the page's
+// own retry link at the left, 8 apart with the zoom.
+inline constexpr StateCardStyle notificationsSettingsError =
+    derivedFrom(connectionSettingsError, [](StateCardStyle& s) {
+        s.titleStyle = TextStyles::sectionLabel;
+        s.spacing = 8;
+    });
+// What must be in place before a set-up wizard starts, as a card across the step
+// (cardedStateCard): the accent mark (22) beside a strong label over the detail in small
+// secondary text, 4 apart, the mark 12 from them.
+inline constexpr StateCardStyle setupPrerequisite =
+    derivedFrom(connectionSettingsEmpty, [](StateCardStyle& s) {
+        s.icon = &KeldTokens::accent;
+        s.iconSize = 22;
+        s.titleStyle = TextStyles::labelStrong;
+        s.messageStyle = TextStyles::bodySmall;
+        s.spacing = 4;
+        s.followsZoom = false;
+        s.iconBeside = true;
     });
 // The carded states of the scheduled-work pages: the warning mark (28) over a card heading and
 // the message, "Try again" under them, in a card at most 480 wide; the empty card in the accent

@@ -282,6 +282,29 @@ private Q_SLOTS:
         QVERIFY(shown->isVisible());
     }
 
+    // A page without phases hands its body over: it is the content at once, inside the
+    // scaffold, and a rebuild asked of the content keeps the same body alive and shown.
+    void fixedContentIsShownAtOnce()
+    {
+        QWidget page;
+        QPointer<QLabel> body = new QLabel(QStringLiteral("Rows"));
+        ScreenFrame* frame =
+            ScreenFrame::install(&page, {.title = QStringLiteral("Settings"), .content = body});
+        QCOMPARE(frame->states()->phase(), PageStates::Phase::content);
+        QCOMPARE(frame->states()->current(), body.data());
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(frame->scaffold()->isAncestorOf(body));
+        QVERIFY(body->isVisible());
+        frame->states()->showContent(true);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(body);
+        QCOMPARE(frame->states()->current(), body.data());
+        QVERIFY(body->isVisible());
+    }
+
     // The body takes the page's height whatever the width rule: a short content stands at the
     // top of the body and the body reaches the page's bottom edge, never a band floating in the
     // middle of the page.
@@ -927,6 +950,103 @@ private Q_SLOTS:
         }
         QVERIFY2(nearest[1] + 20 < nearest[0],
                  qPrintable(QStringLiteral("%1 against %2").arg(nearest[1]).arg(nearest[0])));
+    }
+
+    // A record with a card accent edges the card of cardedStateCard() in that colour; the same
+    // card without one has no edge. The card is what the page lays out: its shadow falls on the
+    // page below it.
+    void accentedStateCardEdgesItsCard()
+    {
+        const auto paint = [](const StateCardStyle& style, QRect& box) {
+            QWidget host;
+            auto* layout = new QVBoxLayout(&host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            ElegantCard* card = cardedStateCard({.title = QStringLiteral("I couldn't load this"),
+                                                 .message = QStringLiteral("Please try again.")},
+                                                style);
+            layout->addWidget(card);
+            layout->addStretch(1);
+            host.resize(600, 300);
+            host.show();
+            if (!QTest::qWaitForWindowExposed(&host)) {
+                return QImage();
+            }
+            box = QRect(card->mapTo(&host, QPoint(0, 0)), card->size());
+            return PaintedInk::painted(&host, QColor(Qt::magenta));
+        };
+        QRect plainBox;
+        QRect accentBox;
+        const QImage plain = paint(StateCardStyles::connectionSettingsEmpty, plainBox);
+        const QImage accented = paint(StateCardStyles::connectionSettingsError, accentBox);
+        QVERIFY(!plain.isNull() && !accented.isNull());
+        QCOMPARE(accentBox, plainBox);
+        QCOMPARE(plainBox.width(), 600);
+        QWidget probe;
+        const QColor accent = AppTheme::tokens(&probe).accent;
+        const QColor fill = AppTheme::tokens(&probe).bgCard;
+        const int y = plainBox.center().y();
+        QCOMPARE(plain.pixelColor(plainBox.left() + 6, y).rgb(), fill.rgb());
+        QCOMPARE(accented.pixelColor(accentBox.left() + 6, y).rgb(), fill.rgb());
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        const QColor edge = accented.pixelColor(accentBox.left(), y);
+        const QColor noEdge = plain.pixelColor(plainBox.left(), y);
+        QVERIFY(edge != noEdge);
+        QVERIFY2(distance(edge, accent) < distance(noEdge, accent),
+                 qPrintable(edge.name() + QStringLiteral(" vs ") + noEdge.name()));
+        // The shadow under the card is painted, not cut off at the card's edge.
+        const QColor ground(Qt::magenta);
+        QVERIFY(plain.pixelColor(plainBox.center().x(), plainBox.bottom() + 2).rgb() !=
+                ground.rgb());
+    }
+
+    // A card whose icon stands beside its texts paints the mark at the left of the title, from
+    // the texts' top, the gap of its record away; the texts keep their own spacing.
+    void stateCardIconStandsBesideItsTexts()
+    {
+        const StateCardStyle& style = StateCardStyles::setupPrerequisite;
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new StateCard({.icon = AppIcons::lock,
+                                    .title = QStringLiteral("An API key with the right access"),
+                                    .message = QStringLiteral("Made in the store's console.")},
+                                   style);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(600, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* title = card->findChild<QWidget*>(QStringLiteral("stateCardTitle"));
+        auto* message = card->findChild<QWidget*>(QStringLiteral("stateCardMessage"));
+        QVERIFY(title && message);
+        const QRect titleBox(title->mapTo(&host, QPoint(0, 0)), title->size());
+        const QRect messageBox(message->mapTo(&host, QPoint(0, 0)), message->size());
+        QCOMPARE(messageBox.top() - titleBox.bottom() - 1, int(style.spacing));
+        QCOMPARE(messageBox.left(), titleBox.left());
+        const QImage painted = PaintedInk::painted(&host, QColor(Qt::magenta));
+        const QColor mark = roleColor(AppTheme::tokens(card), style.icon);
+        QRect ink;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QColor c = painted.pixelColor(x, y);
+                if (std::abs(c.red() - mark.red()) < 12 &&
+                    std::abs(c.green() - mark.green()) < 12 &&
+                    std::abs(c.blue() - mark.blue()) < 12) {
+                    ink = ink.united(QRect(x, y, 1, 1));
+                }
+            }
+        }
+        QVERIFY(!ink.isEmpty());
+        // Left of the texts, by at least the gap, and within the height of the title's line.
+        QVERIFY2(ink.right() < titleBox.left() - int(style.iconGap) + 1,
+                 qPrintable(QStringLiteral("mark ends at %1, title starts at %2")
+                                .arg(ink.right())
+                                .arg(titleBox.left())));
+        QVERIFY(ink.top() >= titleBox.top());
+        QVERIFY(ink.top() < titleBox.top() + int(style.iconSize) / 2);
     }
 
     void errorStateCardShowsTheFailure()

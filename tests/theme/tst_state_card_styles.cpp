@@ -323,6 +323,73 @@ inline constexpr StateCardStyle competitorError{.icon = &KeldTokens::txtSecondar
                                                 .markSpace = 12,
                                                 .actionSpace = 8,
                                                 .adaptedAction = true};
+// The failed check of a set-up wizard's step, in the step's own column: the danger mark (40)
+// over the headline, the message in secondary text and the way back as a primary button, 12
+// apart with the zoom, the stretches left to the column.
+inline constexpr StateCardStyle setupCheckError{.icon = &KeldTokens::statusDanger,
+                                                .iconSize = 40,
+                                                .title = &KeldTokens::txtPrimary,
+                                                .titleStyle = TextStyles::headlineMedium,
+                                                .message = &KeldTokens::txtSecondary,
+                                                .messageStyle = TextStyles::bodyMedium,
+                                                .margins = {0, 0, 0, 0},
+                                                .spacing = 12,
+                                                .topStretch = 0,
+                                                .bottomStretch = 0,
+                                                .followsZoom = true};
+// The states of a connection's settings, as cards across the page's column (cardedStateCard):
+// a row heading over the message in secondary text and the page's button at the left, 10 apart with
+// the zoom; the error card with the accent edge.
+inline constexpr StateCardStyle connectionSettingsEmpty{.title = &KeldTokens::txtPrimary,
+                                                        .titleStyle = TextStyles::rowHeading,
+                                                        .message = &KeldTokens::txtSecondary,
+                                                        .messageStyle = TextStyles::cardText,
+                                                        .margins = {0, 0, 0, 0},
+                                                        .spacing = 10,
+                                                        .topStretch = 0,
+                                                        .bottomStretch = 0,
+                                                        .leftAligned = true,
+                                                        .followsZoom = true};
+inline constexpr StateCardStyle connectionSettingsError{.title = &KeldTokens::txtPrimary,
+                                                        .titleStyle = TextStyles::rowHeading,
+                                                        .message = &KeldTokens::txtSecondary,
+                                                        .messageStyle = TextStyles::cardText,
+                                                        .margins = {0, 0, 0, 0},
+                                                        .spacing = 10,
+                                                        .topStretch = 0,
+                                                        .bottomStretch = 0,
+                                                        .leftAligned = true,
+                                                        .followsZoom = true,
+                                                        .cardAccent = &KeldTokens::accent};
+// The load error of the notification settings, as a card across the column with the accent
+// edge (cardedStateCard): a section label over the failure in secondary card text and the page's
+// own retry link at the left, 8 apart with the zoom.
+inline constexpr StateCardStyle notificationsSettingsError{.title = &KeldTokens::txtPrimary,
+                                                           .titleStyle = TextStyles::sectionLabel,
+                                                           .message = &KeldTokens::txtSecondary,
+                                                           .messageStyle = TextStyles::cardText,
+                                                           .margins = {0, 0, 0, 0},
+                                                           .spacing = 8,
+                                                           .topStretch = 0,
+                                                           .bottomStretch = 0,
+                                                           .leftAligned = true,
+                                                           .followsZoom = true,
+                                                           .cardAccent = &KeldTokens::accent};
+// What must be in place before a set-up wizard starts, as a card across the step
+// (cardedStateCard): the accent mark (22) beside a strong label over the detail in small secondary
+// text, 4 apart, the mark 12 from them.
+inline constexpr StateCardStyle setupPrerequisite{.icon = &KeldTokens::accent,
+                                                  .iconSize = 22,
+                                                  .title = &KeldTokens::txtPrimary,
+                                                  .titleStyle = TextStyles::labelStrong,
+                                                  .message = &KeldTokens::txtSecondary,
+                                                  .messageStyle = TextStyles::bodySmall,
+                                                  .margins = {0, 0, 0, 0},
+                                                  .spacing = 4,
+                                                  .topStretch = 0,
+                                                  .bottomStretch = 0,
+                                                  .leftAligned = true,
+                                                  .iconBeside = true};
 } // namespace Written
 
 } // namespace
@@ -365,6 +432,14 @@ private Q_SLOTS:
         row("layoutMessage", StateCardStyles::layoutMessage, Written::layoutMessage);
         row("trackerEmpty", StateCardStyles::trackerEmpty, Written::trackerEmpty);
         row("competitorError", StateCardStyles::competitorError, Written::competitorError);
+        row("setupCheckError", StateCardStyles::setupCheckError, Written::setupCheckError);
+        row("connectionSettingsEmpty", StateCardStyles::connectionSettingsEmpty,
+            Written::connectionSettingsEmpty);
+        row("connectionSettingsError", StateCardStyles::connectionSettingsError,
+            Written::connectionSettingsError);
+        row("notificationsSettingsError", StateCardStyles::notificationsSettingsError,
+            Written::notificationsSettingsError);
+        row("setupPrerequisite", StateCardStyles::setupPrerequisite, Written::setupPrerequisite);
     }
     void derivedRecordsKeepTheirValues()
     {
@@ -404,6 +479,8 @@ private Q_SLOTS:
         QCOMPARE(a.markSpace, b.markSpace);
         QCOMPARE(a.actionSpace, b.actionSpace);
         QCOMPARE(a.adaptedAction, b.adaptedAction);
+        QCOMPARE(a.iconBeside, b.iconBeside);
+        QCOMPARE(a.iconGap, b.iconGap);
     }
 };
 

@@ -44,7 +44,7 @@
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/rebuilt_part.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_lines.h"
 #include "theme/ui/text_measure.h"
@@ -540,19 +540,15 @@ AccountsConnectionsPage::AccountsConnectionsPage(
     , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("AccountsConnectionsPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 16),
                                ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 24));
-    AppScaffold::Params frame;
-    frame.title = QStringLiteral("Accounts & Connections");
-    frame.body = m_content;
-    frame.showBack = true;
-    frame.scrollable = true;
-    m_scaffold = new AppScaffold(std::move(frame));
-    layout->addWidget(m_scaffold);
+    m_scaffold = ScreenFrame::install(this, {.title = QStringLiteral("Accounts & Connections"),
+                                             .showBack = true,
+                                             .scrollable = true,
+                                             .content = m_content})
+                     ->scaffold();
     // The stored view, read at once: only "provider" and "function" are taken.
     const std::optional<QString> stored =
         m_preferences.getString(QString::fromLatin1(kViewModeKey));

@@ -115,13 +115,31 @@ ConnectionSettingsPage::ConnectionSettingsPage(Params params, QWidget* parent)
                  },
              .empty =
                  [this] {
-                     return phaseBody(
-                         partsOf([this](QVBoxLayout* parts) { parts->addWidget(buildEmpty()); }));
+                     return phaseBody(partsOf([this](QVBoxLayout* parts) {
+                         auto* shown = cardedStateCard(
+                             {.title = QStringLiteral("I'm not watching this one yet"),
+                              .message =
+                                  QStringLiteral("Once ") + this->params().displayName +
+                                  QStringLiteral(" starts sending me events, this is where you'll "
+                                                 "tune how often I tell you about them.")},
+                             StateCardStyles::connectionSettingsEmpty);
+                         shown->setObjectName(QStringLiteral("connection-settings-empty"));
+                         parts->addWidget(shown);
+                     }));
                  },
              .error =
                  [this](const QString&, std::function<void()>) {
-                     return phaseBody(
-                         partsOf([this](QVBoxLayout* parts) { parts->addWidget(buildError()); }));
+                     return phaseBody(partsOf([this](QVBoxLayout* parts) {
+                         auto* shown = cardedStateCard(
+                             {.title = QStringLiteral("I couldn't load this"),
+                              .message = QStringLiteral("Please try again in a moment."),
+                              .actionLabel = QStringLiteral("Try again"),
+                              .action = [this] { m_controller->retry(); },
+                              .actionName = QStringLiteral("connection-settings-retry")},
+                             StateCardStyles::connectionSettingsError);
+                         shown->setObjectName(QStringLiteral("connection-settings-error"));
+                         parts->addWidget(shown);
+                     }));
                  },
              .content =
                  [this] {
@@ -371,37 +389,6 @@ void ConnectionSettingsPage::refreshSaveRow()
     if (m_saveSpinner) {
         m_saveSpinner->setVisible(isSaving());
     }
-}
-
-QWidget* ConnectionSettingsPage::buildError()
-{
-    using namespace ConnectionSettingsPageDetail;
-    ElegantCard* shown = card(AppTheme::tokens(this).accent);
-    shown->setObjectName(QStringLiteral("connection-settings-error"));
-    shown->bodyLayout()->addWidget(
-        label(QStringLiteral("I couldn't load this"), TextStyles::rowHeading));
-    shown->bodyLayout()->addWidget(label(QStringLiteral("Please try again in a moment."),
-                                         TextStyles::cardText, LabelStyles::muted));
-    shown->bodyLayout()->addWidget(primary(QStringLiteral("Try again"),
-                                           QStringLiteral("connection-settings-retry"),
-                                           [this] { m_controller->retry(); }),
-                                   0, Qt::AlignLeft);
-    return shown;
-}
-
-QWidget* ConnectionSettingsPage::buildEmpty()
-{
-    using namespace ConnectionSettingsPageDetail;
-    ElegantCard* shown = card();
-    shown->setObjectName(QStringLiteral("connection-settings-empty"));
-    shown->bodyLayout()->addWidget(
-        label(QStringLiteral("I'm not watching this one yet"), TextStyles::rowHeading));
-    shown->bodyLayout()->addWidget(label(
-        QStringLiteral("Once ") + params().displayName +
-            QStringLiteral(" starts sending me events, this is where you'll tune how often I tell "
-                           "you about them."),
-        TextStyles::cardText, LabelStyles::muted));
-    return shown;
 }
 
 QWidget* ConnectionSettingsPage::buildNotConnected()

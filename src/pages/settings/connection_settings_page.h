@@ -109,8 +109,6 @@ private:
     // Puts the parts of the content (the form, or the way to connect) in its body anew.
     void fillContent();
     void refreshSaveRow();
-    [[nodiscard]] QWidget* buildError();
-    [[nodiscard]] QWidget* buildEmpty();
     [[nodiscard]] QWidget* buildNotConnected();
     void buildForm(QVBoxLayout* column);
     [[nodiscard]] QWidget* buildFirstTimeIntro();

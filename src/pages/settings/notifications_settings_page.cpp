@@ -13,7 +13,6 @@
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
@@ -254,7 +253,36 @@ NotificationsSettingsPage::NotificationsSettingsPage(Environment environment, QW
                      return new CenteredOnDesktop(column, kNotificationsSettingsPageMaxWidth,
                                                   kGutter);
                  },
-             .error = [this](const QString&, std::function<void()>) { return buildErrorCard(); },
+             .error =
+                 [this](const QString& error, std::function<void()>) {
+                     auto* retryContent = new QWidget;
+                     auto* retryRow = new QHBoxLayout(retryContent);
+                     retryRow->setContentsMargins(0, 0, 0, 0);
+                     retryRow->setSpacing(ZoomScope::pxi(this, 6));
+                     retryRow->addWidget(new LineIconView(AppIcons::refreshCw, 16, accentColor));
+                     retryRow->addWidget(
+                         text(QStringLiteral("Try again"), AppTheme::labelMedium.withWeight(600),
+                              [](const QWidget* w) {
+                                  return AppTheme::accentText(w, AppTheme::tokens(w).accent);
+                              }));
+                     auto* retry = new TextActionButton(
+                         retryContent, [this] { AsyncErrors::detach(m_controller->load()); });
+                     retry->setAccessibleName(QStringLiteral("Try again"));
+                     auto* column = new QWidget;
+                     auto* layout = columnOf(column);
+                     layout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20),
+                                                ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20));
+                     layout->addWidget(cardedStateCard(
+                         {.title =
+                              QStringLiteral("I had trouble loading your notification settings"),
+                          .message =
+                              error.isEmpty() ? QStringLiteral("Something went sideways.") : error,
+                          .buttons = {retry}},
+                         StateCardStyles::notificationsSettingsError));
+                     layout->addStretch(1);
+                     return new CenteredOnDesktop(column, kNotificationsSettingsPageMaxWidth,
+                                                  kGutter);
+                 },
              .content = [this] { return buildContent(); },
          }});
     m_scaffold = frame->scaffold();
@@ -288,41 +316,6 @@ NotificationsSettingsPage::~NotificationsSettingsPage() = default;
 QWidget* NotificationsSettingsPage::phaseWidget() const
 {
     return m_states->current();
-}
-
-QWidget* NotificationsSettingsPage::buildErrorCard()
-{
-    auto* card = new ElegantCard;
-    card->setAccent(AppTheme::tokens(card).accent);
-    QVBoxLayout* inner = card->bodyLayout();
-    inner->addWidget(new ElegantSectionLabel(
-        QStringLiteral("I had trouble loading your notification settings")));
-    inner->addWidget(new ScaledGap(8));
-    const std::optional<QString>& error = m_controller->loadError();
-    inner->addWidget(
-        text(error && !error->isEmpty() ? *error : QStringLiteral("Something went sideways."),
-             TextStyles::cardText, notificationsSettingsPageSecondaryText));
-    inner->addWidget(new ScaledGap(8));
-    auto* retryContent = new QWidget;
-    auto* retryRow = new QHBoxLayout(retryContent);
-    retryRow->setContentsMargins(0, 0, 0, 0);
-    retryRow->setSpacing(ZoomScope::pxi(this, 6));
-    retryRow->addWidget(new LineIconView(AppIcons::refreshCw, 16, accentColor));
-    retryRow->addWidget(
-        text(QStringLiteral("Try again"), AppTheme::labelMedium.withWeight(600),
-             [](const QWidget* w) { return AppTheme::accentText(w, AppTheme::tokens(w).accent); }));
-    auto* retry =
-        new TextActionButton(retryContent, [this] { AsyncErrors::detach(m_controller->load()); });
-    retry->setAccessibleName(QStringLiteral("Try again"));
-    inner->addWidget(retry, 0, Qt::AlignLeft);
-
-    auto* column = new QWidget;
-    auto* layout = columnOf(column);
-    layout->setContentsMargins(ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20),
-                               ZoomScope::pxi(this, 16), ZoomScope::pxi(this, 20));
-    layout->addWidget(card);
-    layout->addStretch(1);
-    return new CenteredOnDesktop(column, kNotificationsSettingsPageMaxWidth, kGutter);
 }
 
 QWidget* NotificationsSettingsPage::buildContent()

@@ -38,7 +38,6 @@ public:
     [[nodiscard]] QWidget* phaseWidget() const;
 
 private:
-    [[nodiscard]] QWidget* buildErrorCard();
     [[nodiscard]] QWidget* buildContent();
     [[nodiscard]] QWidget* buildBlock(int index);
     [[nodiscard]] QWidget* buildHeading();

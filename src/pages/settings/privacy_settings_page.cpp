@@ -14,7 +14,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/window_resize_watch.h"
@@ -56,8 +56,10 @@ PrivacySettingsPage::PrivacySettingsPage(AuthService& auth, QPointer<ThemeProvid
                     }
                 }
             });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = ScreenFrame::install(this, {.showBack = true,
+                                          .scrollable = true,
+                                          .states = {.content = [this] { return buildColumn(); }}});
+    m_scaffold = m_frame->scaffold();
     if (m_theme) {
         connect(m_theme, &ThemeProvider::changed, this, &PrivacySettingsPage::refreshThemeRow);
     }
@@ -111,13 +113,22 @@ SettingsActionRow* PrivacySettingsPage::aiDataRow() const
 
 void PrivacySettingsPage::rebuild()
 {
+    m_expanded = WidgetResponsive::isExpanded(this);
+    m_built = true;
+    m_frame->setTitle(m_expanded ? QStringLiteral("Update Password")
+                                 : QStringLiteral("Privacy & Settings"));
+    // Called from the window's resize handling: the old column goes on the next turn.
+    m_frame->states()->showContent(true);
+    refreshButton();
+}
+
+QWidget* PrivacySettingsPage::buildColumn()
+{
     // Typed text survives the change of layout.
     const QString current = m_current ? m_current->text() : QString();
     const QString next = m_new ? m_new->text() : QString();
     const QString confirmation = m_confirmation ? m_confirmation->text() : QString();
 
-    m_expanded = WidgetResponsive::isExpanded(this);
-    m_built = true;
     m_themeRow = nullptr;
     m_notificationsRow = nullptr;
     m_helpRow = nullptr;
@@ -160,21 +171,7 @@ void PrivacySettingsPage::rebuild()
     }
     column->addGap(32);
     column->rows()->addStretch(1);
-
-    AppScaffold::Params params;
-    params.title =
-        m_expanded ? QStringLiteral("Update Password") : QStringLiteral("Privacy & Settings");
-    params.body = column;
-    params.showBack = true;
-    params.scrollable = true;
-    if (m_scaffold) {
-        // Called from the window's resize handling: the old frame goes on the next turn.
-        m_scaffold->hide();
-        m_scaffold->deleteLater();
-    }
-    m_scaffold = new AppScaffold(std::move(params));
-    layout()->addWidget(m_scaffold);
-    refreshButton();
+    return column;
 }
 
 QWidget* PrivacySettingsPage::buildPasswordCard()

@@ -13,6 +13,7 @@ class AppScaffold;
 class AuthService;
 class ElegantTextField;
 class PrimaryButton;
+class ScreenFrame;
 class SettingsActionRow;
 class ThemeProvider;
 
@@ -47,6 +48,7 @@ public:
 
 private:
     void rebuild();
+    [[nodiscard]] QWidget* buildColumn();
     [[nodiscard]] QWidget* buildPasswordCard();
     [[nodiscard]] QWidget* buildRow(SettingsActionRow* row);
     void refreshThemeRow();
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<PasswordChangeController> m_password;
     QPointer<ThemeProvider> m_theme;
     Environment m_env;
+    ScreenFrame* m_frame = nullptr;
     AppScaffold* m_scaffold = nullptr;
     bool m_expanded = false;
     bool m_built = false;

@@ -3,7 +3,7 @@
 #include "theme/ui/band_box.h"
 #include "theme/ui/padded_box.h"
 #include "theme/ui/scaled_gap.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/zoom_scope.h"
 
 #include <QBoxLayout>
@@ -37,14 +37,8 @@ void SettingsColumn::addGap(double height)
 AppScaffold* SettingsColumn::frame(QWidget* page, const QString& title, QWidget* column,
                                    bool scrollable)
 {
-    AppScaffold::Params params;
-    params.title = title;
-    params.body = column;
-    params.showBack = true;
-    params.scrollable = scrollable;
-    auto* scaffold = new AppScaffold(std::move(params));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold);
-    return scaffold;
+    return ScreenFrame::install(
+               page,
+               {.title = title, .showBack = true, .scrollable = scrollable, .content = column})
+        ->scaffold();
 }

@@ -9,6 +9,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -34,31 +35,9 @@ QColor accent(const QWidget* w)
     return AppTheme::tokens(w).accent;
 }
 
-QColor errorRed(const QWidget* w)
-{
-    return AppTheme::tokens(w).statusDanger;
-}
-
 } // namespace AppReviewSetupPartsDetail
 
 namespace AppReviewSetupParts {
-
-QWidget* prerequisiteCard(const AppIcon& icon, const QString& title, const QString& detail)
-{
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ZoomScope::pxi(inner, 12));
-    row->addWidget(new LineIconView(icon, 22, &AppReviewSetupPartsDetail::accent), 0, Qt::AlignTop);
-    auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ZoomScope::pxi(inner, 4));
-    column->addWidget(new StyledTextLabel(title, TextStyles::labelStrong, LabelStyles::primary));
-    column->addWidget(new StyledTextLabel(detail, TextStyles::bodySmall, LabelStyles::muted));
-    row->addWidget(texts, 1);
-    return new ElegantCard(inner);
-}
 
 QWidget* loadRow(const QString& chooseLabel, std::function<void()> choose,
                  std::function<void()> paste)
@@ -123,8 +102,10 @@ QWidget* prerequisitesStep(const QString& leadText, const QList<Prerequisite>& p
     column->addWidget(SetupWizardFrame::heading(QStringLiteral("Before we start")));
     column->addWidget(SetupWizardFrame::lead(leadText));
     for (const Prerequisite& prerequisite : prerequisites) {
-        column->addWidget(
-            prerequisiteCard(prerequisite.icon, prerequisite.title, prerequisite.detail));
+        column->addWidget(cardedStateCard({.icon = prerequisite.icon,
+                                           .title = prerequisite.title,
+                                           .message = prerequisite.detail},
+                                          StateCardStyles::setupPrerequisite));
     }
     column->addWidget(SetupWizardFrame::noteCard(AppIcons::info, note));
     column->addStretch(1);
@@ -158,19 +139,14 @@ QWidget* validatingStep(const ValidatingTexts& texts, bool busy,
         button->setAccessibleName(QStringLiteral("Validate and continue"));
         column->addWidget(button, 0, Qt::AlignHCenter);
     } else {
-        column->addWidget(new LineIconView(AppIcons::circleExclamationPoint, 40,
-                                           &AppReviewSetupPartsDetail::errorRed),
-                          0, Qt::AlignHCenter);
-        auto* title = SetupWizardFrame::heading(QStringLiteral("Couldn't validate"));
-        centred(title);
-        auto* text = new StyledTextLabel(*error, TextStyles::bodyMedium, LabelStyles::muted);
-        text->setObjectName(QStringLiteral("validation-error"));
-        centred(text);
-        auto* button = new PrimaryButton(QStringLiteral("Go back to credentials"),
-                                         std::move(backToCredentials));
-        button->setObjectName(QStringLiteral("back-to-credentials"));
-        button->setAccessibleName(QStringLiteral("Go back to credentials"));
-        column->addWidget(button, 0, Qt::AlignHCenter);
+        column->addWidget(new StateCard({.icon = AppIcons::circleExclamationPoint,
+                                         .title = QStringLiteral("Couldn't validate"),
+                                         .message = *error,
+                                         .actionLabel = QStringLiteral("Go back to credentials"),
+                                         .action = std::move(backToCredentials),
+                                         .messageName = QStringLiteral("validation-error"),
+                                         .actionName = QStringLiteral("back-to-credentials")},
+                                        StateCardStyles::setupCheckError));
     }
     column->addStretch(1);
     return SetupWizardFrame::scrollingStep(content);

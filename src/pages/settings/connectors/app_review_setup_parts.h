@@ -23,10 +23,6 @@ namespace AppReviewSetupParts {
 inline constexpr const char* kPemBegin = "-----BEGIN PRIVATE KEY-----";
 inline constexpr const char* kPemEnd = "-----END PRIVATE KEY-----";
 
-// A card with an accent icon, a bold title and a detail line.
-[[nodiscard]] QWidget* prerequisiteCard(const AppIcon& icon, const QString& title,
-                                        const QString& detail);
-
 // The row that loads a key: the primary `chooseLabel` button taking the free width, then
 // "Paste".
 [[nodiscard]] QWidget* loadRow(const QString& chooseLabel, std::function<void()> choose,

@@ -13,7 +13,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -146,8 +146,6 @@ SetupWizardFrame::SetupWizardFrame(Labels labels, QWidget* parent)
     , m_labels(std::move(labels))
 {
     using namespace SetupWizardFrameDetail;
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
 
     // Fills the frame's height: the pager takes what the progress and the bottom bar leave.
     auto* body = new QWidget;
@@ -179,11 +177,7 @@ SetupWizardFrame::SetupWizardFrame(Labels labels, QWidget* parent)
                             ZoomScope::pxi(this, kBarPadding), ZoomScope::pxi(this, 12));
     column->addWidget(m_bottomBar);
 
-    AppScaffold::Params params;
-    params.title = m_labels.title;
-    params.body = body;
-    m_scaffold = new AppScaffold(std::move(params), this);
-    outer->addWidget(m_scaffold);
+    m_scaffold = ScreenFrame::install(this, {.title = m_labels.title, .content = body})->scaffold();
 }
 
 SetupWizardFrame::~SetupWizardFrame() = default;

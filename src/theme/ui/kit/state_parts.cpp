@@ -364,6 +364,21 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
             card->setMaximumWidth(qRound(style.cardMaxWidth));
         }
     }
+    const bool hasIcon = content.icon.codePoint != 0 || !content.iconAsset.isEmpty();
+    QWidget* mark = nullptr;
+    if (hasIcon) {
+        const ColorRole role = style.icon;
+        const double opacity = style.iconOpacity;
+        const auto markColour = [role, opacity](const QWidget* w) {
+            return AppTheme::withOpacity(roleColor(AppTheme::tokens(w), role), opacity);
+        };
+        if (!content.iconAsset.isEmpty()) {
+            mark = new AssetIconView(content.iconAsset, style.iconSize, markColour);
+        } else {
+            mark = new LineIconView(content.icon, style.iconSize, markColour);
+        }
+        mark->setObjectName(content.iconName);
+    }
     QBoxLayout* layout = nullptr;
     if (!style.carded && style.panelFill) {
         const StateCardStyle* record = &style;
@@ -390,6 +405,12 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         m_row = new QHBoxLayout(body);
         layout = new QVBoxLayout;
         m_row->addLayout(layout, 1);
+    } else if (style.iconBeside && hasIcon) {
+        m_beside = new QHBoxLayout(body);
+        auto* texts = new QWidget;
+        layout = new QVBoxLayout(texts);
+        m_beside->addWidget(mark, 0, Qt::AlignTop);
+        m_beside->addWidget(texts, 1);
     } else {
         layout = new QVBoxLayout(body);
     }
@@ -402,19 +423,7 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     if (!style.carded && style.topStretch > 0) {
         layout->addStretch(style.topStretch);
     }
-    if (content.icon.codePoint != 0 || !content.iconAsset.isEmpty()) {
-        const ColorRole role = style.icon;
-        const double opacity = style.iconOpacity;
-        const auto markColour = [role, opacity](const QWidget* w) {
-            return AppTheme::withOpacity(roleColor(AppTheme::tokens(w), role), opacity);
-        };
-        QWidget* mark = nullptr;
-        if (!content.iconAsset.isEmpty()) {
-            mark = new AssetIconView(content.iconAsset, style.iconSize, markColour);
-        } else {
-            mark = new LineIconView(content.icon, style.iconSize, markColour);
-        }
-        mark->setObjectName(content.iconName);
+    if (hasIcon && !m_beside) {
         layout->addWidget(mark, 0, sideways);
         if (style.markSpace > 0) {
             m_markSpace = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -527,6 +536,16 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
     }
 }
 
+ElegantCard* cardedStateCard(const StateCardContent& content, const StateCardStyle& style)
+{
+    Q_ASSERT(!style.carded);
+    auto* card = new ElegantCard(new StateCard(content, style));
+    if (style.cardAccent != nullptr) {
+        card->setAccent(roleColor(AppTheme::tokens(card), style.cardAccent));
+    }
+    return card;
+}
+
 std::function<QWidget*(const QString& message, std::function<void()> retry)>
 errorStateCard(StateCardContent content, const StateCardStyle& style, QString objectName)
 {
@@ -563,9 +582,13 @@ void StateCard::applyMetrics()
     // A panel pads its content itself, with the zoom.
     if (!m_panel) {
         const QMarginsF& m = m_style->margins;
-        QBoxLayout* outer = m_row != nullptr ? m_row : m_column;
+        QBoxLayout* outer = m_row != nullptr ? m_row : (m_beside != nullptr ? m_beside : m_column);
         outer->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),
                                   length(m.bottom()));
+    }
+    if (m_beside != nullptr) {
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_beside->setSpacing(length(m_style->iconGap));
     }
     m_column->setSpacing(length(m_style->spacing));
     if (m_row != nullptr) {

@@ -280,6 +280,8 @@ private:
     // The row of the texts and the action beside them; null unless the style asks for it.
     QBoxLayout* m_row = nullptr;
     ElegantCard* m_card = nullptr;
+    // The row of the icon beside the column, with an icon beside; else null.
+    QBoxLayout* m_beside = nullptr;
     QWidget* m_action = nullptr;
     bool m_panel = false;
     // The room under the mark and above the action, when the style asks for it; owned by the
@@ -287,6 +289,13 @@ private:
     QSpacerItem* m_markSpace = nullptr;
     QSpacerItem* m_actionSpace = nullptr;
 };
+
+// A state card of `style` (not a carded one) standing in the design system's card, which is
+// what the page lays out: the card's shadow falls on the page around it, where a carded state
+// card flush with its edges would clip it. The record's margins pad the content inside the card
+// and its `cardAccent` edges the card.
+[[nodiscard]] ElegantCard* cardedStateCard(const StateCardContent& content,
+                                           const StateCardStyle& style);
 
 // The error phase of a page's body as a state card of `style` that says `content` with the
 // failure's message, named `objectName` for tests; it offers no retry of its own. The style is a

@@ -18,8 +18,19 @@ ScreenFrame::ScreenFrame(QWidget* page, const QList<ScreenAction>& actions)
 ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
 {
     auto* frame = new ScreenFrame(page, params.actions);
+    QPointer<QWidget> content = params.content;
+    if (content) {
+        Q_ASSERT(!params.states.content);
+        // Kept, so that a rebuild asked of the content shows the same body instead of handing
+        // over a widget the host deletes.
+        params.states.keepContent = true;
+        params.states.content = [content] { return content.data(); };
+    }
     frame->m_list = new ListHost(std::move(params.states));
     frame->m_states = frame->m_list->states();
+    if (content) {
+        frame->m_states->showContent();
+    }
     if (params.onRefresh) {
         ListHost* list = frame->m_list;
         list->setOnRefresh(std::move(params.onRefresh));

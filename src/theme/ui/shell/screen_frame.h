@@ -85,6 +85,9 @@ public:
             bool fill = false;
         };
         std::optional<ScrolledStates> scrolledStates = {};
+        // Taken over: the body of a page without phases, shown at once as the content of the
+        // states (whose content builder is then left unset); null for a page of phases.
+        QWidget* content = nullptr;
         // The page's refresh: pull to refresh over every phase; none for a page without one.
         PullToRefresh::Action onRefresh = {};
         // With onRefresh: a "Refresh" button leads the top bar's actions, disabled while a

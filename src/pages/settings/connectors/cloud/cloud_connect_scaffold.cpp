@@ -13,7 +13,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/zoom_scope.h"
@@ -76,8 +76,6 @@ CloudConnectScaffold::CloudConnectScaffold(CloudConnectSpec spec, QWidget* paren
 {
     using namespace CloudConnectScaffoldDetail;
     setObjectName(QStringLiteral("CloudConnectScaffold"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
 
     auto* body = new QWidget;
     body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -119,12 +117,9 @@ CloudConnectScaffold::CloudConnectScaffold(CloudConnectSpec spec, QWidget* paren
     strip->addWidget(new CenteredOnDesktop(row, kColumnWidth));
     bodyColumn->addWidget(m_bottomBar);
 
-    AppScaffold::Params params;
-    params.title = m_spec.title;
-    params.body = body;
-    params.fullWidth = true;
-    m_scaffold = new AppScaffold(std::move(params), this);
-    outer->addWidget(m_scaffold);
+    m_scaffold =
+        ScreenFrame::install(this, {.title = m_spec.title, .fullWidth = true, .content = body})
+            ->scaffold();
 
     // The credentials step is built once: its fields belong to the cloud page and keep what
     // was typed across the steps.
