@@ -3,6 +3,7 @@
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/rebuilt_part.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "utils/log_categories.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -17,9 +18,14 @@ ScreenFrame::ScreenFrame(QWidget* page, const QList<ScreenAction>& actions)
 ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
 {
     auto* frame = new ScreenFrame(page, params.actions);
-    frame->m_list = new ListHost(std::move(params.states));
-    frame->m_states = frame->m_list->states();
-    if (params.onRefresh) {
+    if (params.plainBody && (params.onRefresh || params.states.content)) {
+        qCWarning(lcUi) << "ScreenFrame: a plain body has no phases nor refresh; both are left out";
+    }
+    if (!params.plainBody) {
+        frame->m_list = new ListHost(std::move(params.states));
+        frame->m_states = frame->m_list->states();
+    }
+    if (params.onRefresh && frame->m_list) {
         ListHost* list = frame->m_list;
         list->setOnRefresh(std::move(params.onRefresh));
         if (params.refreshAction) {
@@ -32,21 +38,23 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
             connect(list, &ListHost::refreshingChanged, frame, &ScreenFrame::refreshActions);
         }
     }
-    QWidget* body = frame->m_list;
+    QWidget* body = params.plainBody ? params.plainBody : frame->m_list;
     if (params.header) {
         body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(params.header);
-        column->addWidget(frame->m_list, 1);
+        column->addWidget(params.plainBody ? params.plainBody : frame->m_list, 1);
     }
     if (params.wrapBody) {
         body = params.wrapBody(body);
     }
     // The body takes the page's height: a centred body that did not grow would sit in the
-    // middle of the page, and its phases with it.
-    body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // middle of the page, and its phases with it. A plain body keeps its own policy.
+    if (!params.plainBody) {
+        body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
     AppScaffold::Params scaffold;
     scaffold.title = params.title;
     scaffold.body = body;
@@ -118,7 +126,9 @@ void ScreenFrame::setShowBack(bool showBack)
 
 void ScreenFrame::refresh()
 {
-    applyPhase(m_states, m_source);
+    if (m_states) {
+        applyPhase(m_states, m_source);
+    }
     refreshActions();
 }
 
