@@ -5,6 +5,8 @@
 #include "theme/ui/kit/phase_binding.h"
 #include "theme/ui/kit/screen_layout.h"
 #include "theme/ui/kit/state_parts.h"
+#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/form_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/provider_icons.h"
 #include "theme/ui/asset_icon_view.h"
@@ -12,6 +14,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "support/gallery_support.h"
+#include "support/overlay_window.h"
 #include "support/painted_ink.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/page_chrome_registry.h"
@@ -707,6 +710,80 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QVERIFY(frame->scaffold()->isExpandedLayout());
         QTRY_VERIFY(frame->listHost()->height() > page.height() * 3 / 4);
+    }
+
+    // A page of content alone (a form) has its body stand as the scaffold's body: no list host
+    // and no phases come between them, the body keeps its own size policy, the bar keeps the
+    // page's actions, and a multi-line field of the body is as high on the first frame as once
+    // everything has settled.
+    void plainBodyStandsWithoutPhases()
+    {
+        int previews = 0;
+        auto page = std::make_unique<QWidget>();
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->addWidget(new QLabel(QStringLiteral("Template details")));
+        auto* field = new ElegantTextField;
+        field->setHintText(QStringLiteral("Hello {{1}}, your order {{2}} is confirmed."));
+        field->setKeyboardType(ElegantTextField::KeyboardType::multiline);
+        field->setMinLines(3);
+        field->setMaxLines(5);
+        field->setValidator([](const QString& text) {
+            return text.isEmpty() ? QStringLiteral("Please add body text") : QString();
+        });
+        auto* inner = new QWidget;
+        auto* section = new QVBoxLayout(inner);
+        auto* line = new QLabel(QStringLiteral("A short note shown below the body"));
+        line->setWordWrap(true);
+        section->addWidget(line);
+        section->addWidget(field);
+        column->addWidget(new FormCard(inner));
+        // The form runs on below the window's bottom edge, its height following its width.
+        for (int i = 0; i < 24; ++i) {
+            auto* note = new QLabel(QStringLiteral("A short note shown below the body, one that "
+                                                   "wraps onto a second line in a narrow column."));
+            note->setWordWrap(true);
+            column->addWidget(new FormCard(note));
+        }
+        column->addStretch(1);
+        ScreenFrame* frame = ScreenFrame::install(
+            page.get(), {.title = QStringLiteral("New template"),
+                         .showBack = true,
+                         .maxContentWidth = 760,
+                         .scrollable = true,
+                         .actions = {{.icon = AppIcons::eye,
+                                      .tooltip = QStringLiteral("Preview"),
+                                      .accessibleName = QStringLiteral("Preview template"),
+                                      .onPressed = [&previews] { ++previews; }}},
+                         .plainBody = body});
+        QVERIFY(!frame->states());
+        QVERIFY(!frame->listHost());
+        QVERIFY(!page->findChild<PageStates*>());
+        QVERIFY(!page->findChild<ListHost*>());
+        QVERIFY(frame->scaffold()->isAncestorOf(body));
+        QCOMPARE(body->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
+
+        // The window owns the page from here on.
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page.release(), QSize(1000, 900)));
+        QVERIFY(host);
+        const int firstHeight = field->height();
+        QCOMPARE(firstHeight, field->sizeHint().height());
+        for (int turn = 0; turn < 5; ++turn) {
+            QApplication::processEvents();
+        }
+        QCOMPARE(field->height(), firstHeight);
+
+        QWidget bar;
+        auto* button =
+            qobject_cast<TopBarIconButton*>(frame->scaffold()->params().actions.first()(&bar));
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Preview template"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Preview"));
+        button->click();
+        QCOMPARE(previews, 1);
+        // No phases to show: a refresh only reads the actions again.
+        frame->refresh();
+        QVERIFY(body->isVisible());
     }
 
     void refreshActionFollowsTheRefresh()

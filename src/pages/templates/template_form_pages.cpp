@@ -8,7 +8,6 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -82,9 +81,7 @@ TemplateFormPage::TemplateFormPage(Environment environment, const QString& newTi
     m_column->addWidget(
         TemplateFormParts::section(u"Template details"_s, {}, {m_name, m_language}));
     m_submitSlot = new QVBoxLayout;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(TemplateFormParts::frame(editing ? editTitle : newTitle, body));
+    TemplateFormParts::frame(this, editing ? editTitle : newTitle, body);
     connect(c, &TemplateFormController::changed, this, &TemplateFormPage::refreshSubmit);
     TemplateFormParts::followSaving(this, c);
 }

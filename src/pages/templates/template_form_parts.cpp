@@ -10,7 +10,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
@@ -290,15 +290,13 @@ PrimaryButton* submitButton(const QString& label, bool busy, std::function<void(
     return button;
 }
 
-AppScaffold* frame(const QString& title, QWidget* column)
+ScreenFrame* frame(QWidget* page, const QString& title, QWidget* column)
 {
-    AppScaffold::Params params;
-    params.title = title;
-    params.body = column;
-    params.showBack = true;
-    params.scrollable = true;
-    params.maxContentWidth = 760;
-    return new AppScaffold(std::move(params));
+    return ScreenFrame::install(page, {.title = title,
+                                       .showBack = true,
+                                       .maxContentWidth = 760,
+                                       .scrollable = true,
+                                       .plainBody = column});
 }
 
 QVBoxLayout* column(QWidget* owner)

@@ -9,9 +9,9 @@
 #include <functional>
 #include <utility>
 
-class AppScaffold;
 class ElegantTextField;
 class PrimaryButton;
+class ScreenFrame;
 class TemplateFormController;
 class QVBoxLayout;
 
@@ -75,8 +75,9 @@ namespace TemplateFormParts {
 // deleted later.
 void placeSubmit(QPointer<PrimaryButton>& submit, QVBoxLayout* slot, const QString& label,
                  bool busy, std::function<void()> onPressed);
-// The form's frame: the title bar with the back control over the scrolling, centred column.
-[[nodiscard]] AppScaffold* frame(const QString& title, QWidget* column);
+// Builds the form's frame into `page` (which has no layout yet): the title bar with the back
+// control over the scrolling, centred column, taken over.
+ScreenFrame* frame(QWidget* page, const QString& title, QWidget* column);
 // A column for the sections, 16 apart.
 [[nodiscard]] QVBoxLayout* column(QWidget* owner);
 

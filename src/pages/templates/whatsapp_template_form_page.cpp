@@ -13,7 +13,6 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
-#include "theme/ui/shell/app_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -224,10 +223,7 @@ WhatsAppTemplateFormPage::WhatsAppTemplateFormPage(Environment environment, QWid
     column->addLayout(m_submitSlot);
     column->addStretch(1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        TemplateFormParts::frame(editing ? u"Edit template"_s : u"New template"_s, body));
+    TemplateFormParts::frame(this, editing ? u"Edit template"_s : u"New template"_s, body);
 
     connect(c, &TemplateFormController::changed, this, &WhatsAppTemplateFormPage::refreshSubmit);
     TemplateFormParts::followSaving(this, c);

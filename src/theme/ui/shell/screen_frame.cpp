@@ -3,6 +3,7 @@
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/rebuilt_part.h"
 #include "theme/ui/top_bar_icon_button.h"
+#include "utils/log_categories.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>
@@ -18,20 +19,25 @@ ScreenFrame::ScreenFrame(QWidget* page, const QList<ScreenAction>& actions)
 ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
 {
     auto* frame = new ScreenFrame(page, params.actions);
+    if (params.plainBody && (params.onRefresh || params.states.content || params.content)) {
+        qCWarning(lcUi) << "ScreenFrame: a plain body has no phases nor refresh; both are left out";
+    }
     QPointer<QWidget> content = params.content;
-    if (content) {
-        Q_ASSERT(!params.states.content);
-        // Kept, so that a rebuild asked of the content shows the same body instead of handing
-        // over a widget the host deletes.
-        params.states.keepContent = true;
-        params.states.content = [content] { return content.data(); };
+    if (!params.plainBody) {
+        if (content) {
+            Q_ASSERT(!params.states.content);
+            // Kept, so that a rebuild asked of the content shows the same body instead of
+            // handing over a widget the host deletes.
+            params.states.keepContent = true;
+            params.states.content = [content] { return content.data(); };
+        }
+        frame->m_list = new ListHost(std::move(params.states));
+        frame->m_states = frame->m_list->states();
+        if (content) {
+            frame->m_states->showContent();
+        }
     }
-    frame->m_list = new ListHost(std::move(params.states));
-    frame->m_states = frame->m_list->states();
-    if (content) {
-        frame->m_states->showContent();
-    }
-    if (params.onRefresh) {
+    if (params.onRefresh && frame->m_list) {
         ListHost* list = frame->m_list;
         list->setOnRefresh(std::move(params.onRefresh));
         if (params.refreshAction) {
@@ -45,8 +51,8 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
             connect(list, &ListHost::refreshingChanged, frame, &ScreenFrame::refreshActions);
         }
     }
-    QWidget* body = frame->m_list;
-    if (params.scrolledStates) {
+    QWidget* body = params.plainBody ? params.plainBody : frame->m_list;
+    if (params.scrolledStates && frame->m_list) {
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(params.scrolledStates->margins);
@@ -67,14 +73,16 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(params.header);
-        column->addWidget(frame->m_list, 1);
+        column->addWidget(params.plainBody ? params.plainBody : frame->m_list, 1);
     }
     if (params.wrapBody) {
         body = params.wrapBody(body);
     }
     // The body takes the page's height: a centred body that did not grow would sit in the
-    // middle of the page, and its phases with it.
-    body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // middle of the page, and its phases with it. A plain body keeps its own policy.
+    if (!params.plainBody) {
+        body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
     AppScaffold::Params scaffold;
     scaffold.title = params.title;
     scaffold.body = body;
@@ -171,7 +179,9 @@ void ScreenFrame::setIntro(std::optional<PageIntroCard::Params> intro)
 
 void ScreenFrame::refresh()
 {
-    applyPhase(m_states, m_source);
+    if (m_states) {
+        applyPhase(m_states, m_source);
+    }
     refreshActions();
 }
 

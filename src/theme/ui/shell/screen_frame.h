@@ -41,7 +41,7 @@ struct ScreenAction {
 // The frame of a screen: it lays the app scaffold out as the page's only child, with the page's
 // title, intro card and back control, the top bar built from plain actions, and the body: an
 // optional header (search controls) above the list host (ListHost) that holds the one
-// PageStates of the page's phases and the page's pull to refresh.
+// PageStates of the page's phases and the page's pull to refresh, or a page's plain body.
 //
 // The frame is a QObject child of the page. It keeps the keyboard focus in the page when parts
 // are built anew: PageStates does so for its phases, and swapPart() for the parts a page
@@ -71,6 +71,12 @@ public:
         QList<PageChrome::ActionFactory> extraActions = {};
         // Taken over; shown above the states when set.
         QWidget* header = nullptr;
+        // Taken over: the whole body of a page of content alone, without phases or refresh (a
+        // form). It stands as the scaffold's body itself, with its own size policy: no list host
+        // and no PageStates come between it and the scroll view, so a field whose height
+        // follows its width (a multi-line field) settles in the same turn as the page. The
+        // frame then has no states() nor listHost(); `states` and `onRefresh` are left out.
+        QWidget* plainBody = nullptr;
         // Wraps the body (the header and the states) in a view of the page's that shows it
         // unchanged, such as one that publishes the list to the assistant; none for the body as
         // it is.
@@ -98,6 +104,7 @@ public:
     // Builds the frame into `page` (which has no layout yet).
     [[nodiscard]] static ScreenFrame* install(QWidget* page, Params params);
 
+    // Null for a frame of a plain body.
     [[nodiscard]] PageStates* states() const { return m_states; }
     [[nodiscard]] ListHost* listHost() const { return m_list; }
     [[nodiscard]] AppScaffold* scaffold() const { return m_scaffold; }
