@@ -78,6 +78,32 @@ struct CardStyle {
     QMarginsF padding{20, 20, 20, 20};
 };
 
+// Choice cards, the large option cards of a choice between a few ways on: the title and the
+// description in their text styles and roles, the chevron ending a card that lies in a row in
+// `chevron` at rest (hovered, it takes the card's accent and moves `chevronNudge` to the right),
+// the accent bubble of `bubbleSize`. `padding` surrounds the content; `rowGap` parts bubble, text
+// and chevron of a card in a row, `stackGap` the bubble from the text of a stacked card,
+// `textGap` the title from the description and `cardGap` the cards of a list. The panel under
+// the card blends its hovered look over `animationMs`. Metrics in logical pixels at zoom 1.
+struct ChoiceCardStyle {
+    ColorRole title;
+    ColorRole description;
+    ColorRole chevron;
+    TextStyle titleText;
+    TextStyle descriptionText;
+    double padding = 20;
+    double rowGap = 16;
+    double stackGap = 14;
+    double textGap = 4;
+    double cardGap = 14;
+    double bubbleSize = 44;
+    double chevronWidth = 26;
+    double chevronHeight = 20;
+    double chevronSize = 20;
+    double chevronNudge = 4;
+    int animationMs = 220;
+};
+
 // Chips and pills: fill and outline (each at its opacity; no outline when the outline's colour is
 // transparent) and label. Pills are as tall as their label's lines and the padding. A role left
 // null takes the colour of the chip's tone (status chips), which is data, not a theme slot.
@@ -650,6 +676,14 @@ inline constexpr CardStyle approval{&KeldTokens::hitlCardBg,
                                     14,
                                     1};
 } // namespace CardStyles
+
+namespace ChoiceCardStyles {
+// The option cards of the onboarding entry screens: a semibold large label over a medium one in
+// the secondary text colour, a tertiary chevron.
+inline constexpr ChoiceCardStyle entry{
+    &KeldTokens::txtPrimary, &KeldTokens::txtSecondary, &KeldTokens::txtTertiary,
+    TextStyles::labelLarge.withWeight(600), TextStyles::labelMedium};
+} // namespace ChoiceCardStyles
 
 namespace ChipStyles {
 // An option pill not picked: the secondary surface, a light outline, default text.

@@ -3,6 +3,7 @@
 #include "pages/onboarding/onboarding_entry_parts.h"
 #include "state/vertical_onboarding_provider.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_choice_card.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
@@ -25,13 +26,15 @@ FlowChoicePage::FlowChoicePage(Params params, QWidget* parent)
         QStringLiteral("We're prototyping a new onboarding flow on this build. Pick which one "
                        "you'd like to try.")));
     column->addWidget(new ScaledGap(32));
-    column->addWidget(OnboardingEntryParts::choiceCards(
-        {{QStringLiteral("Try the new flow"),
-          QStringLiteral("Walk through the new portfolio-based onboarding"), AppIcons::stars,
-          AppTheme::tokens(this).brand, [this] { tryNewFlow(); }},
-         {QStringLiteral("Use the existing flow"),
-          QStringLiteral("Continue with the current onboarding as it is today"),
-          AppIcons::arrowRight, AppTheme::txtSecondary(this), [this] { useExistingFlow(); }}}));
+    column->addWidget(ElegantChoiceCard::list(
+        {{{QStringLiteral("Try the new flow"),
+           QStringLiteral("Walk through the new portfolio-based onboarding"), AppIcons::stars,
+           AppTheme::tokens(this).brand},
+          [this] { tryNewFlow(); }},
+         {{QStringLiteral("Use the existing flow"),
+           QStringLiteral("Continue with the current onboarding as it is today"),
+           AppIcons::arrowRight, AppTheme::txtSecondary(this)},
+          [this] { useExistingFlow(); }}}));
 
     OnboardingEntryParts::FrameOptions frame;
     frame.showSkip = true;

@@ -9,6 +9,7 @@
 #include "theme/data_colours.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/clean_button.h"
+#include "theme/ui/elegant/elegant_choice_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/shell/page_top_bar.h"
@@ -143,7 +144,7 @@ void VerticalOnboardingFlow::rebuild()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QList<OnboardingEntryParts::CardSpec> cards;
+    QList<ElegantChoiceCard::Choice> cards;
     if (!state.verticalId()) {
         m_view = View::picker;
         column->addWidget(OnboardingEntryParts::heading(
@@ -153,8 +154,9 @@ void VerticalOnboardingFlow::rebuild()
             "Pick the one that fits best. We'll tailor your experience accordingly.")));
         for (const VerticalConfig::Vertical& vertical : config.verticals()) {
             const QString id = vertical.id;
-            cards.append({vertical.label, vertical.description, verticalIcon(id),
-                          verticalColour(this, vertical.accent), [this, id] { pickVertical(id); }});
+            cards.append({{vertical.label, vertical.description, verticalIcon(id),
+                           verticalColour(this, vertical.accent)},
+                          [this, id] { pickVertical(id); }});
         }
     } else {
         m_view = View::step;
@@ -166,13 +168,13 @@ void VerticalOnboardingFlow::rebuild()
         const QString key = step->key;
         for (const VerticalConfig::Option& option : step->options) {
             const QString id = option.id;
-            cards.append({option.label, option.description, verticalIcon(id),
-                          verticalColour(this, option.accent),
+            cards.append({{option.label, option.description, verticalIcon(id),
+                           verticalColour(this, option.accent)},
                           [this, key, id] { answer(key, id); }});
         }
     }
     column->addWidget(new ScaledGap(32));
-    column->addWidget(OnboardingEntryParts::choiceCards(cards));
+    column->addWidget(ElegantChoiceCard::list(cards));
 
     OnboardingEntryParts::FrameOptions frame;
     frame.maxWidth = 720;

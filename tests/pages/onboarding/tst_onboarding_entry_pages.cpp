@@ -16,6 +16,7 @@
 #include "services/stores/preferences_store.h"
 #include "state/navigation_sink.h"
 #include "state/vertical_onboarding_provider.h"
+#include "theme/ui/elegant/elegant_choice_card.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_back_button.h"
@@ -24,7 +25,6 @@
 #include "theme/ui/text_action_button.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/areas_picker_card.h"
-#include "widgets/onboarding/choice_card.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -90,7 +90,7 @@ struct EntryStage {
 QStringList cardTitles(QWidget* root)
 {
     QStringList titles;
-    for (ChoiceCard* card : root->findChildren<ChoiceCard*>()) {
+    for (ElegantChoiceCard* card : root->findChildren<ElegantChoiceCard*>()) {
         if (card->isVisible()) {
             titles.append(card->title());
         }
@@ -98,9 +98,9 @@ QStringList cardTitles(QWidget* root)
     return titles;
 }
 
-ChoiceCard* cardTitled(QWidget* root, const QString& title)
+ElegantChoiceCard* cardTitled(QWidget* root, const QString& title)
 {
-    for (ChoiceCard* card : root->findChildren<ChoiceCard*>()) {
+    for (ElegantChoiceCard* card : root->findChildren<ElegantChoiceCard*>()) {
         if (card->isVisible() && card->title() == title) {
             return card;
         }

@@ -1,4 +1,4 @@
-#include "widgets/onboarding/onboarding_tile_surface.h"
+#include "theme/ui/elegant/elegant_tile_surface.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -11,7 +11,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-OnboardingTileSurface::OnboardingTileSurface(QColor accent, int animationMs, QWidget* parent)
+ElegantTileSurface::ElegantTileSurface(QColor accent, int animationMs, QWidget* parent)
     : ElegantPressable(parent)
     , m_accent(accent)
     , m_animationMs(animationMs)
@@ -23,13 +23,13 @@ OnboardingTileSurface::OnboardingTileSurface(QColor accent, int animationMs, QWi
     });
 }
 
-void OnboardingTileSurface::setAccent(QColor accent)
+void ElegantTileSurface::setAccent(QColor accent)
 {
     m_accent = accent;
     update();
 }
 
-void OnboardingTileSurface::setSelected(bool selected)
+void ElegantTileSurface::setSelected(bool selected)
 {
     if (m_selected == selected) {
         return;
@@ -39,7 +39,7 @@ void OnboardingTileSurface::setSelected(bool selected)
     update();
 }
 
-void OnboardingTileSurface::setDimmed(bool dimmed)
+void ElegantTileSurface::setDimmed(bool dimmed)
 {
     if (m_dimmed == dimmed) {
         return;
@@ -51,42 +51,42 @@ void OnboardingTileSurface::setDimmed(bool dimmed)
     }
 }
 
-void OnboardingTileSurface::setFilledWhenSelected(bool filled)
+void ElegantTileSurface::setFilledWhenSelected(bool filled)
 {
     m_filled = filled;
     update();
 }
 
-double OnboardingTileSurface::paintOpacity() const
+double ElegantTileSurface::paintOpacity() const
 {
     return m_dimmed ? kDimmedOpacity : 1.0;
 }
 
-void OnboardingTileSurface::addFollower(QWidget* follower)
+void ElegantTileSurface::addFollower(QWidget* follower)
 {
     m_followers.append(follower);
 }
 
-void OnboardingTileSurface::animateTo(double target)
+void ElegantTileSurface::animateTo(double target)
 {
     Motion::run(m_animation, m_mix, target, m_animationMs, QEasingCurve::OutCubic);
 }
 
-void OnboardingTileSurface::enterEvent(QEnterEvent* event)
+void ElegantTileSurface::enterEvent(QEnterEvent* event)
 {
     ElegantPressable::enterEvent(event);
     animateTo(1.0);
     lookChanged();
 }
 
-void OnboardingTileSurface::leaveEvent(QEvent* event)
+void ElegantTileSurface::leaveEvent(QEvent* event)
 {
     ElegantPressable::leaveEvent(event);
     animateTo(0.0);
     lookChanged();
 }
 
-void OnboardingTileSurface::childEvent(QChildEvent* event)
+void ElegantTileSurface::childEvent(QChildEvent* event)
 {
     ElegantPressable::childEvent(event);
     if (event->added() && event->child()->isWidgetType()) {
@@ -94,7 +94,7 @@ void OnboardingTileSurface::childEvent(QChildEvent* event)
     }
 }
 
-void OnboardingTileSurface::lookChanged()
+void ElegantTileSurface::lookChanged()
 {
     for (const QPointer<QWidget>& follower : m_followers) {
         if (follower) {
@@ -103,7 +103,7 @@ void OnboardingTileSurface::lookChanged()
     }
 }
 
-void OnboardingTileSurface::paintEvent(QPaintEvent*)
+void ElegantTileSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -149,8 +149,8 @@ void OnboardingTileSurface::paintEvent(QPaintEvent*)
     paintPressable(painter, box, m_radius);
 }
 
-OnboardingIconBubble::OnboardingIconBubble(const AppIcon& icon, QColor accent, double size,
-                                           QWidget* parent)
+ElegantIconBubble::ElegantIconBubble(const AppIcon& icon, QColor accent, double size,
+                                     QWidget* parent)
     : QWidget(parent)
     , m_icon(icon)
     , m_accent(accent)
@@ -160,13 +160,13 @@ OnboardingIconBubble::OnboardingIconBubble(const AppIcon& icon, QColor accent, d
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize OnboardingIconBubble::sizeHint() const
+QSize ElegantIconBubble::sizeHint() const
 {
     const int s = ZoomScope::pxi(this, m_size);
     return {s, s};
 }
 
-void OnboardingIconBubble::paintEvent(QPaintEvent*)
+void ElegantIconBubble::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
