@@ -92,7 +92,9 @@ public:
         };
         std::optional<ScrolledStates> scrolledStates = {};
         // Taken over: the body of a page without phases, shown at once as the content of the
-        // states (whose content builder is then left unset); null for a page of phases.
+        // states (whose content builder is then left unset); null for a page of phases. Unlike
+        // `plainBody` it stands in the list host, so the page can still rebuild it through
+        // states()->showContent() and keep the focus as the phases do.
         QWidget* content = nullptr;
         // The page's refresh: pull to refresh over every phase; none for a page without one.
         PullToRefresh::Action onRefresh = {};
