@@ -129,12 +129,7 @@ FollowUpPlanDetailPage::FollowUpPlanDetailPage(Environment environment, QWidget*
         return message.isEmpty() ? u"Something went wrong."_s : message;
     };
     phases.retry = [c] { AsyncErrors::detach(c->load()); };
-    phases.rebuildContent = true;
-    phases.changed = [this, c] { m_frame->setTitle(c->title()); };
-    m_frame->bind(c, std::move(phases));
-    ScheduledParts::feedbackToasts(this, c);
-    m_frame->refresh();
-    AsyncErrors::detach(c->load());
+    ScheduledParts::followRecord(this, m_frame, c, std::move(phases));
 }
 
 FollowUpPlanDetailPage::~FollowUpPlanDetailPage()

@@ -272,13 +272,7 @@ FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment
     m_states = m_frame->states();
     m_states->setObjectName(u"scheduledStates"_s);
     FollowUpPlanReadController* c = m_env.controller.get();
-    PhaseSource phases = loadPhasesOf(c);
-    phases.rebuildContent = true;
-    phases.changed = [this, c] { m_frame->setTitle(c->title()); };
-    m_frame->bind(c, std::move(phases));
-    ScheduledParts::feedbackToasts(this, c);
-    m_frame->refresh();
-    AsyncErrors::detach(c->load());
+    ScheduledParts::followRecord(this, m_frame, c, loadPhasesOf(c));
 }
 
 FollowUpPlanLibraryReadPage::~FollowUpPlanLibraryReadPage()

@@ -8,6 +8,7 @@
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/pull_to_refresh.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/page_intro_card.h"
 
 #include "utils/async_errors.h"
@@ -130,6 +131,19 @@ QCoro::Task<void> confirmThenAct(Page* page, ActQuestion question, Record record
 
 // Shows the controller's feedback as toasts over `page`.
 void feedbackToasts(QWidget* page, ScheduledScreen* controller);
+// Follows the controller of a record's page through `frame` (installed into `page`): the content
+// of `phases` built anew on each change, the bar's title the record's, the feedback as toasts;
+// then shows the phase it gives now and starts the first load.
+template <class Controller>
+void followRecord(QWidget* page, ScreenFrame* frame, Controller* controller, PhaseSource phases)
+{
+    phases.rebuildContent = true;
+    phases.changed = [frame, controller] { frame->setTitle(controller->title()); };
+    frame->bind(controller, std::move(phases));
+    feedbackToasts(page, controller);
+    frame->refresh();
+    AsyncErrors::detach(controller->load());
+}
 // A list centred on wide windows, rows built lazily; `spacing` below every row.
 [[nodiscard]] QWidget* list(int count, std::function<QWidget*(int index)> row, int spacing = 12);
 // A column layout without margins on `box`.
