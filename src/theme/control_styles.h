@@ -66,7 +66,10 @@ struct TextFieldStyle {
     double subtextGap = 6;
 };
 
-// Cards: fill, outline and up to three shadow layers (transparent layers are not cast).
+// Cards: fill, outline and up to three shadow layers (transparent layers are not cast); the
+// body's direction and the room between its widgets (`spacing`, not scaled by the zoom); and the
+// width of the accent bar a card may be given, which covers its left edge and moves the content
+// right by as much.
 struct CardStyle {
     ColorRole fill;
     ColorRole border;
@@ -76,6 +79,9 @@ struct CardStyle {
     double radius = 16;
     double borderWidth = 0.5;
     QMarginsF padding{20, 20, 20, 20};
+    Qt::Orientation body = Qt::Vertical;
+    double spacing = 0;
+    double accentBarWidth = 4;
 };
 
 // Choice cards, the large option cards of a choice between a few ways on: the title and the
@@ -107,6 +113,10 @@ struct ChoiceCardStyle {
 // Chips and pills: fill and outline (each at its opacity; no outline when the outline's colour is
 // transparent) and label. Pills are as tall as their label's lines and the padding. A role left
 // null takes the colour of the chip's tone (status chips), which is data, not a theme slot.
+//
+// A status chip (ElegantToneChip) also takes from its record the label's type and whether it wraps,
+// the room beside the label, and an accent for its null roles in place of the tone (adapted to the
+// theme's darkness when `adaptAccent`, as AppTheme::accentAdapted does).
 struct ChipStyle {
     ColorRole fill;
     ColorRole border;
@@ -116,6 +126,13 @@ struct ChipStyle {
     double radius = 8;
     double borderWidth = 1;
     QMarginsF padding{16, 8, 16, 8};
+    // The line height is Inter's own line box (ascender + descender).
+    TextStyle text = TextStyles::eyebrow.withSpacing(0.3).withHeight(1.21);
+    bool wraps = true;
+    // Between the label and a widget put beside it (not scaled by the zoom).
+    double spacing = 0;
+    ColorRole accent = nullptr;
+    bool adaptAccent = false;
 };
 
 // List rows: the leading icon (at `iconOpacity`), the label, the optional dot, and the trailing
@@ -675,6 +692,24 @@ inline constexpr CardStyle approval{&KeldTokens::hitlCardBg,
                                     &KeldTokens::clearStroke,
                                     14,
                                     1};
+// A card of the report, note, update and memory pages: the card surface, a hairline (0.5) in the
+// neutral outline, corners of 8, padding 16, 8 between its widgets, no shadow.
+inline constexpr CardStyle report{&KeldTokens::bgCard,
+                                  &KeldTokens::borderNeutral,
+                                  &KeldTokens::clearStroke,
+                                  &KeldTokens::clearStroke,
+                                  &KeldTokens::clearStroke,
+                                  8,
+                                  0.5,
+                                  QMarginsF{16, 16, 16, 16},
+                                  Qt::Vertical,
+                                  8};
+// The report card laid out as a row.
+inline constexpr CardStyle reportRow = [] {
+    CardStyle s = report;
+    s.body = Qt::Horizontal;
+    return s;
+}();
 } // namespace CardStyles
 
 namespace ChoiceCardStyles {
@@ -743,6 +778,32 @@ inline constexpr ChipStyle updateBadge{
 inline constexpr ChipStyle updateMore{
     &KeldTokens::accent,  &KeldTokens::clearStroke, &KeldTokens::accent, 0.12, 1, 4, 0,
     QMarginsF{8, 3, 8, 3}};
+// A filter, tab or tag chip of the report, note, update and memory pages: the secondary surface,
+// a hairline (0.5) in the neutral outline, default text (label size, one line), corners of 16,
+// padding 12×6, 6 beside the label. reportPicked is the picked one: the adapted info colour at 12 %
+// under a hairline and a bold label in it.
+inline constexpr ChipStyle report{&KeldTokens::bgSecondary,
+                                  &KeldTokens::borderNeutral,
+                                  &KeldTokens::txtPrimary,
+                                  1,
+                                  1,
+                                  16,
+                                  0.5,
+                                  QMarginsF{12, 6, 12, 6},
+                                  TextStyles::labelMedium,
+                                  false,
+                                  6};
+inline constexpr ChipStyle reportPicked = [] {
+    ChipStyle s = report;
+    s.fill = nullptr;
+    s.border = nullptr;
+    s.label = nullptr;
+    s.fillOpacity = 0.12;
+    s.text = TextStyles::labelMedium.withWeight(700);
+    s.accent = &KeldTokens::statusInfo;
+    s.adaptAccent = true;
+    return s;
+}();
 } // namespace ChipStyles
 
 namespace ListRowStyles {

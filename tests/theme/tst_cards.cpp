@@ -11,9 +11,12 @@
 #include "theme/ui/elegant/surfaces/elegant_stats_row.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/shadow_underlay.h"
+#include "theme/ui/styled_text_label.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -289,6 +292,149 @@ private Q_SLOTS:
         QVERIFY(chip->heightForWidth(90) > oneLine);
         // 3 above and below the label's line box.
         QCOMPARE(oneLine, 6 + int(std::ceil(11 * 1.21)));
+    }
+
+    void reportCardPaintsItsRecord_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("accent");
+        QTest::newRow("light, plain") << false << false;
+        QTest::newRow("dark, plain") << true << false;
+        QTest::newRow("light, with an accent bar") << false << true;
+        QTest::newRow("dark, with an accent bar") << true << true;
+    }
+
+    // The report card: the card surface inside a neutral hairline, corners of 8, no shadow; its
+    // body a row with 8 between its widgets; an accent bar 4 wide over the left edge that moves
+    // the content right by as much.
+    void reportCardPaintsItsRecord()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, accent);
+        CardsPage page(dark);
+        const QColor background = dark ? Qt::black : Qt::white;
+        auto* card = new ElegantCard(CardStyles::reportRow, &page);
+        const QColor bar(0x12, 0x80, 0xC0);
+        if (accent) {
+            card->setAccentBar([bar](const QWidget*) { return bar; });
+        }
+        auto* first = new QWidget;
+        first->setFixedSize(30, 20);
+        auto* second = new QWidget;
+        second->setFixedSize(30, 20);
+        card->bodyLayout()->addWidget(first);
+        card->bodyLayout()->addWidget(second);
+        card->bodyLayout()->addStretch(1);
+        card->setGeometry(40, 40, 200, 100);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int left = 16 + (accent ? 4 : 0);
+        QCOMPARE(first->geometry().topLeft(), QPoint(left, 16 + (68 - 20) / 2));
+        QCOMPARE(second->x(), left + 30 + 8);
+
+        QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const KeldTokens& tokens = AppTheme::tokens(&page);
+        QCOMPARE(image.pixelColor(200, 90).rgb(), tokens.bgCard.rgb());
+        // The hairline along the bottom edge is neither the fill nor the page.
+        const QRgb edge = image.pixelColor(140, 139).rgb();
+        QVERIFY(edge != tokens.bgCard.rgb());
+        QVERIFY(edge != background.rgb());
+        // No shadow below the box; the corner of 8 lets the page show unless the bar (too narrow
+        // for the whole rounding) covers it.
+        QCOMPARE(image.pixelColor(140, 143).rgb(), background.rgb());
+        QCOMPARE(image.pixelColor(41, 139).rgb() == background.rgb(), !accent);
+        QCOMPARE(image.pixelColor(42, 90).rgb() == bar.rgb(), accent);
+        QCOMPARE(image.pixelColor(45, 90).rgb(), tokens.bgCard.rgb());
+    }
+
+    void reportChipPaintsItsRecord_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("light, picked") << false << true;
+        QTest::newRow("dark, picked") << true << true;
+    }
+
+    // The report chip: the secondary surface in a neutral hairline with default text, or picked,
+    // the info colour adapted to the theme at 12 % in a hairline of it with a bold label of it;
+    // corners of 16 and a single line of label size inside 12×6.
+    void reportChipPaintsItsRecord()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, picked);
+        CardsPage page(dark);
+        const QColor background = dark ? Qt::black : Qt::white;
+        auto* chip =
+            new ElegantToneChip(QStringLiteral("Last thirty days of reports"),
+                                picked ? ChipStyles::reportPicked : ChipStyles::report, &page);
+        chip->move(40, 40);
+        chip->resize(chip->sizeHint());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const KeldTokens& tokens = AppTheme::tokens(&page);
+        const QColor info = AppTheme::accentAdapted(&page, tokens.statusInfo);
+        const QColor text = picked ? info : tokens.txtPrimary;
+        QCOMPARE(chip->labelColor().rgba(), text.rgba());
+        // Bold when picked: wider than the plain chip of the same label.
+        ElegantToneChip plain(chip->label(), ChipStyles::report);
+        QCOMPARE(chip->sizeHint().width() > plain.sizeHint().width(), picked);
+        QCOMPARE(chip->height(), 12 + int(std::ceil(14 * 1.4)));
+        QCOMPARE(chip->labelWidget()->geometry().topLeft(), QPoint(12, 6));
+
+        QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(background);
+        page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(background);
+        {
+            QPainter painter(&expected);
+            painter.fillRect(expected.rect(),
+                             picked ? AppTheme::withOpacity(info, 0.12) : tokens.bgSecondary);
+        }
+        // Left of the label, clear of the hairline.
+        QCOMPARE(image.pixelColor(40 + 8, 40 + chip->height() / 2).rgb(),
+                 expected.pixelColor(0, 0).rgb());
+        // Inside the round end, outside the box: the page.
+        QCOMPARE(image.pixelColor(41, 41).rgb(), background.rgb());
+        // The hairline along the top edge is neither the fill nor the page.
+        const QRgb edge = image.pixelColor(40 + chip->width() / 2, 40).rgb();
+        QVERIFY(edge != background.rgb());
+        QVERIFY(edge != expected.pixelColor(0, 0).rgb());
+    }
+
+    void reportChipIsAButtonWhenTappable_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+    }
+
+    // With an onTap the chip is a button named by its label that Enter and Space press; without
+    // one it is only a box and takes no focus.
+    void reportChipIsAButtonWhenTappable()
+    {
+        QFETCH(int, key);
+        CardsPage page(false);
+        auto* inert = new ElegantToneChip(QStringLiteral("tag"), ChipStyles::reportPicked, &page);
+        auto* chip = new ElegantToneChip(QStringLiteral("Overview"), ChipStyles::report, &page);
+        int taps = 0;
+        chip->setOnTap([&taps] { ++taps; });
+        page.show();
+        QCOMPARE(inert->focusPolicy(), Qt::NoFocus);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(inert);
+        QVERIFY(box);
+        QVERIFY(box->role() != QAccessible::Button);
+        QVERIFY(chip->focusPolicy() & Qt::TabFocus);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(chip);
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Overview"));
+        QTest::keyClick(chip, Qt::Key(key));
+        QCOMPARE(taps, 1);
     }
 
     void statTileValueColour_data()

@@ -80,7 +80,7 @@ void MemoryHistorySheet::sync()
     MemoryHistoryController& c = *m_controller;
     if (c.isLoading()) {
         for (int i = 0; i < 2; ++i) {
-            DecoratedTapSurface* card = ReportParts::card();
+            ElegantCard* card = ReportParts::card();
             card->layout()->addWidget(new SkeletonLine(0, 12, SkeletonStyles::reportBar));
             card->layout()->addWidget(new SkeletonLine(180, 12, SkeletonStyles::reportBar));
             card->layout()->addWidget(new SkeletonLine(100, 10, SkeletonStyles::reportBar));
@@ -104,7 +104,7 @@ void MemoryHistorySheet::sync()
         return;
     }
     for (const MemoryHistoryEntry& entry : c.entries()) {
-        DecoratedTapSurface* card = ReportParts::card(
+        ElegantCard* card = ReportParts::card(
             {.accent = entry.current() ? std::optional(memoryAccent()) : std::nullopt});
         card->setObjectName(u"historyEntry"_s);
         if (!entry.title().isEmpty()) {
@@ -271,7 +271,7 @@ MemoryPage::MemoryPage(Environment environment, QWidget* parent)
              .empty = {},
              .error =
                  [this](const QString& message, std::function<void()>) {
-                     DecoratedTapSurface* card = ReportParts::card({.spacing = 12});
+                     ElegantCard* card = ReportParts::card({.spacing = 12});
                      card->setObjectName(u"memoryError"_s);
                      card->layout()->addWidget(ReportParts::text(message, TextStyles::bodyMedium,
                                                                  ReportParts::primary()));
@@ -352,7 +352,7 @@ QWidget* MemoryPage::buildContent()
                                                 TextStyles::bodyMedium, ReportParts::secondary(),
                                                 "memoryNoMatch"));
         } else {
-            DecoratedTapSurface* card = ReportParts::card({.spacing = 6});
+            ElegantCard* card = ReportParts::card({.spacing = 6});
             card->setObjectName(u"memoryEmpty"_s);
             static_cast<QBoxLayout*>(card->layout())
                 ->addWidget(
@@ -404,7 +404,7 @@ QWidget* MemoryPage::buildContent()
 
 QWidget* MemoryPage::buildRow(const MemoryNote& item, RowKind kind)
 {
-    DecoratedTapSurface* card = ReportParts::card(
+    ElegantCard* card = ReportParts::card(
         {.onTap = [this, item, kind] { openItem(item, kind); }, .accessibleName = item.title()});
     card->setObjectName(u"memoryRow"_s);
     StyledTextLabel* title =
@@ -419,9 +419,10 @@ QWidget* MemoryPage::buildRow(const MemoryNote& item, RowKind kind)
     }
     if (kind == RowKind::playbook && item.hasHistory()) {
         const Timestamp when = item.validFrom().value_or(item.updatedAt());
-        DecoratedTapSurface* chip = ReportParts::chip(
-            u"Updated "_s + NoteRules::shortDate(when), false, [this, item] { openHistory(item); },
-            "memoryHistoryChip", ReportParts::secondary());
+        auto* chip =
+            new ElegantToneChip(u"Updated "_s + NoteRules::shortDate(when), ChipStyles::report);
+        chip->setObjectName(u"memoryHistoryChip"_s);
+        chip->setOnTap([this, item] { openHistory(item); });
         chip->setAccessibleName(u"Earlier versions of "_s + item.title());
         static_cast<QBoxLayout*>(card->layout())->addWidget(chip, 0, Qt::AlignLeft);
     }

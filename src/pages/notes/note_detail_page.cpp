@@ -4,7 +4,8 @@
 #include "state/navigation_sink.h"
 #include "state/notes/note_rules.h"
 #include "state/router_state.h"
-#include "theme/app_icons.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme//app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
@@ -331,7 +332,7 @@ void NoteDetailPage::rebuildBody()
     QBoxLayout* layout = nullptr;
     QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 32));
     if (c.isLoading()) {
-        DecoratedTapSurface* card = ReportParts::card({.spacing = 10});
+        ElegantCard* card = ReportParts::card({.spacing = 10});
         card->setObjectName(u"noteSkeleton"_s);
         card->layout()->addWidget(new SkeletonLine(0, 24, SkeletonStyles::reportBar));
         for (int i = 0; i < 8; ++i) {
@@ -348,7 +349,7 @@ void NoteDetailPage::rebuildBody()
         editor->setPlainText(!typed.isEmpty() ? typed
                                               : (c.note() ? c.note()->content() : QString()));
         m_editor = editor;
-        DecoratedTapSurface* card = ReportParts::card({.padding = 16});
+        ElegantCard* card = ReportParts::card({.padding = 16});
         card->layout()->addWidget(editor);
         layout->addWidget(card, 1);
     } else if (!c.note()) {
@@ -359,7 +360,7 @@ void NoteDetailPage::rebuildBody()
         layout->addStretch(1);
     } else {
         const Note& note = *c.note();
-        DecoratedTapSurface* card = ReportParts::card({.padding = 20, .spacing = 10});
+        ElegantCard* card = ReportParts::card({.padding = 20, .spacing = 10});
         card->setObjectName(u"noteView"_s);
         card->layout()->addWidget(ReportParts::text(note.title(), TextStyles::headlineSmall,
                                                     ReportParts::primary(), "noteViewTitle"));
@@ -371,10 +372,9 @@ void NoteDetailPage::rebuildBody()
             auto* chips = new QWidget;
             auto* wrap = new WrapLayout(chips, 6, 6);
             for (const QString& tag : note.tags()) {
-                wrap->addWidget(
-                    ReportParts::chip(tag, true, {}, "noteViewTag", [](const QWidget* w) {
-                        return AppTheme::accentAdapted(w, AppTheme::infoClr(w));
-                    }));
+                auto* chip = new ElegantToneChip(tag, ChipStyles::reportPicked);
+                chip->setObjectName(u"noteViewTag"_s);
+                wrap->addWidget(chip);
             }
             card->layout()->addWidget(chips);
         }

@@ -4,7 +4,8 @@
 #include "services/net/translate_error.h"
 #include "state/navigation_sink.h"
 #include "state/notes/note_rules.h"
-#include "theme/app_icons.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme//app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
@@ -200,7 +201,7 @@ void NotesPage::rebuildList()
         return view;
     };
     options.common.skeletonBuilder = [] {
-        DecoratedTapSurface* card = ReportParts::card({.padding = 16, .spacing = 8});
+        ElegantCard* card = ReportParts::card({.padding = 16, .spacing = 8});
         card->layout()->addWidget(new SkeletonLine(0, 20, SkeletonStyles::reportBar));
         card->layout()->addWidget(new SkeletonLine(0, 16, SkeletonStyles::reportBar));
         card->layout()->addWidget(new SkeletonLine(260, 16, SkeletonStyles::reportBar));
@@ -231,7 +232,7 @@ QWidget* NotesPage::buildCard(const Note& note)
 {
     const bool selecting = m_controller->isSelecting();
     const bool selected = m_controller->selection().contains(note.id());
-    DecoratedTapSurface* card =
+    ElegantCard* card =
         ReportParts::card({.accent = selected ? std::optional(notesAccent()) : std::nullopt,
                            .onTap = [this, id = note.id()] { tap(id); },
                            .accessibleName = note.title(),
@@ -258,7 +259,9 @@ QWidget* NotesPage::buildCard(const Note& note)
     QBoxLayout* footer = nullptr;
     QWidget* row = ReportParts::row(&footer, 6);
     for (const QString& tag : note.tags().mid(0, 3)) {
-        footer->addWidget(ReportParts::chip(tag, true, {}, "noteTag", notesAccent()));
+        auto* chip = new ElegantToneChip(tag, ChipStyles::reportPicked);
+        chip->setObjectName(u"noteTag"_s);
+        footer->addWidget(chip);
     }
     footer->addStretch(1);
     footer->addWidget(

@@ -90,8 +90,8 @@ QWidget* auditSection(QWidget* body, const QString& title, bool expanded = false
 
 QWidget* auditBordered(QBoxLayout** layout)
 {
-    DecoratedTapSurface* surface = ReportParts::card({.padding = 12, .spacing = 4});
-    *layout = surface->box();
+    ElegantCard* surface = ReportParts::card({.padding = 12, .spacing = 4});
+    *layout = surface->bodyLayout();
     return surface;
 }
 
@@ -363,9 +363,9 @@ QWidget* auditSkeleton()
     QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
     layout->addWidget(new SkeletonLine(260, 24, SkeletonStyles::reportBar));
     for (int i = 0; i < 2; ++i) {
-        DecoratedTapSurface* placeholder = ReportParts::card({.spacing = 10});
-        placeholder->box()->addWidget(new SkeletonLine(180, 18, SkeletonStyles::reportBar));
-        placeholder->box()->addWidget(new SkeletonLine(0, 80, SkeletonStyles::reportBar));
+        ElegantCard* placeholder = ReportParts::card({.spacing = 10});
+        placeholder->bodyLayout()->addWidget(new SkeletonLine(180, 18, SkeletonStyles::reportBar));
+        placeholder->bodyLayout()->addWidget(new SkeletonLine(0, 80, SkeletonStyles::reportBar));
         layout->addWidget(placeholder);
     }
     layout->addStretch(1);
@@ -534,9 +534,11 @@ QWidget* AuditDetailPage::buildContent()
         QWidget* tabBar = ReportParts::row(&bar, 8);
         tabBar->setObjectName(u"auditTabs"_s);
         for (qsizetype i = 0; i < tabs.size(); ++i) {
-            bar->addWidget(ReportParts::chip(
-                tabs.at(i), i == m_tab, [this, i] { selectTab(int(i)); }, "auditTab",
-                [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); }));
+            auto* chip = new ElegantToneChip(tabs.at(i), i == m_tab ? ChipStyles::reportPicked
+                                                                    : ChipStyles::report);
+            chip->setObjectName(u"auditTab"_s);
+            chip->setOnTap([this, i] { selectTab(int(i)); });
+            bar->addWidget(chip);
         }
         bar->addStretch(1);
         layout->addWidget(tabBar);

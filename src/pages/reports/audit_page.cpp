@@ -3,7 +3,8 @@
 #include "pages/reports/report_parts.h"
 #include "state/reports/audit_rules.h"
 #include "state/router_state.h"
-#include "theme/app_icons.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme//app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -42,10 +43,15 @@ ReportParts::ColorSource auditAccent()
     return [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); };
 }
 
-DecoratedTapSurface* auditChip(const QString& label, bool selected, std::function<void()> onTap,
-                               const char* name)
+// A report chip named `name`, picked when `selected`, that runs `onTap`.
+ElegantToneChip* auditChip(const QString& label, bool selected, std::function<void()> onTap,
+                           const char* name)
 {
-    return ReportParts::chip(label, selected, std::move(onTap), name, auditAccent());
+    auto* chip =
+        new ElegantToneChip(label, selected ? ChipStyles::reportPicked : ChipStyles::report);
+    chip->setObjectName(QString::fromLatin1(name));
+    chip->setOnTap(std::move(onTap));
+    return chip;
 }
 
 } // namespace
@@ -82,11 +88,15 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
                  [] {
                      QBoxLayout* layout = nullptr;
                      QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
-                     DecoratedTapSurface* hero = ReportParts::card({.spacing = 10});
-                     hero->box()->addWidget(new SkeletonLine(220, 20, SkeletonStyles::reportBar));
-                     hero->box()->addWidget(new SkeletonLine(320, 14, SkeletonStyles::reportBar));
-                     hero->box()->addWidget(new SkeletonLine(0, 44, SkeletonStyles::reportBar));
-                     hero->box()->addWidget(new SkeletonLine(160, 14, SkeletonStyles::reportBar));
+                     ElegantCard* hero = ReportParts::card({.spacing = 10});
+                     hero->bodyLayout()->addWidget(
+                         new SkeletonLine(220, 20, SkeletonStyles::reportBar));
+                     hero->bodyLayout()->addWidget(
+                         new SkeletonLine(320, 14, SkeletonStyles::reportBar));
+                     hero->bodyLayout()->addWidget(
+                         new SkeletonLine(0, 44, SkeletonStyles::reportBar));
+                     hero->bodyLayout()->addWidget(
+                         new SkeletonLine(160, 14, SkeletonStyles::reportBar));
                      layout->addWidget(hero);
                      layout->addWidget(new SkeletonLine(120, 14, SkeletonStyles::reportBar));
                      for (int i = 0; i < 3; ++i) {
@@ -157,7 +167,7 @@ QWidget* AuditPage::buildContent()
 QWidget* AuditPage::buildHero()
 {
     AuditController& c = *m_controller;
-    DecoratedTapSurface* hero = ReportParts::card({.padding = 20, .spacing = 12});
+    ElegantCard* hero = ReportParts::card({.padding = 20, .spacing = 12});
     hero->setObjectName(u"auditHero"_s);
     QBoxLayout* head = nullptr;
     QWidget* headRow = ReportParts::row(&head, 12);
@@ -169,10 +179,10 @@ QWidget* AuditPage::buildHero()
         ReportParts::text(u"AI-powered competitive analysis across your social presence"_s,
                           TextStyles::bodySmall, ReportParts::secondary()));
     head->addWidget(titleBox, 1);
-    hero->box()->addWidget(headRow);
+    hero->bodyLayout()->addWidget(headRow);
 
-    hero->box()->addWidget(ReportParts::text(u"Analysis Period"_s, TextStyles::labelSmallStrong,
-                                             ReportParts::secondary()));
+    hero->bodyLayout()->addWidget(ReportParts::text(
+        u"Analysis Period"_s, TextStyles::labelSmallStrong, ReportParts::secondary()));
     QBoxLayout* chips = nullptr;
     QWidget* chipRow = ReportParts::row(&chips, 8);
     const QList<std::pair<QString, QString>> presets{{u"Last 7 days"_s, u"7d"_s},
@@ -192,7 +202,7 @@ QWidget* AuditPage::buildHero()
             "auditRangeChip"));
     }
     chips->addStretch(1);
-    hero->box()->addWidget(chipRow);
+    hero->bodyLayout()->addWidget(chipRow);
 
     if (c.isCustomShown()) {
         const QLocale locale = QLocale::c();
@@ -207,31 +217,31 @@ QWidget* AuditPage::buildHero()
             locale.toString(c.rangeEnd(), u"MMM d, yyyy"_s), false,
             [this] { AsyncErrors::detach(pickEnd()); }, "auditEnd"));
         dates->addStretch(1);
-        hero->box()->addWidget(dateRow);
+        hero->bodyLayout()->addWidget(dateRow);
     }
 
-    DecoratedTapSurface* toggle =
+    ElegantCard* toggle =
         ReportParts::card({.onTap = [this] { m_controller->toggleIncludeCompetitors(); },
                            .accessibleName = u"Include competitor analysis"_s,
                            .padding = 10,
                            .orientation = Qt::Horizontal});
     toggle->setObjectName(u"auditInclude"_s);
     toggle->setProperty("checked", c.includeCompetitors());
-    toggle->box()->addWidget(
+    toggle->bodyLayout()->addWidget(
         new LineIconView(c.includeCompetitors() ? AppIcons::circleCheck : AppIcons::circle, 20,
                          c.includeCompetitors() ? auditAccent() : ReportParts::tertiary()));
-    toggle->box()->addWidget(
+    toggle->bodyLayout()->addWidget(
         ReportParts::text(u"Include competitor analysis"_s, TextStyles::bodyMedium), 1);
-    hero->box()->addWidget(toggle);
+    hero->bodyLayout()->addWidget(toggle);
     if (c.includeCompetitors()) {
         if (c.competitors().isEmpty()) {
-            hero->box()->addWidget(ReportParts::text(
+            hero->bodyLayout()->addWidget(ReportParts::text(
                 u"No competitors configured. All active competitors will be included "
                 "automatically."_s,
                 TextStyles::bodySmall.withWeight(400).withItalic(), ReportParts::secondary(),
                 "auditNoCompetitors"));
         } else {
-            hero->box()->addWidget(buildCompetitors());
+            hero->bodyLayout()->addWidget(buildCompetitors());
         }
     }
 
@@ -244,14 +254,14 @@ QWidget* AuditPage::buildHero()
     } else {
         generate->setOnPressed([this] { AsyncErrors::detach(m_controller->trigger()); });
     }
-    hero->box()->addWidget(generate);
+    hero->bodyLayout()->addWidget(generate);
     return hero;
 }
 
 QWidget* AuditPage::buildCompetitors()
 {
     AuditController& c = *m_controller;
-    DecoratedTapSurface* box = ReportParts::card({.padding = 12, .spacing = 8});
+    ElegantCard* box = ReportParts::card({.padding = 12, .spacing = 8});
     box->setObjectName(u"auditCompetitors"_s);
     QBoxLayout* head = nullptr;
     QWidget* headRow = ReportParts::row(&head, 8);
@@ -264,28 +274,29 @@ QWidget* AuditPage::buildCompetitors()
     toggle->setOnTap([this] { m_controller->toggleSelectAll(); });
     toggle->setAccessibleName(link);
     head->addWidget(toggle);
-    box->box()->addWidget(headRow);
+    box->bodyLayout()->addWidget(headRow);
     QBoxLayout* chips = nullptr;
     QWidget* chipColumn = ReportParts::column(&chips, 6);
     for (const Competitor& row : c.competitors()) {
         const bool selected = c.selectedIds().contains(row.competitorUserId);
-        DecoratedTapSurface* chip = auditChip(
+        ElegantToneChip* chip = auditChip(
             row.name + u"  "_s + row.platform.toLower(), selected,
             [this, id = row.competitorUserId] { m_controller->toggleCompetitor(id); },
             "auditCompetitorChip");
-        chip->box()->insertWidget(
-            0, new LineIconView(selected ? AppIcons::squareCheckBig : AppIcons::square, 16,
-                                selected ? auditAccent() : ReportParts::tertiary()));
+        static_cast<QBoxLayout*>(chip->layout())
+            ->insertWidget(
+                0, new LineIconView(selected ? AppIcons::squareCheckBig : AppIcons::square, 16,
+                                    selected ? auditAccent() : ReportParts::tertiary()));
         chips->addWidget(chip, 0, Qt::AlignLeft);
     }
-    box->box()->addWidget(chipColumn);
+    box->bodyLayout()->addWidget(chipColumn);
     return box;
 }
 
 QWidget* AuditPage::buildReportCard(const AuditReport& report)
 {
     const AuditRules::StatusTone tone = AuditRules::statusTone(report.status());
-    DecoratedTapSurface* reportCard =
+    ElegantCard* reportCard =
         ReportParts::card({.onTap =
                                [this, id = report.id()] {
                                    if (const QString location = AuditRules::reportLocation(id);
@@ -314,9 +325,9 @@ QWidget* AuditPage::buildReportCard(const AuditReport& report)
                                           "auditUserCount"));
     }
     head->addWidget(new LineIconView(AppIcons::chevronRight, 16, ReportParts::tertiary()));
-    reportCard->box()->addWidget(headRow);
+    reportCard->bodyLayout()->addWidget(headRow);
     if (const std::optional<QString> summary = report.displaySummary()) {
-        reportCard->box()->addWidget(ReportParts::text(
+        reportCard->bodyLayout()->addWidget(ReportParts::text(
             *summary, TextStyles::bodySmall, ReportParts::secondary(), "auditSummary", 2));
     }
     if (!report.platforms().isEmpty()) {
@@ -327,7 +338,7 @@ QWidget* AuditPage::buildReportCard(const AuditReport& report)
                                                    ReportParts::secondary(), "auditPlatform"));
         }
         platforms->addStretch(1);
-        reportCard->box()->addWidget(platformRow);
+        reportCard->bodyLayout()->addWidget(platformRow);
     }
     return reportCard;
 }

@@ -282,7 +282,7 @@ void DigestsListPage::onScroll(double offset, double maxExtent)
 
 QWidget* DigestsListPage::buildCard(const Digest& digest)
 {
-    DecoratedTapSurface* digestCard =
+    ElegantCard* digestCard =
         ReportParts::card({.onTap =
                                [this, id = digest.id()] {
                                    if (const QString location = DigestRules::digestLocation(id);
@@ -306,7 +306,7 @@ QWidget* DigestsListPage::buildCard(const Digest& digest)
                                   22, digestWhite());
     icon->setObjectName(digest.hasAudio() ? u"digestAudioIcon"_s : u"digestIcon"_s);
     badge->box()->addWidget(icon, 0, Qt::AlignCenter);
-    digestCard->box()->addWidget(badge, 0, Qt::AlignTop);
+    digestCard->bodyLayout()->addWidget(badge, 0, Qt::AlignTop);
     QBoxLayout* texts = nullptr;
     QWidget* textBox = ReportParts::column(&texts, 4);
     QBoxLayout* head = nullptr;
@@ -320,8 +320,8 @@ QWidget* DigestsListPage::buildCard(const Digest& digest)
     texts->addWidget(headRow);
     texts->addWidget(ReportParts::text(digest.contentPreview(), TextStyles::bodySmall,
                                        ReportParts::secondary(), "digestPreview", 2));
-    digestCard->box()->addWidget(textBox, 1);
-    digestCard->box()->addWidget(
+    digestCard->bodyLayout()->addWidget(textBox, 1);
+    digestCard->bodyLayout()->addWidget(
         new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()), 0, Qt::AlignVCenter);
     return digestCard;
 }

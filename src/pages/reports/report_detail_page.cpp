@@ -54,11 +54,11 @@ QWidget* detailSectionLabel(const QString& label)
 
 QWidget* detailMessageCard(const QString& title, const QString& body, const char* name)
 {
-    DecoratedTapSurface* panel = ReportParts::card({.padding = 20, .spacing = 8});
+    ElegantCard* panel = ReportParts::card({.padding = 20, .spacing = 8});
     panel->setObjectName(QString::fromLatin1(name));
-    panel->box()->addWidget(ReportParts::text(title, ReportParts::sized(16, 600)));
+    panel->bodyLayout()->addWidget(ReportParts::text(title, ReportParts::sized(16, 600)));
     if (!body.isEmpty()) {
-        panel->box()->addWidget(
+        panel->bodyLayout()->addWidget(
             ReportParts::text(body, TextStyles::bodyMedium, ReportParts::secondary()));
     }
     return panel;
@@ -79,14 +79,14 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
                 QBoxLayout* layout = nullptr;
                 QWidget* box = ReportParts::column(&layout, 20, QMargins(0, 24, 0, 24));
                 for (int i = 0; i < 3; ++i) {
-                    DecoratedTapSurface* placeholder = ReportParts::card({.spacing = 10});
-                    placeholder->box()->addWidget(
+                    ElegantCard* placeholder = ReportParts::card({.spacing = 10});
+                    placeholder->bodyLayout()->addWidget(
                         new SkeletonLine(120, 12, SkeletonStyles::reportBar));
-                    placeholder->box()->addWidget(
+                    placeholder->bodyLayout()->addWidget(
                         new SkeletonLine(280, 18, SkeletonStyles::reportBar));
-                    placeholder->box()->addWidget(
+                    placeholder->bodyLayout()->addWidget(
                         new SkeletonLine(0, 14, SkeletonStyles::reportBar));
-                    placeholder->box()->addWidget(
+                    placeholder->bodyLayout()->addWidget(
                         new SkeletonLine(240, 14, SkeletonStyles::reportBar));
                     layout->addWidget(placeholder);
                 }
@@ -94,12 +94,12 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
             },
         .error =
             [this](const QString&, std::function<void()>) {
-                DecoratedTapSurface* panel = ReportParts::card({.padding = 20, .spacing = 8});
+                ElegantCard* panel = ReportParts::card({.padding = 20, .spacing = 8});
                 panel->setObjectName(u"reportError"_s);
-                panel->box()->addWidget(ReportParts::text(
+                panel->bodyLayout()->addWidget(ReportParts::text(
                     u"I couldn't load this report."_s, ReportParts::sized(16, 600),
                     ReportParts::primary(), "reportErrorTitle"));
-                panel->box()->addWidget(
+                panel->bodyLayout()->addWidget(
                     ReportParts::text(u"Try again in a moment, or check your connection."_s,
                                       TextStyles::bodyMedium, ReportParts::secondary()));
                 auto* retry = new TextActionButton(
@@ -110,7 +110,7 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
                     [this] { AsyncErrors::detach(m_controller->load()); });
                 retry->setObjectName(u"reportRetry"_s);
                 retry->setAccessibleName(u"Try again"_s);
-                panel->box()->addWidget(retry, 0, Qt::AlignLeft);
+                panel->bodyLayout()->addWidget(retry, 0, Qt::AlignLeft);
                 QBoxLayout* layout = nullptr;
                 QWidget* box = ReportParts::column(&layout, 0, QMargins(0, 24, 0, 24));
                 layout->addWidget(panel);
@@ -231,15 +231,15 @@ QWidget* ReportDetailPage::buildSeeing(const WhatImSeeing& seeing)
     QWidget* section = ReportParts::column(&layout, 8);
     section->setObjectName(u"reportSeeing"_s);
     layout->addWidget(detailSectionLabel(u"What I am seeing"_s));
-    DecoratedTapSurface* body = ReportParts::card({.spacing = 8});
+    ElegantCard* body = ReportParts::card({.spacing = 8});
     const QString headline = seeing.headline.value_or(QString()).trimmed();
     if (!headline.isEmpty()) {
-        body->box()->addWidget(ReportParts::text(headline, ReportParts::sized(20, 600),
-                                                 ReportParts::primary(), "reportHeadline"));
-        body->box()->addSpacing(4);
+        body->bodyLayout()->addWidget(ReportParts::text(headline, ReportParts::sized(20, 600),
+                                                        ReportParts::primary(), "reportHeadline"));
+        body->bodyLayout()->addSpacing(4);
     }
     for (const QString& bullet : seeing.bullets) {
-        body->box()->addWidget(new ElegantBulletRow(bullet));
+        body->bodyLayout()->addWidget(new ElegantBulletRow(bullet));
     }
     layout->addWidget(body);
     return section;
@@ -253,7 +253,7 @@ QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
     layout->addWidget(detailSectionLabel(u"Where you stand"_s));
     for (const GoalProgressItem& goal : standing.goals) {
         const ReportRules::Tone tone = ReportRules::goalStatusTone(goal.status);
-        DecoratedTapSurface* goalCard = ReportParts::card(
+        ElegantCard* goalCard = ReportParts::card(
             {.accent = accentOf(tone),
              .onTap = [this, id = goal.goalId] { open(ReportRules::goalLocation(id)); },
              .accessibleName = goal.name,
@@ -267,7 +267,7 @@ QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
                                                ReportParts::tone(elegantOf(tone))),
                              0, Qt::AlignTop);
         }
-        goalCard->box()->addWidget(firstRow);
+        goalCard->bodyLayout()->addWidget(firstRow);
         const std::optional<QString> horizon = ReportRules::daysToHorizonLabel(goal);
         if (!goal.metricName.isEmpty() || horizon) {
             QBoxLayout* second = nullptr;
@@ -285,7 +285,7 @@ QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
                                                     ReportParts::tertiary(), "reportHorizon"),
                                   0, Qt::AlignTop);
             }
-            goalCard->box()->addWidget(secondRow);
+            goalCard->bodyLayout()->addWidget(secondRow);
         }
         layout->addWidget(goalCard);
     }
@@ -298,46 +298,47 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
     QWidget* section = ReportParts::column(&layout, 8);
     section->setObjectName(u"reportMoved"_s);
     layout->addWidget(detailSectionLabel(u"What moved this period"_s));
-    DecoratedTapSurface* body = ReportParts::card({.spacing = 6});
+    ElegantCard* body = ReportParts::card({.spacing = 6});
     bool first = true;
     const auto divide = [&] {
         if (!first) {
-            body->box()->addSpacing(6);
+            body->bodyLayout()->addSpacing(6);
             // A rule in the placeholder colour, square, across the card.
             auto* line = new SkeletonBlock({SkeletonShape::bar(QRectF(0, 0, 0, 1), 0)},
                                            SkeletonStyles::reportBar, 1);
             line->setFixedHeight(1);
-            body->box()->addWidget(line);
-            body->box()->addSpacing(6);
+            body->bodyLayout()->addWidget(line);
+            body->bodyLayout()->addSpacing(6);
         }
         first = false;
     };
     if (!moved.notes.isEmpty()) {
         divide();
-        body->box()->addWidget(
+        body->bodyLayout()->addWidget(
             ReportParts::text(u"Notes"_s, TextStyles::labelSmallStrong, ReportParts::secondary()));
         for (const WhatMovedNote& note : moved.notes) {
-            DecoratedTapSurface* noteRow = ReportParts::card(
+            ElegantCard* noteRow = ReportParts::card(
                 {.onTap = [this, id = note.id] { open(ReportRules::noteLocation(id)); },
                  .accessibleName = note.title,
                  .padding = 10,
                  .spacing = 2});
             noteRow->setObjectName(u"reportNote"_s);
-            noteRow->box()->addWidget(ReportParts::text(note.title, ReportParts::sized(16, 600)));
+            noteRow->bodyLayout()->addWidget(
+                ReportParts::text(note.title, ReportParts::sized(16, 600)));
             if (const QString snippet = note.snippet.value_or(QString()).trimmed();
                 !snippet.isEmpty()) {
-                noteRow->box()->addWidget(ReportParts::text(snippet, TextStyles::bodyMedium,
-                                                            ReportParts::secondary(), nullptr, 3));
+                noteRow->bodyLayout()->addWidget(ReportParts::text(
+                    snippet, TextStyles::bodyMedium, ReportParts::secondary(), nullptr, 3));
             }
-            body->box()->addWidget(noteRow);
+            body->bodyLayout()->addWidget(noteRow);
         }
     }
     if (!moved.mentions.isEmpty()) {
         divide();
-        body->box()->addWidget(ReportParts::text(u"Mentions"_s, TextStyles::labelSmallStrong,
-                                                 ReportParts::secondary()));
+        body->bodyLayout()->addWidget(ReportParts::text(u"Mentions"_s, TextStyles::labelSmallStrong,
+                                                        ReportParts::secondary()));
         for (const WhatMovedMention& mention : moved.mentions) {
-            DecoratedTapSurface* mentionRow =
+            ElegantCard* mentionRow =
                 ReportParts::card({.onTap =
                                        [this, id = mention.conversationId] {
                                            open(ReportRules::conversationLocation(id));
@@ -356,18 +357,18 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
                 chip->setObjectName(u"reportSentiment"_s);
                 head->addWidget(chip, 0, Qt::AlignTop);
             }
-            mentionRow->box()->addWidget(headRow);
+            mentionRow->bodyLayout()->addWidget(headRow);
             if (const QString snippet = mention.snippet.trimmed(); !snippet.isEmpty()) {
-                mentionRow->box()->addWidget(ReportParts::text(
+                mentionRow->bodyLayout()->addWidget(ReportParts::text(
                     snippet, TextStyles::bodyMedium, ReportParts::secondary(), nullptr, 3));
             }
-            body->box()->addWidget(mentionRow);
+            body->bodyLayout()->addWidget(mentionRow);
         }
     }
     if (const std::optional<QString> counters = ReportRules::countersLine(moved)) {
         divide();
-        body->box()->addWidget(ReportParts::text(*counters, TextStyles::bodyMedium,
-                                                 ReportParts::secondary(), "reportCounters"));
+        body->bodyLayout()->addWidget(ReportParts::text(
+            *counters, TextStyles::bodyMedium, ReportParts::secondary(), "reportCounters"));
     }
     layout->addWidget(body);
     return section;
@@ -380,7 +381,7 @@ QWidget* ReportDetailPage::buildWhoElse(const WhoElseMoved& who)
     section->setObjectName(u"reportWhoElse"_s);
     layout->addWidget(detailSectionLabel(ReportRules::whoElseMovedTitle(who.framing)));
     for (const TouchedSubjectActivity& subject : who.touchedSubjects) {
-        DecoratedTapSurface* subjectCard = ReportParts::card({.spacing = 6});
+        ElegantCard* subjectCard = ReportParts::card({.spacing = 6});
         subjectCard->setObjectName(u"reportTouched"_s);
         QBoxLayout* head = nullptr;
         QWidget* headRow = ReportParts::row(&head, 8);
@@ -391,16 +392,17 @@ QWidget* ReportDetailPage::buildWhoElse(const WhoElseMoved& who)
                                                            subject.relationship))),
                             0, Qt::AlignTop);
         }
-        subjectCard->box()->addWidget(headRow);
+        subjectCard->bodyLayout()->addWidget(headRow);
         if (const QString headline = subject.briefHeadline.value_or(QString()).trimmed();
             !headline.isEmpty()) {
-            subjectCard->box()->addWidget(ReportParts::text(headline, ReportParts::sized(16)));
+            subjectCard->bodyLayout()->addWidget(
+                ReportParts::text(headline, ReportParts::sized(16)));
         }
         for (const QString& bullet : subject.briefBullets) {
-            subjectCard->box()->addWidget(new ElegantBulletRow(bullet));
+            subjectCard->bodyLayout()->addWidget(new ElegantBulletRow(bullet));
         }
         if (subject.untracked) {
-            subjectCard->box()->addWidget(
+            subjectCard->bodyLayout()->addWidget(
                 ReportParts::text(u"Not being tracked closely \u2014 tap to start tracking."_s,
                                   TextStyles::bodySmall.withItalic(), ReportParts::tertiary()));
         }
@@ -423,13 +425,13 @@ QWidget* ReportDetailPage::buildNext(const WhatIdDoNext& next, ReportPeriod peri
     }
     for (const NextWeekAction& action : next.actions) {
         const ReportRules::Tone tone = ReportRules::actionTone(action.tone);
-        DecoratedTapSurface* actionCard = ReportParts::card(
+        ElegantCard* actionCard = ReportParts::card(
             {.accent = accentOf(tone), .spacing = 12, .orientation = Qt::Horizontal});
         actionCard->setObjectName(u"reportAction"_s);
         auto* chip =
             new ElegantToneChip(ReportRules::actionChipLabel(action.tone), elegantOf(tone));
         chip->setSolid(true);
-        actionCard->box()->addWidget(chip, 0, Qt::AlignTop);
+        actionCard->bodyLayout()->addWidget(chip, 0, Qt::AlignTop);
         QBoxLayout* texts = nullptr;
         QWidget* textBox = ReportParts::column(&texts, 4);
         texts->addWidget(ReportParts::text(action.title, ReportParts::sized(16, 600)));
@@ -437,7 +439,7 @@ QWidget* ReportDetailPage::buildNext(const WhatIdDoNext& next, ReportPeriod peri
             texts->addWidget(
                 ReportParts::text(rationale, TextStyles::bodyMedium, ReportParts::secondary()));
         }
-        actionCard->box()->addWidget(textBox, 1);
+        actionCard->bodyLayout()->addWidget(textBox, 1);
         layout->addWidget(actionCard);
     }
     return section;

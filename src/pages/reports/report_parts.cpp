@@ -2,15 +2,14 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/box_decoration.h"
 #include "theme/text_styles.h"
 #include "theme/ui/band_box.h"
-#include "theme/ui/decorated_tap_surface.h"
+#include "theme/control_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "state/router_state.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStyle>
@@ -19,30 +18,6 @@
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-class AccentFollower final : public QObject {
-public:
-    AccentFollower(QWidget* stripe, QObject* parent)
-        : QObject(parent)
-        , m_stripe(stripe)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            m_stripe->setGeometry(0, 0, 4, static_cast<QWidget*>(watched)->height());
-            m_stripe->raise();
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_stripe;
-};
-
-} // namespace
 
 namespace ReportParts {
 
@@ -94,34 +69,15 @@ TextStyle sized(double size, int weight)
     return TextStyles::caption.withSize(size).withWeight(weight);
 }
 
-DecoratedTapSurface* card(const CardOptions& options)
+ElegantCard* card(const CardOptions& options)
 {
-    const std::optional<ColorSource> accent = options.accent;
-    auto* surface =
-        new DecoratedTapSurface(options.orientation,
-                                QMarginsF(options.padding + (accent ? 4 : 0), options.padding,
-                                          options.padding, options.padding),
-                                [](const QWidget* w) {
-                                    BoxDecoration decoration;
-                                    decoration.fill = AppTheme::bgCard(w);
-                                    decoration.borderColor = AppTheme::bdrNeutral(w);
-                                    decoration.borderWidth = 0.5;
-                                    decoration.radius = CornerRadii::all(8);
-                                    return decoration;
-                                });
-    surface->box()->setSpacing(int(options.spacing));
-    if (accent) {
-        // The accent bar lies over the card's left edge and follows its height.
-        auto* stripe = new DecoratedTapSurface(Qt::Vertical, {}, [accent](const QWidget* w) {
-            BoxDecoration decoration;
-            decoration.fill = (*accent)(w);
-            decoration.radius = CornerRadii{8, 0, 0, 8};
-            return decoration;
-        });
-        stripe->setParent(surface);
-        stripe->setAttribute(Qt::WA_TransparentForMouseEvents);
-        stripe->setObjectName(QStringLiteral("cardAccent"));
-        surface->installEventFilter(new AccentFollower(stripe, surface));
+    auto* surface = new ElegantCard(options.orientation == Qt::Horizontal ? CardStyles::reportRow
+                                                                          : CardStyles::report);
+    const double p = options.padding;
+    surface->setPadding(QMarginsF(p, p, p, p));
+    surface->bodyLayout()->setSpacing(int(options.spacing));
+    if (options.accent) {
+        surface->setAccentBar(*options.accent);
     }
     if (options.onTap) {
         surface->setOnTap(options.onTap);
@@ -190,32 +146,6 @@ QWidget* scrolling(QWidget* content, double maxWidth, int gutter, QSize room)
     layout->addStretch(1);
     area->setWidget(inner);
     return area;
-}
-
-DecoratedTapSurface* chip(const QString& label, bool selected, std::function<void()> onTap,
-                          const char* objectName, ColorSource accent)
-{
-    auto* surface = new DecoratedTapSurface(
-        Qt::Horizontal, QMarginsF(12, 6, 12, 6), [selected, accent](const QWidget* w) {
-            BoxDecoration decoration;
-            decoration.fill =
-                selected ? AppTheme::withOpacity(accent(w), 0.12) : AppTheme::bgSecondary(w);
-            decoration.borderColor = selected ? accent(w) : AppTheme::bdrNeutral(w);
-            decoration.borderWidth = 0.5;
-            decoration.radius = CornerRadii::all(16);
-            return decoration;
-        });
-    surface->setObjectName(QString::fromLatin1(objectName));
-    surface->box()->setSpacing(6);
-    auto* caption = new StyledTextLabel(
-        label, selected ? TextStyles::labelMedium.withWeight(700) : TextStyles::labelMedium,
-        selected ? accent : primary());
-    caption->setWordWrap(false);
-    surface->box()->addWidget(caption);
-    surface->setOnTap(std::move(onTap));
-    surface->setAccessibleName(label);
-    surface->setProperty("selected", selected);
-    return surface;
 }
 
 PageChrome::ActionFactory refreshAction(const QString& objectName, std::function<void()> refresh)

@@ -2,6 +2,7 @@
 
 #include "theme/text_style.h"
 #include "theme/ui/shell/page_chrome.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/mixins/screen_context_registrar.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 
-class DecoratedTapSurface;
 class QWidget;
 class QBoxLayout;
 struct RouterState;
@@ -38,8 +38,9 @@ using ColorSource = StyledTextLabel::ColorSource;
                                     const char* objectName = nullptr, int lines = 0);
 [[nodiscard]] TextStyle sized(double size, int weight = 400);
 
-// A card: fill, hairline border, radius 8, padding 16; an accent colour draws a 4-px bar at its
-// left. With onTap it is a button named `accessibleName`.
+// The report card (CardStyles::report, or reportRow laid out as a row) at `padding` on every side
+// with `spacing` between its widgets; an accent colour gives it the accent bar. With onTap it is a
+// button named `accessibleName`.
 struct CardOptions {
     std::optional<ColorSource> accent;
     std::function<void()> onTap;
@@ -48,7 +49,7 @@ struct CardOptions {
     double spacing = 8;
     Qt::Orientation orientation = Qt::Vertical;
 };
-[[nodiscard]] DecoratedTapSurface* card(const CardOptions& options = {});
+[[nodiscard]] ElegantCard* card(const CardOptions& options = {});
 
 // A column or row widget with its layout; no margins unless given.
 [[nodiscard]] QWidget* column(QBoxLayout** layout, double spacing = 0,
@@ -62,11 +63,6 @@ struct CardOptions {
 [[nodiscard]] QWidget* scrolling(QWidget* content, double maxWidth, int gutter, QSize room = {});
 // `child` centred at most `maxWidth` wide.
 [[nodiscard]] QWidget* centred(QWidget* child, double maxWidth);
-
-// A round chip named `label`: tinted in `accent` and bold when selected.
-[[nodiscard]] DecoratedTapSurface* chip(const QString& label, bool selected,
-                                        std::function<void()> onTap, const char* objectName,
-                                        ColorSource accent);
 
 // The top bar's refresh button named `objectName`; each tap runs `refresh`.
 [[nodiscard]] PageChrome::ActionFactory refreshAction(const QString& objectName,

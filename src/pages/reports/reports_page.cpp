@@ -86,27 +86,27 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
              .empty =
                  [this] {
                      const ReportRules::Kind shown = m_controller->kind();
-                     DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
+                     ElegantCard* panel = ReportParts::card({.padding = 24, .spacing = 12});
                      panel->setObjectName(u"reportsEmpty"_s);
-                     panel->box()->addWidget(
+                     panel->bodyLayout()->addWidget(
                          ReportParts::text(u"NOTHING HERE YET"_s, TextStyles::sectionLabel,
                                            ReportParts::tertiary(), "reportsEmptyLabel"));
-                     panel->box()->addWidget(
+                     panel->bodyLayout()->addWidget(
                          ReportParts::text(ReportRules::emptyText(shown), TextStyles::bodyMedium,
                                            ReportParts::secondary(), "reportsEmptyText"));
                      if (shown == ReportRules::Kind::mentions) {
                          // The compile button follows the compiling flag itself.
-                         panel->box()->addWidget(buildCompileButton(), 0, Qt::AlignLeft);
+                         panel->bodyLayout()->addWidget(buildCompileButton(), 0, Qt::AlignLeft);
                      }
                      return reportsPanelColumn(panel);
                  },
              .error =
                  [](const QString& message, std::function<void()> retry) {
-                     DecoratedTapSurface* panel = ReportParts::card({.padding = 24, .spacing = 12});
+                     ElegantCard* panel = ReportParts::card({.padding = 24, .spacing = 12});
                      panel->setObjectName(u"reportsError"_s);
-                     panel->box()->addWidget(ReportParts::text(message, TextStyles::cardHeading,
-                                                               ReportParts::primary(),
-                                                               "reportsErrorTitle"));
+                     panel->bodyLayout()->addWidget(
+                         ReportParts::text(message, TextStyles::cardHeading, ReportParts::primary(),
+                                           "reportsErrorTitle"));
                      auto* again = new TextActionButton(
                          u"Try again"_s, TextStyles::labelLarge,
                          [](const QWidget* w) {
@@ -115,7 +115,7 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
                          std::move(retry));
                      again->setObjectName(u"reportsRetry"_s);
                      again->setAccessibleName(u"Try again"_s);
-                     panel->box()->addWidget(again, 0, Qt::AlignLeft);
+                     panel->bodyLayout()->addWidget(again, 0, Qt::AlignLeft);
                      return reportsPanelColumn(panel);
                  },
              .content = [this] { return buildContent(); },
@@ -264,18 +264,18 @@ std::vector<ReportsPage::ContentRow> ReportsPage::contentRows()
     std::vector<ContentRow> rows;
     switch (m_controller->kind()) {
     case Kind::mentions:
-        rows.push_back(
-            {[this] {
-                 DecoratedTapSurface* bar = ReportParts::card({.orientation = Qt::Horizontal});
-                 bar->setObjectName(u"reportsCompileBar"_s);
-                 bar->box()->addWidget(ReportParts::text(u"Want a fresh dossier on top of these?"_s,
-                                                         TextStyles::bodyMedium),
-                                       1, Qt::AlignVCenter);
-                 bar->box()->addWidget(buildCompileButton(), 0, Qt::AlignVCenter);
-                 return static_cast<QWidget*>(bar);
-             },
-             0,
-             {}});
+        rows.push_back({[this] {
+                            ElegantCard* bar = ReportParts::card({.orientation = Qt::Horizontal});
+                            bar->setObjectName(u"reportsCompileBar"_s);
+                            bar->bodyLayout()->addWidget(
+                                ReportParts::text(u"Want a fresh dossier on top of these?"_s,
+                                                  TextStyles::bodyMedium),
+                                1, Qt::AlignVCenter);
+                            bar->bodyLayout()->addWidget(buildCompileButton(), 0, Qt::AlignVCenter);
+                            return static_cast<QWidget*>(bar);
+                        },
+                        0,
+                        {}});
         for (const SpecialReportItem& item : m_controller->specialRows()) {
             rows.push_back({[this, item] { return buildSpecialCard(item); }, kGap - 4, {}});
         }
@@ -380,11 +380,11 @@ QWidget* ReportsPage::buildRegionHeader(const QString& region, qsizetype count)
     headerRow->addWidget(titleBox, 1);
     headerRow->addWidget(new LineIconView(open ? AppIcons::chevronDown : AppIcons::chevronRight, 20,
                                           ReportParts::tertiary()));
-    DecoratedTapSurface* tap = ReportParts::card({.onTap = [this, region] { toggleRegion(region); },
-                                                  .accessibleName = region,
-                                                  .padding = 12});
+    ElegantCard* tap = ReportParts::card({.onTap = [this, region] { toggleRegion(region); },
+                                          .accessibleName = region,
+                                          .padding = 12});
     tap->setObjectName(u"reportsRegion"_s);
-    tap->box()->addWidget(header);
+    tap->bodyLayout()->addWidget(header);
     return tap;
 }
 
@@ -393,12 +393,12 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
                                      const QList<ReportRules::StripLine>& lines)
 {
     const QColor colour = stripColorFor(key);
-    DecoratedTapSurface* stripCard = ReportParts::card({.spacing = 8});
+    ElegantCard* stripCard = ReportParts::card({.spacing = 8});
     stripCard->setObjectName(u"reportsStripCard"_s);
-    stripCard->box()->addWidget(ReportParts::text(name, ReportParts::sized(20, 600),
-                                                  ReportParts::primary(), "reportsCardName"));
+    stripCard->bodyLayout()->addWidget(ReportParts::text(
+        name, ReportParts::sized(20, 600), ReportParts::primary(), "reportsCardName"));
     if (!caption.isEmpty()) {
-        stripCard->box()->addWidget(ReportParts::text(
+        stripCard->bodyLayout()->addWidget(ReportParts::text(
             caption, TextStyles::bodySmall, ReportParts::tertiary(), "reportsCardCaption"));
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -435,10 +435,10 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
             tap->setOnTap([this, id = line.reportId] { open(ReportRules::reportLocation(id)); });
             tap->setAccessibleName(line.label + u": "_s + line.text);
             tap->setObjectName(u"reportsStripRow"_s);
-            stripCard->box()->addWidget(tap);
+            stripCard->bodyLayout()->addWidget(tap);
         } else {
             content->setObjectName(u"reportsStripRow"_s);
-            stripCard->box()->addWidget(content);
+            stripCard->bodyLayout()->addWidget(content);
         }
     }
     return stripCard;
@@ -447,7 +447,7 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
 QWidget* ReportsPage::buildSpecialCard(const SpecialReportItem& item)
 {
     const QColor colour = stripColorFor(item.id);
-    DecoratedTapSurface* special =
+    ElegantCard* special =
         ReportParts::card({.accent = ReportParts::fixed(colour),
                            .onTap = [this, route = item.detailRoute] { open(route); },
                            .accessibleName = item.title,
@@ -469,8 +469,8 @@ QWidget* ReportsPage::buildSpecialCard(const SpecialReportItem& item)
         subtitle->setMaxLines(2);
         texts->addWidget(subtitle);
     }
-    special->box()->addWidget(textBox, 1);
-    special->box()->addWidget(new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()),
-                              0, Qt::AlignVCenter);
+    special->bodyLayout()->addWidget(textBox, 1);
+    special->bodyLayout()->addWidget(
+        new LineIconView(AppIcons::chevronRight, 18, ReportParts::tertiary()), 0, Qt::AlignVCenter);
     return special;
 }

@@ -4,7 +4,8 @@
 #include "state/navigation_sink.h"
 #include "state/router_state.h"
 #include "state/updates/update_rules.h"
-#include "theme/app_icons.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme//app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/provider_icons.h"
 #include "theme/text_styles.h"
@@ -50,9 +51,9 @@ ReportParts::ColorSource updateAccent()
 }
 
 // A card with its heading.
-DecoratedTapSurface* updateHeadedCard(const QString& heading, const char* objectName)
+ElegantCard* updateHeadedCard(const QString& heading, const char* objectName)
 {
-    DecoratedTapSurface* card = ReportParts::card();
+    ElegantCard* card = ReportParts::card();
     card->setObjectName(QLatin1String(objectName));
     if (!heading.isEmpty()) {
         card->layout()->addWidget(
@@ -145,7 +146,7 @@ void StoryTimelineSection::rebuild()
     StoryTimelineController& c = *m_controller;
     const QString heading = u"How this developed"_s;
     if (c.isLoading()) {
-        DecoratedTapSurface* card = updateHeadedCard(heading, "timelineSkeleton");
+        ElegantCard* card = updateHeadedCard(heading, "timelineSkeleton");
         for (double width : {0.0, 220.0, 140.0}) {
             card->layout()->addWidget(new SkeletonLine(width, 12, SkeletonStyles::reportBar));
         }
@@ -153,7 +154,7 @@ void StoryTimelineSection::rebuild()
         return;
     }
     if (c.isUnavailable()) {
-        DecoratedTapSurface* card = updateHeadedCard(heading, "timelineUnavailable");
+        ElegantCard* card = updateHeadedCard(heading, "timelineUnavailable");
         card->layout()->addWidget(
             ReportParts::text(u"I couldn't load the rest of this story right now."_s,
                               TextStyles::bodyMedium, ReportParts::secondary()));
@@ -166,7 +167,7 @@ void StoryTimelineSection::rebuild()
         return;
     }
     setVisible(true);
-    DecoratedTapSurface* card = updateHeadedCard(QString(), "timelineCard");
+    ElegantCard* card = updateHeadedCard(QString(), "timelineCard");
     QBoxLayout* header = nullptr;
     QWidget* headerRow = ReportParts::row(&header, 12);
     QBoxLayout* titles = nullptr;
@@ -188,20 +189,19 @@ void StoryTimelineSection::rebuild()
     for (const StoryDevelopment& development : view.rows) {
         const bool open = m_expanded.contains(development.id);
         const StoryTimelineController::Row row = c.row(development.id);
-        DecoratedTapSurface* item =
-            ReportParts::card({.onTap =
-                                   [this, id = development.id] {
-                                       if (m_expanded.removeOne(id)) {
-                                           rebuild();
-                                           return;
-                                       }
-                                       m_expanded.append(id);
-                                       rebuild();
-                                       AsyncErrors::detach(m_controller->open(id));
-                                   },
-                               .accessibleName = development.displayTitle(),
-                               .padding = 12,
-                               .spacing = 4});
+        ElegantCard* item = ReportParts::card({.onTap =
+                                                   [this, id = development.id] {
+                                                       if (m_expanded.removeOne(id)) {
+                                                           rebuild();
+                                                           return;
+                                                       }
+                                                       m_expanded.append(id);
+                                                       rebuild();
+                                                       AsyncErrors::detach(m_controller->open(id));
+                                                   },
+                                               .accessibleName = development.displayTitle(),
+                                               .padding = 12,
+                                               .spacing = 4});
         item->setObjectName(u"timelineRow"_s);
         item->setToolTip(UpdateRules::publishedTooltip(development));
         QString first = (development.publishedAt ? formatRelativeTime(*development.publishedAt)
@@ -335,7 +335,7 @@ QWidget* UpdateDetailPage::buildBody()
 
 QWidget* UpdateDetailPage::buildHeader()
 {
-    DecoratedTapSurface* card = updateHeadedCard(QString(), "updateHeader");
+    ElegantCard* card = updateHeadedCard(QString(), "updateHeader");
     // The platform's icon in an accent-tinted square, the meta line and the date beside it.
     QBoxLayout* top = nullptr;
     QWidget* topRow = ReportParts::row(&top, 12);
@@ -368,7 +368,7 @@ QWidget* UpdateDetailPage::buildHeader()
 
 QWidget* UpdateDetailPage::buildSeeing()
 {
-    DecoratedTapSurface* card = updateHeadedCard(u"What I am seeing"_s, "updateSeeing");
+    ElegantCard* card = updateHeadedCard(u"What I am seeing"_s, "updateSeeing");
     const std::optional<QString> personal = m_update.cardPersonalSummary();
     const std::optional<QString> brief = m_update.cardBriefSummary();
     card->layout()->addWidget(updateMarkdown(personal ? *personal : *brief));
@@ -397,13 +397,14 @@ QWidget* UpdateDetailPage::buildSeeing()
 
 QWidget* UpdateDetailPage::buildNext()
 {
-    DecoratedTapSurface* card = updateHeadedCard(u"What I would do next"_s, "updateNext");
+    ElegantCard* card = updateHeadedCard(u"What I would do next"_s, "updateNext");
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(chips, 8, 8);
     for (const QString& prompt : m_update.cardSuggestedPrompts()) {
-        wrap->addWidget(ReportParts::chip(
-            prompt, false, [this, prompt] { m_env.push(UpdateRules::promptLocation(prompt)); },
-            "updatePrompt", updateAccent()));
+        auto* chip = new ElegantToneChip(prompt, ChipStyles::report);
+        chip->setObjectName(u"updatePrompt"_s);
+        chip->setOnTap([this, prompt] { m_env.push(UpdateRules::promptLocation(prompt)); });
+        wrap->addWidget(chip);
     }
     card->layout()->addWidget(chips);
     return card;
@@ -411,7 +412,7 @@ QWidget* UpdateDetailPage::buildNext()
 
 QWidget* UpdateDetailPage::buildQuoted()
 {
-    DecoratedTapSurface* card = updateHeadedCard(QString(), "updateQuoted");
+    ElegantCard* card = updateHeadedCard(QString(), "updateQuoted");
     const QString quoted = m_update.quotedText().value_or(QString());
     StyledTextLabel* body =
         quoted.trimmed().isEmpty()
@@ -442,7 +443,7 @@ QWidget* UpdateDetailPage::buildQuoted()
 
 QWidget* UpdateDetailPage::buildTranscript()
 {
-    DecoratedTapSurface* card = updateHeadedCard(u"What was said"_s, "updateTranscript");
+    ElegantCard* card = updateHeadedCard(u"What was said"_s, "updateTranscript");
     const QList<KeyMoment> moments = m_update.cardKeyMoments();
     for (const KeyMoment& moment : moments) {
         QString heading = moment.title;
@@ -503,7 +504,7 @@ QWidget* UpdateDetailPage::buildTranscript()
 
 QWidget* UpdateDetailPage::buildSaid()
 {
-    DecoratedTapSurface* card = updateHeadedCard(u"What was said"_s, "updateSaid");
+    ElegantCard* card = updateHeadedCard(u"What was said"_s, "updateSaid");
     if (UpdateRules::isVideo(m_update) && m_update.cardHasTranscript() == std::optional(false)) {
         card->layout()->addWidget(
             ReportParts::text(u"I could not get a transcript for this video, so I have "
@@ -539,9 +540,9 @@ QWidget* UpdateDetailPage::buildSaid()
 
 QWidget* UpdateDetailPage::buildSource()
 {
-    DecoratedTapSurface* card = ReportParts::card({.onTap = [this] { openLink(m_update.url()); },
-                                                   .accessibleName = u"Open source"_s,
-                                                   .orientation = Qt::Horizontal});
+    ElegantCard* card = ReportParts::card({.onTap = [this] { openLink(m_update.url()); },
+                                           .accessibleName = u"Open source"_s,
+                                           .orientation = Qt::Horizontal});
     card->setObjectName(u"updateSource"_s);
     auto* row = static_cast<QBoxLayout*>(card->layout());
     row->setSpacing(8);
@@ -558,15 +559,17 @@ QWidget* UpdateDetailPage::buildSource()
 
 QWidget* UpdateDetailPage::buildEngagement()
 {
-    DecoratedTapSurface* card = updateHeadedCard(u"How it travelled"_s, "updateEngagement");
+    ElegantCard* card = updateHeadedCard(u"How it travelled"_s, "updateEngagement");
     auto* chips = new QWidget;
     auto* wrap = new WrapLayout(chips, 8, 8);
     const nlohmann::ordered_json& map = m_update.engagement()->json();
     for (auto it = map.begin(); it != map.end(); ++it) {
         const QString value = it->is_string() ? QString::fromStdString(it->get<std::string>())
                                               : QString::fromStdString(it->dump());
-        wrap->addWidget(ReportParts::chip(QString::fromStdString(it.key()) + u": "_s + value, false,
-                                          {}, "updateEngagementChip", ReportParts::secondary()));
+        auto* chip = new ElegantToneChip(QString::fromStdString(it.key()) + u": "_s + value,
+                                         ChipStyles::report);
+        chip->setObjectName(u"updateEngagementChip"_s);
+        wrap->addWidget(chip);
     }
     card->layout()->addWidget(chips);
     return card;

@@ -2,7 +2,8 @@
 
 #include "pages/reports/report_parts.h"
 #include "state/updates/update_rules.h"
-#include "theme/app_icons.h"
+#include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme//app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
@@ -205,25 +206,21 @@ void UpdatesPage::fillChips()
         }
         delete item;
     }
-    const auto accent = ReportParts::ColorSource(
-        [](const QWidget* w) { return AppTheme::accentAdapted(w, AppTheme::infoClr(w)); });
     const QList<int> selected = m_controller->selectedPlatforms();
     for (int index : selected) {
         const UpdateRules::Platform& platform = UpdateRules::platforms().at(index);
-        DecoratedTapSurface* chip = ReportParts::chip(
-            platform.label + u"  ×"_s, true,
-            [this, index] { AsyncErrors::detach(m_controller->choosePlatform(index)); },
-            "updatesPlatformChip", accent);
+        auto* chip = new ElegantToneChip(platform.label + u"  ×"_s, ChipStyles::reportPicked);
+        chip->setObjectName(u"updatesPlatformChip"_s);
+        chip->setOnTap([this, index] { AsyncErrors::detach(m_controller->choosePlatform(index)); });
         chip->setAccessibleName(u"Clear "_s + platform.label + u" filter"_s);
         chip->setToolTip(u"Clear "_s + platform.label + u" filter"_s);
         layout->addWidget(chip);
     }
     if (m_controller->day()) {
         const QString text = UpdateRules::dayText(m_controller->day());
-        DecoratedTapSurface* chip = ReportParts::chip(
-            text + u"  ×"_s, true,
-            [this] { AsyncErrors::detach(m_controller->setDay(std::nullopt)); }, "updatesDayChip",
-            accent);
+        auto* chip = new ElegantToneChip(text + u"  ×"_s, ChipStyles::reportPicked);
+        chip->setObjectName(u"updatesDayChip"_s);
+        chip->setOnTap([this] { AsyncErrors::detach(m_controller->setDay(std::nullopt)); });
         chip->setAccessibleName(u"Clear "_s + text + u" filter"_s);
         chip->setToolTip(u"Clear "_s + text + u" filter"_s);
         layout->addWidget(chip);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/control_styles.h"
+#include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/shadow_underlay.h"
 
@@ -25,6 +26,9 @@ ElegantCard::ElegantCard(const CardStyle& style, QWidget* parent)
     : ElegantCard(nullptr, parent)
 {
     m_style = &style;
+    m_body->setDirection(style.body == Qt::Horizontal ? QBoxLayout::LeftToRight
+                                                      : QBoxLayout::TopToBottom);
+    m_body->setSpacing(int(style.spacing));
     setRadius(style.radius);
     setPadding(style.padding);
     if (m_shadow) {
@@ -69,6 +73,39 @@ void ElegantCard::setRadius(double radius)
     InkTapSurface::setRadius(CornerRadii::all(radius));
     if (m_shadow) {
         m_shadow->update();
+    }
+}
+
+void ElegantCard::setAccentBar(ColorSource colour)
+{
+    if (!m_style || m_accentBar || !colour) {
+        return;
+    }
+    const CardStyle* style = m_style;
+    m_accentBar = new DecoratedTapSurface(
+        Qt::Vertical, {}, [style, colour = std::move(colour)](const QWidget* w) {
+            BoxDecoration d;
+            d.fill = colour(w);
+            d.radius = CornerRadii{style->radius, 0, 0, style->radius};
+            return d;
+        });
+    m_accentBar->setParent(this);
+    m_accentBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_accentBar->setObjectName(QStringLiteral("cardAccent"));
+    QMarginsF room = padding();
+    room.setLeft(room.left() + style->accentBarWidth);
+    setPadding(room);
+    m_accentBar->setGeometry(0, 0, int(style->accentBarWidth), height());
+    m_accentBar->show();
+}
+
+void ElegantCard::resizeEvent(QResizeEvent* event)
+{
+    InkTapSurface::resizeEvent(event);
+    if (m_accentBar) {
+        // Over the content and the wash: the bar follows the card's height.
+        m_accentBar->setGeometry(0, 0, int(m_style->accentBarWidth), height());
+        m_accentBar->raise();
     }
 }
 

@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
+class DecoratedTapSurface;
 class QVBoxLayout;
 class ShadowUnderlay;
 struct CardStyle;
@@ -24,8 +26,9 @@ struct CardStyle;
 // logical pixels scaled by the surrounding ZoomScope.
 //
 // A card built from a CardStyle takes its fill, outline, radius, padding and shadow layers (cast
-// in the clean card's geometry, outside the box) from the record instead, and has no focus wash
-// (the focus ring alone shows focus); the accent and elevation then do not apply.
+// in the clean card's geometry, outside the box), its body's direction and spacing from the record
+// instead, and has no focus wash (the focus ring alone shows focus); the accent and elevation then
+// do not apply. Such a card may carry an accent bar instead (setAccentBar).
 class ElegantCard : public InkTapSurface {
     Q_OBJECT
 public:
@@ -45,8 +48,16 @@ public:
     // below it through bodyLayout().
     void setChild(QWidget* child);
     [[nodiscard]] QWidget* child() const { return m_child; }
-    // The column inside the padding that holds the child.
+    // The column inside the padding that holds the child; it runs left to right in a card whose
+    // style has a horizontal body.
     [[nodiscard]] QVBoxLayout* bodyLayout() const { return m_body; }
+
+    using ColorSource = std::function<QColor(const QWidget*)>;
+    // A card built from a style: a bar in `colour` (read at paint time) the style's
+    // accentBarWidth wide over the left edge and the full height, rounded with the card's corners
+    // on the outside, the content moved right by as much (set the padding first). Set once; an
+    // empty source draws none. The bar is a child named "cardAccent" kept above the content.
+    void setAccentBar(ColorSource colour);
 
     void setAccent(std::optional<QColor> accent);
     [[nodiscard]] std::optional<QColor> accent() const { return m_accent; }
@@ -69,6 +80,7 @@ public:
 protected:
     void paintBackground(QPainter& painter, const QPainterPath& outline) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QVBoxLayout* m_body = nullptr;
@@ -78,4 +90,5 @@ private:
     double m_radius = kDefaultRadius;
     const CardStyle* m_style = nullptr;
     QPointer<ShadowUnderlay> m_shadow;
+    QPointer<DecoratedTapSurface> m_accentBar;
 };

@@ -12,7 +12,7 @@
 
 ElegantToneChip::ElegantToneChip(const QString& label, ElegantTone tone, bool solid,
                                  QWidget* parent)
-    : QWidget(parent)
+    : InkTapSurface(parent)
     // The line height is Inter's own line box (ascender + descender).
     , m_label(new StyledTextLabel(
           label, TextStyles::eyebrow.withSpacing(0.3).withHeight(1.21),
@@ -24,6 +24,22 @@ ElegantToneChip::ElegantToneChip(const QString& label, ElegantTone tone, bool so
     layout->setSpacing(0);
     layout->addWidget(m_label);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    applyMetrics();
+}
+
+ElegantToneChip::ElegantToneChip(const QString& label, const ChipStyle& style, QWidget* parent)
+    : InkTapSurface(parent)
+    , m_label(new StyledTextLabel(
+          label, style.text, [this](const QWidget*) { return labelColor(); }, this))
+    , m_tone(ElegantTone::neutral)
+    , m_solid(false)
+    , m_style(&style)
+{
+    m_label->setWordWrap(style.wraps);
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(int(style.spacing));
+    layout->addWidget(m_label);
     setAccessibleName(label);
     applyMetrics();
 }
@@ -53,41 +69,66 @@ void ElegantToneChip::setSolid(bool solid)
     m_label->update();
 }
 
+QColor ElegantToneChip::roleOrAccent(ColorRole role) const
+{
+    const ChipStyle& s = style();
+    const KeldTokens& tokens = AppTheme::tokens(this);
+    if (role) {
+        return roleColor(tokens, role);
+    }
+    if (!s.accent) {
+        return elegantToneColor(m_tone);
+    }
+    return s.adaptAccent ? AppTheme::accentAdapted(this, roleColor(tokens, s.accent))
+                         : roleColor(tokens, s.accent);
+}
+
 QColor ElegantToneChip::fillColor() const
 {
     const ChipStyle& s = style();
-    const QColor fill =
-        s.fill ? roleColor(AppTheme::tokens(this), s.fill) : elegantToneColor(m_tone);
+    const QColor fill = roleOrAccent(s.fill);
     return s.fillOpacity >= 1 ? fill : AppTheme::withOpacity(fill, s.fillOpacity);
+}
+
+QColor ElegantToneChip::borderColor() const
+{
+    const ChipStyle& s = style();
+    const QColor border = roleOrAccent(s.border);
+    return s.borderOpacity >= 1 ? border : AppTheme::withOpacity(border, s.borderOpacity);
 }
 
 QColor ElegantToneChip::labelColor() const
 {
-    const ChipStyle& s = style();
-    return s.label ? roleColor(AppTheme::tokens(this), s.label) : elegantToneColor(m_tone);
+    return roleOrAccent(style().label);
 }
 
 void ElegantToneChip::applyMetrics()
 {
-    const QMarginsF padding = style().padding;
-    const int x = ZoomScope::pxi(this, padding.left());
-    const int y = ZoomScope::pxi(this, padding.top());
-    layout()->setContentsMargins(x, y, x, y);
+    InkTapSurface::setRadius(CornerRadii::all(style().radius));
+    setPadding(style().padding);
     updateGeometry();
 }
 
-void ElegantToneChip::paintEvent(QPaintEvent*)
+void ElegantToneChip::paintBackground(QPainter& painter, const QPainterPath& outline)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedRectPath(rect(), CornerRadii::all(ZoomScope::px(this, style().radius))),
-                     fillColor());
+    const ChipStyle& s = style();
+    if (s.borderWidth <= 0) {
+        painter.fillPath(outline, fillColor());
+        return;
+    }
+    BoxDecoration d;
+    d.fill = fillColor();
+    d.borderColor = borderColor();
+    d.borderWidth = s.borderWidth;
+    d.radius = CornerRadii::all(s.radius);
+    scaledDecoration(this, d).paint(painter, rect());
 }
 
 void ElegantToneChip::changeEvent(QEvent* event)
 {
+    // The base lays the padding out again at the new zoom.
+    InkTapSurface::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange) {
-        applyMetrics();
+        updateGeometry();
     }
-    QWidget::changeEvent(event);
 }
