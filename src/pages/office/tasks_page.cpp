@@ -21,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -222,6 +223,22 @@ int TasksPage::windowWidth() const
 bool TasksPage::isShowingGrid() const
 {
     return m_controller->effectiveIsGrid(windowWidth());
+}
+
+void TasksPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    followWindowWidth();
+}
+
+void TasksPage::followWindowWidth()
+{
+    const bool board = m_board != nullptr;
+    if ((!board && m_list == nullptr) || board == isShowingGrid()) {
+        return;
+    }
+    showContent();
+    Q_EMIT viewChanged(isShowingGrid());
 }
 
 std::optional<QString> TasksPage::summaryText() const

@@ -19,6 +19,7 @@
 #include <optional>
 
 class PageStates;
+class QResizeEvent;
 class ScreenFrame;
 class QVBoxLayout;
 
@@ -65,8 +66,14 @@ Q_SIGNALS:
     void viewChanged(bool grid);
     void filterDotChanged(bool shown);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showContent();
+    // Without a stored choice the view follows the window's width: a page whose content came
+    // before it stood in its window, or a window resized across the board's width, switches here.
+    void followWindowWidth();
     [[nodiscard]] int windowWidth() const;
 
     std::unique_ptr<TasksController> m_controller;

@@ -49,6 +49,7 @@
 #include <QSet>
 #include <QHash>
 #include <QTest>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -1374,6 +1375,45 @@ private Q_SLOTS:
         }
     }
 
+    // Without a stored choice the view follows the window the page stands in: content that came
+    // while the page was not yet placed switches to the board once its wide window holds it, and a
+    // window resized across the board's width switches again; a stored choice holds at any width.
+    void pageViewFollowsItsWindow()
+    {
+        serveTasks();
+        auto made = makePage(640, {}, /*windowDecides=*/true);
+        TasksPage* page = made.get();
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY(page->list());
+        QSignalSpy views(page, &TasksPage::viewChanged);
+
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(made.release());
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(page->board());
+        QVERIFY(!page->list());
+        QVERIFY(page->isShowingGrid());
+        QCOMPARE(views.last().first().toBool(), true);
+
+        window.resize(800, 800);
+        QTRY_VERIFY(page->list());
+        QVERIFY(!page->board());
+        QCOMPARE(views.last().first().toBool(), false);
+
+        page->toggleViewMode();
+        QCOMPARE(m_stored.value(u"tasks_view_mode"_s), u"grid"_s);
+        QTRY_VERIFY(page->board());
+        window.resize(700, 800);
+        layout->activate();
+        QCOMPARE(page->width(), window.width());
+        QVERIFY(page->board());
+        QVERIFY(!page->list());
+    }
+
     // A pull on the page loads the tasks again and shows the board or the list again, though
     // the views of the content before are still on their way out.
     void pagePullShowsTheViewAgain_data() { pageViewByWidth_data(); }
@@ -1525,7 +1565,8 @@ private:
 
     std::unique_ptr<TasksPage>
     makePage(int width,
-             std::function<QCoro::Task<std::optional<Task>>(QWidget*, QString)> openTask = {})
+             std::function<QCoro::Task<std::optional<Task>>(QWidget*, QString)> openTask = {},
+             bool windowDecides = false)
     {
         TasksController::Inputs inputs;
         inputs.fetchTasks = [] { return TaskService::getAllUserTasks(); };
@@ -1544,7 +1585,9 @@ private:
         };
         TasksPage::Environment environment;
         environment.controller = std::make_unique<TasksController>(std::move(inputs));
-        environment.windowWidth = [width](const QWidget*) { return width; };
+        if (!windowDecides) {
+            environment.windowWidth = [width](const QWidget*) { return width; };
+        }
         environment.openTask = std::move(openTask);
         auto page = std::make_unique<TasksPage>(std::move(environment));
         page->resize(width, 700);
