@@ -300,6 +300,11 @@ struct SkeletonStyle {
 //
 // A text action is drawn in `actionColour` when set instead of the accent. A carded card that
 // `spansBand` stands across the whole width inside `bodyMargins`, no room left beside it.
+//
+// A card with a `tapRadius` above 0 (neither carded nor a panel style) stands its parts top-down
+// in a tap block of those corners inside `bodyMargins`: the tap surface's hover wash, ink and
+// focus ring, no fill; `margins` pad the content inside the block, with the zoom. A tap on the
+// block runs the content's onTap.
 struct StateCardStyle {
     ColorRole icon;
     double iconOpacity = 1;
@@ -340,6 +345,7 @@ struct StateCardStyle {
     // icon.
     bool iconBeside = false;
     double iconGap = 12;
+    double tapRadius = 0;
 };
 
 namespace SkeletonStyles {
@@ -676,6 +682,54 @@ inline constexpr StateCardStyle trackerEmpty = derivedFrom(reportLoadError, [](S
     s.iconSize = 64;
     s.title = nullptr;
     s.titleStyle = TextStyles::headlineSmall;
+});
+// The narrow home without cards: the secondary mark (44) at 40 % over a name title and the
+// follow-up in secondary field text, centred, the mark 16 and the texts 10 apart, in a tap block
+// (corners of 16, padded by 16) inside 24 × 32 of room.
+inline constexpr StateCardStyle homeEmpty = derivedFrom(pageError, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::txtSecondary;
+    s.iconOpacity = 0.4;
+    s.iconSize = 44;
+    s.titleStyle = TextStyles::nameTitle.withSpacing(0.0).withHeight(1.35);
+    s.messageStyle = TextStyles::fieldText.withSpacing(0.0);
+    s.margins = {16, 16, 16, 16};
+    s.spacing = 10;
+    s.topStretch = 0;
+    s.bottomStretch = 0;
+    s.bodyMargins = {24, 32, 24, 32};
+    s.markSpace = 6;
+    s.tapRadius = 16;
+});
+// The narrow home's failed load, as a card (cardedStateCard): the failure in field text over the
+// hint in a secondary caption, 8 apart at the left.
+inline constexpr StateCardStyle homeFailure =
+    derivedFrom(connectionSettingsEmpty, [](StateCardStyle& s) {
+        s.titleStyle = TextStyles::fieldText.withSpacing(0.0);
+        s.messageStyle = TextStyles::caption;
+        s.spacing = 8;
+        s.followsZoom = false;
+    });
+// The messages of the onboarding plan steps, as cards across the step's column
+// (cardedStateCard): a row heading over the message in secondary card text and the page's button
+// at the left, 8 apart and 4 more above the button; the accented card with the accent edge.
+inline constexpr StateCardStyle planMessage =
+    derivedFrom(connectionSettingsEmpty, [](StateCardStyle& s) {
+        s.spacing = 8;
+        s.followsZoom = false;
+        s.actionSpace = 4;
+    });
+inline constexpr StateCardStyle planAccentMessage =
+    derivedFrom(planMessage, [](StateCardStyle& s) { s.cardAccent = &KeldTokens::accent; });
+// What an onboarding plan step has done, as a card with the success edge (cardedStateCard): the
+// success mark (20) beside a row title over the detail in secondary card text, 4 apart, the mark
+// 10 from them.
+inline constexpr StateCardStyle planSuccess = derivedFrom(setupPrerequisite, [](StateCardStyle& s) {
+    s.icon = &KeldTokens::statusSuccess;
+    s.iconSize = 20;
+    s.titleStyle = TextStyles::rowTitle;
+    s.messageStyle = TextStyles::cardText;
+    s.iconGap = 10;
+    s.cardAccent = &KeldTokens::statusSuccess;
 });
 } // namespace StateCardStyles
 

@@ -8,6 +8,7 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/form_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/ink_tap_surface.h"
 #include "theme/provider_icons.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/line_icon_view.h"
@@ -1126,6 +1127,76 @@ private Q_SLOTS:
         QVERIFY(ink.top() < titleBox.top() + int(style.iconSize) / 2);
     }
 
+    // A tap-block card stands its parts top-down in a tap block inside the style's body margins
+    // (fixed), padded by its margins (with the zoom): the mark centred, the room under it, the
+    // texts. The block has no fill of its own, is drawn with its hover wash, is named by the title
+    // and runs the content's tap; without a tap it is inert.
+    void tapBlockStateCardRunsItsTap_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("tappable");
+        QTest::newRow("at 100 %, with a tap") << 1.0 << true;
+        QTest::newRow("at 150 %: the padding follows, the room around does not") << 1.5 << true;
+        QTest::newRow("without a tap the block takes no input") << 1.0 << false;
+    }
+    void tapBlockStateCardRunsItsTap()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, tappable);
+        const StateCardStyle& style = StateCardStyles::homeEmpty;
+        QWidget host;
+        ZoomScope::setFactor(&host, zoom);
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        int taps = 0;
+        StateCardContent content{.icon = AppIcons::lightbulb,
+                                 .title = QStringLiteral("Nothing on your radar yet."),
+                                 .message = QStringLiteral("Tell me what you're chasing.")};
+        if (tappable) {
+            content.onTap = [&taps] { ++taps; };
+        }
+        auto* card = new StateCard(content, style);
+        layout->addWidget(card);
+        layout->addStretch(1);
+        host.resize(420, 600);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const auto boxOf = [&host](const QWidget* w) {
+            return QRect(w->mapTo(&host, QPoint(0, 0)), w->size());
+        };
+        InkTapSurface* block = card->tapBlock();
+        QVERIFY(block);
+        QCOMPARE(block->objectName(), QStringLiteral("stateCardBlock"));
+        QCOMPARE(block->accessibleName(), content.title);
+        QCOMPARE(block->isTappable(), tappable);
+        const QRect box = boxOf(block);
+        QCOMPARE(box.left(), 24);
+        QCOMPARE(box.top(), 32);
+        QCOMPARE(host.width() - box.right() - 1, 24);
+        auto* mark = card->findChild<LineIconView*>();
+        auto* title = card->findChild<QWidget*>(QStringLiteral("stateCardTitle"));
+        auto* message = card->findChild<QWidget*>(QStringLiteral("stateCardMessage"));
+        QVERIFY(mark && title && message);
+        QCOMPARE(boxOf(mark).top() - box.top(), qRound(16 * zoom));
+        QVERIFY(std::abs(boxOf(mark).center().x() - box.center().x()) <= 1);
+        QCOMPARE(boxOf(title).top() - boxOf(mark).bottom() - 1, 16);
+        QCOMPARE(boxOf(message).top() - boxOf(title).bottom() - 1, 10);
+        QCOMPARE(boxOf(title).left() - box.left(), qRound(16 * zoom));
+
+        // A corner of the block inside its rounding, where no text stands.
+        const QPoint corner(box.left() + 20, box.bottom() - 4);
+        const QColor ground(Qt::white);
+        QCOMPARE(PaintedInk::painted(&host, ground).pixelColor(corner).rgb(), ground.rgb());
+        block->setHoveredForTest(true);
+        const QImage hovered = PaintedInk::painted(&host, ground);
+        QCOMPARE(hovered.pixelColor(corner).rgb() != ground.rgb(), tappable);
+        QCOMPARE(hovered.pixelColor(box.left() - 4, corner.y()).rgb(), ground.rgb());
+
+        QTest::mouseClick(block, Qt::LeftButton, {}, corner - box.topLeft());
+        QCOMPARE(taps, tappable ? 1 : 0);
+        ZoomScope::clear(&host);
+    }
+
     void errorStateCardShowsTheFailure()
     {
         PageStates::Builders builders;
@@ -1550,6 +1621,87 @@ private Q_SLOTS:
         QCOMPARE(painted.pixelColor(100, 25).rgb(), fill.rgb());
         // Beside the first bar the block is bare.
         QVERIFY(painted.pixelColor(400, 25).rgb() != fill.rgb());
+    }
+
+    // The loading column: the lead block as high as its shapes reach, the note under it, then
+    // the placeholder cards, all the column's spacing apart; each part left out when not given.
+    void skeletonColumnStandsItsParts_data()
+    {
+        QTest::addColumn<bool>("lead");
+        QTest::addColumn<bool>("note");
+        QTest::addColumn<int>("cards");
+        QTest::newRow("lead, note and cards") << true << true << 2;
+        QTest::newRow("lead and cards, no note") << true << false << 1;
+        QTest::newRow("a note over cards, no lead") << false << true << 3;
+    }
+    void skeletonColumnStandsItsParts()
+    {
+        QFETCH(bool, lead);
+        QFETCH(bool, note);
+        QFETCH(int, cards);
+        SkeletonColumn spec;
+        if (lead) {
+            spec.lead = {SkeletonShape::bar({0, 0, 0, 26}, 6),
+                         SkeletonShape::bar({0, 38, 0, 14}, 6)};
+        }
+        spec.note = note ? QStringLiteral("Warming up") : QString();
+        spec.noteName = QStringLiteral("note");
+        spec.cards = cards;
+        spec.cardShapes = {SkeletonShape::bar({0, 0, 0, 18}, 6),
+                           SkeletonShape::bar({0, 28, 0, 12}, 6)};
+        spec.spacing = 12;
+        spec.name = QStringLiteral("column");
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* column = skeletonColumn(spec, SkeletonStyles::shimmer);
+        layout->addWidget(column);
+        layout->addStretch(1);
+        host.resize(500, 700);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(column->objectName(), QStringLiteral("column"));
+        QCOMPARE(column->accessibleName(), QStringLiteral("Loading"));
+        const auto boxOf = [&host](const QWidget* w) {
+            return QRect(w->mapTo(&host, QPoint(0, 0)), w->size());
+        };
+        // Top-down: the parts that were given, in order (a card's shadow stands beside it, out
+        // of the layout).
+        QList<QRect> parts;
+        SkeletonBlock* leadBlock = nullptr;
+        for (int i = 0; i < column->layout()->count(); ++i) {
+            QWidget* part = column->layout()->itemAt(i)->widget();
+            QVERIFY(part);
+            parts.append(boxOf(part));
+            if (auto* block = dynamic_cast<SkeletonBlock*>(part)) {
+                leadBlock = block;
+            }
+        }
+        QCOMPARE(leadBlock != nullptr, lead);
+        auto* noteLabel = column->findChild<StyledTextLabel*>(QStringLiteral("note"));
+        QCOMPARE(noteLabel != nullptr, note);
+        const QList<ElegantCard*> shown = column->findChildren<ElegantCard*>();
+        QCOMPARE(shown.size(), cards);
+        QCOMPARE(parts.size(), int(lead) + int(note) + cards);
+        QCOMPARE(parts.first().top(), 0);
+        for (int i = 1; i < parts.size(); ++i) {
+            QCOMPARE(parts.at(i).top() - parts.at(i - 1).bottom() - 1, 12);
+        }
+        if (lead) {
+            QCOMPARE(leadBlock->height(), 52);
+            const QImage painted = leadBlock->grab().toImage();
+            const QColor fill = AppTheme::tokens(leadBlock).shimmerBase;
+            QCOMPARE(painted.pixelColor(250, 13).rgb(), fill.rgb());
+            // Between the two bars the block is bare.
+            QVERIFY(painted.pixelColor(250, 32).rgb() != fill.rgb());
+        }
+        if (note) {
+            QCOMPARE(noteLabel->text(), QStringLiteral("Warming up"));
+        }
+        // A card as high as its shapes reach, inside the card's padding.
+        auto* cardBlock = dynamic_cast<SkeletonBlock*>(shown.first()->child());
+        QVERIFY(cardBlock);
+        QCOMPARE(cardBlock->height(), 40);
     }
 
     void skeletonPaintsItsShapes()

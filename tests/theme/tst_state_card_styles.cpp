@@ -390,6 +390,76 @@ inline constexpr StateCardStyle setupPrerequisite{.icon = &KeldTokens::accent,
                                                   .bottomStretch = 0,
                                                   .leftAligned = true,
                                                   .iconBeside = true};
+// The narrow home without cards: the secondary mark (44) at 40 % over a name title and the
+// follow-up in secondary field text, centred, the mark 16 and the texts 10 apart, in a tap block
+// (corners of 16, padded by 16) inside 24 × 32 of room.
+inline constexpr StateCardStyle homeEmpty{
+    .icon = &KeldTokens::txtSecondary,
+    .iconOpacity = 0.4,
+    .iconSize = 44,
+    .title = &KeldTokens::txtPrimary,
+    .titleStyle = TextStyles::nameTitle.withSpacing(0.0).withHeight(1.35),
+    .message = &KeldTokens::txtSecondary,
+    .messageStyle = TextStyles::fieldText.withSpacing(0.0),
+    .margins = {16, 16, 16, 16},
+    .spacing = 10,
+    .topStretch = 0,
+    .bottomStretch = 0,
+    .bodyMargins = {24, 32, 24, 32},
+    .markSpace = 6,
+    .tapRadius = 16};
+// The narrow home's failed load, as a card (cardedStateCard): the failure in field text over the
+// hint in a secondary caption, 8 apart at the left.
+inline constexpr StateCardStyle homeFailure{.title = &KeldTokens::txtPrimary,
+                                            .titleStyle = TextStyles::fieldText.withSpacing(0.0),
+                                            .message = &KeldTokens::txtSecondary,
+                                            .messageStyle = TextStyles::caption,
+                                            .margins = {0, 0, 0, 0},
+                                            .spacing = 8,
+                                            .topStretch = 0,
+                                            .bottomStretch = 0,
+                                            .leftAligned = true};
+// The messages of the onboarding plan steps, as cards across the step's column
+// (cardedStateCard): a row heading over the message in secondary card text and the page's button
+// at the left, 8 apart and 4 more above the button; the accented card with the accent edge.
+inline constexpr StateCardStyle planMessage{.title = &KeldTokens::txtPrimary,
+                                            .titleStyle = TextStyles::rowHeading,
+                                            .message = &KeldTokens::txtSecondary,
+                                            .messageStyle = TextStyles::cardText,
+                                            .margins = {0, 0, 0, 0},
+                                            .spacing = 8,
+                                            .topStretch = 0,
+                                            .bottomStretch = 0,
+                                            .leftAligned = true,
+                                            .actionSpace = 4};
+inline constexpr StateCardStyle planAccentMessage{.title = &KeldTokens::txtPrimary,
+                                                  .titleStyle = TextStyles::rowHeading,
+                                                  .message = &KeldTokens::txtSecondary,
+                                                  .messageStyle = TextStyles::cardText,
+                                                  .margins = {0, 0, 0, 0},
+                                                  .spacing = 8,
+                                                  .topStretch = 0,
+                                                  .bottomStretch = 0,
+                                                  .leftAligned = true,
+                                                  .cardAccent = &KeldTokens::accent,
+                                                  .actionSpace = 4};
+// What an onboarding plan step has done, as a card with the success edge (cardedStateCard): the
+// success mark (20) beside a row title over the detail in secondary card text, 4 apart, the mark
+// 10 from them.
+inline constexpr StateCardStyle planSuccess{.icon = &KeldTokens::statusSuccess,
+                                            .iconSize = 20,
+                                            .title = &KeldTokens::txtPrimary,
+                                            .titleStyle = TextStyles::rowTitle,
+                                            .message = &KeldTokens::txtSecondary,
+                                            .messageStyle = TextStyles::cardText,
+                                            .margins = {0, 0, 0, 0},
+                                            .spacing = 4,
+                                            .topStretch = 0,
+                                            .bottomStretch = 0,
+                                            .leftAligned = true,
+                                            .cardAccent = &KeldTokens::statusSuccess,
+                                            .iconBeside = true,
+                                            .iconGap = 10};
 } // namespace Written
 
 } // namespace
@@ -440,6 +510,11 @@ private Q_SLOTS:
         row("notificationsSettingsError", StateCardStyles::notificationsSettingsError,
             Written::notificationsSettingsError);
         row("setupPrerequisite", StateCardStyles::setupPrerequisite, Written::setupPrerequisite);
+        row("homeEmpty", StateCardStyles::homeEmpty, Written::homeEmpty);
+        row("homeFailure", StateCardStyles::homeFailure, Written::homeFailure);
+        row("planMessage", StateCardStyles::planMessage, Written::planMessage);
+        row("planAccentMessage", StateCardStyles::planAccentMessage, Written::planAccentMessage);
+        row("planSuccess", StateCardStyles::planSuccess, Written::planSuccess);
     }
     void derivedRecordsKeepTheirValues()
     {
@@ -481,6 +556,7 @@ private Q_SLOTS:
         QCOMPARE(a.adaptedAction, b.adaptedAction);
         QCOMPARE(a.iconBeside, b.iconBeside);
         QCOMPARE(a.iconGap, b.iconGap);
+        QCOMPARE(a.tapRadius, b.tapRadius);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -139,17 +140,23 @@ std::optional<Json> OnboardingBrandKitPage::buildColors() const
 
 void OnboardingBrandKitPage::buildPage()
 {
-    m_shimmer = OnboardingPlanParts::placeholder(2, {}, 1);
+    m_shimmer =
+        skeletonColumn(OnboardingPlanParts::loadingColumn(2, {}, 1), SkeletonStyles::onboarding);
     m_column->addWidget(m_shimmer);
 
-    m_loadErrorView = OnboardingPlanParts::messageCard(
-        QString::fromUtf8(kLoadFailed),
-        QStringLiteral("Your brand kit could not be read just now."), QStringLiteral("Retry"),
-        [this] { retryLoad(); });
+    m_loadErrorView =
+        cardedStateCard({.title = QString::fromUtf8(kLoadFailed),
+                         .message = QStringLiteral("Your brand kit could not be read just now."),
+                         .actionLabel = QStringLiteral("Retry"),
+                         .action = [this] { retryLoad(); }},
+                        StateCardStyles::planMessage);
     m_loadErrorView->setObjectName(QStringLiteral("brand-kit-load-error"));
     m_column->addWidget(m_loadErrorView);
 
-    m_doneCard = OnboardingPlanParts::successCard(QString::fromUtf8(kSavedLine));
+    m_doneCard = cardedStateCard({.icon = AppIcons::circleCheck,
+                                  .title = QString::fromUtf8(kSavedLine),
+                                  .titleName = QStringLiteral("plan-success-line")},
+                                 StateCardStyles::planSuccess);
     m_doneCard->setObjectName(QStringLiteral("brand-kit-done"));
     m_doneLine = m_doneCard->findChild<StyledTextLabel*>(QStringLiteral("plan-success-line"));
     m_column->addWidget(m_doneCard);

@@ -4,13 +4,13 @@
 #include "pages/settings/connectors/app_store_connect_setup_page.h"
 #include "pages/settings/connectors/google_play_console_setup_page.h"
 #include "theme/app_icons.h"
-#include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -161,28 +161,28 @@ void OnboardingConnectionPlanPage::render()
         m_column->addWidget(buildShimmer());
         break;
     case View::noGoals: {
-        QWidget* card = OnboardingPlanParts::messageCard(
-            QStringLiteral("Pick your goals first"),
-            QStringLiteral("Once you have chosen your goals, I can tell you exactly what I need "
-                           "to work on them."));
-        static_cast<ElegantCard*>(card)->setAccent(AppTheme::tokens(this).accent);
-        m_column->addWidget(card);
+        m_column->addWidget(cardedStateCard(
+            {.title = QStringLiteral("Pick your goals first"),
+             .message = QStringLiteral("Once you have chosen your goals, I can tell you exactly "
+                                       "what I need to work on them.")},
+            StateCardStyles::planAccentMessage));
         break;
     }
     case View::loadFailed: {
-        QWidget* card = OnboardingPlanParts::messageCard(
-            QStringLiteral("I had trouble loading your access list."),
-            QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
-            [this] { QTimer::singleShot(0, this, [this] { bootstrap(); }); });
-        static_cast<ElegantCard*>(card)->setAccent(AppTheme::tokens(this).accent);
-        m_column->addWidget(card);
+        m_column->addWidget(cardedStateCard(
+            {.title = QStringLiteral("I had trouble loading your access list."),
+             .message = QStringLiteral("Check your connection and try again."),
+             .actionLabel = QStringLiteral("Try again"),
+             .action = [this] { QTimer::singleShot(0, this, [this] { bootstrap(); }); }},
+            StateCardStyles::planAccentMessage));
         break;
     }
     case View::confirmed: {
-        QWidget* card = OnboardingPlanParts::successCard(
-            QStringLiteral("Noted."),
-            QStringLiteral("You can connect these anytime from Settings."));
-        m_column->addWidget(card);
+        m_column->addWidget(cardedStateCard(
+            {.icon = AppIcons::circleCheck,
+             .title = QStringLiteral("Noted."),
+             .message = QStringLiteral("You can connect these anytime from Settings.")},
+            StateCardStyles::planSuccess));
         break;
     }
     case View::content:

@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -119,16 +120,19 @@ void OnboardingDecisionsPlanPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading:
-        m_column->addWidget(OnboardingPlanParts::placeholder(
-            3, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 3));
+        m_column->addWidget(skeletonColumn(
+            OnboardingPlanParts::loadingColumn(
+                3, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 3),
+            SkeletonStyles::onboarding));
         break;
     case View::loadFailed: {
-        auto* card = qobject_cast<ElegantCard*>(OnboardingPlanParts::messageCard(
-            QStringLiteral("I had trouble loading the rules I follow for you."),
-            QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
-            [this] { bootstrap(); }));
+        ElegantCard* card = cardedStateCard(
+            {.title = QStringLiteral("I had trouble loading the rules I follow for you."),
+             .message = QStringLiteral("Check your connection and try again."),
+             .actionLabel = QStringLiteral("Try again"),
+             .action = [this] { bootstrap(); }},
+            StateCardStyles::planAccentMessage);
         card->setObjectName(QStringLiteral("decisions-load-error"));
-        card->setAccent(AppTheme::tokens(card).accent);
         m_column->addWidget(card);
         break;
     }
@@ -280,9 +284,11 @@ QWidget* OnboardingDecisionsPlanPage::buildReady()
     }
     column->addWidget(buildJudge());
     if (m_controller->isCommitted()) {
-        QWidget* done = OnboardingPlanParts::successCard(
-            m_controller->isAlreadyCommitted() ? QString::fromUtf8(kAlreadyCommitted)
-                                               : lockedInLine(m_controller->commitTime()));
+        QWidget* done = cardedStateCard({.icon = AppIcons::circleCheck,
+                                         .title = m_controller->isAlreadyCommitted()
+                                                      ? QString::fromUtf8(kAlreadyCommitted)
+                                                      : lockedInLine(m_controller->commitTime())},
+                                        StateCardStyles::planSuccess);
         done->setObjectName(QStringLiteral("decisions-locked-in"));
         column->addWidget(done);
         return box;

@@ -2,13 +2,9 @@
 
 #include "state/onboarding/onboarding_step_controller.h"
 #include "state/onboarding/walker_progress_read.h"
-#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/kit/state_parts.h"
-#include "theme/ui/line_icon_view.h"
-#include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
 #include "theme/ui/styled_text_label.h"
 #include "utils/async_errors.h"
@@ -17,7 +13,6 @@
 #include "widgets/onboarding/onboarding_progress_strip.h"
 
 #include <QDateTime>
-#include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QPointer>
 #include <QScrollArea>
@@ -116,90 +111,25 @@ StyledTextLabel* text(const QString& value, const TextStyle& style, Ink ink)
     return label;
 }
 
-QWidget* placeholder(int bars, const QString& warmingLine, int cards)
+SkeletonColumn loadingColumn(int bars, const QString& warmingLine, int cards)
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("plan-placeholder"));
-    box->setAccessibleName(QStringLiteral("Loading"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    if (bars > 0) {
-        // The title bar, then the text bars, across the column 12 apart.
-        QList<SkeletonShape> shapes;
-        double top = 0;
-        for (int i = 0; i < bars; ++i) {
-            const double height = i == 0 ? 26 : 14;
-            shapes.append(SkeletonShape::bar({0, top, 0, height}, 6));
-            top += height + 12;
-        }
-        column->addWidget(new SkeletonBlock(shapes, SkeletonStyles::onboarding, top - 12));
+    SkeletonColumn column;
+    column.name = QStringLiteral("plan-placeholder");
+    // The title bar, then the text bars, across the column 12 apart.
+    double top = 0;
+    for (int i = 0; i < bars; ++i) {
+        const double height = i == 0 ? 26 : 14;
+        column.lead.append(SkeletonShape::bar({0, top, 0, height}, 6));
+        top += height + 12;
     }
-    if (!warmingLine.isEmpty()) {
-        auto* line = text(warmingLine, TextStyles::cardText, Ink::secondary);
-        line->setObjectName(QStringLiteral("plan-warming"));
-        column->addWidget(line);
-    }
-    if (cards > 0) {
-        // Each card: three bars across it, 10 apart.
-        static const QList<SkeletonShape> cardShapes{SkeletonShape::bar({0, 0, 0, 18}, 6),
-                                                     SkeletonShape::bar({0, 28, 0, 12}, 6),
-                                                     SkeletonShape::bar({0, 50, 0, 12}, 6)};
-        for (int i = 0; i < cards; ++i) {
-            column->addWidget(
-                new ElegantCard(new SkeletonBlock(cardShapes, SkeletonStyles::onboarding, 62)));
-        }
-    }
-    return box;
-}
-
-QWidget* messageCard(const QString& title, const QString& body, const QString& actionLabel,
-                     std::function<void()> action)
-{
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* heading = text(title, TextStyles::rowHeading);
-    heading->setObjectName(QStringLiteral("plan-message-title"));
-    column->addWidget(heading);
-    if (!body.isEmpty()) {
-        column->addWidget(text(body, TextStyles::cardText, Ink::secondary));
-    }
-    if (action) {
-        auto* button = new PrimaryButton(actionLabel, std::move(action));
-        button->setObjectName(QStringLiteral("plan-message-action"));
-        button->setAccessibleName(actionLabel);
-        column->addSpacing(4);
-        column->addWidget(button, 0, Qt::AlignLeft);
-    }
-    return new ElegantCard(inner);
-}
-
-QWidget* successCard(const QString& line, const QString& detail)
-{
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    auto* icon = new LineIconView(AppIcons::circleCheck, 20,
-                                  [](const QWidget* w) { return AppTheme::successClr(w); });
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QWidget;
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* first = text(line, TextStyles::rowTitle);
-    first->setObjectName(QStringLiteral("plan-success-line"));
-    column->addWidget(first);
-    if (!detail.isEmpty()) {
-        column->addWidget(text(detail, TextStyles::cardText, Ink::secondary));
-    }
-    row->addWidget(texts, 1);
-    auto* card = new ElegantCard(inner);
-    card->setObjectName(QStringLiteral("plan-success-card"));
-    card->setAccent(AppTheme::successClr(card));
-    return card;
+    column.note = warmingLine;
+    column.noteName = QStringLiteral("plan-warming");
+    // Each card: three bars across it, 10 apart.
+    column.cards = cards;
+    column.cardShapes = {SkeletonShape::bar({0, 0, 0, 18}, 6),
+                         SkeletonShape::bar({0, 28, 0, 12}, 6),
+                         SkeletonShape::bar({0, 50, 0, 12}, 6)};
+    return column;
 }
 
 Frame frame(bool showBack, std::function<void()> onBack, bool showSkip, ThemeProvider* theme,

@@ -19,8 +19,9 @@ class QVBoxLayout;
 class QWidget;
 class StyledTextLabel;
 class ThemeProvider;
+struct SkeletonColumn;
 
-// The pieces the onboarding plan steps share: their frame, placeholder, message cards, the
+// The pieces the onboarding plan steps share: their frame, what they show while loading, the
 // locked-in dates and the importance and stream labels of rule rows.
 namespace OnboardingPlanParts {
 
@@ -41,17 +42,10 @@ enum class Ink { primary, secondary, tertiary };
 [[nodiscard]] StyledTextLabel* text(const QString& text, const TextStyle& style,
                                     Ink ink = Ink::primary);
 
-// The loading placeholder: `bars` shimmering bars, the warming line when not empty, then
-// `cards` cards of three bars.
-[[nodiscard]] QWidget* placeholder(int bars, const QString& warmingLine, int cards);
-
-// A card with a bold title, a secondary line and, when `action` is set, a primary button.
-[[nodiscard]] QWidget* messageCard(const QString& title, const QString& body,
-                                   const QString& actionLabel = {},
-                                   std::function<void()> action = {});
-
-// A card tinted for success: check icon, a bold line and an optional second line.
-[[nodiscard]] QWidget* successCard(const QString& line, const QString& detail = {});
+// What a step shows while it loads (see skeletonColumn, in SkeletonStyles::onboarding): `bars`
+// bars (a title bar, then text bars), the warming line when not empty, then `cards` cards of
+// three bars.
+[[nodiscard]] SkeletonColumn loadingColumn(int bars, const QString& warmingLine, int cards);
 
 struct Frame {
     OnboardingChromeShell* shell = nullptr;

@@ -12,6 +12,7 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
@@ -281,20 +282,25 @@ void OnboardingPlanSheetPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading:
-        m_column->addWidget(OnboardingPlanParts::placeholder(
-            2, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 2));
+        m_column->addWidget(skeletonColumn(
+            OnboardingPlanParts::loadingColumn(
+                2, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 2),
+            SkeletonStyles::onboarding));
         break;
     case View::noGoals:
-        m_column->addWidget(OnboardingPlanParts::messageCard(
-            QStringLiteral("Pick your goals first"),
-            QStringLiteral("Once you have chosen your goals, I can show you how I plan to work "
-                           "each one.")));
+        m_column->addWidget(cardedStateCard(
+            {.title = QStringLiteral("Pick your goals first"),
+             .message = QStringLiteral("Once you have chosen your goals, I can show you how I "
+                                       "plan to work each one.")},
+            StateCardStyles::planMessage));
         break;
     case View::loadFailed:
         m_column->addWidget(
-            OnboardingPlanParts::messageCard(QStringLiteral("I had trouble loading your plans."),
-                                             QStringLiteral("Check your connection and try again."),
-                                             QStringLiteral("Try again"), [this] { bootstrap(); }));
+            cardedStateCard({.title = QStringLiteral("I had trouble loading your plans."),
+                             .message = QStringLiteral("Check your connection and try again."),
+                             .actionLabel = QStringLiteral("Try again"),
+                             .action = [this] { bootstrap(); }},
+                            StateCardStyles::planMessage));
         break;
     case View::ready:
         m_column->addWidget(buildReady());
@@ -320,18 +326,22 @@ QWidget* OnboardingPlanSheetPage::buildReady()
             ElegantTone::warning));
     }
     if (m_controller->sheets().isEmpty()) {
-        column->addWidget(OnboardingPlanParts::messageCard(
-            QStringLiteral("Nothing needs a plan from me right now."),
-            QStringLiteral("Your goals are covered by the watching you have already set up. You "
-                           "can keep going.")));
+        column->addWidget(cardedStateCard(
+            {.title = QStringLiteral("Nothing needs a plan from me right now."),
+             .message = QStringLiteral("Your goals are covered by the watching you have already "
+                                       "set up. You can keep going.")},
+            StateCardStyles::planMessage));
         return box;
     }
     for (int i = 0; i < m_controller->sheets().size(); ++i) {
         column->addWidget(buildSheetCard(i));
     }
     if (allApproved()) {
-        column->addWidget(OnboardingPlanParts::successCard(QStringLiteral(
-            "All plans approved. Everything starts working when you finish setup.")));
+        column->addWidget(cardedStateCard(
+            {.icon = AppIcons::circleCheck,
+             .title = QStringLiteral(
+                 "All plans approved. Everything starts working when you finish setup.")},
+            StateCardStyles::planSuccess));
     }
     return box;
 }
@@ -359,7 +369,9 @@ QWidget* OnboardingPlanSheetPage::buildApprovedCard(const SheetState& state)
 {
     const QString detail = state.alreadyApproved ? QString::fromUtf8(kAlreadyApproved)
                                                  : lockedInLine(state.sheet.approvedAt);
-    QWidget* card = OnboardingPlanParts::successCard(state.sheet.title, detail);
+    QWidget* card = cardedStateCard(
+        {.icon = AppIcons::circleCheck, .title = state.sheet.title, .message = detail},
+        StateCardStyles::planSuccess);
     card->setObjectName(QStringLiteral("plan-sheet-approved"));
     card->setAccessibleName(state.sheet.title + QStringLiteral(". ") + detail);
     return card;

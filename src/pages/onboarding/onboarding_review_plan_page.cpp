@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
@@ -160,13 +161,16 @@ void OnboardingReviewPlanPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading:
-        m_column->addWidget(OnboardingPlanParts::placeholder(2, QString(), 2));
+        m_column->addWidget(skeletonColumn(OnboardingPlanParts::loadingColumn(2, QString(), 2),
+                                           SkeletonStyles::onboarding));
         break;
     case View::loadFailed:
         m_column->addWidget(
-            OnboardingPlanParts::messageCard(QStringLiteral("I had trouble loading your schedule."),
-                                             QStringLiteral("Check your connection and try again."),
-                                             QStringLiteral("Try again"), [this] { bootstrap(); }));
+            cardedStateCard({.title = QStringLiteral("I had trouble loading your schedule."),
+                             .message = QStringLiteral("Check your connection and try again."),
+                             .actionLabel = QStringLiteral("Try again"),
+                             .action = [this] { bootstrap(); }},
+                            StateCardStyles::planMessage));
         break;
     case View::done:
         m_column->addWidget(buildDone());
@@ -184,8 +188,10 @@ QWidget* OnboardingReviewPlanPage::buildDone()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    QWidget* done = OnboardingPlanParts::successCard(QStringLiteral("Everything is on."),
-                                                     QStringLiteral("I'll take it from here."));
+    QWidget* done = cardedStateCard({.icon = AppIcons::circleCheck,
+                                     .title = QStringLiteral("Everything is on."),
+                                     .message = QStringLiteral("I'll take it from here.")},
+                                    StateCardStyles::planSuccess);
     done->setObjectName(QStringLiteral("review-done"));
     column->addWidget(done);
     if (m_controller->failedSources().isEmpty()) {

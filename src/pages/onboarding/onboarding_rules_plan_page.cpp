@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/onboarding_chrome_shell.h"
@@ -97,20 +98,25 @@ void OnboardingRulesPlanPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading:
-        m_column->addWidget(OnboardingPlanParts::placeholder(
-            3, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 3));
+        m_column->addWidget(skeletonColumn(
+            OnboardingPlanParts::loadingColumn(
+                3, m_controller->isWarming() ? QString::fromUtf8(kWarmingLine) : QString(), 3),
+            SkeletonStyles::onboarding));
         break;
     case View::noGoals:
-        m_column->addWidget(OnboardingPlanParts::messageCard(
-            QStringLiteral("Pick your goals first"),
-            QStringLiteral("Once you have chosen your goals, I can show you the rules I plan to "
-                           "follow.")));
+        m_column->addWidget(cardedStateCard(
+            {.title = QStringLiteral("Pick your goals first"),
+             .message = QStringLiteral("Once you have chosen your goals, I can show you the "
+                                       "rules I plan to follow.")},
+            StateCardStyles::planMessage));
         break;
     case View::loadFailed:
         m_column->addWidget(
-            OnboardingPlanParts::messageCard(QStringLiteral("I had trouble loading your rules."),
-                                             QStringLiteral("Check your connection and try again."),
-                                             QStringLiteral("Try again"), [this] { bootstrap(); }));
+            cardedStateCard({.title = QStringLiteral("I had trouble loading your rules."),
+                             .message = QStringLiteral("Check your connection and try again."),
+                             .actionLabel = QStringLiteral("Try again"),
+                             .action = [this] { bootstrap(); }},
+                            StateCardStyles::planMessage));
         break;
     case View::ready:
         m_column->addWidget(buildReady());
@@ -324,10 +330,12 @@ QWidget* OnboardingRulesPlanPage::buildReady()
     column->addWidget(judgeCard);
 
     if (m_controller->isCommitted()) {
-        QWidget* locked = OnboardingPlanParts::successCard(
-            m_controller->isAlreadyCommitted()
-                ? QStringLiteral("Already locked in from an earlier pass.")
-                : lockedInLine(m_controller->committedAt()));
+        QWidget* locked = cardedStateCard(
+            {.icon = AppIcons::circleCheck,
+             .title = m_controller->isAlreadyCommitted()
+                          ? QStringLiteral("Already locked in from an earlier pass.")
+                          : lockedInLine(m_controller->committedAt())},
+            StateCardStyles::planSuccess);
         locked->setObjectName(QStringLiteral("rules-locked-in"));
         column->addWidget(locked);
         return box;

@@ -1,11 +1,11 @@
 #include "pages/onboarding/onboarding_tracking_plan_page.h"
 
 #include "pages/onboarding/onboarding_plan_page_parts.h"
-#include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/surfaces/elegant_advisory_card.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
@@ -152,14 +152,16 @@ void OnboardingTrackingPlanPage::render()
         m_continue = nullptr;
         OnboardingPlanParts::clear(m_column);
         if (view() == View::loading) {
-            m_column->addWidget(OnboardingPlanParts::placeholder(2, {}, 2));
+            m_column->addWidget(skeletonColumn(OnboardingPlanParts::loadingColumn(2, {}, 2),
+                                               SkeletonStyles::onboarding));
         } else {
-            auto* card = qobject_cast<ElegantCard*>(OnboardingPlanParts::messageCard(
-                QStringLiteral("I had trouble loading what I am tracking for you."),
-                QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
-                [this] { load(); }));
+            ElegantCard* card = cardedStateCard(
+                {.title = QStringLiteral("I had trouble loading what I am tracking for you."),
+                 .message = QStringLiteral("Check your connection and try again."),
+                 .actionLabel = QStringLiteral("Try again"),
+                 .action = [this] { load(); }},
+                StateCardStyles::planAccentMessage);
             card->setObjectName(QStringLiteral("tracking-load-error"));
-            card->setAccent(AppTheme::tokens(card).accent);
             m_column->addWidget(card);
         }
         m_column->addStretch(1);
@@ -192,11 +194,11 @@ void OnboardingTrackingPlanPage::buildReady()
     }
     const QList<TrackingSectionDraft>& sections = *m_controller->sections();
     if (sections.isEmpty() && m_controller->catalog().isEmpty()) {
-        auto* empty = OnboardingPlanParts::messageCard(
-            QStringLiteral(
-                "I don't have anything to track yet. You can still continue — add things "
-                "to watch anytime from Settings."),
-            {});
+        ElegantCard* empty = cardedStateCard(
+            {.title = QStringLiteral(
+                 "I don't have anything to track yet. You can still continue — add things "
+                 "to watch anytime from Settings.")},
+            StateCardStyles::planMessage);
         empty->setObjectName(QStringLiteral("tracking-empty"));
         m_column->addWidget(empty);
     }

@@ -15,6 +15,7 @@
 #include "theme/ui/elegant_picker.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
@@ -244,22 +245,26 @@ void OnboardingWatchPlanPage::render()
     OnboardingPlanParts::clear(m_column);
     switch (view()) {
     case View::loading: {
-        m_column->addWidget(
-            OnboardingPlanParts::placeholder(2, QString::fromUtf8(kWarmingLine), 2));
+        m_column->addWidget(skeletonColumn(
+            OnboardingPlanParts::loadingColumn(2, QString::fromUtf8(kWarmingLine), 2),
+            SkeletonStyles::onboarding));
         break;
     }
     case View::loadFailed: {
-        QWidget* card = OnboardingPlanParts::messageCard(
-            QStringLiteral("I had trouble loading your watch suggestions."),
-            QStringLiteral("Check your connection and try again."), QStringLiteral("Try again"),
-            [this] { QTimer::singleShot(0, this, [this] { bootstrap(); }); });
-        static_cast<ElegantCard*>(card)->setAccent(AppTheme::tokens(this).accent);
-        m_column->addWidget(card);
+        m_column->addWidget(cardedStateCard(
+            {.title = QStringLiteral("I had trouble loading your watch suggestions."),
+             .message = QStringLiteral("Check your connection and try again."),
+             .actionLabel = QStringLiteral("Try again"),
+             .action = [this] { QTimer::singleShot(0, this, [this] { bootstrap(); }); }},
+            StateCardStyles::planAccentMessage));
         break;
     }
     case View::confirmed:
-        m_column->addWidget(OnboardingPlanParts::successCard(
-            QString::fromUtf8(m_controller->isAlreadyLocked() ? kAlreadyLocked : kLockedIn)));
+        m_column->addWidget(cardedStateCard(
+            {.icon = AppIcons::circleCheck,
+             .title =
+                 QString::fromUtf8(m_controller->isAlreadyLocked() ? kAlreadyLocked : kLockedIn)},
+            StateCardStyles::planSuccess));
         break;
     case View::warming:
     case View::ready:
@@ -613,7 +618,9 @@ QWidget* OnboardingWatchPlanPage::buildReady()
         column->addWidget(note);
     }
     if (m_controller->isWarming()) {
-        column->addWidget(OnboardingPlanParts::placeholder(0, QString::fromUtf8(kWarmingLine), 3));
+        column->addWidget(skeletonColumn(
+            OnboardingPlanParts::loadingColumn(0, QString::fromUtf8(kWarmingLine), 3),
+            SkeletonStyles::onboarding));
         return box;
     }
     if (m_controller->sections().isEmpty()) {

@@ -6,11 +6,14 @@
 #include "state/dashboard_config_view_model.h"
 #include "state/dashboard_view_mode.h"
 #include "state/floating_composer_metrics.h"
+#include "state/floating_composer_session.h"
 #include "state/navigation_sink.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/common/widget_responsive.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/ink_tap_surface.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/mobile_rail.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/scaled_gap.h"
@@ -214,12 +217,17 @@ bool MobileHomePage::showsEmptyFeed() const
 
 QString MobileHomePage::emptyHeadline() const
 {
-    return MobileHomePageParts::emptyHeadline(m_controller->dismissedCount() > 0);
+    return m_controller->dismissedCount() > 0 ? QStringLiteral("All caught up.")
+                                              : QStringLiteral("Nothing on your radar yet.");
 }
 
 QString MobileHomePage::emptyFollowUp() const
 {
-    return MobileHomePageParts::emptyFollowUp(m_controller->dismissedCount() > 0);
+    return m_controller->dismissedCount() > 0
+               ? QStringLiteral("Anything else you want me to keep an eye on? Tell me what's "
+                                "on your mind.")
+               : QStringLiteral("Tell me what you're chasing — goals, competitors, signals to "
+                                "watch — and I'll start surfacing things worth your time.");
 }
 
 double MobileHomePage::feedBottomInset() const
@@ -621,9 +629,22 @@ QWidget* MobileHomePage::buildFeedArea()
     m_failureView->setPadding(QMarginsF(16, 16, 16, 16));
     m_failureView->resetRows(1);
     m_emptyView = oneRow(tr("Home"), [this] {
-        const MobileHomePageParts::EmptyFeed feed = MobileHomePageParts::emptyFeed(
-            emptyHeadline(), emptyFollowUp(), shouldShowPrompts(), m_promptsFade, m_env.composer);
-        m_emptyBlock = feed.block;
+        const QPointer<FloatingComposerSession> composer = m_env.composer;
+        auto* headline =
+            new StateCard({.icon = m_controller->dismissedCount() > 0 ? AppIcons::circleCheck
+                                                                      : AppIcons::lightbulb,
+                           .title = emptyHeadline(),
+                           .message = emptyFollowUp(),
+                           .onTap =
+                               [composer] {
+                                   if (composer) {
+                                       composer->focus();
+                                   }
+                               }},
+                          StateCardStyles::homeEmpty);
+        m_emptyBlock = headline->tapBlock();
+        const MobileHomePageParts::PromptColumn feed = MobileHomePageParts::promptColumn(
+            headline, shouldShowPrompts(), m_promptsFade, composer);
         m_prompts = feed.prompts;
         return feed.column;
     });
@@ -640,7 +661,12 @@ QWidget* MobileHomePage::buildFeedArea()
 
 QWidget* MobileHomePage::buildFailureCard()
 {
-    return MobileHomePageParts::failureCard(failureMessage().value_or(QString()));
+    const QString message = failureMessage().value_or(QString());
+    ElegantCard* card =
+        cardedStateCard({.title = message, .message = QStringLiteral("Pull down to try again.")},
+                        StateCardStyles::homeFailure);
+    card->setAccessibleName(message);
+    return card;
 }
 
 bool MobileHomePage::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,6 @@
 #include "theme/text_styles.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/elegant_modal_sheet.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/shell/team_pill.h"
@@ -200,20 +199,6 @@ void showConversation(const std::optional<Conversation>& conversation, StyledTex
             QDateTime::currentDateTime()));
 }
 
-QString emptyHeadline(bool caughtUp)
-{
-    return caughtUp ? QStringLiteral("All caught up.")
-                    : QStringLiteral("Nothing on your radar yet.");
-}
-
-QString emptyFollowUp(bool caughtUp)
-{
-    return caughtUp ? QStringLiteral("Anything else you want me to keep an eye on? Tell me what's "
-                                     "on your mind.")
-                    : QStringLiteral("Tell me what you're chasing — goals, competitors, signals to "
-                                     "watch — and I'll start surfacing things worth your time.");
-}
-
 QWidget* monogram(double size, QWidget* parent)
 {
     auto* mark = new AssetIconView(BrandConfig::asset(QStringLiteral("monogram.svg")), size,
@@ -238,67 +223,15 @@ QVariantAnimation* easedRun(QObject* parent, int ms, QEasingCurve::Type curve)
     return run;
 }
 
-QWidget* failureCard(const QString& message)
+PromptColumn promptColumn(QWidget* top, bool withPrompts, double promptsOpacity,
+                          QPointer<FloatingComposerSession> composer)
 {
-    auto* card = new ElegantCard;
-    card->setRadius(6);
-    card->setAccessibleName(message);
-    card->bodyLayout()->setContentsMargins(12, 12, 12, 12);
-    auto* label = new StyledTextLabel(message, TextStyles::fieldText.withSpacing(0.0), primaryText);
-    label->setWordWrap(true);
-    card->bodyLayout()->addWidget(label);
-    card->bodyLayout()->addSpacing(8);
-    card->bodyLayout()->addWidget(new StyledTextLabel(QStringLiteral("Pull down to try again."),
-                                                      TextStyles::caption, secondaryText));
-    return card;
-}
-
-EmptyFeed emptyFeed(const QString& headline, const QString& followUp, bool withPrompts,
-                    double promptsOpacity, QPointer<FloatingComposerSession> composer)
-{
-    EmptyFeed made;
+    PromptColumn made;
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    auto* block = new InkTapSurface;
-    block->setRadius(CornerRadii::all(16));
-    block->setAccessibleName(headline);
-    auto* inner = new QVBoxLayout(block);
-    inner->setSpacing(0);
-    const bool caughtUp = headline == u"All caught up.";
-    inner->addWidget(new LineIconView(caughtUp ? AppIcons::circleCheck : AppIcons::lightbulb, 44,
-                                      [](const QWidget* w) {
-                                          QColor c = AppTheme::txtSecondary(w);
-                                          c.setAlphaF(c.alphaF() * 0.4);
-                                          return c;
-                                      }),
-                     0, Qt::AlignHCenter);
-    inner->addSpacing(16);
-    auto* title = new StyledTextLabel(
-        headline, TextStyles::nameTitle.withSpacing(0.0).withHeight(1.35), primaryText);
-    title->setAlignment(Qt::AlignHCenter);
-    title->setWordWrap(true);
-    inner->addWidget(title);
-    inner->addSpacing(10);
-    auto* follow =
-        new StyledTextLabel(followUp, TextStyles::fieldText.withSpacing(0.0), secondaryText);
-    follow->setAlignment(Qt::AlignHCenter);
-    follow->setWordWrap(true);
-    inner->addWidget(follow);
-    block->setPadding(QMarginsF(16, 16, 16, 16));
-    block->setOnTap([composer] {
-        if (composer) {
-            composer->focus();
-        }
-    });
-    auto* blockBox = new QVBoxLayout;
-    blockBox->setContentsMargins(24, 32, 24, 32);
-    blockBox->addWidget(block);
-    layout->addLayout(blockBox);
-    made.block = block;
-
+    layout->addWidget(top);
     if (withPrompts) {
         auto* prompts = new PromptSuggestions(InteractionPreset::quickPresets(),
                                               [composer](const InteractionPreset& preset) {

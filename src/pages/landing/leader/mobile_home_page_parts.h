@@ -63,23 +63,14 @@ struct DetailsPanel {
 void showConversation(const std::optional<Conversation>& conversation, StyledTextLabel* barTitle,
                       const DetailsPanel& details);
 
-// The failure text over "Pull down to try again.".
-[[nodiscard]] QWidget* failureCard(const QString& message);
-
-// The empty feed: the headline block (a tap focuses the composer) and, with `withPrompts`, the
-// prompt suggestions (a tap drafts the prompt) at `promptsOpacity`.
-struct EmptyFeed {
+// The feed's column: `top` over, with `withPrompts`, the prompt suggestions (a tap drafts the
+// prompt) at `promptsOpacity`.
+struct PromptColumn {
     QWidget* column = nullptr;
-    InkTapSurface* block = nullptr;
     PromptSuggestions* prompts = nullptr;
 };
-[[nodiscard]] EmptyFeed emptyFeed(const QString& headline, const QString& followUp,
-                                  bool withPrompts, double promptsOpacity,
-                                  QPointer<FloatingComposerSession> composer);
-
-// The empty feed's texts once cards were dismissed (`caughtUp`) or while none ever showed.
-[[nodiscard]] QString emptyHeadline(bool caughtUp);
-[[nodiscard]] QString emptyFollowUp(bool caughtUp);
+[[nodiscard]] PromptColumn promptColumn(QWidget* top, bool withPrompts, double promptsOpacity,
+                                        QPointer<FloatingComposerSession> composer);
 
 // The brand monogram behind the feed, `size` logical pixels, faded through an opacity effect.
 [[nodiscard]] QWidget* monogram(double size, QWidget* parent);

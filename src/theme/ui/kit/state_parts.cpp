@@ -6,6 +6,7 @@
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/ink_tap_surface.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
@@ -334,6 +335,36 @@ QWidget* skeletonCards(int count, const QList<SkeletonShape>& shapes, const Skel
                          cardMaxWidth);
 }
 
+QWidget* skeletonColumn(const SkeletonColumn& column, const SkeletonStyle& style)
+{
+    auto* box = new QWidget;
+    box->setObjectName(column.name);
+    box->setAccessibleName(QStringLiteral("Loading"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(qRound(column.spacing));
+    if (!column.lead.isEmpty()) {
+        double reach = 0;
+        for (const SkeletonShape& shape : column.lead) {
+            reach = std::max(reach, shape.rect.bottom());
+        }
+        layout->addWidget(new SkeletonBlock(column.lead, style, reach));
+    }
+    if (!column.note.isEmpty()) {
+        const ColorRole role = column.noteColour;
+        auto* note = new StyledTextLabel(column.note, column.noteStyle, [role](const QWidget* w) {
+            return roleColor(AppTheme::tokens(w), role);
+        });
+        note->setObjectName(column.noteName);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+    for (int i = 0; i < column.cards; ++i) {
+        layout->addWidget(placeholderCard(column.cardShapes, style, 0, 0));
+    }
+    return box;
+}
+
 QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style)
 {
     auto* body = new QWidget;
@@ -401,6 +432,18 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         outer->addWidget(panel);
         layout = panel->box();
         m_panel = true;
+    } else if (!style.carded && style.tapRadius > 0) {
+        m_tapBlock = new InkTapSurface;
+        m_tapBlock->setObjectName(QStringLiteral("stateCardBlock"));
+        m_tapBlock->setRadius(CornerRadii::all(style.tapRadius));
+        m_tapBlock->setAccessibleName(content.title.isEmpty() ? content.message : content.title);
+        layout = new QVBoxLayout(m_tapBlock);
+        // The block pads its content itself, with the zoom.
+        m_tapBlock->setPadding(style.margins);
+        m_tapBlock->setOnTap(content.onTap);
+        m_tapRoom = new QVBoxLayout(this);
+        m_tapRoom->setSpacing(0);
+        m_tapRoom->addWidget(m_tapBlock);
     } else if (style.actionBeside) {
         m_row = new QHBoxLayout(body);
         layout = new QVBoxLayout;
@@ -579,8 +622,13 @@ void StateCard::applyMetrics()
     const auto length = [this](double logical) {
         return m_style->followsZoom ? ZoomScope::pxi(this, logical) : qRound(logical);
     };
-    // A panel pads its content itself, with the zoom.
-    if (!m_panel) {
+    if (m_tapRoom != nullptr) {
+        const QMarginsF& b = m_style->bodyMargins;
+        m_tapRoom->setContentsMargins(length(b.left()), length(b.top()), length(b.right()),
+                                      length(b.bottom()));
+    }
+    // A panel and a tap block pad their content themselves, with the zoom.
+    if (!m_panel && m_tapBlock == nullptr) {
         const QMarginsF& m = m_style->margins;
         QBoxLayout* outer = m_row != nullptr ? m_row : (m_beside != nullptr ? m_beside : m_column);
         outer->setContentsMargins(length(m.left()), length(m.top()), length(m.right()),

@@ -13,6 +13,7 @@
 #include <functional>
 
 class ElegantCard;
+class InkTapSurface;
 class QBoxLayout;
 class QVariantAnimation;
 class QSpacerItem;
@@ -227,6 +228,24 @@ struct SkeletonCardList {
 };
 [[nodiscard]] QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style);
 
+// The loading column of a step: a block of the `lead` shapes as high as they reach (none without
+// shapes), the `note` under it in `noteStyle` and `noteColour`, wrapping, named `noteName` (none
+// when the note is empty), then `cards` placeholder cards of `cardShapes` as skeletonCards stands
+// them; all `spacing` apart. A column without margins, named `name` for tests and "Loading" for
+// readers; sizes are logical pixels.
+struct SkeletonColumn {
+    QList<SkeletonShape> lead;
+    QString note;
+    TextStyle noteStyle = TextStyles::cardText;
+    ColorRole noteColour = &KeldTokens::txtSecondary;
+    QString noteName;
+    int cards = 0;
+    QList<SkeletonShape> cardShapes;
+    double spacing = 12;
+    QString name;
+};
+[[nodiscard]] QWidget* skeletonColumn(const SkeletonColumn& column, const SkeletonStyle& style);
+
 // What a state card says and offers. An empty title, message or action label leaves its part
 // out; the action button shows only with both a label and a handler.
 struct StateCardContent {
@@ -250,13 +269,18 @@ struct StateCardContent {
     // (empty: none for the mark, "stateCardTitle").
     QString iconName;
     QString titleName;
+    // Runs on a tap of the block of a tap-block style (see StateCardStyle::tapRadius); may
+    // rebuild (and delete) the card.
+    std::function<void()> onTap;
 };
 
 // The error or empty card of a page's body: icon, title, message and action top-down, centred
 // or at the left, or the action beside the texts; carded styles stand them in the design
-// system's card, panel styles in a flat box of their own (see StateCardStyle).
+// system's card, panel styles in a flat box of their own, tap-block styles in a tap block (see
+// StateCardStyle).
 // The action button is named "stateCardAction" for tests and focus unless the content names it;
-// its accessible name is its label.
+// its accessible name is its label. A tap block is named "stateCardBlock" and, for readers, by
+// the title (without one, by the message).
 class StateCard final : public QWidget {
     Q_OBJECT
 public:
@@ -265,6 +289,8 @@ public:
 
     // The action button; null without one.
     [[nodiscard]] QWidget* actionButton() const { return m_action; }
+    // The tap block of a tap-block style; else null.
+    [[nodiscard]] InkTapSurface* tapBlock() const { return m_tapBlock; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -283,6 +309,10 @@ private:
     // The row of the icon beside the column, with an icon beside; else null.
     QBoxLayout* m_beside = nullptr;
     QWidget* m_action = nullptr;
+    // The tap block and the layout that holds it inside the style's body margins; null without
+    // a tap-block style.
+    InkTapSurface* m_tapBlock = nullptr;
+    QBoxLayout* m_tapRoom = nullptr;
     bool m_panel = false;
     // The room under the mark and above the action, when the style asks for it; owned by the
     // column.
