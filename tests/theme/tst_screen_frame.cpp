@@ -1080,6 +1080,46 @@ private Q_SLOTS:
                 ground.rgb());
     }
 
+    // A carded state card's accent edge is read where the card stands and when it paints: in a
+    // page of the dark theme it is the dark accent, and it follows the page when its theme changes
+    // after the card was built. The reference is the same card given that theme's accent by hand.
+    void cardedStateCardAccentFollowsItsPage()
+    {
+        // The success green differs between the themes; the brand accent may not.
+        const StateCardStyle& style = StateCardStyles::planSuccess;
+        QVERIFY(style.cardAccent != nullptr);
+        const auto grabOf = [&style](bool dark, bool switched, bool reference) {
+            QWidget host;
+            Gallery::applyLook(&host, switched ? !dark : dark, 1.0);
+            auto* layout = new QVBoxLayout(&host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            ElegantCard* card = cardedStateCard({.title = QStringLiteral("I couldn't load this"),
+                                                 .message = QStringLiteral("Please try again.")},
+                                                style);
+            layout->addWidget(card);
+            layout->addStretch(1);
+            host.resize(600, 300);
+            host.show();
+            if (!QTest::qWaitForWindowExposed(&host)) {
+                return QImage();
+            }
+            if (switched) {
+                Gallery::applyLook(&host, dark, 1.0);
+            }
+            if (reference) {
+                card->setAccent(roleColor(AppTheme::tokens(&host), style.cardAccent));
+            }
+            return card->grab().toImage();
+        };
+        for (const bool dark : {false, true}) {
+            for (const bool switched : {false, true}) {
+                const QImage painted = grabOf(dark, switched, false);
+                QVERIFY(!painted.isNull());
+                QCOMPARE(painted, grabOf(dark, switched, true));
+            }
+        }
+    }
+
     // A card whose icon stands beside its texts paints the mark at the left of the title, from
     // the texts' top, the gap of its record away; the texts keep their own spacing.
     void stateCardIconStandsBesideItsTexts()

@@ -583,8 +583,9 @@ ElegantCard* cardedStateCard(const StateCardContent& content, const StateCardSty
 {
     Q_ASSERT(!style.carded);
     auto* card = new ElegantCard(new StateCard(content, style));
-    if (style.cardAccent != nullptr) {
-        card->setAccent(roleColor(AppTheme::tokens(card), style.cardAccent));
+    if (const ColorRole role = style.cardAccent; role != nullptr) {
+        card->setAccentSource(
+            [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); });
     }
     return card;
 }
@@ -656,7 +657,9 @@ void StateCard::applyMetrics()
 void StateCard::applyAccent()
 {
     if (m_card != nullptr && m_style->cardAccent != nullptr) {
-        m_card->setAccent(roleColor(AppTheme::tokens(this), m_style->cardAccent));
+        const ColorRole role = m_style->cardAccent;
+        m_card->setAccentSource(
+            [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); });
     }
 }
 

@@ -56,7 +56,23 @@ void ElegantCard::setChild(QWidget* child)
 void ElegantCard::setAccent(std::optional<QColor> accent)
 {
     m_accent = accent;
+    m_accentSource = {};
     update();
+}
+
+void ElegantCard::setAccentSource(ColorSource source)
+{
+    m_accentSource = std::move(source);
+    m_accent.reset();
+    update();
+}
+
+std::optional<QColor> ElegantCard::accent() const
+{
+    if (m_accentSource) {
+        return m_accentSource(this);
+    }
+    return m_accent;
 }
 
 void ElegantCard::setElevation(ElegantElevation elevation)
@@ -142,7 +158,7 @@ BoxDecoration ElegantCard::decorationFor(const QWidget* context, const CardStyle
 BoxDecoration ElegantCard::decoration() const
 {
     return m_style ? decorationFor(this, *m_style)
-                   : decorationFor(this, m_accent, m_elevation, m_radius);
+                   : decorationFor(this, accent(), m_elevation, m_radius);
 }
 
 void ElegantCard::paintBackground(QPainter& painter, const QPainterPath& outline)

@@ -60,7 +60,10 @@ public:
     void setAccentBar(ColorSource colour);
 
     void setAccent(std::optional<QColor> accent);
-    [[nodiscard]] std::optional<QColor> accent() const { return m_accent; }
+    // The accent read from `source` at paint time, so that it follows the theme of the page the
+    // card stands in and later theme changes; replaces a fixed accent (an empty source clears it).
+    void setAccentSource(ColorSource source);
+    [[nodiscard]] std::optional<QColor> accent() const;
     void setElevation(ElegantElevation elevation);
     [[nodiscard]] ElegantElevation elevation() const { return m_elevation; }
     // One radius for all corners; hides the surface's per-corner form so the shadow follows.
@@ -86,6 +89,7 @@ private:
     QVBoxLayout* m_body = nullptr;
     QPointer<QWidget> m_child;
     std::optional<QColor> m_accent;
+    ColorSource m_accentSource;
     ElegantElevation m_elevation = ElegantElevation::standard;
     double m_radius = kDefaultRadius;
     const CardStyle* m_style = nullptr;
