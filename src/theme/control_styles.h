@@ -21,6 +21,15 @@ using ColorRole = QColor KeldTokens::*;
     return tokens.*role;
 }
 
+// A record made of `base` with the fields that `change` sets: a record derived this way names only
+// how it differs from the one it is made from.
+template <class Style, class Change>
+[[nodiscard]] constexpr Style derivedFrom(Style base, Change change)
+{
+    change(base);
+    return base;
+}
+
 // Buttons: a fill (a gradient from `fill` to `fillEnd` when they differ), the content colour of
 // label and icon, an outline (none when its colour is transparent), and a wash of `wash` at the
 // hover and pressed alphas. Metrics in logical pixels at zoom 1.
@@ -405,15 +414,6 @@ inline constexpr SkeletonStyle reportCard{&KeldTokens::txtTertiary, 0.08, 0.08, 
 } // namespace SkeletonStyles
 
 namespace StateCardStyles {
-// A record made of `base` with the fields that `change` sets: each record below names only how
-// it differs from the one it is made from.
-template <class Change>
-[[nodiscard]] constexpr StateCardStyle derivedFrom(StateCardStyle base, Change change)
-{
-    change(base);
-    return base;
-}
-
 // A page's load error: the danger mark at half strength over the message as a headline.
 inline constexpr StateCardStyle pageError{&KeldTokens::statusDanger,
                                           0.5,
@@ -758,12 +758,47 @@ inline constexpr CardStyle report{&KeldTokens::bgCard,
                                   QMarginsF{16, 16, 16, 16},
                                   Qt::Vertical,
                                   8};
-// The report card laid out as a row.
-inline constexpr CardStyle reportRow = [] {
-    CardStyle s = report;
-    s.body = Qt::Horizontal;
-    return s;
-}();
+// The report card laid out as a row; reportRowSpaced with 12 between its widgets (a digest, a
+// suggested action); reportToggleRow at padding 10 (a switch that reads as a line).
+inline constexpr CardStyle reportRow =
+    derivedFrom(report, [](CardStyle& s) { s.body = Qt::Horizontal; });
+inline constexpr CardStyle reportRowSpaced =
+    derivedFrom(reportRow, [](CardStyle& s) { s.spacing = 12; });
+inline constexpr CardStyle reportToggleRow = derivedFrom(reportRow, [](CardStyle& s) {
+    s.padding = {10, 10, 10, 10};
+});
+// The report card with 6 between its widgets (a list entry, a section's lines), 10 (a loading
+// placeholder's bars) or 12 (a message over its button).
+inline constexpr CardStyle reportTight = derivedFrom(report, [](CardStyle& s) { s.spacing = 6; });
+inline constexpr CardStyle reportPlaceholder =
+    derivedFrom(report, [](CardStyle& s) { s.spacing = 10; });
+inline constexpr CardStyle reportSpaced = derivedFrom(report, [](CardStyle& s) { s.spacing = 12; });
+// At padding 20: a report's message panel (8 between its widgets), a note read in full (10) and
+// the head of the audit page (12).
+inline constexpr CardStyle reportPanel = derivedFrom(report, [](CardStyle& s) {
+    s.padding = {20, 20, 20, 20};
+});
+inline constexpr CardStyle reportReading =
+    derivedFrom(reportPanel, [](CardStyle& s) { s.spacing = 10; });
+inline constexpr CardStyle reportHero =
+    derivedFrom(reportPanel, [](CardStyle& s) { s.spacing = 12; });
+// At padding 24, 12 between its widgets: the empty and failed states of the report index.
+inline constexpr CardStyle reportState = derivedFrom(report, [](CardStyle& s) {
+    s.padding = {24, 24, 24, 24};
+    s.spacing = 12;
+});
+// At padding 12: a compact entry (a timeline row, an audit's figure; 4 between its widgets) and a
+// box inside a page's column (8).
+inline constexpr CardStyle reportInset = derivedFrom(report, [](CardStyle& s) {
+    s.padding = {12, 12, 12, 12};
+});
+inline constexpr CardStyle reportCompact =
+    derivedFrom(reportInset, [](CardStyle& s) { s.spacing = 4; });
+// At padding 10, 2 between its widgets: a link nested in a report's section (a note, a mention).
+inline constexpr CardStyle reportNested = derivedFrom(report, [](CardStyle& s) {
+    s.padding = {10, 10, 10, 10};
+    s.spacing = 2;
+});
 } // namespace CardStyles
 
 namespace ChoiceCardStyles {

@@ -465,6 +465,7 @@ inline constexpr StateCardStyle planSuccess{.icon = &KeldTokens::statusSuccess,
 } // namespace
 
 Q_DECLARE_METATYPE(const StateCardStyle*)
+Q_DECLARE_METATYPE(const CardStyle*)
 
 class TestStateCardStyles final : public QObject {
     Q_OBJECT
@@ -557,6 +558,54 @@ private Q_SLOTS:
         QCOMPARE(a.iconBeside, b.iconBeside);
         QCOMPARE(a.iconGap, b.iconGap);
         QCOMPARE(a.tapRadius, b.tapRadius);
+    }
+
+    // The report card's records: each is the report card (the card surface in a neutral hairline
+    // 0.5 wide, corners of 8, no shadow, a 4-wide accent bar) at the written padding on every
+    // side, body direction and spacing.
+    void reportCardRecordsKeepTheirMeasures_data()
+    {
+        QTest::addColumn<const CardStyle*>("record");
+        QTest::addColumn<double>("padding");
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<double>("spacing");
+        const auto row = [](const char* name, const CardStyle& record, double padding, bool across,
+                            double spacing) {
+            QTest::newRow(name) << &record << padding << across << spacing;
+        };
+        row("report", CardStyles::report, 16, false, 8);
+        row("reportRow", CardStyles::reportRow, 16, true, 8);
+        row("reportRowSpaced", CardStyles::reportRowSpaced, 16, true, 12);
+        row("reportToggleRow", CardStyles::reportToggleRow, 10, true, 8);
+        row("reportTight", CardStyles::reportTight, 16, false, 6);
+        row("reportPlaceholder", CardStyles::reportPlaceholder, 16, false, 10);
+        row("reportSpaced", CardStyles::reportSpaced, 16, false, 12);
+        row("reportPanel", CardStyles::reportPanel, 20, false, 8);
+        row("reportReading", CardStyles::reportReading, 20, false, 10);
+        row("reportHero", CardStyles::reportHero, 20, false, 12);
+        row("reportState", CardStyles::reportState, 24, false, 12);
+        row("reportInset", CardStyles::reportInset, 12, false, 8);
+        row("reportCompact", CardStyles::reportCompact, 12, false, 4);
+        row("reportNested", CardStyles::reportNested, 10, false, 2);
+    }
+    void reportCardRecordsKeepTheirMeasures()
+    {
+        QFETCH(const CardStyle*, record);
+        QFETCH(double, padding);
+        QFETCH(bool, row);
+        QFETCH(double, spacing);
+        const CardStyle& s = *record;
+        QVERIFY(s.fill == &KeldTokens::bgCard);
+        QVERIFY(s.border == &KeldTokens::borderNeutral);
+        QVERIFY(s.shadow1 == &KeldTokens::clearStroke);
+        QVERIFY(s.shadow2 == &KeldTokens::clearStroke);
+        QVERIFY(s.shadow3 == &KeldTokens::clearStroke);
+        QCOMPARE(s.radius, 8.0);
+        QCOMPARE(s.borderWidth, 0.5);
+        QCOMPARE(s.padding, QMarginsF(padding, padding, padding, padding));
+        QCOMPARE(s.body, row ? Qt::Horizontal : Qt::Vertical);
+        QCOMPARE(s.spacing, spacing);
+        QCOMPARE(s.accentBarWidth, 4.0);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "state/notes/note_rules.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -11,6 +12,7 @@
 #include "theme/ui/elegant/elegant_modal_sheet.h"
 #include "theme/ui/elegant/elegant_route.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
@@ -80,7 +82,7 @@ void MemoryHistorySheet::sync()
     MemoryHistoryController& c = *m_controller;
     if (c.isLoading()) {
         for (int i = 0; i < 2; ++i) {
-            ElegantCard* card = ReportParts::card();
+            auto* card = new ElegantCard(CardStyles::report);
             card->layout()->addWidget(new SkeletonLine(0, 12, SkeletonStyles::reportBar));
             card->layout()->addWidget(new SkeletonLine(180, 12, SkeletonStyles::reportBar));
             card->layout()->addWidget(new SkeletonLine(100, 10, SkeletonStyles::reportBar));
@@ -104,8 +106,10 @@ void MemoryHistorySheet::sync()
         return;
     }
     for (const MemoryHistoryEntry& entry : c.entries()) {
-        ElegantCard* card = ReportParts::card(
-            {.accent = entry.current() ? std::optional(memoryAccent()) : std::nullopt});
+        auto* card = new ElegantCard(CardStyles::report);
+        if (entry.current()) {
+            card->setAccentBar(memoryAccent());
+        }
         card->setObjectName(u"historyEntry"_s);
         if (!entry.title().isEmpty()) {
             card->layout()->addWidget(
@@ -271,7 +275,7 @@ MemoryPage::MemoryPage(Environment environment, QWidget* parent)
              .empty = {},
              .error =
                  [this](const QString& message, std::function<void()>) {
-                     ElegantCard* card = ReportParts::card({.spacing = 12});
+                     auto* card = new ElegantCard(CardStyles::reportSpaced);
                      card->setObjectName(u"memoryError"_s);
                      card->layout()->addWidget(ReportParts::text(message, TextStyles::bodyMedium,
                                                                  ReportParts::primary()));
@@ -352,7 +356,7 @@ QWidget* MemoryPage::buildContent()
                                                 TextStyles::bodyMedium, ReportParts::secondary(),
                                                 "memoryNoMatch"));
         } else {
-            ElegantCard* card = ReportParts::card({.spacing = 6});
+            auto* card = new ElegantCard(CardStyles::reportTight);
             card->setObjectName(u"memoryEmpty"_s);
             static_cast<QBoxLayout*>(card->layout())
                 ->addWidget(
@@ -404,8 +408,9 @@ QWidget* MemoryPage::buildContent()
 
 QWidget* MemoryPage::buildRow(const MemoryNote& item, RowKind kind)
 {
-    ElegantCard* card = ReportParts::card(
-        {.onTap = [this, item, kind] { openItem(item, kind); }, .accessibleName = item.title()});
+    auto* card = new ElegantCard(CardStyles::report);
+    card->setOnTap([this, item, kind] { openItem(item, kind); });
+    card->setAccessibleName(item.title());
     card->setObjectName(u"memoryRow"_s);
     StyledTextLabel* title =
         ReportParts::text(item.title(), TextStyles::rowTitle, ReportParts::primary());

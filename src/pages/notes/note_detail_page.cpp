@@ -4,6 +4,8 @@
 #include "state/navigation_sink.h"
 #include "state/notes/note_rules.h"
 #include "state/router_state.h"
+#include "theme/control_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme//app_icons.h"
 #include "theme/app_theme.h"
@@ -332,7 +334,7 @@ void NoteDetailPage::rebuildBody()
     QBoxLayout* layout = nullptr;
     QWidget* column = ReportParts::column(&layout, 12, QMargins(24, 16, 24, 32));
     if (c.isLoading()) {
-        ElegantCard* card = ReportParts::card({.spacing = 10});
+        auto* card = new ElegantCard(CardStyles::reportPlaceholder);
         card->setObjectName(u"noteSkeleton"_s);
         card->layout()->addWidget(new SkeletonLine(0, 24, SkeletonStyles::reportBar));
         for (int i = 0; i < 8; ++i) {
@@ -349,7 +351,7 @@ void NoteDetailPage::rebuildBody()
         editor->setPlainText(!typed.isEmpty() ? typed
                                               : (c.note() ? c.note()->content() : QString()));
         m_editor = editor;
-        ElegantCard* card = ReportParts::card({.padding = 16});
+        auto* card = new ElegantCard(CardStyles::report);
         card->layout()->addWidget(editor);
         layout->addWidget(card, 1);
     } else if (!c.note()) {
@@ -360,7 +362,7 @@ void NoteDetailPage::rebuildBody()
         layout->addStretch(1);
     } else {
         const Note& note = *c.note();
-        ElegantCard* card = ReportParts::card({.padding = 20, .spacing = 10});
+        auto* card = new ElegantCard(CardStyles::reportReading);
         card->setObjectName(u"noteView"_s);
         card->layout()->addWidget(ReportParts::text(note.title(), TextStyles::headlineSmall,
                                                     ReportParts::primary(), "noteViewTitle"));

@@ -4,6 +4,8 @@
 #include "services/net/translate_error.h"
 #include "state/navigation_sink.h"
 #include "state/notes/note_rules.h"
+#include "theme/control_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme//app_icons.h"
 #include "theme/app_theme.h"
@@ -201,7 +203,7 @@ void NotesPage::rebuildList()
         return view;
     };
     options.common.skeletonBuilder = [] {
-        ElegantCard* card = ReportParts::card({.padding = 16, .spacing = 8});
+        auto* card = new ElegantCard(CardStyles::report);
         card->layout()->addWidget(new SkeletonLine(0, 20, SkeletonStyles::reportBar));
         card->layout()->addWidget(new SkeletonLine(0, 16, SkeletonStyles::reportBar));
         card->layout()->addWidget(new SkeletonLine(260, 16, SkeletonStyles::reportBar));
@@ -232,12 +234,12 @@ QWidget* NotesPage::buildCard(const Note& note)
 {
     const bool selecting = m_controller->isSelecting();
     const bool selected = m_controller->selection().contains(note.id());
-    ElegantCard* card =
-        ReportParts::card({.accent = selected ? std::optional(notesAccent()) : std::nullopt,
-                           .onTap = [this, id = note.id()] { tap(id); },
-                           .accessibleName = note.title(),
-                           .padding = 16,
-                           .spacing = 6});
+    auto* card = new ElegantCard(CardStyles::reportTight);
+    if (selected) {
+        card->setAccentBar(notesAccent());
+    }
+    card->setOnTap([this, id = note.id()] { tap(id); });
+    card->setAccessibleName(note.title());
     card->setObjectName(selected ? u"noteCardSelected"_s : u"noteCard"_s);
     card->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(card, &QWidget::customContextMenuRequested, this,

@@ -5,10 +5,12 @@
 #include "state/router_state.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/kit/phase_binding.h"
@@ -90,7 +92,7 @@ QWidget* auditSection(QWidget* body, const QString& title, bool expanded = false
 
 QWidget* auditBordered(QBoxLayout** layout)
 {
-    ElegantCard* surface = ReportParts::card({.padding = 12, .spacing = 4});
+    auto* surface = new ElegantCard(CardStyles::reportCompact);
     *layout = surface->bodyLayout();
     return surface;
 }
@@ -363,7 +365,7 @@ QWidget* auditSkeleton()
     QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
     layout->addWidget(new SkeletonLine(260, 24, SkeletonStyles::reportBar));
     for (int i = 0; i < 2; ++i) {
-        ElegantCard* placeholder = ReportParts::card({.spacing = 10});
+        auto* placeholder = new ElegantCard(CardStyles::reportPlaceholder);
         placeholder->bodyLayout()->addWidget(new SkeletonLine(180, 18, SkeletonStyles::reportBar));
         placeholder->bodyLayout()->addWidget(new SkeletonLine(0, 80, SkeletonStyles::reportBar));
         layout->addWidget(placeholder);

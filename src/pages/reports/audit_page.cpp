@@ -3,6 +3,8 @@
 #include "pages/reports/report_parts.h"
 #include "state/reports/audit_rules.h"
 #include "state/router_state.h"
+#include "theme/control_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme//app_icons.h"
 #include "theme/app_theme.h"
@@ -88,7 +90,7 @@ AuditPage::AuditPage(const RouterState& state, Environment environment,
                  [] {
                      QBoxLayout* layout = nullptr;
                      QWidget* box = ReportParts::column(&layout, 16, QMargins(0, 16, 0, 16));
-                     ElegantCard* hero = ReportParts::card({.spacing = 10});
+                     auto* hero = new ElegantCard(CardStyles::reportPlaceholder);
                      hero->bodyLayout()->addWidget(
                          new SkeletonLine(220, 20, SkeletonStyles::reportBar));
                      hero->bodyLayout()->addWidget(
@@ -167,7 +169,7 @@ QWidget* AuditPage::buildContent()
 QWidget* AuditPage::buildHero()
 {
     AuditController& c = *m_controller;
-    ElegantCard* hero = ReportParts::card({.padding = 20, .spacing = 12});
+    auto* hero = new ElegantCard(CardStyles::reportHero);
     hero->setObjectName(u"auditHero"_s);
     QBoxLayout* head = nullptr;
     QWidget* headRow = ReportParts::row(&head, 12);
@@ -220,11 +222,9 @@ QWidget* AuditPage::buildHero()
         hero->bodyLayout()->addWidget(dateRow);
     }
 
-    ElegantCard* toggle =
-        ReportParts::card({.onTap = [this] { m_controller->toggleIncludeCompetitors(); },
-                           .accessibleName = u"Include competitor analysis"_s,
-                           .padding = 10,
-                           .orientation = Qt::Horizontal});
+    auto* toggle = new ElegantCard(CardStyles::reportToggleRow);
+    toggle->setOnTap([this] { m_controller->toggleIncludeCompetitors(); });
+    toggle->setAccessibleName(u"Include competitor analysis"_s);
     toggle->setObjectName(u"auditInclude"_s);
     toggle->setProperty("checked", c.includeCompetitors());
     toggle->bodyLayout()->addWidget(
@@ -261,7 +261,7 @@ QWidget* AuditPage::buildHero()
 QWidget* AuditPage::buildCompetitors()
 {
     AuditController& c = *m_controller;
-    ElegantCard* box = ReportParts::card({.padding = 12, .spacing = 8});
+    auto* box = new ElegantCard(CardStyles::reportInset);
     box->setObjectName(u"auditCompetitors"_s);
     QBoxLayout* head = nullptr;
     QWidget* headRow = ReportParts::row(&head, 8);
@@ -296,17 +296,15 @@ QWidget* AuditPage::buildCompetitors()
 QWidget* AuditPage::buildReportCard(const AuditReport& report)
 {
     const AuditRules::StatusTone tone = AuditRules::statusTone(report.status());
-    ElegantCard* reportCard =
-        ReportParts::card({.onTap =
-                               [this, id = report.id()] {
-                                   if (const QString location = AuditRules::reportLocation(id);
-                                       !location.isEmpty() && m_open) {
-                                       m_open(location);
-                                   }
-                               },
-                           .accessibleName = AuditRules::statusWord(report.status()) +
-                                             u" audit, "_s + AuditRules::cardPeriod(report),
-                           .spacing = 6});
+    auto* reportCard = new ElegantCard(CardStyles::reportTight);
+    reportCard->setOnTap([this, id = report.id()] {
+        if (const QString location = AuditRules::reportLocation(id);
+            !location.isEmpty() && m_open) {
+            m_open(location);
+        }
+    });
+    reportCard->setAccessibleName(AuditRules::statusWord(report.status()) + u" audit, "_s +
+                                  AuditRules::cardPeriod(report));
     reportCard->setObjectName(u"auditReportCard"_s);
     QBoxLayout* head = nullptr;
     QWidget* headRow = ReportParts::row(&head, 8);

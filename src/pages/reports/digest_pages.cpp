@@ -5,7 +5,9 @@
 #include "state/router_state.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/zoom_scope.h"
 #include "theme/ui/styled_slider.h"
 #include "theme/ui/circular_loader.h"
@@ -282,18 +284,15 @@ void DigestsListPage::onScroll(double offset, double maxExtent)
 
 QWidget* DigestsListPage::buildCard(const Digest& digest)
 {
-    ElegantCard* digestCard =
-        ReportParts::card({.onTap =
-                               [this, id = digest.id()] {
-                                   if (const QString location = DigestRules::digestLocation(id);
-                                       !location.isEmpty() && m_open) {
-                                       m_open(location);
-                                   }
-                               },
-                           .accessibleName = DigestRules::typeLabel(digest.digestType()) + u", "_s +
-                                             digest.timeOfDay(),
-                           .spacing = 12,
-                           .orientation = Qt::Horizontal});
+    auto* digestCard = new ElegantCard(CardStyles::reportRowSpaced);
+    digestCard->setOnTap([this, id = digest.id()] {
+        if (const QString location = DigestRules::digestLocation(id);
+            !location.isEmpty() && m_open) {
+            m_open(location);
+        }
+    });
+    digestCard->setAccessibleName(DigestRules::typeLabel(digest.digestType()) + u", "_s +
+                                  digest.timeOfDay());
     digestCard->setObjectName(u"digestCard"_s);
     auto* badge = new DecoratedTapSurface(Qt::Vertical, {}, [](const QWidget* w) {
         BoxDecoration decoration;

@@ -4,9 +4,11 @@
 #include "state/router_state.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/text_styles.h"
 #include "theme/ui/decorated_tap_surface.h"
 #include "theme/ui/elegant/surfaces/elegant_bullet_row.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
@@ -38,10 +40,11 @@ ElegantTone elegantOf(ReportRules::Tone tone)
     return ElegantTone::neutral;
 }
 
-std::optional<ReportParts::ColorSource> accentOf(ReportRules::Tone tone)
+// None for the neutral tone: a card given it draws no accent bar.
+ReportParts::ColorSource accentOf(ReportRules::Tone tone)
 {
     if (tone == ReportRules::Tone::neutral) {
-        return std::nullopt;
+        return {};
     }
     return ReportParts::tone(elegantOf(tone));
 }
@@ -54,7 +57,7 @@ QWidget* detailSectionLabel(const QString& label)
 
 QWidget* detailMessageCard(const QString& title, const QString& body, const char* name)
 {
-    ElegantCard* panel = ReportParts::card({.padding = 20, .spacing = 8});
+    auto* panel = new ElegantCard(CardStyles::reportPanel);
     panel->setObjectName(QString::fromLatin1(name));
     panel->bodyLayout()->addWidget(ReportParts::text(title, ReportParts::sized(16, 600)));
     if (!body.isEmpty()) {
@@ -79,7 +82,7 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
                 QBoxLayout* layout = nullptr;
                 QWidget* box = ReportParts::column(&layout, 20, QMargins(0, 24, 0, 24));
                 for (int i = 0; i < 3; ++i) {
-                    ElegantCard* placeholder = ReportParts::card({.spacing = 10});
+                    auto* placeholder = new ElegantCard(CardStyles::reportPlaceholder);
                     placeholder->bodyLayout()->addWidget(
                         new SkeletonLine(120, 12, SkeletonStyles::reportBar));
                     placeholder->bodyLayout()->addWidget(
@@ -94,7 +97,7 @@ ReportDetailPage::ReportDetailPage(const RouterState& state, Environment environ
             },
         .error =
             [this](const QString&, std::function<void()>) {
-                ElegantCard* panel = ReportParts::card({.padding = 20, .spacing = 8});
+                auto* panel = new ElegantCard(CardStyles::reportPanel);
                 panel->setObjectName(u"reportError"_s);
                 panel->bodyLayout()->addWidget(ReportParts::text(
                     u"I couldn't load this report."_s, ReportParts::sized(16, 600),
@@ -231,7 +234,7 @@ QWidget* ReportDetailPage::buildSeeing(const WhatImSeeing& seeing)
     QWidget* section = ReportParts::column(&layout, 8);
     section->setObjectName(u"reportSeeing"_s);
     layout->addWidget(detailSectionLabel(u"What I am seeing"_s));
-    ElegantCard* body = ReportParts::card({.spacing = 8});
+    auto* body = new ElegantCard(CardStyles::report);
     const QString headline = seeing.headline.value_or(QString()).trimmed();
     if (!headline.isEmpty()) {
         body->bodyLayout()->addWidget(ReportParts::text(headline, ReportParts::sized(20, 600),
@@ -253,11 +256,10 @@ QWidget* ReportDetailPage::buildStanding(const WhereYouStand& standing)
     layout->addWidget(detailSectionLabel(u"Where you stand"_s));
     for (const GoalProgressItem& goal : standing.goals) {
         const ReportRules::Tone tone = ReportRules::goalStatusTone(goal.status);
-        ElegantCard* goalCard = ReportParts::card(
-            {.accent = accentOf(tone),
-             .onTap = [this, id = goal.goalId] { open(ReportRules::goalLocation(id)); },
-             .accessibleName = goal.name,
-             .spacing = 6});
+        auto* goalCard = new ElegantCard(CardStyles::reportTight);
+        goalCard->setAccentBar(accentOf(tone));
+        goalCard->setOnTap([this, id = goal.goalId] { open(ReportRules::goalLocation(id)); });
+        goalCard->setAccessibleName(goal.name);
         goalCard->setObjectName(u"reportGoal"_s);
         QBoxLayout* first = nullptr;
         QWidget* firstRow = ReportParts::row(&first, 8);
@@ -298,7 +300,7 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
     QWidget* section = ReportParts::column(&layout, 8);
     section->setObjectName(u"reportMoved"_s);
     layout->addWidget(detailSectionLabel(u"What moved this period"_s));
-    ElegantCard* body = ReportParts::card({.spacing = 6});
+    auto* body = new ElegantCard(CardStyles::reportTight);
     bool first = true;
     const auto divide = [&] {
         if (!first) {
@@ -317,11 +319,9 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
         body->bodyLayout()->addWidget(
             ReportParts::text(u"Notes"_s, TextStyles::labelSmallStrong, ReportParts::secondary()));
         for (const WhatMovedNote& note : moved.notes) {
-            ElegantCard* noteRow = ReportParts::card(
-                {.onTap = [this, id = note.id] { open(ReportRules::noteLocation(id)); },
-                 .accessibleName = note.title,
-                 .padding = 10,
-                 .spacing = 2});
+            auto* noteRow = new ElegantCard(CardStyles::reportNested);
+            noteRow->setOnTap([this, id = note.id] { open(ReportRules::noteLocation(id)); });
+            noteRow->setAccessibleName(note.title);
             noteRow->setObjectName(u"reportNote"_s);
             noteRow->bodyLayout()->addWidget(
                 ReportParts::text(note.title, ReportParts::sized(16, 600)));
@@ -338,14 +338,11 @@ QWidget* ReportDetailPage::buildMoved(const WhatMoved& moved)
         body->bodyLayout()->addWidget(ReportParts::text(u"Mentions"_s, TextStyles::labelSmallStrong,
                                                         ReportParts::secondary()));
         for (const WhatMovedMention& mention : moved.mentions) {
-            ElegantCard* mentionRow =
-                ReportParts::card({.onTap =
-                                       [this, id = mention.conversationId] {
-                                           open(ReportRules::conversationLocation(id));
-                                       },
-                                   .accessibleName = mention.title,
-                                   .padding = 10,
-                                   .spacing = 2});
+            auto* mentionRow = new ElegantCard(CardStyles::reportNested);
+            mentionRow->setOnTap([this, id = mention.conversationId] {
+                open(ReportRules::conversationLocation(id));
+            });
+            mentionRow->setAccessibleName(mention.title);
             mentionRow->setObjectName(u"reportMention"_s);
             QBoxLayout* head = nullptr;
             QWidget* headRow = ReportParts::row(&head, 8);
@@ -381,7 +378,7 @@ QWidget* ReportDetailPage::buildWhoElse(const WhoElseMoved& who)
     section->setObjectName(u"reportWhoElse"_s);
     layout->addWidget(detailSectionLabel(ReportRules::whoElseMovedTitle(who.framing)));
     for (const TouchedSubjectActivity& subject : who.touchedSubjects) {
-        ElegantCard* subjectCard = ReportParts::card({.spacing = 6});
+        auto* subjectCard = new ElegantCard(CardStyles::reportTight);
         subjectCard->setObjectName(u"reportTouched"_s);
         QBoxLayout* head = nullptr;
         QWidget* headRow = ReportParts::row(&head, 8);
@@ -425,8 +422,8 @@ QWidget* ReportDetailPage::buildNext(const WhatIdDoNext& next, ReportPeriod peri
     }
     for (const NextWeekAction& action : next.actions) {
         const ReportRules::Tone tone = ReportRules::actionTone(action.tone);
-        ElegantCard* actionCard = ReportParts::card(
-            {.accent = accentOf(tone), .spacing = 12, .orientation = Qt::Horizontal});
+        auto* actionCard = new ElegantCard(CardStyles::reportRowSpaced);
+        actionCard->setAccentBar(accentOf(tone));
         actionCard->setObjectName(u"reportAction"_s);
         auto* chip =
             new ElegantToneChip(ReportRules::actionChipLabel(action.tone), elegantOf(tone));

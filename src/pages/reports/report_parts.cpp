@@ -4,8 +4,6 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/band_box.h"
-#include "theme/control_styles.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "state/router_state.h"
@@ -67,23 +65,6 @@ StyledTextLabel* text(const QString& text, const TextStyle& style, ColorSource c
 TextStyle sized(double size, int weight)
 {
     return TextStyles::caption.withSize(size).withWeight(weight);
-}
-
-ElegantCard* card(const CardOptions& options)
-{
-    auto* surface = new ElegantCard(options.orientation == Qt::Horizontal ? CardStyles::reportRow
-                                                                          : CardStyles::report);
-    const double p = options.padding;
-    surface->setPadding(QMarginsF(p, p, p, p));
-    surface->bodyLayout()->setSpacing(int(options.spacing));
-    if (options.accent) {
-        surface->setAccentBar(*options.accent);
-    }
-    if (options.onTap) {
-        surface->setOnTap(options.onTap);
-        surface->setAccessibleName(options.accessibleName);
-    }
-    return surface;
 }
 
 QWidget* column(QBoxLayout** layout, double spacing, const QMargins& margins)

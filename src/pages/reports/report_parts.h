@@ -2,7 +2,6 @@
 
 #include "theme/text_style.h"
 #include "theme/ui/shell/page_chrome.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone.h"
 #include "theme/ui/styled_text_label.h"
 #include "widgets/mixins/screen_context_registrar.h"
@@ -14,14 +13,13 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QWidget;
 class QBoxLayout;
 struct RouterState;
 
-// Small builders shared by the report, audit and digest pages: texts in the theme's roles, the
-// bordered card (optionally tappable, with an accent bar), column and row boxes.
+// Small builders shared by the report, audit and digest pages: texts in the theme's roles, column
+// and row boxes.
 namespace ReportParts {
 
 using ColorSource = StyledTextLabel::ColorSource;
@@ -37,19 +35,6 @@ using ColorSource = StyledTextLabel::ColorSource;
                                     ColorSource colour = primary(),
                                     const char* objectName = nullptr, int lines = 0);
 [[nodiscard]] TextStyle sized(double size, int weight = 400);
-
-// The report card (CardStyles::report, or reportRow laid out as a row) at `padding` on every side
-// with `spacing` between its widgets; an accent colour gives it the accent bar. With onTap it is a
-// button named `accessibleName`.
-struct CardOptions {
-    std::optional<ColorSource> accent;
-    std::function<void()> onTap;
-    QString accessibleName;
-    double padding = 16;
-    double spacing = 8;
-    Qt::Orientation orientation = Qt::Vertical;
-};
-[[nodiscard]] ElegantCard* card(const CardOptions& options = {});
 
 // A column or row widget with its layout; no margins unless given.
 [[nodiscard]] QWidget* column(QBoxLayout** layout, double spacing = 0,

@@ -4,10 +4,12 @@
 #include "state/router_state.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/control_styles.h"
 #include "theme/strip_palette.h"
 #include "theme/text_styles.h"
 #include "theme/ui/button_busy_ring.h"
 #include "theme/ui/decorated_tap_surface.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/line_icon_view.h"
@@ -86,7 +88,7 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
              .empty =
                  [this] {
                      const ReportRules::Kind shown = m_controller->kind();
-                     ElegantCard* panel = ReportParts::card({.padding = 24, .spacing = 12});
+                     auto* panel = new ElegantCard(CardStyles::reportState);
                      panel->setObjectName(u"reportsEmpty"_s);
                      panel->bodyLayout()->addWidget(
                          ReportParts::text(u"NOTHING HERE YET"_s, TextStyles::sectionLabel,
@@ -102,7 +104,7 @@ ReportsPage::ReportsPage(const RouterState& state, Environment environment,
                  },
              .error =
                  [](const QString& message, std::function<void()> retry) {
-                     ElegantCard* panel = ReportParts::card({.padding = 24, .spacing = 12});
+                     auto* panel = new ElegantCard(CardStyles::reportState);
                      panel->setObjectName(u"reportsError"_s);
                      panel->bodyLayout()->addWidget(
                          ReportParts::text(message, TextStyles::cardHeading, ReportParts::primary(),
@@ -265,7 +267,7 @@ std::vector<ReportsPage::ContentRow> ReportsPage::contentRows()
     switch (m_controller->kind()) {
     case Kind::mentions:
         rows.push_back({[this] {
-                            ElegantCard* bar = ReportParts::card({.orientation = Qt::Horizontal});
+                            auto* bar = new ElegantCard(CardStyles::reportRow);
                             bar->setObjectName(u"reportsCompileBar"_s);
                             bar->bodyLayout()->addWidget(
                                 ReportParts::text(u"Want a fresh dossier on top of these?"_s,
@@ -380,9 +382,9 @@ QWidget* ReportsPage::buildRegionHeader(const QString& region, qsizetype count)
     headerRow->addWidget(titleBox, 1);
     headerRow->addWidget(new LineIconView(open ? AppIcons::chevronDown : AppIcons::chevronRight, 20,
                                           ReportParts::tertiary()));
-    ElegantCard* tap = ReportParts::card({.onTap = [this, region] { toggleRegion(region); },
-                                          .accessibleName = region,
-                                          .padding = 12});
+    auto* tap = new ElegantCard(CardStyles::reportInset);
+    tap->setOnTap([this, region] { toggleRegion(region); });
+    tap->setAccessibleName(region);
     tap->setObjectName(u"reportsRegion"_s);
     tap->bodyLayout()->addWidget(header);
     return tap;
@@ -393,7 +395,7 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
                                      const QList<ReportRules::StripLine>& lines)
 {
     const QColor colour = stripColorFor(key);
-    ElegantCard* stripCard = ReportParts::card({.spacing = 8});
+    auto* stripCard = new ElegantCard(CardStyles::report);
     stripCard->setObjectName(u"reportsStripCard"_s);
     stripCard->bodyLayout()->addWidget(ReportParts::text(
         name, ReportParts::sized(20, 600), ReportParts::primary(), "reportsCardName"));
@@ -447,11 +449,10 @@ QWidget* ReportsPage::buildStripCard(const QString& key, const QString& name,
 QWidget* ReportsPage::buildSpecialCard(const SpecialReportItem& item)
 {
     const QColor colour = stripColorFor(item.id);
-    ElegantCard* special =
-        ReportParts::card({.accent = ReportParts::fixed(colour),
-                           .onTap = [this, route = item.detailRoute] { open(route); },
-                           .accessibleName = item.title,
-                           .orientation = Qt::Horizontal});
+    auto* special = new ElegantCard(CardStyles::reportRow);
+    special->setAccentBar(ReportParts::fixed(colour));
+    special->setOnTap([this, route = item.detailRoute] { open(route); });
+    special->setAccessibleName(item.title);
     special->setObjectName(u"reportsSpecialCard"_s);
     QBoxLayout* texts = nullptr;
     QWidget* textBox = ReportParts::column(&texts, 4);

@@ -4,6 +4,8 @@
 #include "state/navigation_sink.h"
 #include "state/router_state.h"
 #include "state/updates/update_rules.h"
+#include "theme/control_styles.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme//app_icons.h"
 #include "theme/app_theme.h"
@@ -53,7 +55,7 @@ ReportParts::ColorSource updateAccent()
 // A card with its heading.
 ElegantCard* updateHeadedCard(const QString& heading, const char* objectName)
 {
-    ElegantCard* card = ReportParts::card();
+    auto* card = new ElegantCard(CardStyles::report);
     card->setObjectName(QLatin1String(objectName));
     if (!heading.isEmpty()) {
         card->layout()->addWidget(
@@ -189,19 +191,17 @@ void StoryTimelineSection::rebuild()
     for (const StoryDevelopment& development : view.rows) {
         const bool open = m_expanded.contains(development.id);
         const StoryTimelineController::Row row = c.row(development.id);
-        ElegantCard* item = ReportParts::card({.onTap =
-                                                   [this, id = development.id] {
-                                                       if (m_expanded.removeOne(id)) {
-                                                           rebuild();
-                                                           return;
-                                                       }
-                                                       m_expanded.append(id);
-                                                       rebuild();
-                                                       AsyncErrors::detach(m_controller->open(id));
-                                                   },
-                                               .accessibleName = development.displayTitle(),
-                                               .padding = 12,
-                                               .spacing = 4});
+        auto* item = new ElegantCard(CardStyles::reportCompact);
+        item->setOnTap([this, id = development.id] {
+            if (m_expanded.removeOne(id)) {
+                rebuild();
+                return;
+            }
+            m_expanded.append(id);
+            rebuild();
+            AsyncErrors::detach(m_controller->open(id));
+        });
+        item->setAccessibleName(development.displayTitle());
         item->setObjectName(u"timelineRow"_s);
         item->setToolTip(UpdateRules::publishedTooltip(development));
         QString first = (development.publishedAt ? formatRelativeTime(*development.publishedAt)
@@ -540,9 +540,9 @@ QWidget* UpdateDetailPage::buildSaid()
 
 QWidget* UpdateDetailPage::buildSource()
 {
-    ElegantCard* card = ReportParts::card({.onTap = [this] { openLink(m_update.url()); },
-                                           .accessibleName = u"Open source"_s,
-                                           .orientation = Qt::Horizontal});
+    auto* card = new ElegantCard(CardStyles::reportRow);
+    card->setOnTap([this] { openLink(m_update.url()); });
+    card->setAccessibleName(u"Open source"_s);
     card->setObjectName(u"updateSource"_s);
     auto* row = static_cast<QBoxLayout*>(card->layout());
     row->setSpacing(8);
