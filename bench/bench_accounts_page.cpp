@@ -32,7 +32,6 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -162,19 +161,7 @@ void BM_FloorFetch(benchmark::State& state)
         const QList<QNetworkReply*> replies{get(QStringLiteral("/oauth/connections")),
                                             get(QStringLiteral("/oauth/product-connections")),
                                             get(QStringLiteral("/bios/connections/health-issues"))};
-        const bool finished = benchWaitUntilPrompt(
-            [&replies] {
-                return std::all_of(replies.begin(), replies.end(),
-                                   [](const QNetworkReply* reply) { return reply->isFinished(); });
-            },
-            10000);
-        bool whole = finished;
-        for (QNetworkReply* reply : replies) {
-            whole =
-                whole && reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
-            reply->deleteLater();
-        }
-        if (!whole) {
+        if (!benchReadWhole(replies, benchWaitUntilPrompt)) {
             state.SkipWithError("the replies did not come");
             return;
         }
