@@ -1,8 +1,10 @@
 // The accounts and connections page over the whole catalogue with 30 connections (provider-level
 // connections and products with one to three accounts each) and two health issues: opening it
 // and painting its first loaded frame (the three lists served by the fake service on its own
-// thread), and switching it between its two views. The floor is a list view of the catalogue's
-// titles, opened and painted the same way.
+// thread), and switching it between its two views. The floor of the open is the same three
+// replies fetched with a plain network access manager and read, plus a list view of the
+// catalogue's titles, opened and painted the same way; the floor of a switch is the list view.
+// Both waits for replies end when the replies are in, not on a poll's tick.
 //
 // Besides the usual table, prints one "RESULT <case>_ms=<mean real time>" line per case.
 //
@@ -23,6 +25,8 @@
 #include <QImage>
 #include <QLayout>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStringListModel>
 
 #include <benchmark/benchmark.h>
@@ -91,7 +95,14 @@ Lists benchLists()
 
 bool waitLoaded(AccountsConnectionsPage& page)
 {
-    return benchWaitUntil([&page] { return !page.isLoading(); }, 10000);
+    return benchWaitUntilPrompt([&page] { return !page.isLoading(); }, 10000);
+}
+
+// The fake service's address, for the floor's plain requests.
+QString& accountsBenchBaseUrl()
+{
+    static QString url;
+    return url;
 }
 
 void BM_OpenToFirstPaint(benchmark::State& state)
@@ -138,6 +149,26 @@ void BM_SwitchView(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchView)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The floor's fetch: the three replies the open waits for, asked for together with a plain
+// network access manager and read whole.
+void BM_FloorFetch(benchmark::State& state)
+{
+    QNetworkAccessManager network;
+    const auto get = [&network](const QString& path) {
+        return network.get(QNetworkRequest(QUrl(accountsBenchBaseUrl() + path)));
+    };
+    for (auto _ : state) {
+        const QList<QNetworkReply*> replies{get(QStringLiteral("/oauth/connections")),
+                                            get(QStringLiteral("/oauth/product-connections")),
+                                            get(QStringLiteral("/bios/connections/health-issues"))};
+        if (!benchReadWhole(replies, benchWaitUntilPrompt)) {
+            state.SkipWithError("the replies did not come");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_FloorFetch)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
 // The floor: a list view of the catalogue's titles.
 void BM_FloorListView(benchmark::State& state)
 {
@@ -171,6 +202,7 @@ int main(int argc, char** argv)
         std::fputs("bench_accounts_page: the fake service did not start\n", stderr);
         return 1;
     }
+    accountsBenchBaseUrl() = service.baseUrl();
     const Lists lists = benchLists();
     service.script([&lists](FakeService& fake) {
         fake.on("GET", QStringLiteral("/oauth/connections"),

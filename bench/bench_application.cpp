@@ -1,5 +1,6 @@
 #include "bench_application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -67,6 +68,26 @@ bool benchWaitUntil(const std::function<bool()>& done, int timeoutMs)
         }
     });
     check.start();
+    loop.exec();
+    return done();
+}
+
+bool benchWaitUntilPrompt(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&] {
+                         if (done()) {
+                             loop.quit();
+                         }
+                     });
+    deadline.start(timeoutMs);
     loop.exec();
     return done();
 }

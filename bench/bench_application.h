@@ -67,6 +67,11 @@ private:
 [[nodiscard]] double benchQuantile(std::vector<double> values, double q);
 // Runs the event loop until `done` holds (checked every 10 ms) or the time-out; returns `done()`.
 [[nodiscard]] bool benchWaitUntil(const std::function<bool()>& done, int timeoutMs);
+// Runs the event loop until `done` holds or the time-out; returns `done()`. `done` is asked each
+// time the loop has handled what was ready and is about to sleep, so the wait ends within one
+// batch of events of the moment it holds, never on a poll's tick: for the time a page takes to
+// get its data. `done` should be a plain look, without effects of its own.
+[[nodiscard]] bool benchWaitUntilPrompt(const std::function<bool()>& done, int timeoutMs);
 // Runs the event loop for this long.
 void benchRunFor(int milliseconds);
 // Delivers posted events and runs the loop a few times, so deferred layout and loads settle.

@@ -252,19 +252,7 @@ void BM_GoalsFloorFetch(benchmark::State& state)
             get(QStringLiteral("/strategies"), QStringLiteral("status=ACTIVE&limit=500")),
             get(QStringLiteral("/strategies"), QStringLiteral("status=PAUSED&limit=500")),
             get(QStringLiteral("/strategies"), QStringLiteral("status=PENDING&limit=500"))};
-        const bool finished = benchWaitUntil(
-            [&replies] {
-                return std::all_of(replies.begin(), replies.end(),
-                                   [](const QNetworkReply* reply) { return reply->isFinished(); });
-            },
-            10000);
-        bool whole = finished;
-        for (QNetworkReply* reply : replies) {
-            whole =
-                whole && reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
-            reply->deleteLater();
-        }
-        if (!whole) {
+        if (!benchReadWhole(replies, benchWaitUntil)) {
             state.SkipWithError("the replies did not come");
             return;
         }

@@ -9,10 +9,13 @@
 #include "services/stores/session_keys.h"
 #include "utils/clock.h"
 
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 #include <qcorotask.h>
+
+#include <algorithm>
 
 BenchService::BenchService()
     : m_dir(std::make_unique<QTemporaryDir>())
@@ -69,4 +72,19 @@ void BenchService::script(const std::function<void(FakeService&)>& script)
             script(*m_fake);
         },
         Qt::BlockingQueuedConnection);
+}
+
+bool benchReadWhole(const QList<QNetworkReply*>& replies, BenchWait wait)
+{
+    bool whole = wait(
+        [&replies] {
+            return std::all_of(replies.begin(), replies.end(),
+                               [](const QNetworkReply* reply) { return reply->isFinished(); });
+        },
+        10000);
+    for (QNetworkReply* reply : replies) {
+        whole = whole && reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
+        reply->deleteLater();
+    }
+    return whole;
 }

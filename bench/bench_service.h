@@ -2,12 +2,14 @@
 
 #include "support/fake_service.h"
 
+#include <QList>
 #include <QString>
 #include <QThread>
 
 #include <functional>
 #include <memory>
 
+class QNetworkReply;
 class QTemporaryDir;
 
 // The fake service on a thread of its own, so that the UI thread being measured neither waits
@@ -34,3 +36,9 @@ private:
     bool m_listening = false;
     QString m_baseUrl;
 };
+
+// How a bench waits for a condition: benchWaitUntil or benchWaitUntilPrompt.
+using BenchWait = bool (*)(const std::function<bool()>& done, int timeoutMs);
+// A floor's plain fetch, once its requests are sent: waits with `wait` until every reply is in,
+// reads each whole and deletes it later. True when each came without an error and with a body.
+[[nodiscard]] bool benchReadWhole(const QList<QNetworkReply*>& replies, BenchWait wait);

@@ -14,6 +14,7 @@
 #include "theme/ui/styled_text_label.h"
 
 #include <QAccessible>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -250,6 +251,39 @@ private Q_SLOTS:
         QVERIFY(card->focusPolicy() & Qt::TabFocus);
         QTest::keyClick(card, Qt::Key(key));
         QCOMPARE(tapped.count(), 1);
+    }
+
+    // A surface makes its wash's fade on the first hover: a fade time set before then is the one
+    // that hover runs with, so a fade of none shows and clears the full wash at once.
+    void aFadeTimeSetBeforeTheFirstHoverHolds()
+    {
+        CardsPage page(false);
+        auto* card = new ElegantCard(nullptr, &page);
+        auto* twin = new ElegantCard(nullptr, &page);
+        for (ElegantCard* one : {card, twin}) {
+            one->setElevation(ElegantElevation::flat);
+            one->setOnTap([] {});
+        }
+        card->setGeometry(10, 10, 200, 100);
+        twin->setGeometry(10, 200, 200, 100);
+        card->setHoverFadeMs(0);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        twin->setHoveredForTest(false);
+        const QImage rest = twin->grab().toImage();
+        twin->setHoveredForTest(true);
+        const QImage hovered = twin->grab().toImage();
+        QVERIFY(hovered != rest);
+        // The pointer may rest over the card already: it leaves first.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(card, &leave);
+        QCOMPARE(card->grab().toImage(), rest);
+        const QPointF inside(50, 50);
+        QEnterEvent enter(inside, inside, card->mapToGlobal(inside));
+        QCoreApplication::sendEvent(card, &enter);
+        QCOMPARE(card->grab().toImage(), hovered);
+        QCoreApplication::sendEvent(card, &leave);
+        QCOMPARE(card->grab().toImage(), rest);
     }
 
     void toneChipColours_data()

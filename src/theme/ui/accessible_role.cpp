@@ -138,8 +138,11 @@ QAccessibleInterface* pressableFactory(const QString& className, QObject* object
         return nullptr;
     }
     // Asked for each class of the object's chain, most derived first: a widget that was given a
-    // role answers at once; a pressable surface once the chain reaches its base.
-    if (widget->property(kRole).isValid() || isPressableClass(className)) {
+    // role answers at once, so its role is looked up on the first ask only (a property lookup
+    // walks every property name of the chain); a pressable surface answers once the chain
+    // reaches its base.
+    const bool mostDerived = className == QLatin1String(widget->metaObject()->className());
+    if ((mostDerived && widget->property(kRole).isValid()) || isPressableClass(className)) {
         return new PressableAccessible(widget);
     }
     if (className == QLatin1String("QWidget") && widget->focusProxy()) {

@@ -19,21 +19,35 @@
 
 InkTapSurface::InkTapSurface(QWidget* parent)
     : QWidget(parent)
-    , m_ripple(new InkRipple(this))
-    , m_fade(new QVariantAnimation(this))
 {
     AccessibleRole::install();
     // Without a tap it is only a box around its content.
     AccessibleRole::setInert(this, true);
     setFocusPolicy(Qt::NoFocus);
-    m_fade->setDuration(kHoverFadeMs);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_wash = v.toDouble();
-        update();
-    });
 }
 
 InkTapSurface::~InkTapSurface() = default;
+
+InkRipple* InkTapSurface::ripple()
+{
+    if (!m_ripple) {
+        m_ripple = new InkRipple(this);
+    }
+    return m_ripple;
+}
+
+QVariantAnimation* InkTapSurface::fade()
+{
+    if (!m_fade) {
+        m_fade = new QVariantAnimation(this);
+        m_fade->setDuration(m_hoverFadeMs);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_wash = v.toDouble();
+            update();
+        });
+    }
+    return m_fade;
+}
 
 void InkTapSurface::setOnTap(std::function<void()> onTap)
 {
@@ -47,7 +61,9 @@ void InkTapSurface::setOnTap(std::function<void()> onTap)
     } else {
         unsetCursor();
         m_pressed = false;
-        m_ripple->stop();
+        if (m_ripple) {
+            m_ripple->stop();
+        }
         setHovered(false);
     }
     update();
@@ -82,25 +98,30 @@ void InkTapSurface::setHoverWash(bool on)
 
 void InkTapSurface::setHoverFadeMs(int ms)
 {
-    m_fade->setDuration(std::max(0, ms));
+    m_hoverFadeMs = std::max(0, ms);
+    if (m_fade) {
+        m_fade->setDuration(m_hoverFadeMs);
+    }
 }
 
 int InkTapSurface::hoverFadeMs() const
 {
-    return m_fade->duration();
+    return m_hoverFadeMs;
 }
 
 void InkTapSurface::setHoveredForTest(bool hovered)
 {
     setHovered(hovered);
-    m_fade->stop();
+    if (m_fade) {
+        m_fade->stop();
+    }
     m_wash = hovered ? 1.0 : 0.0;
     update();
 }
 
 bool InkTapSurface::isRippling() const
 {
-    return m_ripple->isRunning();
+    return m_ripple && m_ripple->isRunning();
 }
 
 void InkTapSurface::setHovered(bool hovered)
@@ -109,10 +130,11 @@ void InkTapSurface::setHovered(bool hovered)
         return;
     }
     m_hovered = hovered;
-    m_fade->stop();
-    m_fade->setStartValue(m_wash);
-    m_fade->setEndValue(hovered ? 1.0 : 0.0);
-    m_fade->start();
+    QVariantAnimation* wash = fade();
+    wash->stop();
+    wash->setStartValue(m_wash);
+    wash->setEndValue(hovered ? 1.0 : 0.0);
+    wash->start();
     Q_EMIT hoveredChanged(hovered);
 }
 
@@ -132,7 +154,9 @@ void InkTapSurface::paintEvent(QPaintEvent*)
     if (m_hoverWash && m_wash > 0) {
         painter.fillPath(outline, AppTheme::subtleOverlay(this, kHoverWash * m_wash));
     }
-    m_ripple->paint(painter, outline, AppTheme::subtleOverlay(this, kRippleWash));
+    if (m_ripple) {
+        m_ripple->paint(painter, outline, AppTheme::subtleOverlay(this, kRippleWash));
+    }
     if (showsFocusRing()) {
         const double w = ZoomScope::px(this, kFocusRingWidth);
         painter.setBrush(Qt::NoBrush);
@@ -171,7 +195,7 @@ void InkTapSurface::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressed = true;
-    m_ripple->start(event->position());
+    ripple()->start(event->position());
     event->accept();
 }
 
@@ -182,7 +206,7 @@ void InkTapSurface::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_pressed = false;
-    m_ripple->release();
+    ripple()->release();
     event->accept();
     if (rect().contains(event->position().toPoint())) {
         activate();
@@ -204,8 +228,9 @@ void InkTapSurface::keyPressEvent(QKeyEvent* event)
     if (m_onTap && !event->isAutoRepeat() &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
          event->key() == Qt::Key_Space)) {
-        m_ripple->start(QPointF(width() / 2.0, height() / 2.0));
-        m_ripple->release();
+        InkRipple* splash = ripple();
+        splash->start(QPointF(width() / 2.0, height() / 2.0));
+        splash->release();
         event->accept();
         activate();
         return;
@@ -231,9 +256,13 @@ void InkTapSurface::focusOutEvent(QFocusEvent* event)
 
 void InkTapSurface::hideEvent(QHideEvent* event)
 {
-    m_ripple->stop();
+    if (m_ripple) {
+        m_ripple->stop();
+    }
     m_pressed = false;
-    m_fade->stop();
+    if (m_fade) {
+        m_fade->stop();
+    }
     m_hovered = false;
     m_wash = 0;
     QWidget::hideEvent(event);

@@ -78,6 +78,9 @@ private:
     void setHovered(bool hovered);
     void activate();
     void applyPadding();
+    // Made on the first press or hover: a page holds many surfaces that are never touched.
+    [[nodiscard]] InkRipple* ripple();
+    [[nodiscard]] QVariantAnimation* fade();
 
     std::function<void()> m_onTap;
     CornerRadii m_radius;
@@ -87,6 +90,7 @@ private:
     bool m_pressed = false;
     bool m_keyboardFocus = false;
     double m_wash = 0;
+    int m_hoverFadeMs = kHoverFadeMs;
     InkRipple* m_ripple = nullptr;
     QVariantAnimation* m_fade = nullptr;
 };
