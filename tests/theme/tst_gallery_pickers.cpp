@@ -122,8 +122,8 @@ private Q_SLOTS:
         QCOMPARE(days->previousButton()->size(), QSize(36, 36) * zoom);
         const QSize cell = days->dayCell(1)->size();
         QVERIFY(qAbs(cell.width() / 1.4 - cell.height()) <= 1.0);
-        const QString path =
-            Gallery::save(&root, QStringLiteral("calendar_") + Gallery::tag(dark, zoom), size);
+        const QString path = Gallery::save(
+            &root, QStringLiteral("calendar_pickers_") + Gallery::tag(dark, zoom), size);
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
