@@ -27,6 +27,12 @@
 
 namespace {
 
+// The colour of `role` in the theme of the widget being painted, read each time it paints.
+StyledTextLabel::ColorSource roleInk(ColorRole role)
+{
+    return [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); };
+}
+
 QColor skeletonFill(const QWidget* context, const SkeletonStyle& style, bool secondary)
 {
     const QColor fill = roleColor(AppTheme::tokens(context), style.fill);
@@ -351,10 +357,7 @@ QWidget* skeletonColumn(const SkeletonColumn& column, const SkeletonStyle& style
         layout->addWidget(new SkeletonBlock(column.lead, style, reach));
     }
     if (!column.note.isEmpty()) {
-        const ColorRole role = column.noteColour;
-        auto* note = new StyledTextLabel(column.note, column.noteStyle, [role](const QWidget* w) {
-            return roleColor(AppTheme::tokens(w), role);
-        });
+        auto* note = new StyledTextLabel(column.note, column.noteStyle, roleInk(column.noteColour));
         note->setObjectName(column.noteName);
         note->setWordWrap(true);
         layout->addWidget(note);
@@ -479,7 +482,7 @@ StateCard::StateCard(const StateCardContent& content, const StateCardStyle& styl
         // A record without a role leaves the label its own text colour.
         StyledTextLabel::ColorSource colour;
         if (role) {
-            colour = [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); };
+            colour = roleInk(role);
         }
         auto* label = new StyledTextLabel(text, textStyle, std::move(colour));
         label->setObjectName(name);
@@ -583,9 +586,8 @@ ElegantCard* cardedStateCard(const StateCardContent& content, const StateCardSty
 {
     Q_ASSERT(!style.carded);
     auto* card = new ElegantCard(new StateCard(content, style));
-    if (const ColorRole role = style.cardAccent; role != nullptr) {
-        card->setAccentSource(
-            [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); });
+    if (style.cardAccent != nullptr) {
+        card->setAccentSource(roleInk(style.cardAccent));
     }
     return card;
 }
@@ -657,9 +659,7 @@ void StateCard::applyMetrics()
 void StateCard::applyAccent()
 {
     if (m_card != nullptr && m_style->cardAccent != nullptr) {
-        const ColorRole role = m_style->cardAccent;
-        m_card->setAccentSource(
-            [role](const QWidget* w) { return roleColor(AppTheme::tokens(w), role); });
+        m_card->setAccentSource(roleInk(m_style->cardAccent));
     }
 }
 
@@ -668,10 +668,6 @@ void StateCard::changeEvent(QEvent* event)
     if (m_style->followsZoom &&
         (event->type() == QEvent::FontChange || event->type() == QEvent::ParentChange)) {
         applyMetrics();
-    }
-    if (event->type() == QEvent::ParentChange) {
-        // The accent is the one of the page the card stands in.
-        applyAccent();
     }
     QWidget::changeEvent(event);
 }

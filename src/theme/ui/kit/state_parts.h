@@ -298,7 +298,7 @@ protected:
 private:
     // The content's margins and spacing, at the zoom when the style follows it.
     void applyMetrics();
-    // The card's accent, in the colour the style names for the card's context.
+    // The card's accent edge, read in the theme of wherever the card paints.
     void applyAccent();
 
     const StateCardStyle* m_style;
