@@ -127,7 +127,7 @@ std::unique_ptr<GoalsPage> goalsBenchOpen()
     page->resize(kWidth, kHeight);
     page->show();
     GoalsPage* raw = page.get();
-    const bool loaded = benchWaitUntil(
+    const bool loaded = benchWaitUntilPrompt(
         [raw] {
             return raw->controller().loadedGoals().size() >= 25 &&
                    !raw->controller().runningOf(QStringLiteral("g-0")).isEmpty() &&
@@ -218,7 +218,7 @@ void BM_GoalsStrategiesLoaded(benchmark::State& state)
     for (auto _ : state) {
         bool done = false;
         auto loading = goalsBenchLoad(&controller, &done);
-        if (!benchWaitUntil([&done] { return done; }, 10000)) {
+        if (!benchWaitUntilPrompt([&done] { return done; }, 10000)) {
             state.SkipWithError("the strategies did not load");
             return;
         }
@@ -252,7 +252,7 @@ void BM_GoalsFloorFetch(benchmark::State& state)
             get(QStringLiteral("/strategies"), QStringLiteral("status=ACTIVE&limit=500")),
             get(QStringLiteral("/strategies"), QStringLiteral("status=PAUSED&limit=500")),
             get(QStringLiteral("/strategies"), QStringLiteral("status=PENDING&limit=500"))};
-        if (!benchReadWhole(replies, benchWaitUntil)) {
+        if (!benchReadWhole(replies, benchWaitUntilPrompt)) {
             state.SkipWithError("the replies did not come");
             return;
         }

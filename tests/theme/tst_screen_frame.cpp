@@ -533,6 +533,103 @@ private Q_SLOTS:
         QCOMPARE(rebuilt->toolTip(), QStringLiteral("03/04/2026"));
     }
 
+    // A toggle's icon and name follow the page's state on every refresh and on every bar built
+    // anew; a menu's handler is given the button it opens under.
+    void togglesAndMenusFollowThePage()
+    {
+        QWidget page;
+        bool grid = false;
+        QList<QWidget*> anchors;
+        ScreenFrame* frame = ScreenFrame::install(
+            &page,
+            {.title = QStringLiteral("Tasks"),
+             .actions = {
+                 {.icon = AppIcons::list,
+                  .accessibleName = QStringLiteral("Switch to board"),
+                  .onPressed = [&grid] { grid = !grid; },
+                  .currentIcon = [&grid] { return grid ? AppIcons::list : AppIcons::layoutGrid; },
+                  .currentName =
+                      [&grid] {
+                          return grid ? QStringLiteral("Switch to list")
+                                      : QStringLiteral("Switch to board");
+                      }},
+                 {.icon = AppIcons::moreHorizontal,
+                  .accessibleName = QStringLiteral("More"),
+                  .onPressed = [] { QFAIL("the anchored handler runs instead"); },
+                  .onPressedAt = [&anchors](QWidget* button) { anchors.append(button); }}}});
+        const QList<PageChrome::ActionFactory> factories = frame->scaffold()->params().actions;
+        QWidget bar;
+        auto* toggle = qobject_cast<TopBarIconButton*>(factories.at(0)(&bar));
+        auto* more = qobject_cast<TopBarIconButton*>(factories.at(1)(&bar));
+        QVERIFY(toggle && more);
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Switch to board"));
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Switch to board"));
+        QVERIFY(toggle->appIcon() == AppIcons::layoutGrid);
+        toggle->click();
+        QVERIFY(grid);
+        // The name follows only once the page says its state changed.
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Switch to board"));
+        frame->refreshActions();
+        QCOMPARE(toggle->accessibleName(), QStringLiteral("Switch to list"));
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Switch to list"));
+        QVERIFY(toggle->appIcon() == AppIcons::list);
+        auto* rebuilt = qobject_cast<TopBarIconButton*>(factories.at(0)(&bar));
+        QVERIFY(rebuilt);
+        QCOMPARE(rebuilt->accessibleName(), QStringLiteral("Switch to list"));
+        more->click();
+        QCOMPARE(anchors, QList<QWidget*>{more});
+    }
+
+    // A button built with a context (the page owning the handler's state) reaches nothing once
+    // the context is gone, in a bar of the frame's or in a part the page builds itself.
+    void buttonsWithAContextOutliveIt()
+    {
+        auto context = std::make_unique<QObject>();
+        int pressed = 0;
+        QWidget holder;
+        auto* plain = new TopBarIconButton(
+            AppIcons::close, QStringLiteral("Remove"), context.get(), [&pressed] { ++pressed; },
+            &holder);
+        auto* barred = ScreenFrame::actionButton({.icon = AppIcons::plus,
+                                                  .tooltip = QStringLiteral("Add"),
+                                                  .accessibleName = QStringLiteral("Add a row"),
+                                                  .onPressed = [&pressed] { pressed += 10; },
+                                                  .objectName = QStringLiteral("addRow")},
+                                                 context.get(), &holder);
+        QCOMPARE(plain->accessibleName(), QStringLiteral("Remove"));
+        QCOMPARE(barred->objectName(), QStringLiteral("addRow"));
+        QCOMPARE(barred->toolTip(), QStringLiteral("Add"));
+        QCOMPARE(barred->accessibleName(), QStringLiteral("Add a row"));
+        plain->click();
+        barred->click();
+        QCOMPARE(pressed, 11);
+        context.reset();
+        plain->click();
+        barred->click();
+        QCOMPARE(pressed, 11);
+
+        // A menu's button is given to its handler, while its context lives.
+        auto menuOwner = std::make_unique<QObject>();
+        QList<QWidget*> anchors;
+        auto* menu = TopBarIconButton::opening(
+            AppIcons::moreHorizontal, QStringLiteral("More"), menuOwner.get(),
+            [&anchors](QWidget* button) { anchors.append(button); }, &holder);
+        menu->click();
+        QCOMPARE(anchors, QList<QWidget*>{menu});
+        menuOwner.reset();
+        menu->click();
+        QCOMPARE(anchors.size(), 1);
+
+        // A handler that deletes its own button is safe.
+        QObject owner;
+        QPointer<TopBarIconButton> self;
+        self = new TopBarIconButton(
+            AppIcons::trash2, QStringLiteral("Delete"), &owner, [&self] { delete self.data(); },
+            &holder);
+        self->click();
+        QVERIFY(!self);
+    }
+
     void phaseRebuiltUnderFocusKeepsIt_data()
     {
         QTest::addColumn<QStringList>("before");

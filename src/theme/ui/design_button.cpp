@@ -23,7 +23,7 @@ DesignButton::DesignButton(QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, [this] {
         // Copy first: the callback may delete the button.
         const auto callback = m_callback;
-        if (callback && acceptsTap()) {
+        if (callback && acceptsTap() && (!m_hasContext || m_context)) {
             callback();
         }
     });
@@ -33,6 +33,15 @@ DesignButton::DesignButton(QWidget* parent)
 void DesignButton::setPressedCallback(std::function<void()> callback)
 {
     m_callback = std::move(callback);
+    m_context = nullptr;
+    m_hasContext = false;
+}
+
+void DesignButton::setPressedCallback(const QObject* context, std::function<void()> callback)
+{
+    m_callback = std::move(callback);
+    m_context = context;
+    m_hasContext = true;
 }
 
 void DesignButton::setDisabledCursor(Qt::CursorShape shape)

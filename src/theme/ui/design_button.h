@@ -3,6 +3,7 @@
 #include "theme/box_decoration.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <functional>
 
@@ -25,6 +26,9 @@ protected:
     explicit DesignButton(QWidget* parent = nullptr);
 
     void setPressedCallback(std::function<void()> callback);
+    // The callback runs only while `context` lives: one that uses the page or part owning its
+    // state needs no guard of its own.
+    void setPressedCallback(const QObject* context, std::function<void()> callback);
     [[nodiscard]] bool hasPressedCallback() const { return bool(m_callback); }
     // Whether a completed tap runs the callback now (e.g. not while loading). Default: yes.
     [[nodiscard]] virtual bool acceptsTap() const { return true; }
@@ -58,6 +62,8 @@ private:
     void updateCursor();
 
     std::function<void()> m_callback;
+    QPointer<const QObject> m_context;
+    bool m_hasContext = false;
     Qt::CursorShape m_disabledCursor = Qt::ArrowCursor;
     bool m_hovered = false;
     bool m_keyboardFocus = false;

@@ -17,6 +17,30 @@ TopBarIconButton::TopBarIconButton(const AppIcon& icon, const QString& accessibl
     applyMetrics();
 }
 
+TopBarIconButton::TopBarIconButton(const AppIcon& icon, const QString& accessibleName,
+                                   const QObject* context, std::function<void()> onPressed,
+                                   QWidget* parent)
+    : TopBarIconButton(icon, accessibleName, std::function<void()>{}, parent)
+{
+    setPressedCallback(context, std::move(onPressed));
+}
+
+TopBarIconButton* TopBarIconButton::opening(const AppIcon& icon, const QString& accessibleName,
+                                            const QObject* context,
+                                            std::function<void(QWidget* button)> onPressed,
+                                            QWidget* parent)
+{
+    auto* button = new TopBarIconButton(icon, accessibleName, std::function<void()>{}, parent);
+    button->setPressedCallback(context, [button, handler = std::move(onPressed)] {
+        if (handler) {
+            // A copy: the handler may delete the button.
+            const std::function<void(QWidget*)> run = handler;
+            run(button);
+        }
+    });
+    return button;
+}
+
 void TopBarIconButton::setAppIcon(const AppIcon& icon)
 {
     m_icon = icon;

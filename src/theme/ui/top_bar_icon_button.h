@@ -24,6 +24,16 @@ public:
     // `onPressed` may delete the button.
     TopBarIconButton(const AppIcon& icon, const QString& accessibleName,
                      std::function<void()> onPressed, QWidget* parent = nullptr);
+    // `onPressed` runs with `context` (the page or part that owns the handler's state) as its
+    // receiver: it is never called once the context is gone, so it may use the context freely,
+    // without a guard. It may delete the button.
+    TopBarIconButton(const AppIcon& icon, const QString& accessibleName, const QObject* context,
+                     std::function<void()> onPressed, QWidget* parent = nullptr);
+    // A button whose handler, run with `context` as above, is given the button itself: a menu
+    // that opens under it.
+    [[nodiscard]] static TopBarIconButton*
+    opening(const AppIcon& icon, const QString& accessibleName, const QObject* context,
+            std::function<void(QWidget* button)> onPressed, QWidget* parent = nullptr);
 
     void setAppIcon(const AppIcon& icon);
     [[nodiscard]] const AppIcon& appIcon() const { return m_icon; }

@@ -117,30 +117,7 @@ PageChrome::ActionFactory ScreenFrame::factoryFor(int index)
         if (index >= frame->m_actions.size()) {
             return nullptr;
         }
-        const ScreenAction& action = frame->m_actions.at(index);
-        auto* button = new TopBarIconButton(action.icon, action.accessibleName, {}, parent);
-        if (action.currentTooltip) {
-            button->setToolTip(action.currentTooltip());
-        } else if (!action.tooltip.isEmpty()) {
-            button->setToolTip(action.tooltip);
-        }
-        if (!action.objectName.isEmpty()) {
-            button->setObjectName(action.objectName);
-        }
-        if (action.enabled) {
-            button->setEnabled(action.enabled());
-        }
-        if (action.visible) {
-            button->setVisible(action.visible());
-        }
-        // The page is the context: the handler never runs once the page is gone.
-        connect(button, &QAbstractButton::clicked, frame->m_page, [handler = action.onPressed] {
-            if (handler) {
-                // A copy: the handler may rebuild the bar and delete this button.
-                const std::function<void()> run = handler;
-                run();
-            }
-        });
+        auto* button = actionButton(frame->m_actions.at(index), frame->m_page, parent);
         frame->m_buttons.removeIf([](const Built& built) { return !built.button; });
         frame->m_buttons.append({button, index});
         return button;
@@ -188,16 +165,57 @@ void ScreenFrame::refresh()
 void ScreenFrame::refreshActions()
 {
     for (const Built& built : m_buttons) {
-        const ScreenAction& action = m_actions.at(built.action);
-        if (built.button && action.enabled) {
-            built.button->setEnabled(action.enabled());
+        if (built.button) {
+            applyActionState(built.button, m_actions.at(built.action));
         }
-        if (built.button && action.visible) {
-            built.button->setVisible(action.visible());
-        }
-        if (built.button && action.currentTooltip) {
-            built.button->setToolTip(action.currentTooltip());
-        }
+    }
+}
+
+TopBarIconButton* ScreenFrame::actionButton(const ScreenAction& action, const QObject* context,
+                                            QWidget* parent)
+{
+    // The context is the page: the handler never runs once the page is gone.
+    auto* button = TopBarIconButton::opening(
+        action.icon, action.accessibleName, context,
+        [pressed = action.onPressed, pressedAt = action.onPressedAt](QWidget* self) {
+            // Copies: the handler may rebuild the bar and delete this button.
+            if (pressedAt) {
+                const std::function<void(QWidget*)> run = pressedAt;
+                run(self);
+            } else if (pressed) {
+                const std::function<void()> run = pressed;
+                run();
+            }
+        },
+        parent);
+    if (!action.currentTooltip && !action.currentName && !action.tooltip.isEmpty()) {
+        button->setToolTip(action.tooltip);
+    }
+    if (!action.objectName.isEmpty()) {
+        button->setObjectName(action.objectName);
+    }
+    applyActionState(button, action);
+    return button;
+}
+
+void ScreenFrame::applyActionState(TopBarIconButton* button, const ScreenAction& action)
+{
+    if (action.enabled) {
+        button->setEnabled(action.enabled());
+    }
+    if (action.visible) {
+        button->setVisible(action.visible());
+    }
+    if (action.currentIcon) {
+        button->setAppIcon(action.currentIcon());
+    }
+    if (action.currentName) {
+        const QString name = action.currentName();
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    }
+    if (action.currentTooltip) {
+        button->setToolTip(action.currentTooltip());
     }
 }
 

@@ -36,6 +36,14 @@ struct ScreenAction {
     // A tooltip that follows the page's state: read instead of `tooltip` when the bar builds the
     // button and on every refresh; none for the fixed one.
     std::function<QString()> currentTooltip = {};
+    // An icon and a name (accessible name and tooltip both) that follow the page's state, as a
+    // toggle's do: read instead of `icon` and `accessibleName` when the bar builds the button and
+    // on every refresh; none for the fixed ones.
+    std::function<AppIcon()> currentIcon = {};
+    std::function<QString()> currentName = {};
+    // A handler given the button pressed (a menu that opens under it), run instead of
+    // `onPressed` when set, with the same context.
+    std::function<void(QWidget* button)> onPressedAt = {};
 };
 
 // The frame of a screen: it lays the app scaffold out as the page's only child, with the page's
@@ -140,6 +148,14 @@ public:
 
     // The buttons the bars built from the actions, in order; those of one bar come together.
     [[nodiscard]] QList<TopBarIconButton*> actionButtons() const;
+
+    // The bar's button of `action` for a bar that stands outside a frame (a page with a top bar
+    // of its own), with `context` as the handler's context. Its state is read once, when the
+    // button is built.
+    [[nodiscard]] static TopBarIconButton* actionButton(const ScreenAction& action,
+                                                        const QObject* context, QWidget* parent);
+    // Reads the state of `action` into `button` again: enabled, visible, icon, name, tooltip.
+    static void applyActionState(TopBarIconButton* button, const ScreenAction& action);
 
 private:
     ScreenFrame(QWidget* page, const QList<ScreenAction>& actions);
