@@ -59,6 +59,14 @@ public:
                          [this](const QString& text) { commit(text); });
         rebuild();
     }
+    // The field is the row's own: while the name shows it stands in no layout and has no
+    // parent to take it along.
+    ~SubjectRow() override
+    {
+        if (!m_field->parent()) {
+            delete m_field;
+        }
+    }
 
     void setEditing(bool editing)
     {

@@ -618,6 +618,9 @@ private Q_SLOTS:
         QVERIFY(m_fixture.fake()
                     .requestsTo("DELETE", QStringLiteral("/user/operates-subjects/1"))
                     .isEmpty());
+        // The field goes with its row, shown or not.
+        host.reset();
+        QVERIFY(!field);
     }
 
     // The name dialog sends the category in upper case.
