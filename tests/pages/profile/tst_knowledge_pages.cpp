@@ -597,15 +597,9 @@ private Q_SLOTS:
         QTRY_VERIFY(shown("subjectSave"));
         field->setText(QStringLiteral("north farm"));
         QTest::mouseClick(shown("subjectSave"), Qt::LeftButton);
-        QTRY_COMPARE(m_fixture.fake()
-                         .requestsTo("PATCH", QStringLiteral("/user/operates-subjects/1"))
-                         .size(),
-                     qsizetype(1));
-        QCOMPARE(m_fixture.fake()
-                     .requestsTo("PATCH", QStringLiteral("/user/operates-subjects/1"))
-                     .first()
-                     .json()
-                     .dump(),
+        const QString subjectPath = QStringLiteral("/user/operates-subjects/1");
+        QTRY_COMPARE(m_fixture.fake().requestsTo("PATCH", subjectPath).size(), qsizetype(1));
+        QCOMPARE(m_fixture.fake().requestsTo("PATCH", subjectPath).first().json().dump(),
                  std::string(R"({"name":"north farm"})"));
         QTRY_VERIFY(shown("subjectRemove"));
         QTest::mouseClick(shown("subjectRemove"), Qt::LeftButton);
@@ -615,9 +609,7 @@ private Q_SLOTS:
         QVERIFY(keep);
         keep->click();
         QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
-        QVERIFY(m_fixture.fake()
-                    .requestsTo("DELETE", QStringLiteral("/user/operates-subjects/1"))
-                    .isEmpty());
+        QVERIFY(m_fixture.fake().requestsTo("DELETE", subjectPath).isEmpty());
         // The field goes with its row, shown or not.
         host.reset();
         QVERIFY(!field);
