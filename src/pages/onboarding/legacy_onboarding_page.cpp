@@ -13,6 +13,7 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -97,9 +98,11 @@ OnboardingPage::OnboardingPage(Environment environment, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_options = new TopBarIconButton(AppIcons::moreHorizontal, u"Onboarding options"_s,
-                                     [this] { openOptions(); });
-    m_options->setToolTip(u"Onboarding options"_s);
+    m_options = ScreenFrame::actionButton({.icon = AppIcons::moreHorizontal,
+                                           .tooltip = u"Onboarding options"_s,
+                                           .accessibleName = u"Onboarding options"_s,
+                                           .onPressed = [this] { openOptions(); }},
+                                          this, nullptr);
     PageTopBar::Params bar;
     bar.actions = {m_options};
     layout->addWidget(new PageTopBar(bar));

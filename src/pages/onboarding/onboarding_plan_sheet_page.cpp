@@ -546,7 +546,7 @@ QWidget* OnboardingPlanSheetPage::buildRowContent(int index, const PlanSheetRow&
         if (row.valueEditable()) {
             const QString key = row.key;
             auto* edit =
-                new TopBarIconButton(AppIcons::pencil, QStringLiteral("Change ") + row.label,
+                new TopBarIconButton(AppIcons::pencil, QStringLiteral("Change ") + row.label, this,
                                      [this, index, key] { startEdit(index, key); });
             edit->setObjectName(QStringLiteral("plan-threshold-edit"));
             line->addWidget(edit);

@@ -758,12 +758,8 @@ QWidget* BrandKitPage::buildKitCard(const BrandKit& kit)
         line->addWidget(chip, 0, Qt::AlignVCenter);
     }
     if (manage) {
-        auto* more =
-            new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("More"), [self, id] {
-                if (self) {
-                    self->openKitMenu(id);
-                }
-            });
+        auto* more = new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("More"), this,
+                                          [this, id] { openKitMenu(id); });
         more->setObjectName(QStringLiteral("kitMore"));
         more->setProperty("kitId", id);
         line->addWidget(more, 0, Qt::AlignVCenter);

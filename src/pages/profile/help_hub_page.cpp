@@ -417,14 +417,10 @@ QWidget* HelpHubPage::buildRow(int index)
             auto* text = new StyledTextLabel(example, TextStyles::cardText);
             text->setObjectName(QStringLiteral("helpExample"));
             line->addWidget(text, 1);
-            auto* copy =
-                new TopBarIconButton(AppIcons::copy, QStringLiteral("Copy"), [self, example] {
-                    if (self) {
-                        self->copy(example);
-                    }
-                });
-            copy->setObjectName(QStringLiteral("helpCopy"));
-            line->addWidget(copy, 0, Qt::AlignTop);
+            auto* copyButton = new TopBarIconButton(AppIcons::copy, QStringLiteral("Copy"), this,
+                                                    [this, example] { copy(example); });
+            copyButton->setObjectName(QStringLiteral("helpCopy"));
+            line->addWidget(copyButton, 0, Qt::AlignTop);
             auto* surface = new CleanContainer(block);
             surface->setBorderRadius(8);
             innerColumn->addWidget(surface);

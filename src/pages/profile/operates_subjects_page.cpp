@@ -59,6 +59,14 @@ public:
                          [this](const QString& text) { commit(text); });
         rebuild();
     }
+    // The field is the row's own: while the name shows it stands in no layout and has no
+    // parent to take it along.
+    ~SubjectRow() override
+    {
+        if (!m_field->parent()) {
+            delete m_field;
+        }
+    }
 
     void setEditing(bool editing)
     {
@@ -88,7 +96,6 @@ private:
             m_card->hide();
             m_card->deleteLater();
         }
-        QPointer<SubjectRow> self(this);
         auto* line = new QWidget;
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
@@ -96,34 +103,26 @@ private:
         if (m_editing) {
             row->addWidget(m_field, 1);
             m_field->setAutofocus(true);
-            auto* save = new TopBarIconButton(AppIcons::check, QStringLiteral("Save"), [self] {
-                if (self) {
-                    self->commit(self->m_field->text());
-                }
-            });
+            auto* save = new TopBarIconButton(AppIcons::check, QStringLiteral("Save"), this,
+                                              [this] { commit(m_field->text()); });
             save->setObjectName(QStringLiteral("subjectSave"));
-            auto* cancel = new TopBarIconButton(AppIcons::close, QStringLiteral("Cancel"), [self] {
-                if (self) {
-                    self->setEditing(false);
-                }
-            });
+            auto* cancel = new TopBarIconButton(AppIcons::close, QStringLiteral("Cancel"), this,
+                                                [this] { setEditing(false); });
             cancel->setObjectName(QStringLiteral("subjectCancel"));
             row->addWidget(save);
             row->addWidget(cancel);
         } else {
             row->addWidget(new StyledTextLabel(m_subject.name(), TextStyles::labelEmphasis), 1);
-            auto* rename = new TopBarIconButton(AppIcons::pencil, QStringLiteral("Rename"), [self] {
-                if (self) {
-                    self->setEditing(true);
-                }
-            });
+            auto* rename = new TopBarIconButton(AppIcons::pencil, QStringLiteral("Rename"), this,
+                                                [this] { setEditing(true); });
             rename->setObjectName(QStringLiteral("subjectRename"));
-            auto* remove = new TopBarIconButton(AppIcons::trash2, QStringLiteral("Remove"), [self] {
-                if (self) {
-                    const auto callback = self->m_onRemove;
+            auto* remove =
+                new TopBarIconButton(AppIcons::trash2, QStringLiteral("Remove"), this, [this] {
+                    // Copy first: the page may rebuild (and delete this row) inside the
+                    // callback.
+                    const auto callback = m_onRemove;
                     callback();
-                }
-            });
+                });
             remove->setObjectName(QStringLiteral("subjectRemove"));
             row->addWidget(rename);
             row->addWidget(remove);

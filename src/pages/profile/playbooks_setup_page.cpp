@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <memory>
 
 namespace PlaybooksPageParts {
 
@@ -666,14 +665,10 @@ QWidget* PlaybooksSetupPage::buildEntryRow(const PlaybookNoteEntry& entry)
         column->addWidget(chips);
     }
     line->addLayout(column, 1);
-    // The menu opens under the button itself, known only once it is built.
-    auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
-    auto* more = new TopBarIconButton(
-        AppIcons::moreHorizontal, QStringLiteral("More"), [self, anchorOf, noteId] {
-            const QPointer<TopBarIconButton> anchor = *anchorOf;
-            if (!self || !anchor) {
-                return;
-            }
+    // The menu opens under the button; its choice comes from the popup layer, which may hear
+    // it after the page is gone, so that handler keeps its guard.
+    auto* more = TopBarIconButton::opening(
+        AppIcons::moreHorizontal, QStringLiteral("More"), this, [self, noteId](QWidget* anchor) {
             ElegantPopupItem edit;
             edit.value = QStringLiteral("edit");
             edit.label = QStringLiteral("Edit");
@@ -699,7 +694,6 @@ QWidget* PlaybooksSetupPage::buildEntryRow(const PlaybookNoteEntry& entry)
                 },
                 options);
         });
-    *anchorOf = more;
     more->setObjectName(QStringLiteral("playbookMore"));
     line->addWidget(more, 0, Qt::AlignTop);
     return row;

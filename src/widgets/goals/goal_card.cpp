@@ -25,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -169,14 +168,12 @@ GoalCard::GoalCard(Data data, Intents intents, QWidget* parent)
                                        goalCardStatusTone(goal.status()));
     status->setObjectName(QStringLiteral("goalStatusChip"));
     header->addWidget(status, 0, Qt::AlignVCenter);
-    auto anchorOf = std::make_shared<QPointer<QWidget>>();
-    m_menu = new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("Goal actions"),
-                                  [anchorOf, open = intents.openMenu] {
-                                      if (open && *anchorOf) {
-                                          open(anchorOf->data());
-                                      }
-                                  });
-    *anchorOf = m_menu;
+    m_menu = TopBarIconButton::opening(AppIcons::moreHorizontal, QStringLiteral("Goal actions"),
+                                       this, [open = intents.openMenu](QWidget* button) {
+                                           if (open) {
+                                               open(button);
+                                           }
+                                       });
     m_menu->setObjectName(QStringLiteral("goalActions"));
     m_menu->setEnabled(!data.deleting);
     header->addWidget(m_menu, 0, Qt::AlignVCenter);

@@ -15,10 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -60,14 +57,12 @@ InputStreamCard::InputStreamCard(Data data, Intents intents, QWidget* parent)
     auto* heading = new ClampedTextLabel(data.heading, TextStyles::rowHeading, {}, 2);
     heading->setObjectName(QStringLiteral("streamHeading"));
     header->addWidget(heading, 1, Qt::AlignVCenter);
-    auto anchorOf = std::make_shared<QPointer<QWidget>>();
-    m_manage = new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("Manage"),
-                                    [anchorOf, open = m_intents.openMenu] {
-                                        if (open && *anchorOf) {
-                                            open(anchorOf->data());
-                                        }
-                                    });
-    *anchorOf = m_manage;
+    m_manage = TopBarIconButton::opening(AppIcons::moreHorizontal, QStringLiteral("Manage"), this,
+                                         [open = m_intents.openMenu](QWidget* button) {
+                                             if (open) {
+                                                 open(button);
+                                             }
+                                         });
     m_manage->setObjectName(QStringLiteral("streamManage"));
     m_manage->setEnabled(!data.busy);
     header->addWidget(m_manage, 0, Qt::AlignVCenter);

@@ -14,11 +14,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -59,14 +56,12 @@ SubjectCard::SubjectCard(Data data, Intents intents, QWidget* parent)
     chip->setObjectName(QStringLiteral("subjectCategory"));
     header->addWidget(chip, 0, Qt::AlignVCenter);
     if (m_canStop) {
-        auto anchorOf = std::make_shared<QPointer<QWidget>>();
-        m_menu = new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("More"),
-                                      [anchorOf, open = m_intents.openMenu] {
-                                          if (open && *anchorOf) {
-                                              open(anchorOf->data());
-                                          }
-                                      });
-        *anchorOf = m_menu;
+        m_menu = TopBarIconButton::opening(AppIcons::moreHorizontal, QStringLiteral("More"), this,
+                                           [open = m_intents.openMenu](QWidget* button) {
+                                               if (open) {
+                                                   open(button);
+                                               }
+                                           });
         m_menu->setObjectName(QStringLiteral("subjectMore"));
         header->addWidget(m_menu, 0, Qt::AlignVCenter);
     }

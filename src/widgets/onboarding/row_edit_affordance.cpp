@@ -114,13 +114,14 @@ RowEditAffordance::RowEditAffordance(Params params, QWidget* parent)
     m_child = m_params.child ? m_params.child : new QWidget;
     lineLayout->addWidget(m_child, 1);
     if (!isLocked()) {
-        m_glyph = new TopBarIconButton(AppIcons::pencil, QStringLiteral("Edit this row"), [this] {
-            if (m_panelOpen) {
-                dismissPanel();
-            } else {
-                openPanel();
-            }
-        });
+        m_glyph =
+            new TopBarIconButton(AppIcons::pencil, QStringLiteral("Edit this row"), this, [this] {
+                if (m_panelOpen) {
+                    dismissPanel();
+                } else {
+                    openPanel();
+                }
+            });
         m_glyph->setIconColor([](const QWidget* w) { return AppTheme::txtTertiary(w); });
         m_glyphEffect = new QGraphicsOpacityEffect(m_glyph);
         m_glyphEffect->setOpacity(glyphOpacity());
@@ -473,8 +474,8 @@ QWidget* RowEditAffordance::buildInputPanel()
         spinner->setAccessibleName(QStringLiteral("Sending"));
         lineLayout->addWidget(spinner, 0, Qt::AlignVCenter);
     } else {
-        auto* send =
-            new TopBarIconButton(AppIcons::send, QStringLiteral("Send"), [this] { submit(); });
+        auto* send = new TopBarIconButton(AppIcons::send, QStringLiteral("Send"), this,
+                                          [this] { submit(); });
         send->setObjectName(QStringLiteral("row-edit-send"));
         lineLayout->addWidget(send, 0, Qt::AlignVCenter);
     }

@@ -380,8 +380,8 @@ QWidget* TrackingSectionCard::buildAddRow()
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* add =
-        new TopBarIconButton(AppIcons::plus, QStringLiteral("Add"), [this] { submitAddRow(); });
+    auto* add = new TopBarIconButton(AppIcons::plus, QStringLiteral("Add"), this,
+                                     [this] { submitAddRow(); });
     add->setObjectName(QStringLiteral("tracking-add-row-button"));
     row->addWidget(add);
     m_addField = new ElegantTextField;

@@ -25,6 +25,8 @@
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/goals/goal_card.h"
+#include "widgets/goals/input_stream_card.h"
+#include "widgets/goals/subject_card.h"
 #include "widgets/pagination/paginated_list_view.h"
 
 #include <QMouseEvent>
@@ -154,6 +156,53 @@ private Q_SLOTS:
     {
         ReducedMotion::instance().setReducedForTesting(std::nullopt);
         m_fixture.tearDown();
+    }
+
+    // Each card's menu button hands itself to the page as the menu's anchor.
+    void cardMenusOpenUnderTheirButton_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("subject") << u"subject"_s << u"More"_s;
+        QTest::newRow("input stream") << u"stream"_s << u"Manage"_s;
+        QTest::newRow("goal") << u"goal"_s << u"Goal actions"_s;
+    }
+    void cardMenusOpenUnderTheirButton()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, name);
+        QWidget* anchor = nullptr;
+        const auto open = [&anchor](QWidget* button) { anchor = button; };
+        std::unique_ptr<QWidget> built;
+        TopBarIconButton* button = nullptr;
+        if (card == u"subject"_s) {
+            SubjectCard::Data data;
+            data.name = u"Acme"_s;
+            data.canStop = true;
+            auto* subject = new SubjectCard(data, {.openMenu = open});
+            button = subject->menuButton();
+            built.reset(subject);
+        } else if (card == u"stream"_s) {
+            InputStreamCard::Data data;
+            data.heading = u"Acme news"_s;
+            auto* stream = new InputStreamCard(data, {.openMenu = open});
+            button = stream->manageButton();
+            built.reset(stream);
+        } else {
+            Goal::Fields fields;
+            fields.id = u"g1"_s;
+            auto* goal = new GoalCard({.goal = Goal(fields)}, {.openMenu = open});
+            button = goal->menuButton();
+            built.reset(goal);
+        }
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), name);
+        QCOMPARE(button->toolTip(), name);
+        built->resize(600, 200);
+        built->show();
+        QVERIFY(QTest::qWaitForWindowExposed(built.get()));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(anchor, static_cast<QWidget*>(button));
     }
 
     // A strategy of several goals names the other loaded goals that have a name.

@@ -3,6 +3,7 @@
 #include "support/gallery_support.h"
 #include "support/json_cell.h"
 #include "support/loopback_service_host.h"
+#include "support/overlay_window.h"
 #include "support/test_registry.h"
 
 #include "theme/ui/styled_text_label.h"
@@ -15,11 +16,13 @@
 #include "state/onboarding_provider.h"
 #include "theme/app_fonts.h"
 #include "theme/motion.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/text_controller.h"
 #include "widgets/onboarding/legacy/onboarding_progress.h"
 #include "widgets/onboarding/legacy/onboarding_step_card.h"
@@ -424,6 +427,38 @@ private Q_SLOTS:
                                      page->card()->inputField()->text()->text() ==
                                          u"Sam - I bake."_s,
                                  5000);
+        OnboardingProvider::setProfileSourceForTesting({});
+    }
+
+    // The bar's options button is named, with that name as its tooltip, and opens its two
+    // choices under itself.
+    void optionsButtonOpensItsMenu()
+    {
+        LoopbackServiceHost service;
+        OnboardingProvider::setProfileSourceForTesting(
+            []() -> QCoro::Task<std::optional<LegacyPagesJson>> { co_return std::nullopt; });
+        service.fake.on("GET", u"/onboarding/config"_s,
+                        LegacyPagesReply::json(legacyPagesConfig()));
+        service.fake.on("GET", u"/onboarding"_s,
+                        LegacyPagesReply::json(
+                            {{"overallStatus", "IN_PROGRESS"}, {"currentStepId", "introduction"}}));
+        auto* page = makePage().release();
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(900, 900)));
+        QVERIFY(host);
+        TopBarIconButton* options = page->optionsButton();
+        QVERIFY(options);
+        QCOMPARE(options->accessibleName(), u"Onboarding options"_s);
+        QCOMPARE(options->toolTip(), u"Onboarding options"_s);
+        QVERIFY(options->appIcon() == AppIcons::moreHorizontal);
+        QTest::mouseClick(options, Qt::LeftButton);
+        ElegantPopupMenu* menu = nullptr;
+        QVERIFY(
+            QTest::qWaitFor([&] { return (menu = host->findChild<ElegantPopupMenu*>()); }, 2000));
+        QStringList labels;
+        for (const ElegantPopupItem& item : menu->items()) {
+            labels.append(item.label);
+        }
+        QCOMPARE(labels, (QStringList{u"Skip for now"_s, u"Don't show again"_s}));
         OnboardingProvider::setProfileSourceForTesting({});
     }
 

@@ -24,12 +24,16 @@
 #include "theme/ui/elegant/elegant_dialog_surface.h"
 #include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/text_controller.h"
 #include "utils/timestamp.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -95,6 +99,28 @@ QStringList headings(const QWidget* root, const QString& name)
         }
     }
     return out;
+}
+
+// The shown button `name` under `root` (a part being replaced is hidden until it goes).
+TopBarIconButton* shownButton(const QWidget* root, const QString& name)
+{
+    for (TopBarIconButton* button : root->findChildren<TopBarIconButton*>(name)) {
+        if (button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QStringList popupLabels(const OverlayHost* host)
+{
+    QStringList labels;
+    if (const auto* menu = host->findChild<ElegantPopupMenu*>()) {
+        for (const ElegantPopupItem& item : menu->items()) {
+            labels.append(item.label);
+        }
+    }
+    return labels;
 }
 
 } // namespace KnowledgePagesTest
@@ -220,6 +246,27 @@ private Q_SLOTS:
         page->addPlaybook();
         QCOMPARE(composer.draft(), QStringLiteral("I have a playbook: "));
         QCOMPARE(composer.focusRequests(), 1);
+    }
+
+    // A row's "More" opens its menu under that button; Edit opens the row's field.
+    void playbookMoreMenu()
+    {
+        m_fixture.fake().on("GET", QStringLiteral("/notes"),
+                            KnowledgePagesTest::notesPage({KnowledgePagesTest::note(
+                                "a", "Post before noon", {"growth"}, "2026-01-02T10:00:00Z")}));
+        auto* page = new PlaybooksSetupPage;
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
+        TopBarIconButton* more = nullptr;
+        QTRY_VERIFY((more = KnowledgePagesTest::shownButton(page, QStringLiteral("playbookMore"))));
+        QCOMPARE(more->accessibleName(), QStringLiteral("More"));
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_COMPARE(KnowledgePagesTest::popupLabels(host.get()),
+                     (QStringList{"Edit", "Remove this playbook"}));
+        auto* menu = host->findChild<ElegantPopupMenu*>();
+        QTest::mouseClick(menu->rowWidget(0), Qt::LeftButton);
+        QTRY_COMPARE(page->editingId(), std::optional<QString>(QStringLiteral("a")));
     }
 
     // A library 500 shows the page's own card and no shared toast; a double tap imports once.
@@ -511,6 +558,63 @@ private Q_SLOTS:
         QVERIFY(shownToastTitles().isEmpty());
     }
 
+    // A subject's pencil opens its field with Save and Cancel: Cancel puts the name back and
+    // sends nothing, Save sends the new name; the bin asks before it removes.
+    void subjectRowButtons()
+    {
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/user/operates-subjects"),
+            FakeService::Reply::json(
+                {{"data", {KnowledgePagesTest::subject("1", "beta farm", "FARM")}}}));
+        m_fixture.fake().on("PATCH", QStringLiteral("/user/operates-subjects/1"),
+                            FakeService::Reply::json({{"data", KnowledgePagesTest::subject(
+                                                                   "1", "north farm", "FARM")}}));
+        ScopeContextViewModel scope;
+        auto* page = new OperatesSubjectsPage(scope);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1100, 800)));
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading(), 5000);
+        const auto shown = [page](const char* name) {
+            return KnowledgePagesTest::shownButton(page, QLatin1String(name));
+        };
+        QTRY_VERIFY(shown("subjectRename"));
+        QCOMPARE(shown("subjectRename")->accessibleName(), QStringLiteral("Rename"));
+        QCOMPARE(shown("subjectRemove")->accessibleName(), QStringLiteral("Remove"));
+        QTest::mouseClick(shown("subjectRename"), Qt::LeftButton);
+        QTRY_VERIFY(shown("subjectSave") && shown("subjectCancel"));
+        QCOMPARE(shown("subjectSave")->accessibleName(), QStringLiteral("Save"));
+        QCOMPARE(shown("subjectCancel")->accessibleName(), QStringLiteral("Cancel"));
+        // The row keeps its one field while the name shows.
+        const QPointer<ElegantTextField> field =
+            page->findChild<ElegantTextField*>(QStringLiteral("subjectRenameField"));
+        QVERIFY(field);
+        field->setText(QStringLiteral("north farm"));
+        QTest::mouseClick(shown("subjectCancel"), Qt::LeftButton);
+        QTRY_VERIFY(shown("subjectRename"));
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("beta farm"));
+        QTest::mouseClick(shown("subjectRename"), Qt::LeftButton);
+        QTRY_VERIFY(shown("subjectSave"));
+        field->setText(QStringLiteral("north farm"));
+        QTest::mouseClick(shown("subjectSave"), Qt::LeftButton);
+        const QString subjectPath = QStringLiteral("/user/operates-subjects/1");
+        QTRY_COMPARE(m_fixture.fake().requestsTo("PATCH", subjectPath).size(), qsizetype(1));
+        QCOMPARE(m_fixture.fake().requestsTo("PATCH", subjectPath).first().json().dump(),
+                 std::string(R"({"name":"north farm"})"));
+        QTRY_VERIFY(shown("subjectRemove"));
+        QTest::mouseClick(shown("subjectRemove"), Qt::LeftButton);
+        ElegantDialogSurface* dialog = KnowledgePagesTest::dialogIn(host.get());
+        QVERIFY(dialog);
+        auto* keep = dialog->findChild<QAbstractButton*>(QStringLiteral("dialogCancel"));
+        QVERIFY(keep);
+        keep->click();
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QVERIFY(m_fixture.fake().requestsTo("DELETE", subjectPath).isEmpty());
+        // The field goes with its row, shown or not.
+        host.reset();
+        QVERIFY(!field);
+    }
+
     // The name dialog sends the category in upper case.
     void nameDialog()
     {
@@ -627,6 +731,27 @@ private Q_SLOTS:
 
     // A double tap sends one POST; a reply without "signedUrl" gives the error toast; an https
     // address opens outside.
+    // A prompt's Copy puts its own example on the clipboard and says so.
+    void helpCopiesAnExample()
+    {
+        auto* page = new HelpHubPage(HelpCatalogue::HelpItemType::prompt, std::nullopt);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
+        QVERIFY(host);
+        QList<TopBarIconButton*> copies;
+        QTRY_VERIFY(!(copies = page->findChildren<TopBarIconButton*>(QStringLiteral("helpCopy")))
+                         .isEmpty());
+        TopBarIconButton* copy = copies.last();
+        QCOMPARE(copy->accessibleName(), QStringLiteral("Copy"));
+        const auto* example =
+            copy->parentWidget()->findChild<StyledTextLabel*>(QStringLiteral("helpExample"));
+        QVERIFY(example);
+        QGuiApplication::clipboard()->clear();
+        copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), example->text());
+        QCOMPARE(shownToastTitles(),
+                 QStringList{QStringLiteral("Copied. Paste it into chat with me.")});
+    }
+
     void invitePdf()
     {
         m_fixture.fake().on(

@@ -400,12 +400,9 @@ QWidget* BrandKitEditor::buildUploadZone(Slot slot)
     QPointer<BrandKitEditor> self(this);
     if (fileId && enabled) {
         auto* clear = new TopBarIconButton(AppIcons::close, QStringLiteral("Remove ") + info.label,
-                                           [self, slot] {
-                                               if (!self) {
-                                                   return;
-                                               }
-                                               self->m_options.state->fileId(slot).reset();
-                                               self->changed();
+                                           this, [this, slot] {
+                                               m_options.state->fileId(slot).reset();
+                                               changed();
                                            });
         clear->setObjectName(QStringLiteral("slotClear_") + key);
         top->addWidget(clear);
@@ -500,15 +497,12 @@ QWidget* BrandKitEditor::buildFontRows()
         if (enabled) {
             const QString id = ed.fontFileIds.at(i);
             auto* remove = new TopBarIconButton(
-                AppIcons::close, QStringLiteral("Remove font %1").arg(i + 1), [self, i] {
-                    if (!self) {
-                        return;
-                    }
-                    QStringList& ids = self->m_options.state->fontFileIds;
+                AppIcons::close, QStringLiteral("Remove font %1").arg(i + 1), this, [this, i] {
+                    QStringList& ids = m_options.state->fontFileIds;
                     if (i < ids.size()) {
                         ids.removeAt(i);
                     }
-                    self->changed();
+                    changed();
                 });
             remove->setObjectName(QStringLiteral("fontRemove_%1").arg(i));
             line->addWidget(remove);

@@ -195,12 +195,8 @@ void PostInsightsSheet::rebuild()
     auto* header = new QHBoxLayout;
     header->addWidget(
         new StyledTextLabel(QStringLiteral("Post Insights"), TextStyles::headlineSmall), 1);
-    QPointer<PostInsightsSheet> self(this);
-    auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), [self] {
-        if (self) {
-            Q_EMIT self->closeRequested();
-        }
-    });
+    auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), this,
+                                       [this] { Q_EMIT closeRequested(); });
     close->setObjectName(QStringLiteral("insightsClose"));
     header->addWidget(close);
     column->addLayout(header);
