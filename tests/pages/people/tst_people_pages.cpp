@@ -120,6 +120,7 @@ ListBar listBar(const QWidget* page)
     return read;
 }
 
+// The icon button of that accessible name under `root`, if any.
 TopBarIconButton* barButton(const QWidget* root, const QString& name)
 {
     for (TopBarIconButton* button : root->findChildren<TopBarIconButton*>()) {
@@ -157,13 +158,7 @@ private Q_SLOTS:
         host->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(host.get()));
         const auto button = [&host](const QString& name) -> QAbstractButton* {
-            for (QAbstractButton* candidate : host->findChildren<QAbstractButton*>()) {
-                if (candidate->inherits("TopBarIconButton") &&
-                    candidate->accessibleName() == name) {
-                    return candidate;
-                }
-            }
-            return nullptr;
+            return barButton(host.get(), name);
         };
         ElegantTextField* field = nullptr;
         QTRY_VERIFY((field = page->findChild<ElegantTextField*>()));
