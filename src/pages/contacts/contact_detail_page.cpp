@@ -334,60 +334,66 @@ ContactDetailPage::ContactDetailPage(Environment environment, QWidget* parent)
     };
     // The bar's controls follow the load and the rights: the spinner beside the icon buttons in
     // one row.
-    const PageChrome::ActionFactory bar = [self](QWidget* parent) -> QWidget* {
+    const auto held = [this] {
+        return !m_controller->isLoading() && m_controller->contact().has_value();
+    };
+    const auto managesContacts = [this, held] {
+        return held() && m_controller->mayManageContacts();
+    };
+    const QList<ScreenAction> buttons{
+        {.icon = AppIcons::pencil,
+         .accessibleName = u"Edit"_s,
+         .onPressed = [this] { AsyncErrors::detach(openEdit()); },
+         .visible = managesContacts},
+        {.icon = AppIcons::list,
+         .accessibleName = u"Add to list"_s,
+         .onPressed = [this] { AsyncErrors::detach(openAddToList()); },
+         .visible = [this, held] { return held() && m_controller->mayManageLists(); }},
+        // The edit page's save sits where Delete appears once the save is done and this page
+        // shows again: Delete is held for a moment after it appears, so that the second click
+        // of a double click on the save lands on nothing.
+        {.icon = AppIcons::trash2,
+         .accessibleName = u"Delete"_s,
+         .onPressed =
+             [this] {
+                 if (Clock::nowMillis() >= m_deleteHeldUntil) {
+                     AsyncErrors::detach(confirmDelete());
+                 }
+             },
+         .visible = managesContacts,
+         .objectName = u"contactDelete"_s},
+    };
+    // The shell's bar keeps the factory and may build from it once the page is gone.
+    const PageChrome::ActionFactory bar = [self, buttons](QWidget* parent) -> QWidget* {
+        if (!self) {
+            return nullptr;
+        }
+        ContactDetailPage* page = self;
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         auto* spinner = new IndeterminateSpinner(20, 2, box);
-        auto* edit = new TopBarIconButton(
-            AppIcons::pencil, u"Edit"_s,
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->openEdit());
-                }
-            },
-            box);
-        auto* add = new TopBarIconButton(
-            AppIcons::list, u"Add to list"_s,
-            [self] {
-                if (self) {
-                    AsyncErrors::detach(self->openAddToList());
-                }
-            },
-            box);
-        // The edit page's save sits where Delete appears once the save is done and this page
-        // shows again: Delete is held for a moment after it appears, so that the second click
-        // of a double click on the save lands on nothing.
-        auto* remove = new TopBarIconButton(
-            AppIcons::trash2, u"Delete"_s,
-            [self] {
-                if (self && Clock::nowMillis() >= self->m_deleteHeldUntil) {
-                    AsyncErrors::detach(self->confirmDelete());
-                }
-            },
-            box);
-        remove->setObjectName(u"contactDelete"_s);
-        for (QWidget* w : {static_cast<QWidget*>(spinner), static_cast<QWidget*>(edit),
-                           static_cast<QWidget*>(add), static_cast<QWidget*>(remove)}) {
-            row->addWidget(w);
+        row->addWidget(spinner);
+        QList<TopBarIconButton*> built;
+        for (const ScreenAction& action : buttons) {
+            built.append(ScreenFrame::actionButton(action, page, box));
+            row->addWidget(built.last());
         }
-        const auto follow = [self, spinner, edit, add, remove] {
-            const bool loading = self && self->m_controller->isLoading();
-            const bool held = self && self->m_controller->contact().has_value();
-            spinner->setVisible(loading);
-            edit->setVisible(!loading && held && self->m_controller->mayManageContacts());
-            const bool offersDelete = !loading && held && self->m_controller->mayManageContacts();
-            if (offersDelete && remove->isHidden()) {
-                self->holdDelete();
+        TopBarIconButton* remove = built.last();
+        const auto follow = [page, spinner, built, buttons, remove](bool deleteWasHidden) {
+            spinner->setVisible(page->m_controller->isLoading());
+            for (qsizetype i = 0; i < built.size(); ++i) {
+                ScreenFrame::applyActionState(built.at(i), buttons.at(i));
             }
-            remove->setVisible(offersDelete);
-            add->setVisible(!loading && held && self->m_controller->mayManageLists());
+            if (deleteWasHidden && !remove->isHidden()) {
+                page->holdDelete();
+            }
         };
-        follow();
-        if (self) {
-            connect(self, &ContactDetailPage::actionsChanged, box, follow);
-        }
+        // A button just built has never been shown.
+        follow(true);
+        connect(page, &ContactDetailPage::actionsChanged, box,
+                [follow, remove] { follow(remove->isHidden()); });
         return box;
     };
     m_frame = ScreenFrame::install(
@@ -698,13 +704,8 @@ QWidget* ContactDetailPage::buildLists(const Contact& contact)
             const QString id = list.id();
             const QString name = list.name();
             auto* remove = new TopBarIconButton(
-                AppIcons::close, u"Remove from "_s + name,
-                [self, id, name] {
-                    if (self) {
-                        AsyncErrors::detach(self->removeFromList(id, name));
-                    }
-                },
-                chip);
+                AppIcons::close, u"Remove from "_s + name, this,
+                [this, id, name] { AsyncErrors::detach(removeFromList(id, name)); }, chip);
             line->addWidget(remove);
         }
         flow->addWidget(chip);

@@ -276,7 +276,6 @@ void ContactFormPage::rebuildDays()
         m_daysColumn->addWidget(none);
         return;
     }
-    const QPointer<ContactFormPage> self(this);
     for (qsizetype i = 0; i < m_days.size(); ++i) {
         const SpecialDay& day = m_days[i];
         auto* row = new QWidget;
@@ -296,13 +295,8 @@ void ContactFormPage::rebuildDays()
         line->addLayout(texts, 1);
         const int index = int(i);
         auto* remove = new TopBarIconButton(
-            AppIcons::close, u"Remove "_s + day.displayName(),
-            [self, index] {
-                if (self) {
-                    self->removeSpecialDay(index);
-                }
-            },
-            row);
+            AppIcons::close, u"Remove "_s + day.displayName(), this,
+            [this, index] { removeSpecialDay(index); }, row);
         line->addWidget(remove);
         m_daysColumn->addWidget(row);
     }

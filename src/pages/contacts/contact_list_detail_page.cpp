@@ -67,7 +67,49 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
 
     // The bar's controls follow the selection mode: its count and spinner beside the icon buttons
     // in one row.
-    const PageChrome::ActionFactory bar = [self](QWidget* parent) -> QWidget* {
+    const auto selectingIdle = [this] {
+        return m_controller->isSelecting() && !m_controller->isRemoving();
+    };
+    const auto browsing = [this] { return !m_controller->isSelecting(); };
+    const auto managing = [this] {
+        return !m_controller->isSelecting() && m_controller->mayManage();
+    };
+    const auto idle = [this] { return !m_controller->isLoading(); };
+    const QList<ScreenAction> buttons{
+        {.icon = AppIcons::squareCheckBig,
+         .accessibleName = u"Select all"_s,
+         .onPressed = [this] { m_controller->selectAllOnPage(); },
+         .visible = selectingIdle},
+        {.icon = AppIcons::close,
+         .accessibleName = u"Clear selection"_s,
+         .onPressed = [this] { m_controller->clearSelection(); },
+         .visible = selectingIdle},
+        {.icon = AppIcons::trash2,
+         .accessibleName = u"Remove selected"_s,
+         .onPressed = [this] { AsyncErrors::detach(removeSelected()); },
+         .visible = selectingIdle},
+        {.icon = AppIcons::refreshCw,
+         .accessibleName = u"Reload"_s,
+         .onPressed = [this] { AsyncErrors::detach(m_controller->load()); },
+         .enabled = idle,
+         .visible = browsing},
+        {.icon = AppIcons::trash2,
+         .accessibleName = u"Delete list"_s,
+         .onPressed = [this] { AsyncErrors::detach(deleteList()); },
+         .enabled = idle,
+         .visible = managing},
+        {.icon = AppIcons::plus,
+         .accessibleName = u"Add members"_s,
+         .onPressed = [this] { AsyncErrors::detach(addMembers()); },
+         .enabled = idle,
+         .visible = managing},
+    };
+    // The shell's bar keeps the factory and may build from it once the page is gone.
+    const PageChrome::ActionFactory bar = [self, buttons](QWidget* parent) -> QWidget* {
+        if (!self) {
+            return nullptr;
+        }
+        ContactListDetailPage* page = self;
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
@@ -75,60 +117,29 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
         auto* count = new StyledTextLabel(QString(), TextStyles::labelStrong);
         count->setObjectName(u"selectionCount"_s);
         auto* spinner = new IndeterminateSpinner(20, 2, box);
-        const auto act = [self](auto method) {
-            return [self, method] {
-                if (self) {
-                    method(*self);
-                }
-            };
-        };
-        auto* selectAll = new TopBarIconButton(
-            AppIcons::squareCheckBig, u"Select all"_s,
-            act([](ContactListDetailPage& p) { p.m_controller->selectAllOnPage(); }), box);
-        auto* clear = new TopBarIconButton(
-            AppIcons::close, u"Clear selection"_s,
-            act([](ContactListDetailPage& p) { p.m_controller->clearSelection(); }), box);
-        auto* removeSelected = new TopBarIconButton(
-            AppIcons::trash2, u"Remove selected"_s,
-            act([](ContactListDetailPage& p) { AsyncErrors::detach(p.removeSelected()); }), box);
-        auto* reload = new TopBarIconButton(
-            AppIcons::refreshCw, u"Reload"_s,
-            act([](ContactListDetailPage& p) { AsyncErrors::detach(p.m_controller->load()); }),
-            box);
-        auto* remove = new TopBarIconButton(
-            AppIcons::trash2, u"Delete list"_s,
-            act([](ContactListDetailPage& p) { AsyncErrors::detach(p.deleteList()); }), box);
-        auto* add = new TopBarIconButton(
-            AppIcons::plus, u"Add members"_s,
-            act([](ContactListDetailPage& p) { AsyncErrors::detach(p.addMembers()); }), box);
-        for (QWidget* w : QList<QWidget*>{static_cast<QWidget*>(count), spinner, selectAll, clear,
-                                          removeSelected, add, reload, remove}) {
-            row->addWidget(w);
+        row->addWidget(count);
+        row->addWidget(spinner);
+        QList<TopBarIconButton*> built;
+        for (const ScreenAction& action : buttons) {
+            built.append(ScreenFrame::actionButton(action, page, box));
         }
-        const auto follow = [self, count, spinner, selectAll, clear, removeSelected, reload, remove,
-                             add] {
-            if (!self) {
-                return;
-            }
-            ContactListDetailController* c = self->m_controller.get();
+        // Add members stands before Reload and Delete list in the bar, though it comes after
+        // them in the focus chain.
+        for (const qsizetype i : {0, 1, 2, 5, 3, 4}) {
+            row->addWidget(built.at(i));
+        }
+        const auto follow = [page, count, spinner, built, buttons] {
+            ContactListDetailController* c = page->m_controller.get();
             const bool selecting = c->isSelecting();
-            const bool removing = c->isRemoving();
             count->setText(QString::number(c->selection().size()) + u" selected"_s);
             count->setVisible(selecting);
-            spinner->setVisible(selecting && removing);
-            for (QWidget* w : {static_cast<QWidget*>(selectAll), static_cast<QWidget*>(clear),
-                               static_cast<QWidget*>(removeSelected)}) {
-                w->setVisible(selecting && !removing);
+            spinner->setVisible(selecting && c->isRemoving());
+            for (qsizetype i = 0; i < built.size(); ++i) {
+                ScreenFrame::applyActionState(built.at(i), buttons.at(i));
             }
-            reload->setVisible(!selecting);
-            reload->setEnabled(!c->isLoading());
-            remove->setVisible(!selecting && c->mayManage());
-            remove->setEnabled(!c->isLoading());
-            add->setVisible(!selecting && c->mayManage());
-            add->setEnabled(!c->isLoading());
         };
         follow();
-        connect(self, &ContactListDetailPage::modeChanged, box, follow);
+        connect(page, &ContactListDetailPage::modeChanged, box, follow);
         return box;
     };
     m_frame = ScreenFrame::install(
@@ -336,13 +347,8 @@ QWidget* ContactListDetailPage::buildRows()
             row->addCell(PeopleParts::mutedIcon(AppIcons::moreHorizontal, 16), 0, kMembersTrailing);
         } else {
             auto* remove = new TopBarIconButton(
-                AppIcons::close, u"Remove from list"_s,
-                [self, contactId] {
-                    if (self) {
-                        AsyncErrors::detach(self->removeMember(contactId));
-                    }
-                },
-                row);
+                AppIcons::close, u"Remove from list"_s, this,
+                [this, contactId] { AsyncErrors::detach(removeMember(contactId)); }, row);
             remove->setObjectName(u"removeMember"_s);
             row->addCell(remove, 0, kMembersTrailing);
         }

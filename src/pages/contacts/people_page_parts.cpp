@@ -12,6 +12,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
@@ -354,18 +355,16 @@ void FieldFocus::dismiss()
 
 PageChrome::ActionFactory hideKeyboardAction(QPointer<FieldFocus> focus)
 {
-    return [focus](QWidget* parent) -> QWidget* {
-        auto* hide = new TopBarIconButton(
-            AppIcons::chevronDown, QStringLiteral("Hide keyboard"),
-            [focus] {
-                if (focus) {
-                    focus->dismiss();
-                }
-            },
-            parent);
-        hide->setVisible(focus && focus->isFocused());
+    const ScreenAction action{.icon = AppIcons::chevronDown,
+                              .accessibleName = QStringLiteral("Hide keyboard"),
+                              .onPressed = [focus] { focus->dismiss(); },
+                              .visible = [focus] { return focus && focus->isFocused(); }};
+    return [focus, action](QWidget* parent) -> QWidget* {
+        // Without its focus (the form is gone) the button stays hidden and takes no press.
+        TopBarIconButton* hide = ScreenFrame::actionButton(action, focus, parent);
         if (focus) {
-            QObject::connect(focus, &FieldFocus::focusChanged, hide, &QWidget::setVisible);
+            QObject::connect(focus, &FieldFocus::focusChanged, hide,
+                             [hide, action] { ScreenFrame::applyActionState(hide, action); });
         }
         return hide;
     };

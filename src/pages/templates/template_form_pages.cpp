@@ -333,7 +333,6 @@ void VoiceTemplateFormPage::rebuildQuestions()
     templateFormClear(m_questionRows);
     m_questionFields.clear();
     m_removableQuestions = 0;
-    QPointer<VoiceTemplateFormPage> self(this);
     for (int i = 0; i < m_questions.size(); ++i) {
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
@@ -350,11 +349,8 @@ void VoiceTemplateFormPage::rebuildQuestions()
         m_questionFields.append(question);
         line->addWidget(question, 1);
         if (m_questions.size() >= 2) {
-            auto* remove = new TopBarIconButton(AppIcons::close, u"Remove question"_s, [self, i] {
-                if (self) {
-                    self->removeQuestion(i);
-                }
-            });
+            auto* remove = new TopBarIconButton(AppIcons::close, u"Remove question"_s, this,
+                                                [this, i] { removeQuestion(i); });
             remove->setObjectName(u"templateRemoveQuestion"_s);
             line->addWidget(remove, 0, Qt::AlignVCenter);
             ++m_removableQuestions;
@@ -366,7 +362,6 @@ void VoiceTemplateFormPage::rebuildQuestions()
 void VoiceTemplateFormPage::rebuildDetails()
 {
     templateFormClear(m_detailRows);
-    QPointer<VoiceTemplateFormPage> self(this);
     for (int i = 0; i < m_details.size(); ++i) {
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
@@ -380,11 +375,8 @@ void VoiceTemplateFormPage::rebuildDetails()
         value->setText(m_details.at(i).second);
         connect(value, &ElegantTextField::textEdited, this,
                 [this, i](const QString& text) { m_details[i].second = text; });
-        auto* remove = new TopBarIconButton(AppIcons::close, u"Remove detail"_s, [self, i] {
-            if (self) {
-                self->removeDetail(i);
-            }
-        });
+        auto* remove = new TopBarIconButton(AppIcons::close, u"Remove detail"_s, this,
+                                            [this, i] { removeDetail(i); });
         remove->setObjectName(u"templateRemoveDetail"_s);
         line->addWidget(label, 1);
         line->addWidget(value, 1);

@@ -362,11 +362,8 @@ QWidget* WhatsAppTemplateFormPage::buildButtonCard(int index)
     head->addWidget(new StyledTextLabel(WhatsAppTemplateRules::kindLabel(button.kind),
                                         TextStyles::rowTitle, AppTheme::txtPrimary),
                     1);
-    auto* remove = new TopBarIconButton(AppIcons::close, u"Remove button"_s, [self, index] {
-        if (self) {
-            self->removeButton(index);
-        }
-    });
+    auto* remove = new TopBarIconButton(AppIcons::close, u"Remove button"_s, this,
+                                        [this, index] { removeButton(index); });
     remove->setObjectName(u"templateRemoveButton"_s);
     head->addWidget(remove);
     column->addLayout(head);

@@ -202,22 +202,23 @@ TemplateListRow::TemplateListRow(Params params, QWidget* parent)
                                     m_params.statusTooltip);
     line->addWidget(m_chip, 0, Qt::AlignVCenter);
 
-    QPointer<TemplateListRow> self(this);
-    m_menu = new TopBarIconButton(AppIcons::moreHorizontal, u"Template actions"_s, [self] {
-        if (!self) {
-            return;
-        }
+    const auto openMenu = [this](QWidget* button) {
         ElegantPopupOptions options;
         options.align = PopupAlign::end;
+        // The menu closes on the turn after its button goes, so a choice can still come once the
+        // page has built this row anew.
+        const QPointer<TemplateListRow> self(this);
         showElegantPopup(
-            self->m_menu, self->menuEntries(),
+            button, menuEntries(),
             [self](const QVariant& value) {
                 if (self) {
                     self->choose(value.toString());
                 }
             },
             options);
-    });
+    };
+    m_menu =
+        TopBarIconButton::opening(AppIcons::moreHorizontal, u"Template actions"_s, this, openMenu);
     m_menu->setObjectName(u"templateRowMenu"_s);
     m_menu->setToolTip(u"Template actions"_s);
     m_menu->setIconColor(AppTheme::txtTertiary);

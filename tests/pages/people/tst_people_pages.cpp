@@ -8,9 +8,13 @@
 #include "people_page_rig.h"
 
 #include "pages/contacts/people_table_view.h"
+#include "state/people/people_rules.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/shell/app_scaffold.h"
+#include "theme/ui/styled_text_label.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "widgets/pagination_footer.h"
 #include "widgets/pagination_page_button.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
@@ -85,6 +90,47 @@ void tapPage(PaginationFooter* footer, const QString& label)
     QFAIL(qPrintable(u"no footer button "_s + label));
 }
 
+// The icon buttons shown in the bar of the list page, left to right, and its selection count
+// ("" while hidden).
+struct ListBar {
+    QStringList buttons;
+    QString count;
+};
+ListBar listBar(const QWidget* page)
+{
+    auto* count = page->findChild<StyledTextLabel*>(u"selectionCount"_s);
+    if (!count) {
+        return {};
+    }
+    QWidget* bar = count->parentWidget();
+    bar->layout()->activate();
+    QList<TopBarIconButton*> shown;
+    for (TopBarIconButton* button : bar->findChildren<TopBarIconButton*>()) {
+        if (button->isVisibleTo(page)) {
+            shown.append(button);
+        }
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    ListBar read;
+    for (const TopBarIconButton* button : shown) {
+        read.buttons.append(button->accessibleName());
+    }
+    read.count = count->isVisibleTo(page) ? count->text() : QString();
+    return read;
+}
+
+// The icon button of that accessible name under `root`, if any.
+TopBarIconButton* barButton(const QWidget* root, const QString& name)
+{
+    for (TopBarIconButton* button : root->findChildren<TopBarIconButton*>()) {
+        if (button->accessibleName() == name) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestPeoplePages final : public QObject {
@@ -112,13 +158,7 @@ private Q_SLOTS:
         host->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(host.get()));
         const auto button = [&host](const QString& name) -> QAbstractButton* {
-            for (QAbstractButton* candidate : host->findChildren<QAbstractButton*>()) {
-                if (candidate->inherits("TopBarIconButton") &&
-                    candidate->accessibleName() == name) {
-                    return candidate;
-                }
-            }
-            return nullptr;
+            return barButton(host.get(), name);
         };
         ElegantTextField* field = nullptr;
         QTRY_VERIFY((field = page->findChild<ElegantTextField*>()));
@@ -253,6 +293,141 @@ private Q_SLOTS:
         QCOMPARE(listActions.contains(u"Remove from list"_s), mayManage);
         QCOMPARE(listActions.contains(u"Delete list"_s), mayManage);
         QCOMPARE(listActions.contains(u"Add members"_s), mayManage);
+    }
+
+    // The list's bar follows the selection: browsing it offers Add members, Reload and Delete
+    // list (Reload alone without the management keys); selecting, Select all, Clear selection
+    // and Remove selected beside the count.
+    void listBarFollowsTheSelection_data()
+    {
+        QTest::addColumn<bool>("mayManage");
+        QTest::addColumn<bool>("selecting");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("browsing, may manage")
+            << true << false << QStringList{u"Add members"_s, u"Reload"_s, u"Delete list"_s}
+            << QString();
+        QTest::newRow("browsing, view only")
+            << false << false << QStringList{u"Reload"_s} << QString();
+        QTest::newRow("selecting")
+            << true << true
+            << QStringList{u"Select all"_s, u"Clear selection"_s, u"Remove selected"_s}
+            << u"1 selected"_s;
+    }
+    void listBarFollowsTheSelection()
+    {
+        QFETCH(bool, mayManage);
+        QFETCH(bool, selecting);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, count);
+        auto list = PeopleRig::listScreen(mayManage);
+        list->resize(700, 800);
+        list->show();
+        QTRY_COMPARE(list->states()->phase(), PageStates::Phase::content);
+        if (selecting) {
+            list->controller()->startSelection(u"c1"_s);
+        }
+        const ListBar bar = listBar(list.get());
+        QCOMPARE(bar.buttons, buttons);
+        QCOMPARE(bar.count, count);
+    }
+
+    // The bar's Select all takes every member of the page, and Clear selection ends the
+    // selection: the bar offers the list's own buttons again.
+    void listBarPressesReachTheSelection()
+    {
+        auto list = PeopleRig::listScreen();
+        list->resize(700, 800);
+        list->show();
+        QTRY_COMPARE(list->states()->phase(), PageStates::Phase::content);
+        ContactListDetailController* controller = list->controller();
+        controller->startSelection(u"c1"_s);
+        TopBarIconButton* selectAll = barButton(list.get(), u"Select all"_s);
+        QVERIFY(selectAll);
+        selectAll->click();
+        QStringList everyone;
+        for (const ContactListMember& member : controller->rows()) {
+            if (!everyone.contains(PeopleRules::memberKey(member))) {
+                everyone.append(PeopleRules::memberKey(member));
+            }
+        }
+        QCOMPARE(controller->selection(), everyone);
+        QCOMPARE(listBar(list.get()).count, QString::number(everyone.size()) + u" selected"_s);
+        TopBarIconButton* clear = barButton(list.get(), u"Clear selection"_s);
+        QVERIFY(clear);
+        clear->click();
+        QVERIFY(!controller->isSelecting());
+        QCOMPARE(listBar(list.get()).buttons,
+                 (QStringList{u"Add members"_s, u"Reload"_s, u"Delete list"_s}));
+    }
+
+    // The shell's top bar builds a page's controls from the factory the page publishes, outside
+    // the page: those buttons act while the page lives, reach nothing once it is gone, and the
+    // factory then builds no bar.
+    void barBuiltOutsideThePageOutlivesIt_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("press");
+        QTest::newRow("contact") << false << u"Edit"_s;
+        QTest::newRow("contact list") << true << u"Reload"_s;
+    }
+    void barBuiltOutsideThePageOutlivesIt()
+    {
+        QFETCH(bool, list);
+        QFETCH(QString, press);
+        auto reached = std::make_shared<int>(0);
+        std::unique_ptr<QWidget> page;
+        PageStates* states = nullptr;
+        if (list) {
+            ContactListDetailController::Inputs inputs;
+            inputs.listId = u"l1"_s;
+            inputs.getList = [reached](QString id) {
+                ++*reached;
+                return PeopleRig::storedList(std::move(id));
+            };
+            inputs.getMembers = PeopleRig::membersPage;
+            ContactListDetailPage::Environment environment;
+            environment.controller =
+                std::make_unique<ContactListDetailController>(std::move(inputs));
+            auto* built = new ContactListDetailPage(std::move(environment));
+            states = built->states();
+            page.reset(built);
+        } else {
+            ContactDetailController::Inputs inputs;
+            inputs.contactId = u"c1"_s;
+            inputs.getContact = PeopleRig::storedContact;
+            ContactDetailPage::Environment environment;
+            environment.controller = std::make_unique<ContactDetailController>(std::move(inputs));
+            environment.openEdit = [reached](QWidget*, QString) -> QCoro::Task<bool> {
+                ++*reached;
+                co_return false;
+            };
+            auto* built = new ContactDetailPage(std::move(environment));
+            states = built->states();
+            page.reset(built);
+        }
+        page->resize(700, 1200);
+        page->show();
+        QTRY_COMPARE(states->phase(), PageStates::Phase::content);
+        auto* scaffold = page->findChild<AppScaffold*>();
+        QVERIFY(scaffold);
+        const PageChrome::ActionFactory factory = scaffold->params().actions.last();
+        std::unique_ptr<QWidget> bar(factory(nullptr));
+        QVERIFY(bar);
+        TopBarIconButton* pressed = barButton(bar.get(), press);
+        QVERIFY(pressed);
+        const int before = *reached;
+        pressed->click();
+        QTRY_COMPARE(*reached, before + 1);
+
+        page.reset();
+        for (TopBarIconButton* button : bar->findChildren<TopBarIconButton*>()) {
+            button->setEnabled(true);
+            button->click();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(*reached, before + 1);
+        QCOMPARE(factory(nullptr), nullptr);
     }
 
     // Validation runs on save only; a bad address stops the save before any call.

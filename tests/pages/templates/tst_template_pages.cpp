@@ -16,12 +16,14 @@
 #include "state/templates/template_list_controller.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/page_search_field.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/setup_list_page.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/templates/template_list_row.h"
@@ -134,6 +136,55 @@ private Q_SLOTS:
             QCOMPARE(drawn.size(), qsizetype(1));
             QVERIFY2(drawn.first().endsWith(u'\u2026'), qPrintable(drawn.first()));
         }
+    }
+
+    // The row's menu opens under its button and hands the choice to the row; a choice made
+    // once the row is gone (the page built it anew) reaches nothing.
+    void rowMenuOpensUnderItsButton_data()
+    {
+        QTest::addColumn<bool>("rowGone");
+        QTest::addColumn<QStringList>("reached");
+        QTest::newRow("row standing") << false << QStringList{u"delete"_s};
+        QTest::newRow("row gone") << true << QStringList{};
+    }
+    void rowMenuOpensUnderItsButton()
+    {
+        QFETCH(bool, rowGone);
+        QFETCH(QStringList, reached);
+        auto chosen = std::make_shared<QStringList>();
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* row = new TemplateListRow(
+            {.messageTemplate = MessageTemplate::fromJson(
+                 {{"id", "w1"}, {"templateName", "order"}, {"status", "APPROVED"}}),
+             .subtitle = u"English"_s,
+             .editable = true,
+             .onEdit = [chosen] { chosen->append(u"edit"_s); },
+             .onDelete = [chosen] { chosen->append(u"delete"_s); }});
+        column->addWidget(row);
+        column->addStretch(1);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(600, 400)));
+        QVERIFY(host);
+        TopBarIconButton* button = row->menuButton();
+        QTRY_VERIFY(button->isVisible() && !button->size().isEmpty());
+        QTest::mouseClick(button, Qt::LeftButton);
+        OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
+        QVERIFY(entry);
+        const QPointer<ElegantPopupMenu> menu = qobject_cast<ElegantPopupMenu*>(entry->content());
+        QVERIFY(menu);
+        const QRect card = menu->geometry().marginsRemoved(menu->shadowMargins());
+        const QRect under(button->mapTo(host.get(), QPoint(0, 0)), button->size());
+        QVERIFY2(card.top() >= under.bottom(),
+                 qPrintable(u"%1 over %2"_s.arg(card.top()).arg(under.bottom())));
+        QCOMPARE(card.right(), under.right());
+        if (rowGone) {
+            // The menu closes on the next turn: a choice in this one finds the row gone.
+            delete row;
+            QVERIFY(menu);
+        }
+        QTest::mouseClick(menu->rowWidget(1), Qt::LeftButton);
+        QTRY_VERIFY(!host->topEntry(OverlayHost::Layer::popup));
+        QCOMPARE(*chosen, reached);
     }
 
     void init()
