@@ -24,6 +24,7 @@
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/segmented_control.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -31,6 +32,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/mixins/single_entity_screen_context.h"
@@ -247,6 +249,60 @@ private Q_SLOTS:
         for (TextActionButton* chip : chips) {
             QVERIFY(!chip->isEnabled());
         }
+    }
+
+    // The rule's menu stands in the bar only once the rule is known and opens under itself, its
+    // Delete asking first; a response's menu lists what may be done with it; the list's pencil
+    // opens the rule.
+    void theMenusOpenUnderTheirButtons()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/decisions/r1"_s,
+                Reply::json(envelope(rule("r1", "A", "ACTIVE", Json::array(), threeActions())))
+                    .withDelay(std::chrono::milliseconds(300)));
+        fake.on("GET", u"/decisions/r1/executions"_s, Reply::json(envelope(Json::array())));
+        auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
+        // Narrow: the page's own bar holds the menu.
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(detail, QSize(500, 900)));
+        QVERIFY(host);
+        auto* menu = detail->findChild<TopBarIconButton*>(u"ruleMenu"_s);
+        QVERIFY(menu);
+        QVERIFY(!detail->controller().rule().has_value());
+        QVERIFY(!menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(detail->controller().rule().has_value(), 5000);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->accessibleName(), u"More"_s);
+        QCOMPARE(menu->toolTip(), u"More"_s);
+        const auto openedBy = [&host](QWidget* button) -> ElegantPopupMenu* {
+            QTest::mouseClick(button, Qt::LeftButton);
+            ElegantPopupMenu* popup = nullptr;
+            QTest::qWaitFor([&] { return (popup = host->findChild<ElegantPopupMenu*>()); }, 2000);
+            return popup;
+        };
+        const auto labels = [](const ElegantPopupMenu* popup) {
+            QStringList out;
+            for (const ElegantPopupItem& item : popup->items()) {
+                out.append(item.label);
+            }
+            return out;
+        };
+        ElegantPopupMenu* popup = openedBy(menu);
+        QVERIFY(popup);
+        QCOMPARE(labels(popup), QStringList{u"Delete"_s});
+        QTest::mouseClick(popup->rowWidget(0), Qt::LeftButton);
+        ElegantDialogSurface* dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
+                                2000));
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QTRY_VERIFY(!host->findChild<ElegantPopupMenu*>());
+        QCOMPARE(fake.count("DELETE", u"/decisions/r1"_s), 0);
+
+        QWidget* response = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((response = detail->findChild<QWidget*>(u"actionMenu"_s)), 3000);
+        popup = openedBy(response);
+        QVERIFY(popup);
+        QCOMPARE(labels(popup), (QStringList{u"Edit"_s, u"Move down"_s, u"Remove"_s}));
     }
 
     // The detail page's loads, the priority chips, status, and times by the injected clock.

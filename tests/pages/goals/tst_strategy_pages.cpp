@@ -17,12 +17,15 @@
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/mixins/single_entity_screen_context.h"
@@ -262,6 +265,52 @@ private Q_SLOTS:
         QVERIFY(snapshot);
         QCOMPARE(snapshot->modules().first().envelope().json().at("status").get<std::string>(),
                  "active");
+    }
+
+    // The bar's menu opens under its own button with the strategy's actions. The shell's bar
+    // may keep the button after the page is gone: a press then opens nothing.
+    void theMenuOpensUnderItsButton()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/strategies/s1"_s, Reply::json(dataOf(strategyJson("ACTIVE"))));
+        auto* page = new StrategyDetailPage(environment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 1200)));
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(control(page), 5000);
+        auto* scaffold = page->findChild<PageScaffold*>();
+        QVERIFY(scaffold);
+        QCOMPARE(scaffold->chrome().actions->size(), 1);
+        auto* button =
+            qobject_cast<TopBarIconButton*>(scaffold->chrome().actions->first()(host.get()));
+        QVERIFY(button);
+        button->move(600, 100);
+        button->show();
+        button->raise();
+        QCOMPARE(button->objectName(), u"strategyMenu"_s);
+        QCOMPARE(button->accessibleName(), u"Strategy actions"_s);
+        QCOMPARE(button->toolTip(), u"Strategy actions"_s);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ElegantPopupMenu* popup = nullptr;
+        QVERIFY(
+            QTest::qWaitFor([&] { return (popup = host->findChild<ElegantPopupMenu*>()); }, 2000));
+        QStringList labels;
+        for (const ElegantPopupItem& item : popup->items()) {
+            labels.append(item.label);
+        }
+        QCOMPARE(labels, (QStringList{u"Pause"_s, u"Mark reached"_s, u"Stop"_s, u"Delete"_s}));
+        const QRect at(button->mapTo(host.get(), QPoint(0, 0)), button->size());
+        const QRect box(popup->mapTo(host.get(), QPoint(0, 0)), popup->size());
+        // The card (inside its shadow) stands below the button, its end at the button's end.
+        const QRect card = box.marginsRemoved(popup->shadowMargins());
+        QCOMPARE(card.right(), at.right());
+        QVERIFY(card.top() >= at.bottom());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!host->findChild<ElegantPopupMenu*>());
+
+        delete page;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(!host->findChild<ElegantPopupMenu*>());
     }
 
     void missingStrategy()

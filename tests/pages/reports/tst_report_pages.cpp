@@ -722,6 +722,35 @@ private Q_SLOTS:
         m_opened = nullptr;
     }
 
+    // The shell's bar may keep the page's "View History" after the page is gone: a button it
+    // built before, or builds after, then reaches nothing.
+    void theShellsHistoryButtonOutlivesThePage()
+    {
+        using namespace ReportPagesTest;
+        m_fixture.fake().on("GET", u"/digest/d1"_qs,
+                            FakeService::Reply::json(digestsPage()["data"]["digests"][0]));
+        QStringList opened;
+        m_opened = &opened;
+        auto* page = show(digestPage(u"d1"_s));
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        auto* scaffold = page->findChild<PageScaffold*>();
+        QVERIFY(scaffold);
+        QCOMPARE(scaffold->chrome().actions->size(), 1);
+        const PageChrome::ActionFactory kept = scaffold->chrome().actions->first();
+        std::unique_ptr<QWidget> before(kept(nullptr));
+        QVERIFY(qobject_cast<TopBarIconButton*>(before.get()));
+        QCOMPARE(before->objectName(), u"digestHistory"_s);
+        delete page;
+        std::unique_ptr<QWidget> after(kept(nullptr));
+        for (QWidget* built : {before.get(), after.get()}) {
+            QVERIFY(qobject_cast<TopBarIconButton*>(built));
+            QCOMPARE(built->accessibleName(), u"View History"_s);
+            QTest::mouseClick(built, Qt::LeftButton, {}, built->rect().center());
+        }
+        QVERIFY(opened.isEmpty());
+        m_opened = nullptr;
+    }
+
     // The player card sits on a dark gradient: lighter in the top left than in the bottom
     // right, both dark enough for its white texts.
     void digestPlayerOnADarkGradient()

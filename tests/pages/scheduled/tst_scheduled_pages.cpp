@@ -18,6 +18,7 @@
 #include "state/scheduled/library_controllers.h"
 #include "state/scheduled/scheduled_list_controllers.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/centered_list_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/page_states.h"
@@ -521,6 +522,47 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> detailHost(openOverlayWindow(detail, QSize(1000, 700)));
         QTRY_VERIFY_WITH_TIMEOUT(detail->findChild<QWidget*>(u"projectMembersError"_s), 5000);
         QVERIFY(!detail->findChild<QWidget*>(u"projectNothingLinked"_s));
+    }
+
+    // A row's "Manage" opens its menu under itself with the record's actions; Remove asks first.
+    void aRowsManageMenuOpensUnderIt()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/projects"_s,
+                Reply::json(
+                    {{"data",
+                      Json::array({{{"id", "p1"}, {"name", "Launch"}, {"status", "active"}}})}}));
+        ProjectsPage::Environment environment;
+        environment.controller = std::make_unique<ProjectsController>(ProjectsController::Inputs{});
+        auto* page = new ProjectsPage(std::move(environment));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
+        QVERIFY(host);
+        QWidget* manage = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((manage = page->findChild<QWidget*>(u"scheduledManage"_s)), 5000);
+        QCOMPARE(manage->accessibleName(), u"Manage"_s);
+        QCOMPARE(manage->toolTip(), u"Manage"_s);
+        QVERIFY(manage->isEnabled());
+        QTest::mouseClick(manage, Qt::LeftButton);
+        ElegantPopupMenu* popup = nullptr;
+        QVERIFY(
+            QTest::qWaitFor([&] { return (popup = host->findChild<ElegantPopupMenu*>()); }, 2000));
+        QStringList labels;
+        for (const ElegantPopupItem& item : popup->items()) {
+            labels.append(item.label);
+        }
+        QCOMPARE(labels, (QStringList{u"Mark done"_s, u"Set aside"_s, u"Remove"_s}));
+        const QRect at(manage->mapTo(host.get(), QPoint(0, 0)), manage->size());
+        const QRect card = QRect(popup->mapTo(host.get(), QPoint(0, 0)), popup->size())
+                               .marginsRemoved(popup->shadowMargins());
+        QCOMPARE(card.right(), at.right());
+        QVERIFY(card.top() >= at.bottom());
+        QTest::mouseClick(popup->rowWidget(2), Qt::LeftButton);
+        ElegantDialogSurface* dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
+                                2000));
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QCOMPARE(fake.count("DELETE", u"/projects/p1"_s), 0);
     }
 
     // The check-ins list in each of its phases, light and dark.
