@@ -1,7 +1,9 @@
 #include "support/await_task.h"
+#include "support/dialog_wait.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/popup_reading.h"
 #include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -24,7 +26,6 @@
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/segmented_control.h"
-#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
@@ -252,8 +253,7 @@ private Q_SLOTS:
     }
 
     // The rule's menu stands in the bar only once the rule is known and opens under itself, its
-    // Delete asking first; a response's menu lists what may be done with it; the list's pencil
-    // opens the rule.
+    // Delete asking first; a response's menu lists what may be done with it.
     void theMenusOpenUnderTheirButtons()
     {
         FakeService& fake = m_fixture.fake();
@@ -273,26 +273,12 @@ private Q_SLOTS:
         QVERIFY(menu->isVisible());
         QCOMPARE(menu->accessibleName(), u"More"_s);
         QCOMPARE(menu->toolTip(), u"More"_s);
-        const auto openedBy = [&host](QWidget* button) -> ElegantPopupMenu* {
-            QTest::mouseClick(button, Qt::LeftButton);
-            ElegantPopupMenu* popup = nullptr;
-            QTest::qWaitFor([&] { return (popup = host->findChild<ElegantPopupMenu*>()); }, 2000);
-            return popup;
-        };
-        const auto labels = [](const ElegantPopupMenu* popup) {
-            QStringList out;
-            for (const ElegantPopupItem& item : popup->items()) {
-                out.append(item.label);
-            }
-            return out;
-        };
-        ElegantPopupMenu* popup = openedBy(menu);
+        ElegantPopupMenu* popup = pressForPopup(menu, host.get());
         QVERIFY(popup);
-        QCOMPARE(labels(popup), QStringList{u"Delete"_s});
+        QCOMPARE(popupLabels(popup), QStringList{u"Delete"_s});
         QTest::mouseClick(popup->rowWidget(0), Qt::LeftButton);
-        ElegantDialogSurface* dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
-                                2000));
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
         QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
         QTRY_VERIFY(!host->findChild<ElegantPopupMenu*>());
@@ -300,9 +286,9 @@ private Q_SLOTS:
 
         QWidget* response = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((response = detail->findChild<QWidget*>(u"actionMenu"_s)), 3000);
-        popup = openedBy(response);
+        popup = pressForPopup(response, host.get());
         QVERIFY(popup);
-        QCOMPARE(labels(popup), (QStringList{u"Edit"_s, u"Move down"_s, u"Remove"_s}));
+        QCOMPARE(popupLabels(popup), (QStringList{u"Edit"_s, u"Move down"_s, u"Remove"_s}));
     }
 
     // The detail page's loads, the priority chips, status, and times by the injected clock.

@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/popup_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -17,7 +18,6 @@
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_list_controls.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
-#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
@@ -289,21 +289,14 @@ private Q_SLOTS:
         QCOMPARE(button->objectName(), u"strategyMenu"_s);
         QCOMPARE(button->accessibleName(), u"Strategy actions"_s);
         QCOMPARE(button->toolTip(), u"Strategy actions"_s);
-        QTest::mouseClick(button, Qt::LeftButton);
-        ElegantPopupMenu* popup = nullptr;
-        QVERIFY(
-            QTest::qWaitFor([&] { return (popup = host->findChild<ElegantPopupMenu*>()); }, 2000));
-        QStringList labels;
-        for (const ElegantPopupItem& item : popup->items()) {
-            labels.append(item.label);
-        }
-        QCOMPARE(labels, (QStringList{u"Pause"_s, u"Mark reached"_s, u"Stop"_s, u"Delete"_s}));
-        const QRect at(button->mapTo(host.get(), QPoint(0, 0)), button->size());
-        const QRect box(popup->mapTo(host.get(), QPoint(0, 0)), popup->size());
-        // The card (inside its shadow) stands below the button, its end at the button's end.
-        const QRect card = box.marginsRemoved(popup->shadowMargins());
-        QCOMPARE(card.right(), at.right());
-        QVERIFY(card.top() >= at.bottom());
+        ElegantPopupMenu* popup = pressForPopup(button, host.get());
+        QVERIFY(popup);
+        QCOMPARE(popupLabels(popup),
+                 (QStringList{u"Pause"_s, u"Mark reached"_s, u"Stop"_s, u"Delete"_s}));
+        // The card stands below the button, its end at the button's end.
+        const QRect at = rectIn(button, host.get());
+        QCOMPARE(popupCardIn(popup, host.get()).right(), at.right());
+        QVERIFY(popupCardIn(popup, host.get()).top() >= at.bottom());
         QTest::keyClick(popup, Qt::Key_Escape);
         QTRY_VERIFY(!host->findChild<ElegantPopupMenu*>());
 

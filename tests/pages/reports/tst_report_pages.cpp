@@ -698,13 +698,10 @@ private Q_SLOTS:
     // as the digest loads; the page draws no title row of its own under it.
     void digestTitleGoesToTheShellBar()
     {
-        using namespace ReportPagesTest;
-        m_fixture.fake().on("GET", u"/digest/d1"_qs,
-                            FakeService::Reply::json(digestsPage()["data"]["digests"][0]));
         QStringList opened;
         m_opened = &opened;
-        auto* page = show(digestPage(u"d1"_s));
-        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        DigestDetailPage* page = shownDigest();
+        QVERIFY(page);
         QVERIFY(!page->findChild<PageTopBar*>());
         auto* scaffold = page->findChild<PageScaffold*>();
         QVERIFY(scaffold);
@@ -726,13 +723,10 @@ private Q_SLOTS:
     // built before, or builds after, then reaches nothing.
     void theShellsHistoryButtonOutlivesThePage()
     {
-        using namespace ReportPagesTest;
-        m_fixture.fake().on("GET", u"/digest/d1"_qs,
-                            FakeService::Reply::json(digestsPage()["data"]["digests"][0]));
         QStringList opened;
         m_opened = &opened;
-        auto* page = show(digestPage(u"d1"_s));
-        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        DigestDetailPage* page = shownDigest();
+        QVERIFY(page);
         auto* scaffold = page->findChild<PageScaffold*>();
         QVERIFY(scaffold);
         QCOMPARE(scaffold->chrome().actions->size(), 1);
@@ -983,6 +977,19 @@ private:
                                          DigestRepository(), std::move(id), std::move(player)),
                                      .open = opener()},
                                     lookup());
+    }
+
+    // The digest d1 shown with its content; null when it did not load.
+    DigestDetailPage* shownDigest()
+    {
+        m_fixture.fake().on(
+            "GET", u"/digest/d1"_qs,
+            FakeService::Reply::json(ReportPagesTest::digestsPage()["data"]["digests"][0]));
+        auto* page = show(digestPage(u"d1"_s));
+        return QTest::qWaitFor(
+                   [page] { return page->states()->phase() == PageStates::Phase::content; }, 5000)
+                   ? page
+                   : nullptr;
     }
 
     DioTestSupport::Fixture m_fixture;

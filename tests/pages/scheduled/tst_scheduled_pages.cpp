@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/popup_reading.h"
 #include "support/test_registry.h"
 #include "support/dialog_wait.h"
 #include "support/toast_titles.h"
@@ -18,7 +19,6 @@
 #include "state/scheduled/library_controllers.h"
 #include "state/scheduled/scheduled_list_controllers.h"
 #include "theme/ui/elegant/elegant_dialog_surface.h"
-#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/centered_list_view.h"
 #include "theme/ui/clamped_text_label.h"
 #include "theme/ui/page_states.h"
@@ -542,24 +542,15 @@ private Q_SLOTS:
         QCOMPARE(manage->accessibleName(), u"Manage"_s);
         QCOMPARE(manage->toolTip(), u"Manage"_s);
         QVERIFY(manage->isEnabled());
-        QTest::mouseClick(manage, Qt::LeftButton);
-        ElegantPopupMenu* popup = nullptr;
-        QVERIFY(
-            QTest::qWaitFor([&] { return (popup = host->findChild<ElegantPopupMenu*>()); }, 2000));
-        QStringList labels;
-        for (const ElegantPopupItem& item : popup->items()) {
-            labels.append(item.label);
-        }
-        QCOMPARE(labels, (QStringList{u"Mark done"_s, u"Set aside"_s, u"Remove"_s}));
-        const QRect at(manage->mapTo(host.get(), QPoint(0, 0)), manage->size());
-        const QRect card = QRect(popup->mapTo(host.get(), QPoint(0, 0)), popup->size())
-                               .marginsRemoved(popup->shadowMargins());
-        QCOMPARE(card.right(), at.right());
-        QVERIFY(card.top() >= at.bottom());
+        ElegantPopupMenu* popup = pressForPopup(manage, host.get());
+        QVERIFY(popup);
+        QCOMPARE(popupLabels(popup), (QStringList{u"Mark done"_s, u"Set aside"_s, u"Remove"_s}));
+        const QRect at = rectIn(manage, host.get());
+        QCOMPARE(popupCardIn(popup, host.get()).right(), at.right());
+        QVERIFY(popupCardIn(popup, host.get()).top() >= at.bottom());
         QTest::mouseClick(popup->rowWidget(2), Qt::LeftButton);
-        ElegantDialogSurface* dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = host->findChild<ElegantDialogSurface*>()); },
-                                2000));
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
         QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
         QCOMPARE(fake.count("DELETE", u"/projects/p1"_s), 0);
