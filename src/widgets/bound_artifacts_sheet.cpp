@@ -102,7 +102,7 @@ BoundArtifactsSheet::BoundArtifactsSheet(ArtifactPanelController* panel, QString
                                           AppTheme::headlineSmall,
                                           [](const QWidget* c) { return AppTheme::txtPrimary(c); }),
                       1, Qt::AlignVCenter);
-    auto* close = new TopBarIconButton(AppIcons::close, tr("Close"), [this] {
+    auto* close = new TopBarIconButton(AppIcons::close, tr("Close"), this, [this] {
         Q_EMIT closeRequested();
         ElegantDialogSurface::popWith(this);
     });

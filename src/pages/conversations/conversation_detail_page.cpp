@@ -13,6 +13,7 @@
 #include "theme/ui/shell/conversation_files_icon.h"
 #include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/calendar_days.h"
@@ -140,7 +141,11 @@ void ConversationDetailPage::buildHeader()
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(8, 8, 12, 8);
     row->setSpacing(6);
-    row->addWidget(new TopBarIconButton(AppIcons::arrowLeft, u"Back"_s, [this] { goBack(); }));
+    row->addWidget(ScreenFrame::actionButton({.icon = AppIcons::arrowLeft,
+                                              .tooltip = u"Back"_s,
+                                              .accessibleName = u"Back"_s,
+                                              .onPressed = [this] { goBack(); }},
+                                             this, nullptr));
 
     const bool known = m_options.conversationId.has_value();
     auto* titleArea = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(6, 4, 6, 4),

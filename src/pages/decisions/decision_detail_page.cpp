@@ -175,51 +175,40 @@ DecisionDetailPage::DecisionDetailPage(Environment environment, QWidget* parent)
             });
 
     QPointer<DecisionDetailPage> self(this);
-    // The menu of a rule the user may manage: a control of its own in the bar, the anchor of
-    // its popup.
-    QList<PageChrome::ActionFactory> menu;
+    // The menu of a rule the user may manage, shown once the rule is known; the anchor of its
+    // popup.
+    QList<ScreenAction> actions;
     if (m_env.canManage) {
-        menu = {[self](QWidget* parent) -> QWidget* {
-            auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
-            auto* more = new TopBarIconButton(
-                AppIcons::moreHorizontal, QStringLiteral("More"),
-                [self, anchorOf] {
-                    const QPointer<TopBarIconButton> anchor = *anchorOf;
-                    if (!self || !anchor) {
-                        return;
-                    }
-                    ElegantPopupItem remove;
-                    remove.value = QStringLiteral("delete");
-                    remove.label = QStringLiteral("Delete");
-                    remove.icon = AppIcons::trash2;
-                    remove.destructive = true;
-                    ElegantPopupOptions options;
-                    options.align = PopupAlign::end;
-                    showElegantPopup(
-                        anchor, {remove},
-                        [self](const QVariant&) {
-                            if (self) {
-                                AsyncErrors::detach(self->deleteRule());
-                            }
-                        },
-                        options);
-                },
-                parent);
-            *anchorOf = more;
-            more->setObjectName(QStringLiteral("ruleMenu"));
-            if (self) {
-                self->m_menuButton = more;
-                more->setVisible(self->m_env.controller->rule().has_value());
-            }
-            return more;
-        }};
+        actions.append({.icon = AppIcons::moreHorizontal,
+                        .tooltip = QStringLiteral("More"),
+                        .accessibleName = QStringLiteral("More"),
+                        .visible = [c] { return c->rule().has_value(); },
+                        .objectName = QStringLiteral("ruleMenu"),
+                        .onPressedAt =
+                            [self](QWidget* anchor) {
+                                ElegantPopupItem remove;
+                                remove.value = QStringLiteral("delete");
+                                remove.label = QStringLiteral("Delete");
+                                remove.icon = AppIcons::trash2;
+                                remove.destructive = true;
+                                ElegantPopupOptions options;
+                                options.align = PopupAlign::end;
+                                showElegantPopup(
+                                    anchor, {remove},
+                                    [self](const QVariant&) {
+                                        if (self) {
+                                            AsyncErrors::detach(self->deleteRule());
+                                        }
+                                    },
+                                    options);
+                            }});
     }
     m_frame = ScreenFrame::install(
         this,
         {.title = QStringLiteral("Rule details"),
          .showBack = true,
          .fullWidth = true,
-         .extraActions = std::move(menu),
+         .actions = std::move(actions),
          .states = {
              .loading = [] { return ruleSkeleton(); },
              .error =
@@ -275,9 +264,7 @@ DecisionDetailPage::~DecisionDetailPage() = default;
 void DecisionDetailPage::refresh()
 {
     const DecisionDetailController& c = *m_env.controller;
-    if (m_menuButton) {
-        m_menuButton->setVisible(c.rule().has_value());
-    }
+    m_frame->refreshActions();
     if (c.phase() == DecisionDetailController::Phase::shown && m_conditionField) {
         m_conditionDraft = m_conditionField->text();
     }

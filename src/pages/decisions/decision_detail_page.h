@@ -70,7 +70,6 @@ private:
     ScreenFrame* m_frame = nullptr;
     PageStates* m_states = nullptr;
     PhaseSource m_phases;
-    QPointer<QWidget> m_menuButton;
     // The condition editor is open (the page's own interface state; its text lives below).
     bool m_editingCondition = false;
     QString m_conditionDraft;

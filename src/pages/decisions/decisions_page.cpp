@@ -560,7 +560,8 @@ QWidget* DecisionsPage::buildRow(const Decision& rule)
     ElegantAccordion::Options options;
     options.accessibleName = rule.condition();
     if (m_env.canManage) {
-        auto* edit = new TopBarIconButton(AppIcons::pencil, QStringLiteral("Edit this rule"), open);
+        auto* edit =
+            new TopBarIconButton(AppIcons::pencil, QStringLiteral("Edit this rule"), this, open);
         edit->setToolTip(QStringLiteral("Edit this rule"));
         edit->setObjectName(QStringLiteral("ruleEdit"));
         options.trailing = edit;

@@ -16,6 +16,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "widgets/conversations/conversation_view.h"
@@ -202,7 +203,11 @@ QWidget* ConversationMessagesPage::buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 8, 16, 8);
     row->setSpacing(10);
-    row->addWidget(new TopBarIconButton(AppIcons::arrowLeft, u"Back"_s, [this] { goBack(); }));
+    row->addWidget(ScreenFrame::actionButton({.icon = AppIcons::arrowLeft,
+                                              .tooltip = u"Back"_s,
+                                              .accessibleName = u"Back"_s,
+                                              .onPressed = [this] { goBack(); }},
+                                             this, nullptr));
     row->addWidget(new InitialAvatar(m_args.name.value_or(QString()), 32));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);

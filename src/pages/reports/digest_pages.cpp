@@ -416,18 +416,21 @@ void DigestDetailPage::syncChrome()
     chrome.title = m_controller->title();
     chrome.showBack = true;
     if (shown) {
+        const ScreenAction history{.icon = AppIcons::clock,
+                                   .tooltip = u"View History"_s,
+                                   .accessibleName = u"View History"_s,
+                                   .onPressed =
+                                       [this] {
+                                           if (m_open) {
+                                               m_open(u"/digests"_s);
+                                           }
+                                       },
+                                   .objectName = u"digestHistory"_s};
+        // The shell's bar may keep the factory after the page is gone: its button then does
+        // nothing.
         const QPointer<DigestDetailPage> self(this);
-        chrome.actions = PageChrome::makeActions({[self](QWidget* parent) -> QWidget* {
-            auto* history = new TopBarIconButton(
-                AppIcons::clock, u"View History"_s,
-                [self] {
-                    if (self && self->m_open) {
-                        self->m_open(u"/digests"_s);
-                    }
-                },
-                parent);
-            history->setObjectName(u"digestHistory"_s);
-            return history;
+        chrome.actions = PageChrome::makeActions({[self, history](QWidget* parent) -> QWidget* {
+            return ScreenFrame::actionButton(history, self, parent);
         }});
     } else {
         chrome.actions = PageChrome::noActions();

@@ -1,11 +1,9 @@
 #include "pages/reports/report_parts.h"
 
-#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/band_box.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "state/router_state.h"
 
 #include <QHBoxLayout>
@@ -127,15 +125,6 @@ QWidget* scrolling(QWidget* content, double maxWidth, int gutter, QSize room)
     layout->addStretch(1);
     area->setWidget(inner);
     return area;
-}
-
-PageChrome::ActionFactory refreshAction(const QString& objectName, std::function<void()> refresh)
-{
-    return [objectName, refresh = std::move(refresh)](QWidget* parent) -> QWidget* {
-        auto* button = new TopBarIconButton(AppIcons::refreshCw, u"Refresh"_s, refresh, parent);
-        button->setObjectName(objectName);
-        return button;
-    };
 }
 
 void showToast(QWidget* page, bool success, const QString& title, const QString& message)

@@ -49,10 +49,6 @@ using ColorSource = StyledTextLabel::ColorSource;
 // `child` centred at most `maxWidth` wide.
 [[nodiscard]] QWidget* centred(QWidget* child, double maxWidth);
 
-// The top bar's refresh button named `objectName`; each tap runs `refresh`.
-[[nodiscard]] PageChrome::ActionFactory refreshAction(const QString& objectName,
-                                                      std::function<void()> refresh);
-
 // A controller's toast shown on `page`: a success toast or an error toast.
 void showToast(QWidget* page, bool success, const QString& title, const QString& message);
 

@@ -359,12 +359,12 @@ QWidget* ProjectsPage::buildRow(const Project& project)
     if (project.hasManuscript()) {
         const QString fileId = project.manuscriptFileUploadId().value_or(QString());
         const QString projectId = project.id();
-        auto* studio =
-            new TopBarIconButton(AppIcons::fileText, u"Open studio"_s, [self, fileId, projectId] {
-                if (self && !fileId.isEmpty() && self->m_env.openStudio) {
-                    self->m_env.openStudio(fileId, projectId);
-                }
-            });
+        auto* studio = new TopBarIconButton(AppIcons::fileText, u"Open studio"_s, this,
+                                            [this, fileId, projectId] {
+                                                if (!fileId.isEmpty() && m_env.openStudio) {
+                                                    m_env.openStudio(fileId, projectId);
+                                                }
+                                            });
         studio->setToolTip(u"Open studio"_s);
         studio->setObjectName(u"scheduledOpenStudio"_s);
         trailing.append(studio);

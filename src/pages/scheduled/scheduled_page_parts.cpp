@@ -22,10 +22,7 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 // The list's padding at its sides (logical pixels); the controls above it line up with it.
@@ -144,26 +141,20 @@ QWidget* centredLine(const QString& text, const QString& objectName)
     return box;
 }
 
-QWidget* manageButton(std::function<QList<ElegantPopupItem>()> items,
+QWidget* manageButton(const QObject* context, std::function<QList<ElegantPopupItem>()> items,
                       std::function<void(const QVariant&)> chosen, bool enabled)
 {
-    auto anchor = std::make_shared<QPointer<TopBarIconButton>>();
-    auto* button =
-        new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("Manage"),
-                             [anchor, items = std::move(items), chosen = std::move(chosen)] {
-                                 const QPointer<TopBarIconButton> at = *anchor;
-                                 if (!at) {
-                                     return;
-                                 }
-                                 QList<ElegantPopupItem> shown = items();
-                                 if (shown.isEmpty()) {
-                                     return;
-                                 }
-                                 ElegantPopupOptions options;
-                                 options.align = PopupAlign::end;
-                                 showElegantPopup(at, std::move(shown), chosen, options);
-                             });
-    *anchor = button;
+    auto* button = TopBarIconButton::opening(
+        AppIcons::moreHorizontal, QStringLiteral("Manage"), context,
+        [items = std::move(items), chosen = std::move(chosen)](QWidget* at) {
+            QList<ElegantPopupItem> shown = items();
+            if (shown.isEmpty()) {
+                return;
+            }
+            ElegantPopupOptions options;
+            options.align = PopupAlign::end;
+            showElegantPopup(at, std::move(shown), chosen, options);
+        });
     button->setToolTip(QStringLiteral("Manage"));
     button->setObjectName(QStringLiteral("scheduledManage"));
     button->setEnabled(enabled);

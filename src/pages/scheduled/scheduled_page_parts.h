@@ -51,8 +51,10 @@ using ColorFn = std::function<QColor(const QWidget*)>;
 // One centred line in secondary text.
 [[nodiscard]] QWidget* centredLine(const QString& text, const QString& objectName = {});
 // A "Manage" icon button that opens `items()` anchored to itself and aligned to its end; an empty
-// list opens nothing. `chosen` gets the value of the item picked.
-[[nodiscard]] QWidget* manageButton(std::function<QList<ElegantPopupItem>()> items,
+// list opens nothing. `chosen` gets the value of the item picked. The button does nothing once
+// `context` (the page whose state `items` and `chosen` use) is gone.
+[[nodiscard]] QWidget* manageButton(const QObject* context,
+                                    std::function<QList<ElegantPopupItem>()> items,
                                     std::function<void(const QVariant&)> chosen, bool enabled);
 // A popup item.
 [[nodiscard]] ElegantPopupItem item(const QString& label, int value, bool destructive = false);
@@ -97,8 +99,9 @@ template <typename Page, typename Record, typename Action>
             AsyncErrors::detach(self->controller().act(record, action));
         }
     };
-    return manageButton([items] { return items; }, std::move(chosen),
-                        !page->controller().isBusy(record.id()));
+    return manageButton(
+        page, [items] { return items; }, std::move(chosen),
+        !page->controller().isBusy(record.id()));
 }
 
 // What a row asks before an act that cannot be taken back.

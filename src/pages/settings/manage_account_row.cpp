@@ -206,8 +206,9 @@ void ManageAccountRow::rebuild()
         textColumn->addWidget(fresh);
     }
     line->addWidget(texts, 1);
-    auto* settings = new TopBarIconButton(
-        AppIcons::settings, QStringLiteral("How I watch this account"), [this] { openSettings(); });
+    auto* settings =
+        new TopBarIconButton(AppIcons::settings, QStringLiteral("How I watch this account"), this,
+                             [this] { openSettings(); });
     settings->setObjectName(QStringLiteral("manage-account-settings"));
     line->addWidget(settings, 0, Qt::AlignTop);
     const std::function<void()> disconnect = m_params.onDisconnect;

@@ -19,6 +19,7 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -413,21 +414,15 @@ void StrategyDetailPage::updateChrome()
         m_scaffold->setActions(PageChrome::noActions());
         return;
     }
+    const ScreenAction menu{.icon = AppIcons::moreHorizontal,
+                            .tooltip = QStringLiteral("Strategy actions"),
+                            .accessibleName = QStringLiteral("Strategy actions"),
+                            .objectName = QStringLiteral("strategyMenu"),
+                            .onPressedAt = [this](QWidget* button) { openMenu(button); }};
+    // The shell's bar may keep the factory after the page is gone: its button then does nothing.
     QPointer<StrategyDetailPage> self(this);
-    m_scaffold->setActions(PageChrome::makeActions({[self](QWidget* parent) -> QWidget* {
-        auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
-        auto* more = new TopBarIconButton(
-            AppIcons::moreHorizontal, QStringLiteral("Strategy actions"),
-            [self, anchorOf] {
-                if (self && *anchorOf) {
-                    self->openMenu(anchorOf->data());
-                }
-            },
-            parent);
-        *anchorOf = more;
-        more->setObjectName(QStringLiteral("strategyMenu"));
-        more->setToolTip(QStringLiteral("Strategy actions"));
-        return more;
+    m_scaffold->setActions(PageChrome::makeActions({[self, menu](QWidget* parent) -> QWidget* {
+        return ScreenFrame::actionButton(menu, self, parent);
     }}));
 }
 

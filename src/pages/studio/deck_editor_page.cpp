@@ -18,6 +18,7 @@
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toasts.h"
@@ -89,13 +90,12 @@ DeckEditorPage::DeckEditorPage(std::shared_ptr<DeckArtifact> deck, QWidget* pare
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_export = new TopBarIconButton(AppIcons::arrowDownToLine, u"Export"_s, [self] {
-        if (self) {
-            self->openExportMenu();
-        }
-    });
-    m_export->setObjectName(u"deckExport"_s);
-    m_export->setToolTip(u"Export"_s);
+    m_export = ScreenFrame::actionButton({.icon = AppIcons::arrowDownToLine,
+                                          .tooltip = u"Export"_s,
+                                          .accessibleName = u"Export"_s,
+                                          .onPressed = [this] { openExportMenu(); },
+                                          .objectName = u"deckExport"_s},
+                                         this, nullptr);
     row->addWidget(m_export);
     auto* spinner = new CircularLoader;
     spinner->setLoaderSize(18);

@@ -141,8 +141,8 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
                           [](const QWidget* w) { return AppTheme::txtPrimary(w); }, this),
                       1);
     auto* close = new TopBarIconButton(
-        AppIcons::close, QStringLiteral("Close"), [this] { ElegantDialogSurface::popWith(this); },
-        this);
+        AppIcons::close, QStringLiteral("Close"), this,
+        [this] { ElegantDialogSurface::popWith(this); }, this);
     close->setObjectName(QStringLiteral("imageLibraryClose"));
     close->setToolTip(QStringLiteral("Close"));
     header->addWidget(close);

@@ -21,6 +21,7 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -73,18 +74,16 @@ Json* objectWithId(Json& spec, const char* list, const QString& id)
     return nullptr;
 }
 
-QWidget* topBarAction(const AppIcon& icon, const QString& tooltip, bool busy,
-                      std::function<void()> action)
+// The bar's button of `action`, or a spinner named as it while `busy`.
+QWidget* topBarAction(const ScreenAction& action, bool busy, const QObject* context)
 {
     if (busy) {
         auto* spinner = new CircularLoader;
         spinner->setLoaderSize(16);
-        spinner->setAccessibleName(tooltip);
+        spinner->setAccessibleName(action.accessibleName);
         return spinner;
     }
-    auto* button = new TopBarIconButton(icon, tooltip, std::move(action));
-    button->setToolTip(tooltip);
-    return button;
+    return ScreenFrame::actionButton(action, context, nullptr);
 }
 
 } // namespace MagazineEditorParts
@@ -760,18 +759,16 @@ QWidget* MagazineEditorPage::buildEditor()
     bar.title = issueTitle();
     bar.showBack = true;
     bar.actions = {
-        topBarAction(AppIcons::file, u"Export PDF"_s, m_busy.contains(u"export"_s),
-                     [self] {
-                         if (self) {
-                             AsyncErrors::detach(self->exportPdf());
-                         }
-                     }),
-        topBarAction(AppIcons::arrowDownToLine, u"Download"_s, m_busy.contains(u"download"_s),
-                     [self] {
-                         if (self) {
-                             AsyncErrors::detach(self->download());
-                         }
-                     }),
+        topBarAction({.icon = AppIcons::file,
+                      .tooltip = u"Export PDF"_s,
+                      .accessibleName = u"Export PDF"_s,
+                      .onPressed = [this] { AsyncErrors::detach(exportPdf()); }},
+                     m_busy.contains(u"export"_s), this),
+        topBarAction({.icon = AppIcons::arrowDownToLine,
+                      .tooltip = u"Download"_s,
+                      .accessibleName = u"Download"_s,
+                      .onPressed = [this] { AsyncErrors::detach(download()); }},
+                     m_busy.contains(u"download"_s), this),
     };
     column->addWidget(new PageTopBar(bar));
 

@@ -131,7 +131,7 @@ ChatInputBar::ChatInputBar(Variant variant, const ComposerInputs& inputs, const 
         const bool menu = bool(inputs.onPickFromLibrary) && !homeStyle;
         m_attach = new TopBarIconButton(kPaperclip,
                                         menu ? tr("Attach a document") : tr("Upload a new file"),
-                                        [this] { onAttachPressed(); });
+                                        this, [this] { onAttachPressed(); });
         m_attach->setObjectName(QStringLiteral("ChatAttachButton"));
         if (homeStyle) {
             m_attach->setAccessibleName(tr("Add attachment"));

@@ -49,7 +49,8 @@ DocumentPickerSheet::DocumentPickerSheet(QWidget* parent)
                                           AppTheme::headlineSmall,
                                           [](const QWidget* c) { return AppTheme::txtPrimary(c); }),
                       1, Qt::AlignVCenter);
-    auto* closeButton = new TopBarIconButton(AppIcons::close, tr("Close"), [this] { close(); });
+    auto* closeButton =
+        new TopBarIconButton(AppIcons::close, tr("Close"), this, [this] { close(); });
     closeButton->setObjectName(QStringLiteral("DocumentPickerClose"));
     header->addWidget(closeButton, 0, Qt::AlignVCenter);
     column->addLayout(header);

@@ -1,7 +1,9 @@
 #include "support/await_task.h"
+#include "support/dialog_wait.h"
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/popup_reading.h"
 #include "support/skeleton_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
@@ -31,6 +33,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/mixins/single_entity_screen_context.h"
@@ -247,6 +250,45 @@ private Q_SLOTS:
         for (TextActionButton* chip : chips) {
             QVERIFY(!chip->isEnabled());
         }
+    }
+
+    // The rule's menu stands in the bar only once the rule is known and opens under itself, its
+    // Delete asking first; a response's menu lists what may be done with it.
+    void theMenusOpenUnderTheirButtons()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/decisions/r1"_s,
+                Reply::json(envelope(rule("r1", "A", "ACTIVE", Json::array(), threeActions())))
+                    .withDelay(std::chrono::milliseconds(300)));
+        fake.on("GET", u"/decisions/r1/executions"_s, Reply::json(envelope(Json::array())));
+        auto* detail = new DecisionDetailPage(detailEnvironment(u"r1"_s));
+        // Narrow: the page's own bar holds the menu.
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(detail, QSize(500, 900)));
+        QVERIFY(host);
+        auto* menu = detail->findChild<TopBarIconButton*>(u"ruleMenu"_s);
+        QVERIFY(menu);
+        QVERIFY(!detail->controller().rule().has_value());
+        QVERIFY(!menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(detail->controller().rule().has_value(), 5000);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->accessibleName(), u"More"_s);
+        QCOMPARE(menu->toolTip(), u"More"_s);
+        ElegantPopupMenu* popup = pressForPopup(menu, host.get());
+        QVERIFY(popup);
+        QCOMPARE(popupLabels(popup), QStringList{u"Delete"_s});
+        QTest::mouseClick(popup->rowWidget(0), Qt::LeftButton);
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QTRY_VERIFY(!host->findChild<ElegantPopupMenu*>());
+        QCOMPARE(fake.count("DELETE", u"/decisions/r1"_s), 0);
+
+        QWidget* response = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((response = detail->findChild<QWidget*>(u"actionMenu"_s)), 3000);
+        popup = pressForPopup(response, host.get());
+        QVERIFY(popup);
+        QCOMPARE(popupLabels(popup), (QStringList{u"Edit"_s, u"Move down"_s, u"Remove"_s}));
     }
 
     // The detail page's loads, the priority chips, status, and times by the injected clock.

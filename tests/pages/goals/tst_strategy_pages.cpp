@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/popup_reading.h"
 #include "support/test_registry.h"
 #include "support/toast_titles.h"
 
@@ -20,9 +21,11 @@
 #include "theme/ui/page_states.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
 #include "widgets/mixins/single_entity_screen_context.h"
@@ -262,6 +265,45 @@ private Q_SLOTS:
         QVERIFY(snapshot);
         QCOMPARE(snapshot->modules().first().envelope().json().at("status").get<std::string>(),
                  "active");
+    }
+
+    // The bar's menu opens under its own button with the strategy's actions. The shell's bar
+    // may keep the button after the page is gone: a press then opens nothing.
+    void theMenuOpensUnderItsButton()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/strategies/s1"_s, Reply::json(dataOf(strategyJson("ACTIVE"))));
+        auto* page = new StrategyDetailPage(environment());
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 1200)));
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(control(page), 5000);
+        auto* scaffold = page->findChild<PageScaffold*>();
+        QVERIFY(scaffold);
+        QCOMPARE(scaffold->chrome().actions->size(), 1);
+        auto* button =
+            qobject_cast<TopBarIconButton*>(scaffold->chrome().actions->first()(host.get()));
+        QVERIFY(button);
+        button->move(600, 100);
+        button->show();
+        button->raise();
+        QCOMPARE(button->objectName(), u"strategyMenu"_s);
+        QCOMPARE(button->accessibleName(), u"Strategy actions"_s);
+        QCOMPARE(button->toolTip(), u"Strategy actions"_s);
+        ElegantPopupMenu* popup = pressForPopup(button, host.get());
+        QVERIFY(popup);
+        QCOMPARE(popupLabels(popup),
+                 (QStringList{u"Pause"_s, u"Mark reached"_s, u"Stop"_s, u"Delete"_s}));
+        // The card stands below the button, its end at the button's end.
+        const QRect at = rectIn(button, host.get());
+        QCOMPARE(popupCardIn(popup, host.get()).right(), at.right());
+        QVERIFY(popupCardIn(popup, host.get()).top() >= at.bottom());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!host->findChild<ElegantPopupMenu*>());
+
+        delete page;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(!host->findChild<ElegantPopupMenu*>());
     }
 
     void missingStrategy()

@@ -698,13 +698,10 @@ private Q_SLOTS:
     // as the digest loads; the page draws no title row of its own under it.
     void digestTitleGoesToTheShellBar()
     {
-        using namespace ReportPagesTest;
-        m_fixture.fake().on("GET", u"/digest/d1"_qs,
-                            FakeService::Reply::json(digestsPage()["data"]["digests"][0]));
         QStringList opened;
         m_opened = &opened;
-        auto* page = show(digestPage(u"d1"_s));
-        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        DigestDetailPage* page = shownDigest();
+        QVERIFY(page);
         QVERIFY(!page->findChild<PageTopBar*>());
         auto* scaffold = page->findChild<PageScaffold*>();
         QVERIFY(scaffold);
@@ -719,6 +716,32 @@ private Q_SLOTS:
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         QCOMPARE(opened, QStringList{u"/digests"_s});
+        m_opened = nullptr;
+    }
+
+    // The shell's bar may keep the page's "View History" after the page is gone: a button it
+    // built before, or builds after, then reaches nothing.
+    void theShellsHistoryButtonOutlivesThePage()
+    {
+        QStringList opened;
+        m_opened = &opened;
+        DigestDetailPage* page = shownDigest();
+        QVERIFY(page);
+        auto* scaffold = page->findChild<PageScaffold*>();
+        QVERIFY(scaffold);
+        QCOMPARE(scaffold->chrome().actions->size(), 1);
+        const PageChrome::ActionFactory kept = scaffold->chrome().actions->first();
+        std::unique_ptr<QWidget> before(kept(nullptr));
+        QVERIFY(qobject_cast<TopBarIconButton*>(before.get()));
+        QCOMPARE(before->objectName(), u"digestHistory"_s);
+        delete page;
+        std::unique_ptr<QWidget> after(kept(nullptr));
+        for (QWidget* built : {before.get(), after.get()}) {
+            QVERIFY(qobject_cast<TopBarIconButton*>(built));
+            QCOMPARE(built->accessibleName(), u"View History"_s);
+            QTest::mouseClick(built, Qt::LeftButton, {}, built->rect().center());
+        }
+        QVERIFY(opened.isEmpty());
         m_opened = nullptr;
     }
 
@@ -954,6 +977,19 @@ private:
                                          DigestRepository(), std::move(id), std::move(player)),
                                      .open = opener()},
                                     lookup());
+    }
+
+    // The digest d1 shown with its content; null when it did not load.
+    DigestDetailPage* shownDigest()
+    {
+        m_fixture.fake().on(
+            "GET", u"/digest/d1"_qs,
+            FakeService::Reply::json(ReportPagesTest::digestsPage()["data"]["digests"][0]));
+        auto* page = show(digestPage(u"d1"_s));
+        return QTest::qWaitFor(
+                   [page] { return page->states()->phase() == PageStates::Phase::content; }, 5000)
+                   ? page
+                   : nullptr;
     }
 
     DioTestSupport::Fixture m_fixture;

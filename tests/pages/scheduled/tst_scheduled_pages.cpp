@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/overlay_window.h"
+#include "support/popup_reading.h"
 #include "support/test_registry.h"
 #include "support/dialog_wait.h"
 #include "support/toast_titles.h"
@@ -521,6 +522,38 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> detailHost(openOverlayWindow(detail, QSize(1000, 700)));
         QTRY_VERIFY_WITH_TIMEOUT(detail->findChild<QWidget*>(u"projectMembersError"_s), 5000);
         QVERIFY(!detail->findChild<QWidget*>(u"projectNothingLinked"_s));
+    }
+
+    // A row's "Manage" opens its menu under itself with the record's actions; Remove asks first.
+    void aRowsManageMenuOpensUnderIt()
+    {
+        FakeService& fake = m_fixture.fake();
+        fake.on("GET", u"/projects"_s,
+                Reply::json(
+                    {{"data",
+                      Json::array({{{"id", "p1"}, {"name", "Launch"}, {"status", "active"}}})}}));
+        ProjectsPage::Environment environment;
+        environment.controller = std::make_unique<ProjectsController>(ProjectsController::Inputs{});
+        auto* page = new ProjectsPage(std::move(environment));
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 700)));
+        QVERIFY(host);
+        QWidget* manage = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((manage = page->findChild<QWidget*>(u"scheduledManage"_s)), 5000);
+        QCOMPARE(manage->accessibleName(), u"Manage"_s);
+        QCOMPARE(manage->toolTip(), u"Manage"_s);
+        QVERIFY(manage->isEnabled());
+        ElegantPopupMenu* popup = pressForPopup(manage, host.get());
+        QVERIFY(popup);
+        QCOMPARE(popupLabels(popup), (QStringList{u"Mark done"_s, u"Set aside"_s, u"Remove"_s}));
+        const QRect at = rectIn(manage, host.get());
+        QCOMPARE(popupCardIn(popup, host.get()).right(), at.right());
+        QVERIFY(popupCardIn(popup, host.get()).top() >= at.bottom());
+        QTest::mouseClick(popup->rowWidget(2), Qt::LeftButton);
+        ElegantDialogSurface* dialog = waitForShownDialog(host.get());
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"dialogCancel"_s), Qt::LeftButton);
+        QTRY_VERIFY(!host->findChild<ElegantDialogSurface*>());
+        QCOMPARE(fake.count("DELETE", u"/projects/p1"_s), 0);
     }
 
     // The check-ins list in each of its phases, light and dark.

@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -38,17 +37,14 @@ QColor actionsSecondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-// A "more" button whose popup opens under the button itself.
-TopBarIconButton* actionsMenuButton(const QString& tooltip, std::function<QStringList()> choices,
+// A "more" button whose popup opens under the button itself, while `context` (the part whose
+// state `choices` reads) lives.
+TopBarIconButton* actionsMenuButton(const QObject* context, const QString& tooltip,
+                                    std::function<QStringList()> choices,
                                     std::function<void(const QString&)> onChoice)
 {
-    auto anchorOf = std::make_shared<QPointer<TopBarIconButton>>();
-    auto* more =
-        new TopBarIconButton(AppIcons::moreHorizontal, tooltip, [anchorOf, choices, onChoice] {
-            const QPointer<TopBarIconButton> anchor = *anchorOf;
-            if (!anchor) {
-                return;
-            }
+    auto* more = TopBarIconButton::opening(
+        AppIcons::moreHorizontal, tooltip, context, [choices, onChoice](QWidget* anchor) {
             QList<ElegantPopupItem> items;
             for (const QString& choice : choices()) {
                 ElegantPopupItem item;
@@ -75,7 +71,6 @@ TopBarIconButton* actionsMenuButton(const QString& tooltip, std::function<QStrin
                 anchor, items, [onChoice](const QVariant& value) { onChoice(value.toString()); },
                 options);
         });
-    *anchorOf = more;
     more->setToolTip(tooltip);
     more->setObjectName(QStringLiteral("actionMenu"));
     return more;
@@ -307,8 +302,7 @@ DecisionActionsSection::DecisionActionsSection(Inputs inputs, QWidget* parent)
         QWidget* menu = nullptr;
         if (m_inputs.canManage) {
             menu = actionsMenuButton(
-                QStringLiteral("Edit, reorder, or remove"),
-                [self, i] { return self ? self->menuFor(i) : QStringList(); },
+                this, QStringLiteral("Edit, reorder, or remove"), [this, i] { return menuFor(i); },
                 [self, i](const QString& choice) {
                     if (self) {
                         self->choose(i, choice);
@@ -361,7 +355,7 @@ DecisionActionRow::DecisionActionRow(const DecisionAction& action, bool canEdit,
     QWidget* menu = nullptr;
     if (canEdit) {
         menu = actionsMenuButton(
-            QStringLiteral("Edit or remove"),
+            this, QStringLiteral("Edit or remove"),
             [] {
                 return QStringList{QStringLiteral("edit"), QStringLiteral("delete")};
             },

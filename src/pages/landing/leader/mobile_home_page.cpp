@@ -17,6 +17,7 @@
 #include "theme/ui/mobile_rail.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/scaled_gap.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
@@ -540,13 +541,15 @@ QWidget* MobileHomePage::buildTopBar()
     row->setContentsMargins(8, 4, 8, 0);
     row->setSpacing(8);
     if (m_inputs.conversationId) {
-        QPointer<MobileHomePage> self(this);
-        auto* back = new TopBarIconButton(AppIcons::arrowLeft, tr("Back"), [self] {
-            if (self) {
-                self->m_env.go(
-                    MobileHomeRules::backTarget(self->expandedLayout(), self->m_inputs.from));
-            }
-        });
+        auto* back = ScreenFrame::actionButton(
+            {.icon = AppIcons::arrowLeft,
+             .tooltip = tr("Back"),
+             .accessibleName = tr("Back"),
+             .onPressed =
+                 [this] {
+                     m_env.go(MobileHomeRules::backTarget(expandedLayout(), m_inputs.from));
+                 }},
+            this, nullptr);
         back->setIconColor(primaryText);
         m_backButton = back;
         row->addWidget(back);

@@ -181,7 +181,7 @@ QWidget* TwilioSetupPage::buildAddressCard(const QString& address)
     field->setAccessibleName(QStringLiteral("The address to paste into Twilio"));
     row->addWidget(field, 1);
     auto* copy = new TopBarIconButton(
-        AppIcons::copy, QStringLiteral("Copy"), [this] { copyAddress(); }, card);
+        AppIcons::copy, QStringLiteral("Copy"), this, [this] { copyAddress(); }, card);
     copy->setObjectName(QStringLiteral("twilio-copy-address"));
     copy->setToolTip(QStringLiteral("Copy"));
     row->addWidget(copy);
