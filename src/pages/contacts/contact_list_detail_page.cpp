@@ -88,6 +88,11 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
          .accessibleName = u"Remove selected"_s,
          .onPressed = [this] { AsyncErrors::detach(removeSelected()); },
          .visible = selectingIdle},
+        {.icon = AppIcons::plus,
+         .accessibleName = u"Add members"_s,
+         .onPressed = [this] { AsyncErrors::detach(addMembers()); },
+         .enabled = idle,
+         .visible = managing},
         {.icon = AppIcons::refreshCw,
          .accessibleName = u"Reload"_s,
          .onPressed = [this] { AsyncErrors::detach(m_controller->load()); },
@@ -96,11 +101,6 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
         {.icon = AppIcons::trash2,
          .accessibleName = u"Delete list"_s,
          .onPressed = [this] { AsyncErrors::detach(deleteList()); },
-         .enabled = idle,
-         .visible = managing},
-        {.icon = AppIcons::plus,
-         .accessibleName = u"Add members"_s,
-         .onPressed = [this] { AsyncErrors::detach(addMembers()); },
          .enabled = idle,
          .visible = managing},
     };
@@ -119,14 +119,11 @@ ContactListDetailPage::ContactListDetailPage(Environment environment, QWidget* p
         auto* spinner = new IndeterminateSpinner(20, 2, box);
         row->addWidget(count);
         row->addWidget(spinner);
+        // Built in the order they stand in, so the focus chain follows the bar.
         QList<TopBarIconButton*> built;
         for (const ScreenAction& action : buttons) {
             built.append(ScreenFrame::actionButton(action, page, box));
-        }
-        // Add members stands before Reload and Delete list in the bar, though it comes after
-        // them in the focus chain.
-        for (const qsizetype i : {0, 1, 2, 5, 3, 4}) {
-            row->addWidget(built.at(i));
+            row->addWidget(built.last());
         }
         const auto follow = [page, count, spinner, built, buttons] {
             ContactListDetailController* c = page->m_controller.get();

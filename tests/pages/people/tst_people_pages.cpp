@@ -93,7 +93,9 @@ void tapPage(PaginationFooter* footer, const QString& label)
 // The icon buttons shown in the bar of the list page, left to right, and its selection count
 // ("" while hidden).
 struct ListBar {
+    // Left to right.
     QStringList buttons;
+    QStringList tabs;
     QString count;
 };
 ListBar listBar(const QWidget* page)
@@ -117,6 +119,13 @@ ListBar listBar(const QWidget* page)
         read.buttons.append(button->accessibleName());
     }
     read.count = count->isVisibleTo(page) ? count->text() : QString();
+    // The shown buttons in the order Tab reaches them.
+    QWidget* next = bar->nextInFocusChain();
+    for (int steps = 0; next != bar && steps < 10000; ++steps, next = next->nextInFocusChain()) {
+        if (auto* button = qobject_cast<TopBarIconButton*>(next); shown.contains(button)) {
+            read.tabs.append(button->accessibleName());
+        }
+    }
     return read;
 }
 
@@ -297,7 +306,7 @@ private Q_SLOTS:
 
     // The list's bar follows the selection: browsing it offers Add members, Reload and Delete
     // list (Reload alone without the management keys); selecting, Select all, Clear selection
-    // and Remove selected beside the count.
+    // and Remove selected beside the count. Tab reaches them in the order they stand in.
     void listBarFollowsTheSelection_data()
     {
         QTest::addColumn<bool>("mayManage");
@@ -329,6 +338,7 @@ private Q_SLOTS:
         }
         const ListBar bar = listBar(list.get());
         QCOMPARE(bar.buttons, buttons);
+        QCOMPARE(bar.tabs, buttons);
         QCOMPARE(bar.count, count);
     }
 
