@@ -104,7 +104,8 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
                               return isShowingGrid() ? u"Switch to list"_s : u"Switch to board"_s;
                           }}},
          // The filter button carries the dot of the filters set, which an action does not draw:
-         // it follows the page's signal.
+         // it follows the page's signal. The shell's bar may call the factory after the page is
+         // gone, and then gets no button.
          .extraActions =
              {
                  [self](QWidget* parent) -> QWidget* {

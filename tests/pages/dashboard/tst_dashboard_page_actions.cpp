@@ -90,6 +90,23 @@ class TestDashboardPageActions final : public QObject {
         return body;
     }
 
+    // The owner's dashboard page in a shown window, once its body is built; null before then.
+    V2DashboardPage* openPage()
+    {
+        DashboardEnvironment env;
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
+        env.cachedSession = DashboardTest::ownerSession;
+        env.config = m_config.get();
+        auto* page = new V2DashboardPage(env);
+        m_host.reset(openOverlayWindow(page, QSize(1200, 900)));
+        if (!QTest::qWaitFor([page] { return page->body() != nullptr; },
+                             PageActionsTest::kWaitMs)) {
+            return nullptr;
+        }
+        return page;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -261,14 +278,8 @@ private Q_SLOTS:
                                Reply::json({{"seedLayoutId", "seed"},
                                             {"canEdit", true},
                                             {"customizations", ordered_json::array()}})});
-        DashboardEnvironment env;
-        env.controller =
-            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
-        env.cachedSession = DashboardTest::ownerSession;
-        env.config = m_config.get();
-        auto* page = new V2DashboardPage(env);
-        m_host.reset(openOverlayWindow(page, QSize(1200, 900)));
-        QTRY_VERIFY_WITH_TIMEOUT(page->body(), kWaitMs);
+        V2DashboardPage* page = openPage();
+        QVERIFY(page);
         const QList<QWidget*> actions = page->makeActions(m_host.get());
         QCOMPARE(actions.size(), 5);
         QWidget* edit = actions.at(1);
@@ -286,20 +297,22 @@ private Q_SLOTS:
     // the page's actions do nothing once the page is gone.
     void viewSwitchNamesTheNextViewAndOutlivesThePage()
     {
-        DashboardEnvironment env;
-        env.controller =
-            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
-        env.cachedSession = DashboardTest::ownerSession;
-        env.config = m_config.get();
-        auto* page = new V2DashboardPage(env);
-        m_host.reset(openOverlayWindow(page, QSize(1200, 900)));
-        QTRY_VERIFY_WITH_TIMEOUT(page->body(), PageActionsTest::kWaitMs);
+        V2DashboardPage* page = openPage();
+        QVERIFY(page);
         auto* bar = new QWidget(m_host.get());
         const QList<QWidget*> actions = page->makeActions(bar);
         bar->show();
-        QCOMPARE(actions.size(), 5);
-        auto* toggle = qobject_cast<TopBarIconButton*>(actions.at(2));
-        auto* more = qobject_cast<TopBarIconButton*>(actions.at(4));
+        TopBarIconButton* toggle = nullptr;
+        TopBarIconButton* more = nullptr;
+        for (QWidget* action : actions) {
+            if (auto* button = qobject_cast<TopBarIconButton*>(action)) {
+                if (button->accessibleName().startsWith(QStringLiteral("Switch to"))) {
+                    toggle = button;
+                } else if (button->accessibleName() == QStringLiteral("More dashboard options")) {
+                    more = button;
+                }
+            }
+        }
         QVERIFY(toggle && more);
         // The preference starts the body in the list view.
         QCOMPARE(page->body()->viewMode(), DashboardViewMode::list);

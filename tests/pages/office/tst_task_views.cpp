@@ -1389,13 +1389,9 @@ private Q_SLOTS:
         QVERIFY(page->list());
         QSignalSpy views(page, &TasksPage::viewChanged);
 
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(made.release());
-        window.resize(1200, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QWidget> shown = showInWindow(std::move(made), QSize(1200, 800));
+        QVERIFY(shown);
+        QWidget& window = *shown;
         QTRY_VERIFY(page->board());
         QVERIFY(!page->list());
         QVERIFY(page->isShowingGrid());
@@ -1410,7 +1406,7 @@ private Q_SLOTS:
         QCOMPARE(m_stored.value(u"tasks_view_mode"_s), u"grid"_s);
         QTRY_VERIFY(page->board());
         window.resize(700, 800);
-        layout->activate();
+        window.layout()->activate();
         QCOMPARE(page->width(), window.width());
         QVERIFY(page->board());
         QVERIFY(!page->list());
@@ -1423,13 +1419,8 @@ private Q_SLOTS:
         serveTasks();
         auto made = makePage(860, {}, /*windowDecides=*/true);
         TasksPage* page = made.get();
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(made.release());
-        window.resize(860, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QWidget> window = showInWindow(std::move(made), QSize(860, 800));
+        QVERIFY(window);
         QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
         QTRY_VERIFY(page->list());
         // The window is wide: the page publishes its bar to the shell's, built here.
@@ -1448,7 +1439,7 @@ private Q_SLOTS:
         };
         QVERIFY(shows(u"Switch to board"_s, "layout-grid"));
 
-        window.resize(1200, 800);
+        window->resize(1200, 800);
         QTRY_VERIFY(page->board());
         QVERIFY(shows(u"Switch to list"_s, "list"));
 
@@ -1636,6 +1627,21 @@ private:
         auto page = std::make_unique<TasksPage>(std::move(environment));
         page->resize(width, 700);
         return page;
+    }
+
+    // A shown window of `size` that `page` fills; null when it was not exposed.
+    static std::unique_ptr<QWidget> showInWindow(std::unique_ptr<TasksPage> page, QSize size)
+    {
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page.release());
+        window->resize(size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            return nullptr;
+        }
+        return window;
     }
 
     DioTestSupport::Fixture m_fixture;
