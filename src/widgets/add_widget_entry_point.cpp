@@ -88,7 +88,7 @@ public:
                                 [](const QWidget* w) { return AppTheme::txtPrimary(w); });
         title->setWordWrap(false);
         header->box()->addWidget(title, 1, Qt::AlignVCenter);
-        m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"),
+        m_close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), this,
                                        [this] { closeWindow(); });
         m_close->setIconColor([](const QWidget* w) {
             return AppTheme::withOpacity(AppTheme::txtSecondary(w), 0.75);

@@ -26,6 +26,7 @@
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
@@ -769,8 +770,38 @@ V2DashboardPage::~V2DashboardPage() = default;
 
 QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
 {
+    // The chrome is published to the shell's bar, which may build it after the page is gone:
+    // its buttons then do nothing, and what they show is read through guards.
     QPointer<V2DashboardPage> self(this);
     const auto body = [self]() -> DashboardBody* { return self ? self->m_body.data() : nullptr; };
+    // The dashboard's menu under its button.
+    const auto overflow = [body](QWidget* anchor) {
+        // The menu may answer after the body was rebuilt.
+        QPointer<DashboardBody> b = body();
+        if (!b) {
+            return;
+        }
+        QList<ElegantPopupItem> items;
+        for (const auto& [value, label] : b->overflowEntries()) {
+            ElegantPopupItem item;
+            item.value = value;
+            item.label = label;
+            item.icon = value == u"reset"       ? AppIcons::refreshCw
+                        : value == u"setup-lab" ? AppIcons::settings
+                                                : AppIcons::fileText;
+            items.append(item);
+        }
+        ElegantPopupOptions options;
+        options.align = PopupAlign::end;
+        (void)showElegantPopup(
+            anchor, items,
+            [b](const QVariant& value) {
+                if (b) {
+                    b->chooseOverflow(value.toString());
+                }
+            },
+            options);
+    };
     return {
         [body](QWidget* parent) -> QWidget* {
             return new AddWidgetEntryPoint(
@@ -782,41 +813,46 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
                 parent);
         },
         [self, body](QWidget* parent) -> QWidget* {
-            auto* edit = new TopBarIconButton(
-                AppIcons::pencil, QStringLiteral("Edit widgets"),
-                [body] {
-                    if (DashboardBody* b = body()) {
-                        b->openWidgetCatalog();
-                    }
-                },
-                parent);
-            edit->setToolTip(QStringLiteral("Edit widgets"));
             // Offered only while the configuration allows editing; follows it.
             QPointer<DashboardConfigViewModel> config = self ? self->m_env.config : nullptr;
-            const auto follow = [edit, config] { edit->setVisible(config && config->canEdit()); };
-            follow();
+            const ScreenAction action{.icon = AppIcons::pencil,
+                                      .accessibleName = QStringLiteral("Edit widgets"),
+                                      .onPressed =
+                                          [body] {
+                                              if (DashboardBody* b = body()) {
+                                                  b->openWidgetCatalog();
+                                              }
+                                          },
+                                      .visible = [config] { return config && config->canEdit(); }};
+            TopBarIconButton* edit = ScreenFrame::actionButton(action, self, parent);
             if (config) {
-                connect(config, &DashboardConfigViewModel::changed, edit, follow);
+                connect(config, &DashboardConfigViewModel::changed, edit,
+                        [edit, action] { ScreenFrame::applyActionState(edit, action); });
             }
             return edit;
         },
-        [body](QWidget* parent) -> QWidget* {
-            auto* button = new TopBarIconButton(
-                AppIcons::fileText, QString(),
-                [body] {
-                    if (DashboardBody* b = body()) {
-                        b->setViewMode(DashboardViewModes::next(b->viewMode()));
-                    }
-                },
-                parent);
-            const auto show = [button](DashboardViewMode mode) {
-                button->setAppIcon(DashboardPageParts::iconFor(DashboardViewModes::next(mode)));
-                button->setToolTip(DashboardPageParts::switchTip(mode));
-                button->setAccessibleName(DashboardPageParts::switchTip(mode));
+        [self, body](QWidget* parent) -> QWidget* {
+            const auto mode = [body] {
+                DashboardBody* b = body();
+                return b ? b->viewMode() : DashboardViewMode::briefing;
             };
-            show(body() ? body()->viewMode() : DashboardViewMode::briefing);
+            const ScreenAction action{
+                .icon = AppIcons::fileText,
+                .onPressed =
+                    [body] {
+                        if (DashboardBody* b = body()) {
+                            b->setViewMode(DashboardViewModes::next(b->viewMode()));
+                        }
+                    },
+                .currentIcon =
+                    [mode] {
+                        return DashboardPageParts::iconFor(DashboardViewModes::next(mode()));
+                    },
+                .currentName = [mode] { return DashboardPageParts::switchTip(mode()); }};
+            TopBarIconButton* button = ScreenFrame::actionButton(action, self, parent);
             if (DashboardBody* b = body()) {
-                connect(b, &DashboardBody::viewModeChanged, button, show);
+                connect(b, &DashboardBody::viewModeChanged, button,
+                        [button, action] { ScreenFrame::applyActionState(button, action); });
             }
             return button;
         },
@@ -833,40 +869,12 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
             }
             return button;
         },
-        [body](QWidget* parent) -> QWidget* {
-            auto anchor = std::make_shared<QPointer<QWidget>>();
-            auto* more = new TopBarIconButton(
-                AppIcons::moreHorizontal, QStringLiteral("More dashboard options"),
-                [body, anchor] {
-                    QPointer<DashboardBody> b = body();
-                    if (!b || !*anchor) {
-                        return;
-                    }
-                    QList<ElegantPopupItem> items;
-                    for (const auto& [value, label] : b->overflowEntries()) {
-                        ElegantPopupItem item;
-                        item.value = value;
-                        item.label = label;
-                        item.icon = value == u"reset"       ? AppIcons::refreshCw
-                                    : value == u"setup-lab" ? AppIcons::settings
-                                                            : AppIcons::fileText;
-                        items.append(item);
-                    }
-                    ElegantPopupOptions options;
-                    options.align = PopupAlign::end;
-                    (void)showElegantPopup(
-                        anchor->data(), items,
-                        [b](const QVariant& value) {
-                            if (b) {
-                                b->chooseOverflow(value.toString());
-                            }
-                        },
-                        options);
-                },
-                parent);
-            *anchor = more;
-            more->setToolTip(QStringLiteral("More dashboard options"));
-            return more;
+        [self, overflow](QWidget* parent) -> QWidget* {
+            return ScreenFrame::actionButton(
+                {.icon = AppIcons::moreHorizontal,
+                 .accessibleName = QStringLiteral("More dashboard options"),
+                 .onPressedAt = overflow},
+                self, parent);
         },
     };
 }

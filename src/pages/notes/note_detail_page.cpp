@@ -23,8 +23,8 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -285,25 +285,32 @@ void NoteDetailPage::rebuildBar()
             ring->setObjectName(u"noteSaving"_s);
             params.actions = {ring};
         } else {
-            auto* save = new TopBarIconButton(AppIcons::check, u"Save note"_s, [this] {
-                auto saving = [](QPointer<NoteDetailPage> page) -> QCoro::Task<void> {
-                    auto running = page->saveNote();
-                    co_await std::move(running);
-                };
-                AsyncErrors::detach(saving(this));
-            });
-            save->setToolTip(u"Save note"_s);
-            save->setObjectName(u"noteSave"_s);
-            params.actions = {save};
+            params.actions = {ScreenFrame::actionButton(
+                {.icon = AppIcons::check,
+                 .accessibleName = u"Save note"_s,
+                 .onPressed =
+                     [this] {
+                         auto saving = [](QPointer<NoteDetailPage> page) -> QCoro::Task<void> {
+                             auto running = page->saveNote();
+                             co_await std::move(running);
+                         };
+                         AsyncErrors::detach(saving(this));
+                     },
+                 .objectName = u"noteSave"_s},
+                this, nullptr)};
         }
     } else if (c.canEdit()) {
-        auto* edit = new TopBarIconButton(AppIcons::pencil, u"Edit note"_s,
-                                          [this] { m_controller->startEditing(); });
-        edit->setObjectName(u"noteEdit"_s);
-        auto* remove =
-            new TopBarIconButton(AppIcons::trash2, u"Delete"_s, [this] { deleteNote(); });
-        remove->setObjectName(u"noteDelete"_s);
-        params.actions = {edit, remove};
+        params.actions = {
+            ScreenFrame::actionButton({.icon = AppIcons::pencil,
+                                       .accessibleName = u"Edit note"_s,
+                                       .onPressed = [this] { m_controller->startEditing(); },
+                                       .objectName = u"noteEdit"_s},
+                                      this, nullptr),
+            ScreenFrame::actionButton({.icon = AppIcons::trash2,
+                                       .accessibleName = u"Delete"_s,
+                                       .onPressed = [this] { deleteNote(); },
+                                       .objectName = u"noteDelete"_s},
+                                      this, nullptr)};
     }
     auto* bar = new PageTopBar(std::move(params));
     bar->setObjectName(u"noteTopBar"_s);

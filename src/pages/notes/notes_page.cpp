@@ -21,8 +21,8 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_top_bar.h"
+#include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "widgets/pagination/paginated_list_view.h"
 
@@ -147,16 +147,20 @@ void NotesPage::rebuildBar()
             ring->setObjectName(u"notesDeleting"_s);
             params.actions = {ring};
         } else {
-            auto* remove = new TopBarIconButton(AppIcons::trash2, u"Delete selected notes"_s,
-                                                [this] { deleteSelected(); });
-            remove->setObjectName(u"notesDelete"_s);
-            params.actions = {remove};
+            params.actions = {
+                ScreenFrame::actionButton({.icon = AppIcons::trash2,
+                                           .accessibleName = u"Delete selected notes"_s,
+                                           .onPressed = [this] { deleteSelected(); },
+                                           .objectName = u"notesDelete"_s},
+                                          this, nullptr)};
         }
     } else {
-        auto* create = new TopBarIconButton(AppIcons::plus, u"New note"_s,
-                                            [this] { m_env.push(u"/notes/new"_s); });
-        create->setObjectName(u"notesNew"_s);
-        params.actions = {create};
+        params.actions = {
+            ScreenFrame::actionButton({.icon = AppIcons::plus,
+                                       .accessibleName = u"New note"_s,
+                                       .onPressed = [this] { m_env.push(u"/notes/new"_s); },
+                                       .objectName = u"notesNew"_s},
+                                      this, nullptr)};
     }
     auto* bar = new PageTopBar(std::move(params));
     bar->setObjectName(u"notesTopBar"_s);

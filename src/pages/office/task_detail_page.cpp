@@ -17,7 +17,6 @@
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toasts.h"
-#include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
 #include "utils/page_pop_value.h"
@@ -186,56 +185,21 @@ TaskDetailPageV2::TaskDetailPageV2(Environment environment, QWidget* parent)
              },
          .maxContentWidth = AppScaffold::kNoWidthLimit,
          .fullWidth = true,
-         // The done toggle shows the task's state in its icon, and the overflow menu opens from
-         // its button: both are controls of their own, following actionsChanged.
-         .extraActions = {
-             [self](QWidget* parent) -> QWidget* {
-                 auto* done = new TopBarIconButton(
-                     AppIcons::checkCircle, u"Mark as done"_s,
-                     [self] {
-                         if (self) {
-                             AsyncErrors::detach(self->controller()->toggleDone());
-                         }
-                     },
-                     parent);
-                 done->setObjectName(u"taskDoneToggle"_s);
-                 const auto follow = [done](bool shown, bool completed) {
-                     const QString tip = completed ? u"Reopen"_s : u"Mark as done"_s;
-                     done->setAppIcon(completed ? AppIcons::refreshCw : AppIcons::checkCircle);
-                     done->setToolTip(tip);
-                     done->setAccessibleName(tip);
-                     done->setVisible(shown);
-                 };
-                 if (self) {
-                     const std::optional<Task>& task = self->controller()->task();
-                     follow(self->controller()->phase() == TaskDetailController::Phase::content,
-                            task && TaskDetailRules::isCompleted(task->status()));
-                     connect(self, &TaskDetailPageV2::actionsChanged, done, follow);
-                 }
-                 return done;
-             },
-             [self](QWidget* parent) -> QWidget* {
-                 auto anchor = std::make_shared<QPointer<QWidget>>();
-                 auto* more = new TopBarIconButton(
-                     AppIcons::moreHorizontal, u"More"_s,
-                     [self, anchor] {
-                         if (self && *anchor) {
-                             AsyncErrors::detach(self->openOverflow(*anchor));
-                         }
-                     },
-                     parent);
-                 more->setObjectName(u"taskMore"_s);
-                 more->setToolTip(u"More"_s);
-                 *anchor = more;
-                 if (self) {
-                     more->setVisible(self->controller()->phase() ==
-                                      TaskDetailController::Phase::content);
-                     connect(self, &TaskDetailPageV2::actionsChanged, more,
-                             [more](bool shown, bool) { more->setVisible(shown); });
-                 }
-                 return more;
-             },
-         },
+         // Shown only with the task; the done toggle shows its state in its icon and name.
+         .actions = {{.icon = AppIcons::checkCircle,
+                      .accessibleName = u"Mark as done"_s,
+                      .onPressed = [this] { AsyncErrors::detach(controller()->toggleDone()); },
+                      .visible = [this] { return showsTask(); },
+                      .objectName = u"taskDoneToggle"_s,
+                      .currentIcon =
+                          [this] { return isDone() ? AppIcons::refreshCw : AppIcons::checkCircle; },
+                      .currentName = [this] { return isDone() ? u"Reopen"_s : u"Mark as done"_s; }},
+                     {.icon = AppIcons::moreHorizontal,
+                      .accessibleName = u"More"_s,
+                      .visible = [this] { return showsTask(); },
+                      .objectName = u"taskMore"_s,
+                      .onPressedAt =
+                          [this](QWidget* button) { AsyncErrors::detach(openOverflow(button)); }}},
          .states =
              {
                  .loading = {},
@@ -320,12 +284,21 @@ JsonObject TaskDetailPageV2::serialize(const Task& task)
 
 void TaskDetailPageV2::refresh()
 {
-    const std::optional<Task>& task = m_controller->task();
-    const bool content = m_controller->phase() == TaskDetailController::Phase::content;
-    Q_EMIT actionsChanged(content, content && task && TaskDetailRules::isCompleted(task->status()));
-    if (!content) {
+    m_frame->refreshActions();
+    if (!showsTask()) {
         m_editing = Editing::none;
     }
+}
+
+bool TaskDetailPageV2::showsTask() const
+{
+    return m_controller->phase() == TaskDetailController::Phase::content;
+}
+
+bool TaskDetailPageV2::isDone() const
+{
+    const std::optional<Task>& task = m_controller->task();
+    return showsTask() && task && TaskDetailRules::isCompleted(task->status());
 }
 
 void TaskDetailPageV2::rebuildContent()

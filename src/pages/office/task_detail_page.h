@@ -108,15 +108,15 @@ public:
     QCoro::Task<void> openAttachment(Attachment attachment);
     QCoro::Task<void> confirmRemoveAttachment(Attachment attachment);
 
-Q_SIGNALS:
-    // The frame's actions follow these: shown only with the task, the done toggle's look.
-    void actionsChanged(bool shown, bool completed);
-
 private:
     enum class Editing { none, title, description };
 
     // Before the frame shows the controller's phase: the bar's actions and the edit follow it.
     void refresh();
+    // The bar's actions are shown only with the task; the done toggle offers to reopen it once
+    // it is completed.
+    [[nodiscard]] bool showsTask() const;
+    [[nodiscard]] bool isDone() const;
     void rebuildContent();
     QWidget* buildTitle();
     QWidget* buildFieldStrip(const Task& task);

@@ -31,8 +31,9 @@ namespace {
 // The filter button of the frame, with the accent dot while filters or another sort are set.
 class TasksFilterButton final : public TopBarIconButton {
 public:
-    TasksFilterButton(std::function<void()> onPressed, QWidget* parent)
-        : TopBarIconButton(AppIcons::filter, u"Filter & Sort"_s, std::move(onPressed), parent)
+    TasksFilterButton(const QObject* context, std::function<void()> onPressed, QWidget* parent)
+        : TopBarIconButton(AppIcons::filter, u"Filter & Sort"_s, context, std::move(onPressed),
+                           parent)
     {
     }
     void setDot(bool dot)
@@ -90,46 +91,36 @@ TasksPage::TasksPage(Environment environment, QWidget* parent)
          .showBack = true,
          .maxContentWidth = AppScaffold::kNoWidthLimit,
          .fullWidth = true,
-         // The view toggle follows the view shown, and the filter button carries the dot of the
-         // filters set: both follow the page's signals, which plain actions do not.
-         .extraActions = {
-             [self](QWidget* parent) -> QWidget* {
-                 auto* toggle = new TopBarIconButton(
-                     AppIcons::list, u"Switch to board"_s,
-                     [self] {
-                         if (self) {
-                             self->toggleViewMode();
-                         }
-                     },
-                     parent);
-                 const auto follow = [toggle](bool grid) {
-                     const QString tip = grid ? u"Switch to list"_s : u"Switch to board"_s;
-                     toggle->setAppIcon(grid ? AppIcons::list : AppIcons::layoutGrid);
-                     toggle->setToolTip(tip);
-                     toggle->setAccessibleName(tip);
-                 };
-                 if (self) {
-                     follow(self->isShowingGrid());
-                     connect(self, &TasksPage::viewChanged, toggle, follow);
-                 }
-                 return toggle;
-             },
-             [self](QWidget* parent) -> QWidget* {
-                 auto* filter = new TasksFilterButton(
-                     [self] {
-                         if (self) {
-                             AsyncErrors::detach(self->showFilterSheet());
-                         }
-                     },
-                     parent);
-                 if (self) {
-                     filter->setDot(self->controller()->showsFilterDot());
-                     connect(self, &TasksPage::filterDotChanged, filter,
+         // The view toggle follows the view shown through the frame's refreshes.
+         .actions = {{.icon = AppIcons::list,
+                      .accessibleName = u"Switch to board"_s,
+                      .onPressed = [this] { toggleViewMode(); },
+                      .currentIcon =
+                          [this] {
+                              return isShowingGrid() ? AppIcons::list : AppIcons::layoutGrid;
+                          },
+                      .currentName =
+                          [this] {
+                              return isShowingGrid() ? u"Switch to list"_s : u"Switch to board"_s;
+                          }}},
+         // The filter button carries the dot of the filters set, which an action does not draw:
+         // it follows the page's signal. The shell's bar may call the factory after the page is
+         // gone, and then gets no button.
+         .extraActions =
+             {
+                 [self](QWidget* parent) -> QWidget* {
+                     TasksPage* page = self.data();
+                     if (!page) {
+                         return nullptr;
+                     }
+                     auto* filter = new TasksFilterButton(
+                         page, [page] { AsyncErrors::detach(page->showFilterSheet()); }, parent);
+                     filter->setDot(page->controller()->showsFilterDot());
+                     connect(page, &TasksPage::filterDotChanged, filter,
                              &TasksFilterButton::setDot);
-                 }
-                 return filter;
+                     return filter;
+                 },
              },
-         },
          .states = {
              .loading =
                  [] {
@@ -238,6 +229,7 @@ void TasksPage::followWindowWidth()
         return;
     }
     showContent();
+    m_frame->refreshActions();
     Q_EMIT viewChanged(isShowingGrid());
 }
 
@@ -378,7 +370,7 @@ void TasksPage::showContent()
         });
         row->addWidget(m_stripText, 1);
         row->addWidget(
-            new TopBarIconButton(AppIcons::close, u"Clear filters"_s, clearFilters, strip));
+            new TopBarIconButton(AppIcons::close, u"Clear filters"_s, this, clearFilters, strip));
         m_strip = strip;
         m_contentLayout->insertWidget(0, strip);
         strip->show();

@@ -62,8 +62,9 @@ public:
     QCoro::Task<void> showFilterSheet();
 
 Q_SIGNALS:
-    // The frame's actions follow these.
+    // The view shown changed: on a change of the controller, or of the window's width.
     void viewChanged(bool grid);
+    // The filter button of the bar follows this.
     void filterDotChanged(bool shown);
 
 protected:

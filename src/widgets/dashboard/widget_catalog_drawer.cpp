@@ -146,9 +146,8 @@ QWidget* frame(WidgetCatalogDrawer* drawer, bool bottomSheet)
     auto* headerLayout = TileParts::row(header, 20, 14, 12, 8, 8);
     headerLayout->addWidget(
         TileParts::text(kTitle, TextStyles::sheetHeading.withSize(20), TileParts::kPrimary), 1);
-    QPointer<QWidget> guard(panel);
-    auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), [guard] {
-        if (ElegantRoute* route = guard ? ElegantRoute::of(guard) : nullptr) {
+    auto* close = new TopBarIconButton(AppIcons::close, QStringLiteral("Close"), panel, [panel] {
+        if (ElegantRoute* route = ElegantRoute::of(panel)) {
             route->pop();
         }
     });

@@ -402,7 +402,7 @@ void MobileWidgetCarousel::rebuildHeader()
     QPointer<MobileWidgetCarousel> self(this);
     const auto chevron = [&](const AppIcon& icon, const QString& tip, bool enabled,
                              std::optional<double> was, std::function<void()> go) {
-        auto* button = new TopBarIconButton(icon, tip, std::move(go));
+        auto* button = new TopBarIconButton(icon, tip, this, std::move(go));
         button->setToolTip(tip);
         button->setMinimumSize(ZoomScope::pxi(this, 36), ZoomScope::pxi(this, 36));
         CarouselLocal::setPresent(button, enabled, 0.55, was);
@@ -410,11 +410,7 @@ void MobileWidgetCarousel::rebuildHeader()
     };
     row->addSpacing(ZoomScope::pxi(this, 40));
     m_prev = chevron(AppIcons::chevronLeft, QStringLiteral("Previous insight"),
-                     n > 1 && position > 1, prevWas, [self] {
-                         if (self) {
-                             self->goPrev();
-                         }
-                     });
+                     n > 1 && position > 1, prevWas, [this] { goPrev(); });
     row->addWidget(m_prev, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 6));
     row->addWidget(m_monogram, 0, Qt::AlignVCenter);
@@ -422,11 +418,7 @@ void MobileWidgetCarousel::rebuildHeader()
     row->addWidget(m_text, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 6));
     m_next = chevron(AppIcons::chevronRight, QStringLiteral("Next insight"), n > 1 && position < n,
-                     nextWas, [self] {
-                         if (self) {
-                             self->goNext();
-                         }
-                     });
+                     nextWas, [this] { goNext(); });
     row->addWidget(m_next, 0, Qt::AlignVCenter);
     row->addSpacing(ZoomScope::pxi(this, 4));
     const bool hasSubjects = m_config.scope && !m_config.scope->availableSubjects().isEmpty();

@@ -503,7 +503,7 @@ QWidget* WidgetTileBuilder::controlsRow()
     if (m_tile->m_settings) {
         auto* tune =
             new TopBarIconButton(AppIcons::slidersHorizontal, QStringLiteral("Tune this widget"),
-                                 call([](WidgetTile* tile) {
+                                 m_tile, [tile = m_tile] {
                                      if (!tile->m_settings) {
                                          return;
                                      }
@@ -526,14 +526,14 @@ QWidget* WidgetTileBuilder::controlsRow()
                                      } else {
                                          WidgetSettingsSheet::showOnMobile(tile, sheet);
                                      }
-                                 }));
+                                 });
         tune->setIconColor(faded(kTertiary, 0.55));
         layout->addWidget(tune);
     }
     if (p.onSizeChange || p.onRefresh || p.onToggleSticky || dismissOffered() ||
         p.onReorderDashboard || p.onOpenWidgetCatalog) {
         auto* more = new TopBarIconButton(AppIcons::moreHorizontal, QStringLiteral("More options"),
-                                          call([](WidgetTile* tile) { tile->openMoreMenu(); }));
+                                          m_tile, [tile = m_tile] { tile->openMoreMenu(); });
         more->setIconColor(faded(kTertiary, 0.55));
         layout->addWidget(more);
         m_tile->m_moreButton = more;

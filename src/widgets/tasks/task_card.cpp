@@ -257,7 +257,7 @@ TaskCard::TaskCard(Task task, QList<User> members, int depth, bool expanded, Act
     if (m_task.childCount() > 0 && m_actions.toggleExpand) {
         m_expand = new TopBarIconButton(
             expanded ? AppIcons::chevronDown : AppIcons::chevronRight,
-            expanded ? u"Collapse steps"_s : u"Expand steps"_s,
+            expanded ? u"Collapse steps"_s : u"Expand steps"_s, this,
             [this] { m_actions.toggleExpand(); }, this);
         outer->addWidget(m_expand, 0, Qt::AlignTop);
     }

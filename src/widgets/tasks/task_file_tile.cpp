@@ -92,7 +92,7 @@ TaskFileTile::TaskFileTile(const Attachment& attachment, bool playing, Actions a
     column->addWidget(name);
 
     auto* remove = new TopBarIconButton(
-        AppIcons::close, u"Remove "_s + attachment.fileName(),
+        AppIcons::close, u"Remove "_s + attachment.fileName(), this,
         [this] {
             if (m_actions.remove) {
                 m_actions.remove();

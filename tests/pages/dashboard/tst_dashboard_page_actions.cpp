@@ -15,6 +15,8 @@
 #include "state/root_state_holders.h"
 #include "state/scope_context_view_model.h"
 #include "state/screen_context_registry.h"
+#include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "widgets/dashboard/scope_switcher_chip.h"
 
 #include <QTemporaryDir>
@@ -86,6 +88,23 @@ class TestDashboardPageActions final : public QObject {
         auto* body = new DashboardBody(env);
         m_host.reset(openOverlayWindow(body, size));
         return body;
+    }
+
+    // The owner's dashboard page in a shown window, once its body is built; null before then.
+    V2DashboardPage* openPage()
+    {
+        DashboardEnvironment env;
+        env.controller =
+            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
+        env.cachedSession = DashboardTest::ownerSession;
+        env.config = m_config.get();
+        auto* page = new V2DashboardPage(env);
+        m_host.reset(openOverlayWindow(page, QSize(1200, 900)));
+        if (!QTest::qWaitFor([page] { return page->body() != nullptr; },
+                             PageActionsTest::kWaitMs)) {
+            return nullptr;
+        }
+        return page;
     }
 
 private Q_SLOTS:
@@ -259,14 +278,8 @@ private Q_SLOTS:
                                Reply::json({{"seedLayoutId", "seed"},
                                             {"canEdit", true},
                                             {"customizations", ordered_json::array()}})});
-        DashboardEnvironment env;
-        env.controller =
-            MobileHomeTest::controllerFor(DashboardController::Surface::dashboard, m_config.get());
-        env.cachedSession = DashboardTest::ownerSession;
-        env.config = m_config.get();
-        auto* page = new V2DashboardPage(env);
-        m_host.reset(openOverlayWindow(page, QSize(1200, 900)));
-        QTRY_VERIFY_WITH_TIMEOUT(page->body(), kWaitMs);
+        V2DashboardPage* page = openPage();
+        QVERIFY(page);
         const QList<QWidget*> actions = page->makeActions(m_host.get());
         QCOMPARE(actions.size(), 5);
         QWidget* edit = actions.at(1);
@@ -277,6 +290,69 @@ private Q_SLOTS:
         TestAwait::awaitTask(m_config->load(true));
         QVERIFY(!edit->isHidden());
         qDeleteAll(actions);
+    }
+
+    // The view switch names and draws the view a press moves to, following the body's view;
+    // the more button opens the dashboard's menu under itself. Buttons the shell's bar built from
+    // the page's actions do nothing once the page is gone.
+    void viewSwitchNamesTheNextViewAndOutlivesThePage()
+    {
+        V2DashboardPage* page = openPage();
+        QVERIFY(page);
+        auto* bar = new QWidget(m_host.get());
+        const QList<QWidget*> actions = page->makeActions(bar);
+        bar->show();
+        TopBarIconButton* toggle = nullptr;
+        TopBarIconButton* more = nullptr;
+        for (QWidget* action : actions) {
+            if (auto* button = qobject_cast<TopBarIconButton*>(action)) {
+                if (button->accessibleName().startsWith(QStringLiteral("Switch to"))) {
+                    toggle = button;
+                } else if (button->accessibleName() == QStringLiteral("More dashboard options")) {
+                    more = button;
+                }
+            }
+        }
+        QVERIFY(toggle && more);
+        // The preference starts the body in the list view.
+        QCOMPARE(page->body()->viewMode(), DashboardViewMode::list);
+        const QList<std::pair<QString, QString>> steps{
+            {QStringLiteral("Switch to Briefing view"), QStringLiteral("file-text")},
+            {QStringLiteral("Switch to Grid view"), QStringLiteral("layout-grid")},
+            {QStringLiteral("Switch to List view"), QStringLiteral("list")},
+            {QStringLiteral("Switch to Briefing view"), QStringLiteral("file-text")}};
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (i > 0) {
+                toggle->click();
+            }
+            QCOMPARE(toggle->accessibleName(), steps.at(i).first);
+            QCOMPARE(toggle->toolTip(), steps.at(i).first);
+            QCOMPARE(QString::fromLatin1(toggle->appIcon().name), steps.at(i).second);
+        }
+        QCOMPARE(page->body()->viewMode(), DashboardViewMode::list);
+
+        const auto shownMenu = [this]() -> ElegantPopupMenu* {
+            for (ElegantPopupMenu* menu : m_host->findChildren<ElegantPopupMenu*>()) {
+                if (menu->isVisible()) {
+                    return menu;
+                }
+            }
+            return nullptr;
+        };
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTRY_VERIFY(shownMenu());
+        QVERIFY(!shownMenu()->items().isEmpty());
+        QTest::keyClick(shownMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!shownMenu());
+
+        delete page;
+        for (QWidget* action : actions) {
+            if (auto* button = qobject_cast<TopBarIconButton*>(action)) {
+                button->click();
+            }
+        }
+        QCOMPARE(toggle->accessibleName(), steps.last().first);
+        QVERIFY(!shownMenu());
     }
 
     void addAnotherNamesTheCategory()

@@ -17,9 +17,11 @@
 #include "state/root_state_holders.h"
 #include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "widgets/media_controls/media_viewer.h"
 #include "widgets/tasks/task_detail_sheets.h"
 #include "widgets/tasks/task_file_tile.h"
@@ -478,6 +480,80 @@ private Q_SLOTS:
         QCOMPARE(sheet->sentences(), (QStringList{u"Ann changed the status to 'Working on it'"_s,
                                                   u"Ann unassigned this"_s}));
         m_host.reset();
+    }
+
+    // The bar's done toggle and menu show only with the task; the toggle names what a press
+    // does and, once the task came back with its new status, offers the other step.
+    void barActionsFollowTheTask_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("nameAfter");
+        QTest::addColumn<QString>("iconAfter");
+        QTest::newRow("an open task is marked done")
+            << u"PENDING"_s << u"Mark as done"_s << u"check-circle"_s << u"COMPLETED"_s
+            << u"Reopen"_s << u"refresh-cw"_s;
+        QTest::newRow("a completed task is reopened")
+            << u"COMPLETED"_s << u"Reopen"_s << u"refresh-cw"_s << u"PENDING"_s << u"Mark as done"_s
+            << u"check-circle"_s;
+    }
+    void barActionsFollowTheTask()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, name);
+        QFETCH(QString, icon);
+        QFETCH(QString, sent);
+        QFETCH(QString, nameAfter);
+        QFETCH(QString, iconAfter);
+        fake().on("GET", u"/tasks/t-1"_s,
+                  QList<FakeService::Reply>{pageReply(pageTask({{"status", status.toStdString()}}))
+                                                .withDelay(std::chrono::milliseconds(200)),
+                                            pageReply(pageTask({{"status", sent.toStdString()}}))});
+        fake().on("PUT", u"/tasks/t-1/status"_s,
+                  pageReply(pageTask({{"status", sent.toStdString()}})));
+        TaskDetailPageV2* page = shownPage();
+        // The window is wide: the page publishes its bar to the shell's, built here in it.
+        auto* bar = new QWidget(m_host.get());
+        TopBarIconButton* done = nullptr;
+        TopBarIconButton* more = nullptr;
+        for (const PageChrome::ActionFactory& factory : *PageChromeRegistry::current()->actions) {
+            if (auto* button = qobject_cast<TopBarIconButton*>(factory ? factory(bar) : nullptr)) {
+                (button->objectName() == u"taskMore"_s ? more : done) = button;
+            }
+        }
+        QVERIFY(done && more);
+        QCOMPARE(done->objectName(), u"taskDoneToggle"_s);
+        QCOMPARE(page->states()->phase(), PageStates::Phase::loading);
+        QVERIFY(done->isHidden());
+        QVERIFY(more->isHidden());
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY(!done->isHidden());
+        QVERIFY(!more->isHidden());
+        QCOMPARE(done->accessibleName(), name);
+        QCOMPARE(done->toolTip(), name);
+        QCOMPARE(QString::fromLatin1(done->appIcon().name), icon);
+
+        QTest::mouseClick(done, Qt::LeftButton);
+        QTRY_COMPARE(fake().count("PUT", u"/tasks/t-1/status"_s), 1);
+        QCOMPARE(QString::fromStdString(
+                     fake().requests().constLast().json().value("status", std::string())),
+                 sent);
+        // The task read again: the toggle shows again, with its new name.
+        QTRY_COMPARE(page->controller()->task()->status(), sent);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QVERIFY(!done->isHidden());
+        QCOMPARE(done->accessibleName(), nameAfter);
+        QCOMPARE(done->toolTip(), nameAfter);
+        QCOMPARE(QString::fromLatin1(done->appIcon().name), iconAfter);
+
+        // The menu opens from its own button.
+        bar->show();
+        QTest::mouseClick(more, Qt::LeftButton);
+        ElegantPopupMenu* menu = nullptr;
+        QTRY_VERIFY((menu = m_host->findChild<ElegantPopupMenu*>()));
+        QVERIFY(!menu->items().isEmpty());
     }
 
     // A cancelled task's menu offers no "Cancel task".

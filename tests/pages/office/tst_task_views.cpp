@@ -23,10 +23,12 @@
 #include "theme/theme_animator.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/page_states.h"
+#include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/sliding_page_stack.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/toast_log.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/app_icons.h"
 #include "theme/ui/circular_loader.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -1387,13 +1389,9 @@ private Q_SLOTS:
         QVERIFY(page->list());
         QSignalSpy views(page, &TasksPage::viewChanged);
 
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(made.release());
-        window.resize(1200, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QWidget> shown = showInWindow(std::move(made), QSize(1200, 800));
+        QVERIFY(shown);
+        QWidget& window = *shown;
         QTRY_VERIFY(page->board());
         QVERIFY(!page->list());
         QVERIFY(page->isShowingGrid());
@@ -1408,10 +1406,47 @@ private Q_SLOTS:
         QCOMPARE(m_stored.value(u"tasks_view_mode"_s), u"grid"_s);
         QTRY_VERIFY(page->board());
         window.resize(700, 800);
-        layout->activate();
+        window.layout()->activate();
         QCOMPARE(page->width(), window.width());
         QVERIFY(page->board());
         QVERIFY(!page->list());
+    }
+
+    // The bar's view toggle names and draws the view a press switches to, whichever way the
+    // view changed: by the window's width without a stored choice, or by a press.
+    void pageViewToggleNamesTheOtherView()
+    {
+        serveTasks();
+        auto made = makePage(860, {}, /*windowDecides=*/true);
+        TasksPage* page = made.get();
+        const std::unique_ptr<QWidget> window = showInWindow(std::move(made), QSize(860, 800));
+        QVERIFY(window);
+        QTRY_COMPARE(page->states()->phase(), PageStates::Phase::content);
+        QTRY_VERIFY(page->list());
+        // The window is wide: the page publishes its bar to the shell's, built here.
+        QWidget bar;
+        TopBarIconButton* toggle = nullptr;
+        for (const PageChrome::ActionFactory& factory : *PageChromeRegistry::current()->actions) {
+            auto* button = qobject_cast<TopBarIconButton*>(factory ? factory(&bar) : nullptr);
+            if (button && button->accessibleName().startsWith(u"Switch to"_s)) {
+                toggle = button;
+            }
+        }
+        QVERIFY(toggle);
+        const auto shows = [toggle](const QString& name, const char* icon) {
+            return toggle->accessibleName() == name && toggle->toolTip() == name &&
+                   qstrcmp(toggle->appIcon().name, icon) == 0;
+        };
+        QVERIFY(shows(u"Switch to board"_s, "layout-grid"));
+
+        window->resize(1200, 800);
+        QTRY_VERIFY(page->board());
+        QVERIFY(shows(u"Switch to list"_s, "list"));
+
+        toggle->click();
+        QTRY_VERIFY(page->list());
+        QCOMPARE(m_stored.value(u"tasks_view_mode"_s), u"list"_s);
+        QVERIFY(shows(u"Switch to board"_s, "layout-grid"));
     }
 
     // A pull on the page loads the tasks again and shows the board or the list again, though
@@ -1592,6 +1627,21 @@ private:
         auto page = std::make_unique<TasksPage>(std::move(environment));
         page->resize(width, 700);
         return page;
+    }
+
+    // A shown window of `size` that `page` fills; null when it was not exposed.
+    static std::unique_ptr<QWidget> showInWindow(std::unique_ptr<TasksPage> page, QSize size)
+    {
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page.release());
+        window->resize(size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            return nullptr;
+        }
+        return window;
     }
 
     DioTestSupport::Fixture m_fixture;

@@ -18,6 +18,7 @@
 #include "services/platform/notification_service.h"
 #include "services/rest/knowledge/memory_api.h"
 #include "state/active_screen_context.h"
+#include "state/notes/notes_controllers.h"
 #include "state/router_state.h"
 #include "state/theme_provider.h"
 #include "theme/app_icons.h"
@@ -32,6 +33,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/update_thumbnail.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 #include "widgets/remote_image_view.h"
@@ -104,6 +106,37 @@ QStringList texts(QWidget* root)
         }
     }
     return out;
+}
+
+// The notes pages' bar buttons shown in `root`, as "object name|accessible name|tooltip".
+QStringList noteBarButtons(QWidget* root)
+{
+    QStringList out;
+    for (auto* button : root->findChildren<TopBarIconButton*>()) {
+        if (button->objectName().startsWith(u"note") && button->isVisibleTo(root)) {
+            out.append(button->objectName() + u'|' + button->accessibleName() + u'|' +
+                       button->toolTip());
+        }
+    }
+    return out;
+}
+
+// Presses the shown button of that name: a bar built anew leaves the old one hidden until the
+// event loop deletes it.
+void clickShownButton(QWidget* root, const QString& name)
+{
+    for (auto* button : root->findChildren<TopBarIconButton*>(name)) {
+        if (button->isVisibleTo(root)) {
+            button->click();
+            return;
+        }
+    }
+    QFAIL("no such button shown");
+}
+
+QCoro::Task<bool> declinedNotesDelete()
+{
+    co_return false;
 }
 
 } // namespace UpdatesPagesTest
@@ -666,6 +699,64 @@ private Q_SLOTS:
         const TextStyle upright = note->textStyle().withItalic(false);
         QCOMPARE(shown, paintedAs(upright.withItalic()));
         QVERIFY(shown != paintedAs(upright));
+    }
+
+    // The notes list's bar offers a new note, or while notes are chosen their delete; a note's
+    // bar offers to edit or delete it, or while it is edited to save it. Each button is named
+    // for what it does, and does it.
+    void notesBarsOfferTheirSteps()
+    {
+        const ordered_json note = {{"id", "n1"},
+                                   {"title", "Rally notes"},
+                                   {"content", "Met Sam at the rally."},
+                                   {"createdAt", "2026-12-18T08:00:00Z"},
+                                   {"updatedAt", "2026-12-18T08:00:00Z"}};
+        m_fixture.fake().on(
+            "GET", u"/notes"_s,
+            FakeService::Reply::json({{"status", "success"}, {"data", {{"items", {note}}}}}));
+        m_fixture.fake().on("GET", u"/notes/n1"_s,
+                            FakeService::Reply::json({{"status", "success"}, {"data", note}}));
+        QStringList pushed;
+        int asked = 0;
+        QWidget root;
+        auto* layout = new QVBoxLayout(&root);
+        auto* list =
+            new NotesPage({.controller = std::make_unique<NotesListController>(),
+                           .push = [&pushed](const QString& location) { pushed.append(location); },
+                           .confirmDelete =
+                               [&asked](QWidget*, QString) {
+                                   ++asked;
+                                   return UpdatesPagesTest::declinedNotesDelete();
+                               }});
+        layout->addWidget(list);
+        root.resize(900, 700);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QCOMPARE(UpdatesPagesTest::noteBarButtons(list),
+                 QStringList{u"notesNew|New note|New note"_s});
+        UpdatesPagesTest::clickShownButton(list, u"notesNew"_s);
+        QCOMPARE(pushed, QStringList{u"/notes/new"_s});
+
+        list->longPress(u"n1"_s);
+        QTRY_COMPARE(UpdatesPagesTest::noteBarButtons(list),
+                     QStringList{u"notesDelete|Delete selected notes|Delete selected notes"_s});
+        UpdatesPagesTest::clickShownButton(list, u"notesDelete"_s);
+        QTRY_COMPARE(asked, 1);
+        delete list;
+
+        RouterState state;
+        state.path = u"/notes/n1"_s;
+        auto* page = new NoteDetailPage(
+            state, {.controller = std::make_unique<NoteDetailController>(u"n1"_s)},
+            [] { return nullptr; });
+        layout->addWidget(page);
+        QTRY_COMPARE(
+            UpdatesPagesTest::noteBarButtons(page),
+            (QStringList{u"noteEdit|Edit note|Edit note"_s, u"noteDelete|Delete|Delete"_s}));
+        UpdatesPagesTest::clickShownButton(page, u"noteEdit"_s);
+        QVERIFY(page->controller().isEditing());
+        QTRY_COMPARE(UpdatesPagesTest::noteBarButtons(page),
+                     QStringList{u"noteSave|Save note|Save note"_s});
     }
 
     void gallery_data() { Gallery::addLookRows(); }
