@@ -537,8 +537,12 @@ private Q_SLOTS:
 
         QTest::mouseClick(done, Qt::LeftButton);
         QTRY_COMPARE(fake().count("PUT", u"/tasks/t-1/status"_s), 1);
-        QCOMPARE(QString::fromStdString(
-                     fake().requests().constLast().json().value("status", std::string())),
+        // The PUT itself: the task's new read may already have followed it.
+        QCOMPARE(QString::fromStdString(fake()
+                                            .requestsTo("PUT", u"/tasks/t-1/status"_s)
+                                            .constLast()
+                                            .json()
+                                            .value("status", std::string())),
                  sent);
         // The task read again: the toggle shows again, with its new name.
         QTRY_COMPARE(page->controller()->task()->status(), sent);
