@@ -188,6 +188,34 @@ private Q_SLOTS:
         }
     }
 
+    // A choice reaches a handler given a context only while the context lives: a menu left
+    // open over a page that has gone reports nothing.
+    void aChoiceReachesItsContextWhileItLives()
+    {
+        for (const bool contextGone : {false, true}) {
+            MenuStage stage;
+            QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+            auto context = std::make_unique<QObject>();
+            QStringList reported;
+            const ElegantPopupHandle handle = showElegantPopup(
+                stage.anchor,
+                {row("One"), destructivePopupItem(QStringLiteral("delete"),
+                                                  QStringLiteral("Delete"), AppIcons::trash2)},
+                context.get(),
+                [&reported](const QVariant& value) { reported.append(value.toString()); });
+            ElegantPopupMenu* menu = stage.menu();
+            QVERIFY(menu);
+            QCOMPARE(menu->items().at(1).label, QStringLiteral("Delete"));
+            QVERIFY(menu->items().at(1).destructive);
+            if (contextGone) {
+                context.reset();
+            }
+            clickRow(menu, 1);
+            QCOMPARE(reported, contextGone ? QStringList{} : QStringList{QStringLiteral("delete")});
+            QVERIFY(handle.isDismissed());
+        }
+    }
+
     void aDisabledRowIgnoresClicks()
     {
         MenuStage stage;

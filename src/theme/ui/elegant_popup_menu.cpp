@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -470,6 +471,35 @@ QPointF elegantPopupPosition(const QRectF& anchor, const QSizeF& area, double me
         top = anchor.top() - menuHeight - gap;
     }
     return {left, std::max(top, margin)};
+}
+
+ElegantPopupHandle showElegantPopup(QWidget* anchor, QList<ElegantPopupItem> items,
+                                    const QObject* context,
+                                    std::function<void(const QVariant&)> onSelected,
+                                    ElegantPopupOptions options)
+{
+    const QPointer<const QObject> alive(context);
+    return showElegantPopup(
+        anchor, std::move(items),
+        [alive, handler = std::move(onSelected)](const QVariant& value) {
+            if (alive && handler) {
+                // A copy: the choice may close the menu, and this handler with it.
+                const std::function<void(const QVariant&)> run = handler;
+                run(value);
+            }
+        },
+        std::move(options));
+}
+
+ElegantPopupItem destructivePopupItem(const QVariant& value, const QString& label,
+                                      const AppIcon& icon)
+{
+    ElegantPopupItem item;
+    item.value = value;
+    item.label = label;
+    item.icon = icon;
+    item.destructive = true;
+    return item;
 }
 
 ElegantPopupHandle showElegantPopup(QWidget* anchor, QList<ElegantPopupItem> items,

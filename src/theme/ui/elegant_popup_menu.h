@@ -148,3 +148,14 @@ struct ElegantPopupOptions {
 ElegantPopupHandle showElegantPopup(QWidget* anchor, QList<ElegantPopupItem> items,
                                     std::function<void(const QVariant&)> onSelected,
                                     ElegantPopupOptions options = {});
+// The same, with `onSelected` run only while `context` (the page or part that owns what the
+// choice acts on) lives: a choice is delivered from the popup layer and may come after the anchor
+// and its page are gone, so a handler that uses its context freely needs no guard of its own.
+ElegantPopupHandle showElegantPopup(QWidget* anchor, QList<ElegantPopupItem> items,
+                                    const QObject* context,
+                                    std::function<void(const QVariant&)> onSelected,
+                                    ElegantPopupOptions options = {});
+
+// A row in the warning colour that ends something (Delete, Remove, Stop watching).
+[[nodiscard]] ElegantPopupItem destructivePopupItem(const QVariant& value, const QString& label,
+                                                    const AppIcon& icon);
