@@ -791,16 +791,11 @@ void AdsPage::openMenu(QWidget* anchor, const AdCampaignMetrics& campaign)
         item.destructive = value == u"delete";
         items.append(item);
     }
-    QPointer<AdsPage> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     showElegantPopup(
-        anchor, items,
-        [self, campaign](const QVariant& value) {
-            if (self) {
-                self->runAction(campaign, value.toString());
-            }
-        },
+        anchor, items, this,
+        [this, campaign](const QVariant& value) { runAction(campaign, value.toString()); },
         options);
 }
 

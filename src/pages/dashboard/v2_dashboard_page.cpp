@@ -776,8 +776,7 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
     const auto body = [self]() -> DashboardBody* { return self ? self->m_body.data() : nullptr; };
     // The dashboard's menu under its button.
     const auto overflow = [body](QWidget* anchor) {
-        // The menu may answer after the body was rebuilt.
-        QPointer<DashboardBody> b = body();
+        DashboardBody* b = body();
         if (!b) {
             return;
         }
@@ -793,13 +792,9 @@ QList<std::function<QWidget*(QWidget*)>> V2DashboardPage::actionFactories()
         }
         ElegantPopupOptions options;
         options.align = PopupAlign::end;
+        // The menu may answer after the body was rebuilt.
         (void)showElegantPopup(
-            anchor, items,
-            [b](const QVariant& value) {
-                if (b) {
-                    b->chooseOverflow(value.toString());
-                }
-            },
+            anchor, items, b, [b](const QVariant& value) { b->chooseOverflow(value.toString()); },
             options);
     };
     return {

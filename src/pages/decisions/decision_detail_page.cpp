@@ -179,29 +179,23 @@ DecisionDetailPage::DecisionDetailPage(Environment environment, QWidget* parent)
     // popup.
     QList<ScreenAction> actions;
     if (m_env.canManage) {
-        actions.append({.icon = AppIcons::moreHorizontal,
-                        .tooltip = QStringLiteral("More"),
-                        .accessibleName = QStringLiteral("More"),
-                        .visible = [c] { return c->rule().has_value(); },
-                        .objectName = QStringLiteral("ruleMenu"),
-                        .onPressedAt =
-                            [self](QWidget* anchor) {
-                                ElegantPopupItem remove;
-                                remove.value = QStringLiteral("delete");
-                                remove.label = QStringLiteral("Delete");
-                                remove.icon = AppIcons::trash2;
-                                remove.destructive = true;
-                                ElegantPopupOptions options;
-                                options.align = PopupAlign::end;
-                                showElegantPopup(
-                                    anchor, {remove},
-                                    [self](const QVariant&) {
-                                        if (self) {
-                                            AsyncErrors::detach(self->deleteRule());
-                                        }
-                                    },
-                                    options);
-                            }});
+        actions.append(
+            {.icon = AppIcons::moreHorizontal,
+             .tooltip = QStringLiteral("More"),
+             .accessibleName = QStringLiteral("More"),
+             .visible = [c] { return c->rule().has_value(); },
+             .objectName = QStringLiteral("ruleMenu"),
+             .onPressedAt =
+                 [this](QWidget* anchor) {
+                     ElegantPopupOptions options;
+                     options.align = PopupAlign::end;
+                     showElegantPopup(
+                         anchor,
+                         {destructivePopupItem(QStringLiteral("delete"), QStringLiteral("Delete"),
+                                               AppIcons::trash2)},
+                         this, [this](const QVariant&) { AsyncErrors::detach(deleteRule()); },
+                         options);
+                 }});
     }
     m_frame = ScreenFrame::install(
         this,

@@ -184,7 +184,7 @@ void OnboardingLabPage::openPersonaPopup()
     ElegantPopupOptions options;
     options.menuWidth = kLabPopupWidth;
     showElegantPopup(
-        m_personaPill, std::move(items),
+        m_personaPill, std::move(items), this,
         [this](const QVariant& value) { m_controller->choosePersona(value.toInt()); }, options);
 }
 
@@ -203,6 +203,6 @@ void OnboardingLabPage::openStepPopup()
     ElegantPopupOptions options;
     options.menuWidth = kLabPopupWidth;
     showElegantPopup(
-        m_stepPill, std::move(items),
+        m_stepPill, std::move(items), this,
         [this](const QVariant& value) { m_controller->chooseStep(value.toInt()); }, options);
 }

@@ -382,15 +382,9 @@ void DocumentsPage::openFormatMenu()
     options.menuWidth = 200;
     options.dismissOnSelect = false;
     options.multiSelect = true;
-    QPointer<DocumentsPage> self(this);
     showElegantPopup(
-        m_formatPill, items,
-        [self](const QVariant& value) {
-            if (self) {
-                self->toggleFormat(value.toString());
-            }
-        },
-        options);
+        m_formatPill, items, this,
+        [this](const QVariant& value) { toggleFormat(value.toString()); }, options);
 }
 
 void DocumentsPage::openStatusMenu()
@@ -413,17 +407,13 @@ void DocumentsPage::openStatusMenu()
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 200;
-    QPointer<DocumentsPage> self(this);
     showElegantPopup(
-        m_statusPill, items,
-        [self](const QVariant& value) {
-            if (!self) {
-                return;
-            }
+        m_statusPill, items, this,
+        [this](const QVariant& value) {
             if (value.typeId() == QMetaType::QString) {
-                self->setStatusFilter(std::nullopt);
+                setStatusFilter(std::nullopt);
             } else {
-                self->setStatusFilter(static_cast<DocumentStatus>(value.toInt()));
+                setStatusFilter(static_cast<DocumentStatus>(value.toInt()));
             }
         },
         options);

@@ -339,21 +339,13 @@ QWidget* GoalsPage::buildRow(const Goal& goal, int index)
 
 void GoalsPage::openGoalMenu(QWidget* anchor, const QString& goalId)
 {
-    QPointer<GoalsPage> self(this);
-    ElegantPopupItem remove;
-    remove.value = QStringLiteral("delete");
-    remove.label = QStringLiteral("Delete");
-    remove.icon = AppIcons::trash2;
-    remove.destructive = true;
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     showElegantPopup(
-        anchor, {remove},
-        [self, goalId](const QVariant&) {
-            if (self) {
-                AsyncErrors::detach(self->deleteGoal(goalId));
-            }
-        },
+        anchor,
+        {destructivePopupItem(QStringLiteral("delete"), QStringLiteral("Delete"),
+                              AppIcons::trash2)},
+        this, [this, goalId](const QVariant&) { AsyncErrors::detach(deleteGoal(goalId)); },
         options);
 }
 

@@ -364,9 +364,8 @@ void InputStreamsPage::openMenu(QWidget* anchor, const QString& id)
             item.icon = AppIcons::clock;
             break;
         case StreamAction::stop:
-            item.label = QStringLiteral("Stop watching");
-            item.icon = AppIcons::eyeOff;
-            item.destructive = true;
+            item = destructivePopupItem(int(action), QStringLiteral("Stop watching"),
+                                        AppIcons::eyeOff);
             break;
         }
         items.append(item);
@@ -374,16 +373,12 @@ void InputStreamsPage::openMenu(QWidget* anchor, const QString& id)
     if (items.isEmpty()) {
         return;
     }
-    QPointer<InputStreamsPage> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     showElegantPopup(
-        anchor, items,
-        [self, id](const QVariant& value) {
-            if (!self) {
-                return;
-            }
-            InputStreamsController& c = *self->m_env.controller;
+        anchor, items, this,
+        [this, id](const QVariant& value) {
+            InputStreamsController& c = *m_env.controller;
             switch (StreamAction(value.toInt())) {
             case StreamAction::pause:
                 AsyncErrors::detach(c.pause(id));
@@ -392,10 +387,10 @@ void InputStreamsPage::openMenu(QWidget* anchor, const QString& id)
                 AsyncErrors::detach(c.resume(id));
                 break;
             case StreamAction::changeCadence:
-                AsyncErrors::detach(self->promptCadence(id));
+                AsyncErrors::detach(promptCadence(id));
                 break;
             case StreamAction::stop:
-                AsyncErrors::detach(self->stop(id));
+                AsyncErrors::detach(stop(id));
                 break;
             }
         },

@@ -228,23 +228,14 @@ void SubjectsPage::toggleExpanded(const QString& id)
 
 void SubjectsPage::openMenu(QWidget* anchor, const QString& id)
 {
-    QPointer<SubjectsPage> self(this);
-    ElegantPopupItem stop;
-    stop.value = QStringLiteral("stopWatching");
-    stop.label = QStringLiteral("Stop watching");
-    stop.icon = AppIcons::eyeOff;
-    stop.destructive = true;
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 200;
     showElegantPopup(
-        anchor, {stop},
-        [self, id](const QVariant&) {
-            if (self) {
-                AsyncErrors::detach(self->stopWatching(id));
-            }
-        },
-        options);
+        anchor,
+        {destructivePopupItem(QStringLiteral("stopWatching"), QStringLiteral("Stop watching"),
+                              AppIcons::eyeOff)},
+        this, [this, id](const QVariant&) { AsyncErrors::detach(stopWatching(id)); }, options);
 }
 
 QCoro::Task<void> SubjectsPage::stopWatching(QString id)

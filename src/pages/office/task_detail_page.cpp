@@ -746,24 +746,20 @@ QCoro::Task<void> TaskDetailPageV2::openOverflow(QWidget* anchor)
     ElegantPopupOptions options;
     options.menuWidth = 200;
     options.align = PopupAlign::end;
-    const QPointer<TaskDetailPageV2> self(this);
     showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
+        anchor, items, this,
+        [this](const QVariant& value) {
             // After the menu has gone.
-            QTimer::singleShot(0, self, [self, choice = value.toInt()] {
-                if (!self) {
-                    return;
-                }
+            QTimer::singleShot(0, this, [this, choice = value.toInt()] {
                 switch (TaskDetailRules::OverflowChoice(choice)) {
                 case TaskDetailRules::OverflowChoice::history:
-                    AsyncErrors::detach(self->showHistory());
+                    AsyncErrors::detach(showHistory());
                     break;
                 case TaskDetailRules::OverflowChoice::cancel:
-                    AsyncErrors::detach(self->confirmCancel());
+                    AsyncErrors::detach(confirmCancel());
                     break;
                 case TaskDetailRules::OverflowChoice::remove:
-                    AsyncErrors::detach(self->confirmDelete());
+                    AsyncErrors::detach(confirmDelete());
                     break;
                 }
             });
@@ -844,14 +840,11 @@ QCoro::Task<void> TaskDetailPageV2::pickStatus(QWidget* anchor)
     ElegantPopupOptions options;
     options.menuWidth = 220;
     options.align = PopupAlign::start;
-    const QPointer<TaskDetailPageV2> self(this);
     showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            QTimer::singleShot(0, self, [self, status = value.toString()] {
-                if (self) {
-                    AsyncErrors::detach(self->controller()->changeStatus(status));
-                }
+        anchor, items, this,
+        [this](const QVariant& value) {
+            QTimer::singleShot(0, this, [this, status = value.toString()] {
+                AsyncErrors::detach(controller()->changeStatus(status));
             });
         },
         options);
@@ -879,14 +872,11 @@ QCoro::Task<void> TaskDetailPageV2::pickPriority(QWidget* anchor)
     ElegantPopupOptions options;
     options.menuWidth = 200;
     options.align = PopupAlign::start;
-    const QPointer<TaskDetailPageV2> self(this);
     showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            QTimer::singleShot(0, self, [self, priority = value.toString()] {
-                if (self) {
-                    AsyncErrors::detach(self->controller()->changePriority(priority));
-                }
+        anchor, items, this,
+        [this](const QVariant& value) {
+            QTimer::singleShot(0, this, [this, priority = value.toString()] {
+                AsyncErrors::detach(controller()->changePriority(priority));
             });
         },
         options);

@@ -418,16 +418,10 @@ void OnboardingPage::openOptions()
     never.label = u"Don't show again"_s;
     never.icon = AppIcons::eyeOff;
     items.append(never);
-    QPointer<OnboardingPage> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     (void)showElegantPopup(
-        m_options, items,
-        [self](const QVariant& value) {
-            if (self) {
-                self->chooseOption(value.toString());
-            }
-        },
+        m_options, items, this, [this](const QVariant& value) { chooseOption(value.toString()); },
         options);
 }
 

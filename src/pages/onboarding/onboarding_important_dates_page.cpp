@@ -268,13 +268,10 @@ void OnboardingImportantDatesPage::onRecurrenceTap()
     ElegantPopupOptions options;
     options.menuWidth = 200;
     options.align = PopupAlign::start;
-    QPointer<OnboardingImportantDatesPage> self(this);
     (void)showElegantPopup(
-        m_recurrenceAnchor, std::move(items),
-        [self](const QVariant& value) {
-            if (self) {
-                self->setFormRecurrence(static_cast<DateRecurrence>(value.toInt()));
-            }
+        m_recurrenceAnchor, std::move(items), this,
+        [this](const QVariant& value) {
+            setFormRecurrence(static_cast<DateRecurrence>(value.toInt()));
         },
         options);
 }

@@ -278,7 +278,7 @@ QWidget* OnboardingReviewPlanPage::buildGoalRow(const ReviewPlanRow& row)
             item.selected = option.cron == current;
             items.append(item);
         }
-        showElegantPopup(anchor, items, [this, goalId](const QVariant& value) {
+        showElegantPopup(anchor, items, this, [this, goalId](const QVariant& value) {
             chooseSchedule(goalId, value.toString());
         });
     });

@@ -358,7 +358,7 @@ QWidget* OnboardingWatchPlanPage::buildCadenceChip(int section, int row)
                 ElegantPopupOptions popup;
                 popup.menuWidth = 200;
                 showElegantPopup(
-                    anchor, std::move(items),
+                    anchor, std::move(items), this,
                     [this, section, row, serial](const QVariant& value) {
                         if (serial == m_controller->rowsVersion()) {
                             setCadence(section, row, value.toLongLong());
@@ -515,7 +515,7 @@ QWidget* OnboardingWatchPlanPage::buildFirstEntryCard()
         ElegantPopupOptions popup;
         popup.menuWidth = 220;
         showElegantPopup(
-            anchor, std::move(items),
+            anchor, std::move(items), this,
             [this](const QVariant& value) { setEmptyKind(value.toString()); }, popup);
     });
     row->addWidget(kind);

@@ -359,30 +359,22 @@ void BrandKitPage::openKitMenu(const QString& id)
         makeDefault.icon = AppIcons::star;
         items.append(makeDefault);
     }
-    ElegantPopupItem remove;
-    remove.value = QStringLiteral("delete");
-    remove.label = QStringLiteral("Remove");
-    remove.icon = AppIcons::trash2;
-    remove.destructive = true;
-    items.append(remove);
+    items.append(
+        destructivePopupItem(QStringLiteral("delete"), QStringLiteral("Remove"), AppIcons::trash2));
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
-    QPointer<BrandKitPage> self(this);
     showElegantPopup(
-        anchor, items,
-        [self, id](const QVariant& value) {
-            if (!self) {
-                return;
-            }
+        anchor, items, this,
+        [this, id](const QVariant& value) {
             const QString action = value.toString();
             if (action == QLatin1String("edit")) {
-                if (!self->m_expanded.contains(id)) {
-                    AsyncErrors::detach(self->toggleExpand(id));
+                if (!m_expanded.contains(id)) {
+                    AsyncErrors::detach(toggleExpand(id));
                 }
             } else if (action == QLatin1String("setDefault")) {
-                AsyncErrors::detach(self->setDefault(id));
+                AsyncErrors::detach(setDefault(id));
             } else if (action == QLatin1String("delete")) {
-                AsyncErrors::detach(self->deleteKit(id));
+                AsyncErrors::detach(deleteKit(id));
             }
         },
         options);

@@ -272,7 +272,6 @@ void HelpHubPage::setTopic(std::optional<HelpTopic> topic)
 
 void HelpHubPage::openTypeMenu()
 {
-    QPointer<HelpHubPage> self(this);
     QList<ElegantPopupItem> items;
     const auto add = [&](TypeFilter type, std::optional<AppIcon> icon, const QString& asset) {
         ElegantPopupItem item;
@@ -290,18 +289,13 @@ void HelpHubPage::openTypeMenu()
     options.align = PopupAlign::end;
     options.menuWidth = 190;
     showElegantPopup(
-        m_typeButton, items,
-        [self](const QVariant& value) {
-            if (self) {
-                self->setTypeFilter(static_cast<TypeFilter>(value.toInt()));
-            }
-        },
+        m_typeButton, items, this,
+        [this](const QVariant& value) { setTypeFilter(static_cast<TypeFilter>(value.toInt())); },
         options);
 }
 
 void HelpHubPage::openTopicMenu()
 {
-    QPointer<HelpHubPage> self(this);
     QList<ElegantPopupItem> items;
     ElegantPopupItem all;
     all.value = -1;
@@ -321,14 +315,11 @@ void HelpHubPage::openTopicMenu()
     options.align = PopupAlign::end;
     options.menuWidth = 230;
     showElegantPopup(
-        m_topicButton, items,
-        [self](const QVariant& value) {
-            if (self) {
-                const int chosen = value.toInt();
-                self->setTopic(chosen < 0
-                                   ? std::nullopt
-                                   : std::optional<HelpTopic>(static_cast<HelpTopic>(chosen)));
-            }
+        m_topicButton, items, this,
+        [this](const QVariant& value) {
+            const int chosen = value.toInt();
+            setTopic(chosen < 0 ? std::nullopt
+                                : std::optional<HelpTopic>(static_cast<HelpTopic>(chosen)));
         },
         options);
 }

@@ -666,30 +666,26 @@ QWidget* PlaybooksSetupPage::buildEntryRow(const PlaybookNoteEntry& entry)
     }
     line->addLayout(column, 1);
     // The menu opens under the button; its choice comes from the popup layer, which may hear
-    // it after the page is gone, so that handler keeps its guard.
+    // it after the page is gone, so it runs with the page as its context.
     auto* more = TopBarIconButton::opening(
-        AppIcons::moreHorizontal, QStringLiteral("More"), this, [self, noteId](QWidget* anchor) {
+        AppIcons::moreHorizontal, QStringLiteral("More"), this, [this, noteId](QWidget* anchor) {
             ElegantPopupItem edit;
             edit.value = QStringLiteral("edit");
             edit.label = QStringLiteral("Edit");
             edit.icon = AppIcons::pencil;
-            ElegantPopupItem remove;
-            remove.value = QStringLiteral("delete");
-            remove.label = QStringLiteral("Remove this playbook");
-            remove.icon = AppIcons::trash2;
-            remove.destructive = true;
             ElegantPopupOptions options;
             options.align = PopupAlign::end;
             showElegantPopup(
-                anchor, {edit, remove},
-                [self, noteId](const QVariant& value) {
-                    if (!self) {
-                        return;
-                    }
+                anchor,
+                {edit,
+                 destructivePopupItem(QStringLiteral("delete"),
+                                      QStringLiteral("Remove this playbook"), AppIcons::trash2)},
+                this,
+                [this, noteId](const QVariant& value) {
                     if (value.toString() == QLatin1String("edit")) {
-                        self->startEditing(noteId);
+                        startEditing(noteId);
                     } else if (value.toString() == QLatin1String("delete")) {
-                        AsyncErrors::detach(self->deleteEntry(noteId));
+                        AsyncErrors::detach(deleteEntry(noteId));
                     }
                 },
                 options);

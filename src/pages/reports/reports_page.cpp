@@ -211,13 +211,10 @@ void ReportsPage::pickPeriodAndCompile(QWidget* anchor)
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 260;
-    QPointer<ReportsPage> self(this);
     showElegantPopup(
-        anchor, std::move(items),
-        [self](const QVariant& value) {
-            if (self) {
-                AsyncErrors::detach(self->m_controller->compileSelfDossier(value.toString()));
-            }
+        anchor, std::move(items), this,
+        [this](const QVariant& value) {
+            AsyncErrors::detach(m_controller->compileSelfDossier(value.toString()));
         },
         options);
 }

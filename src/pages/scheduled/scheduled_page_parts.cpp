@@ -146,14 +146,14 @@ QWidget* manageButton(const QObject* context, std::function<QList<ElegantPopupIt
 {
     auto* button = TopBarIconButton::opening(
         AppIcons::moreHorizontal, QStringLiteral("Manage"), context,
-        [items = std::move(items), chosen = std::move(chosen)](QWidget* at) {
+        [context, items = std::move(items), chosen = std::move(chosen)](QWidget* at) {
             QList<ElegantPopupItem> shown = items();
             if (shown.isEmpty()) {
                 return;
             }
             ElegantPopupOptions options;
             options.align = PopupAlign::end;
-            showElegantPopup(at, std::move(shown), chosen, options);
+            showElegantPopup(at, std::move(shown), context, chosen, options);
         });
     button->setToolTip(QStringLiteral("Manage"));
     button->setObjectName(QStringLiteral("scheduledManage"));

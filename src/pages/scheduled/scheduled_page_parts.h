@@ -51,8 +51,8 @@ using ColorFn = std::function<QColor(const QWidget*)>;
 // One centred line in secondary text.
 [[nodiscard]] QWidget* centredLine(const QString& text, const QString& objectName = {});
 // A "Manage" icon button that opens `items()` anchored to itself and aligned to its end; an empty
-// list opens nothing. `chosen` gets the value of the item picked. The button does nothing once
-// `context` (the page whose state `items` and `chosen` use) is gone.
+// list opens nothing. `chosen` gets the value of the item picked. The button and its menu do
+// nothing once `context` (the page whose state `items` and `chosen` use) is gone.
 [[nodiscard]] QWidget* manageButton(const QObject* context,
                                     std::function<QList<ElegantPopupItem>()> items,
                                     std::function<void(const QVariant&)> chosen, bool enabled);
@@ -87,16 +87,12 @@ template <typename Page, typename Record, typename Action>
             }
         }
     }
-    QPointer<Page> self(page);
-    auto chosen = [self, record, asking, confirm](const QVariant& value) {
-        if (!self) {
-            return;
-        }
+    auto chosen = [page, record, asking, confirm](const QVariant& value) {
         const Action action = Action(value.toInt());
         if (action == asking) {
-            AsyncErrors::detach((self.data()->*confirm)(record));
+            AsyncErrors::detach((page->*confirm)(record));
         } else {
-            AsyncErrors::detach(self->controller().act(record, action));
+            AsyncErrors::detach(page->controller().act(record, action));
         }
     };
     return manageButton(

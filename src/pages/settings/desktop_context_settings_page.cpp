@@ -915,21 +915,17 @@ void DesktopContextSettingsPage::openAppPicker(EntryList list, QWidget* anchor)
             {.value = app.applicationId(), .label = app.application(), .icon = AppIcons::square});
     }
     items.append({.value = kManual, .label = u"Enter an app name…"_s, .icon = AppIcons::plus});
-    const QPointer<DesktopContextSettingsPage> self(this);
     showElegantPopup(
-        anchor, items,
-        [self, list, candidates](const QVariant& value) {
-            if (isGone(self)) {
-                return;
-            }
+        anchor, items, this,
+        [this, list, candidates](const QVariant& value) {
             const QString chosen = value.toString();
             if (chosen == kManual) {
-                AsyncErrors::detach(self->promptAndAddApp(list));
+                AsyncErrors::detach(promptAndAddApp(list));
                 return;
             }
             for (const DesktopContextTopApplication& app : candidates) {
                 if (app.applicationId() == chosen) {
-                    AsyncErrors::detach(self->addEntry(
+                    AsyncErrors::detach(addEntry(
                         list, DesktopContextExclusion::ofText(DesktopContextSettings::kApplication,
                                                               app.application())));
                     return;

@@ -502,14 +502,12 @@ void StrategyDetailPage::openMenu(QWidget* anchor)
             item.icon = AppIcons::flag;
             break;
         case MenuAction::abandon:
-            item.label = QStringLiteral("Stop");
-            item.icon = AppIcons::square;
-            item.destructive = true;
+            item = destructivePopupItem(static_cast<int>(action), QStringLiteral("Stop"),
+                                        AppIcons::square);
             break;
         case MenuAction::remove:
-            item.label = QStringLiteral("Delete");
-            item.icon = AppIcons::trash2;
-            item.destructive = true;
+            item = destructivePopupItem(static_cast<int>(action), QStringLiteral("Delete"),
+                                        AppIcons::trash2);
             break;
         }
         items.append(item);
@@ -517,15 +515,12 @@ void StrategyDetailPage::openMenu(QWidget* anchor)
     if (items.isEmpty()) {
         return;
     }
-    QPointer<StrategyDetailPage> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            if (self) {
-                AsyncErrors::detach(self->runMenuAction(static_cast<MenuAction>(value.toInt())));
-            }
+        anchor, items, this,
+        [this](const QVariant& value) {
+            AsyncErrors::detach(runMenuAction(static_cast<MenuAction>(value.toInt())));
         },
         options);
 }

@@ -382,14 +382,9 @@ void DeckEditorPage::openExportMenu()
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 180;
-    QPointer<DeckEditorPage> self(this);
     m_menu = showElegantPopup(
-        m_export, items,
-        [self](const QVariant& value) {
-            if (self) {
-                AsyncErrors::detach(self->exportAs(value.toString()));
-            }
-        },
+        m_export, items, this,
+        [this](const QVariant& value) { AsyncErrors::detach(exportAs(value.toString())); },
         options);
 }
 

@@ -660,15 +660,9 @@ void StudioWorkspacePage::toggleDownloadMenu(QWidget* anchor)
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 200;
-    QPointer<StudioWorkspacePage> self(this);
     m_downloadMenu = showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            if (self) {
-                AsyncErrors::detach(self->exportAs(value.toInt()));
-            }
-        },
-        options);
+        anchor, items, this,
+        [this](const QVariant& value) { AsyncErrors::detach(exportAs(value.toInt())); }, options);
 }
 
 QCoro::Task<void> StudioWorkspacePage::exportAs(int target)
@@ -703,23 +697,17 @@ void StudioWorkspacePage::openMoreMenu(QWidget* anchor)
     items.append({0, u"Save as new document"_s, AppIcons::file});
     const auto buffer = sessionBuffer();
     if (buffer && buffer->isDirty()) {
-        ElegantPopupItem discard{1, u"Discard changes"_s, AppIcons::trash2};
-        discard.destructive = true;
-        items.append(discard);
+        items.append(destructivePopupItem(1, u"Discard changes"_s, AppIcons::trash2));
     }
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
-    QPointer<StudioWorkspacePage> self(this);
     m_moreMenu = showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            if (!self) {
-                return;
-            }
+        anchor, items, this,
+        [this](const QVariant& value) {
             if (value.toInt() == 0) {
-                AsyncErrors::detach(self->saveAsNew());
-            } else if (self->m_panel) {
-                self->m_panel->discardChanges();
+                AsyncErrors::detach(saveAsNew());
+            } else if (m_panel) {
+                m_panel->discardChanges();
             }
         },
         options);

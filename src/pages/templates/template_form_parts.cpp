@@ -99,20 +99,16 @@ void TemplateDropdownField::openMenu()
         item.selected = value == m_params.value;
         items.append(item);
     }
-    QPointer<TemplateDropdownField> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::start;
     options.menuWidth = std::max<double>(ElegantPopupMenu::kDefaultWidth, width());
     showElegantPopup(
-        this, std::move(items),
-        [self](const QVariant& chosen) {
-            if (!self) {
-                return;
-            }
+        this, std::move(items), this,
+        [this](const QVariant& chosen) {
             const QString value = chosen.toString();
-            self->setValue(value);
-            if (self->m_params.onChanged) {
-                const auto changed = self->m_params.onChanged;
+            setValue(value);
+            if (m_params.onChanged) {
+                const auto changed = m_params.onChanged;
                 changed(value);
             }
         },

@@ -189,7 +189,7 @@ WhatsAppTemplateFormPage::WhatsAppTemplateFormPage(Environment environment, QWid
     m_buttons->layout()->setContentsMargins(0, 0, 0, 0);
     m_buttons->layout()->setSpacing(10);
     auto addHolder = std::make_shared<QPointer<QWidget>>();
-    m_addButton = TemplateFormParts::textAction(u"Add button"_s, [self, addHolder] {
+    m_addButton = TemplateFormParts::textAction(u"Add button"_s, [this, self, addHolder] {
         const QPointer<QWidget> anchor = *addHolder;
         if (!self || !anchor) {
             return;
@@ -206,12 +206,8 @@ WhatsAppTemplateFormPage::WhatsAppTemplateFormPage(Environment environment, QWid
         ElegantPopupOptions options;
         options.align = PopupAlign::end;
         showElegantPopup(
-            anchor, std::move(items),
-            [self](const QVariant& value) {
-                if (self) {
-                    self->addButton(WhatsAppButtonKind(value.toInt()));
-                }
-            },
+            anchor, std::move(items), this,
+            [this](const QVariant& value) { addButton(WhatsAppButtonKind(value.toInt())); },
             options);
     });
     *addHolder = m_addButton;

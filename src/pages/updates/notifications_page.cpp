@@ -198,16 +198,13 @@ void NotificationsPage::openTypeMenu()
         item.selected = m_controller->selectedGroups().contains(group.key);
         items.append(item);
     }
-    QPointer<NotificationsPage> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.multiSelect = true;
     showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            if (self) {
-                AsyncErrors::detach(self->m_controller->toggleGroup(value.toString()));
-            }
+        anchor, items, this,
+        [this](const QVariant& value) {
+            AsyncErrors::detach(m_controller->toggleGroup(value.toString()));
         },
         options);
 }
@@ -226,19 +223,15 @@ void NotificationsPage::openOverflowMenu()
     }
     items.append(
         {.value = u"help"_s, .label = u"What is this page?"_s, .icon = AppIcons::circleHelp});
-    QPointer<NotificationsPage> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            if (!self) {
-                return;
-            }
+        anchor, items, this,
+        [this](const QVariant& value) {
             if (value.toString() == u"markAllRead"_s) {
-                AsyncErrors::detach(self->m_controller->markAllRead());
+                AsyncErrors::detach(m_controller->markAllRead());
             } else {
-                AsyncErrors::detach(showPageIntroSheet(self, notificationsIntroCard()));
+                AsyncErrors::detach(showPageIntroSheet(this, notificationsIntroCard()));
             }
         },
         options);

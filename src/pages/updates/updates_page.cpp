@@ -336,16 +336,13 @@ void UpdatesPage::openPlatformMenu()
         item.selected = i == 0 ? selected.isEmpty() : selected.contains(i);
         items.append(item);
     }
-    QPointer<UpdatesPage> self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.multiSelect = true;
     showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            if (self) {
-                AsyncErrors::detach(self->m_controller->choosePlatform(value.toInt()));
-            }
+        anchor, items, this,
+        [this](const QVariant& value) {
+            AsyncErrors::detach(m_controller->choosePlatform(value.toInt()));
         },
         options);
 }

@@ -1190,26 +1190,22 @@ void ArtifactPanelHeader::toggleDownloadMenu(QWidget* anchor)
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     options.menuWidth = 200;
-    QPointer<ArtifactPanelHeader> self(this);
     m_downloadMenu = showElegantPopup(
-        anchor, items,
-        [self](const QVariant& value) {
-            if (!self) {
-                return;
-            }
-            self->m_downloadMenu = ElegantPopupHandle();
+        anchor, items, this,
+        [this](const QVariant& value) {
+            m_downloadMenu = ElegantPopupHandle();
             switch (value.toInt()) {
             case 0:
-                self->exportNative();
+                exportNative();
                 break;
             case 1:
-                self->exportMarkdown();
+                exportMarkdown();
                 break;
             case 2:
-                self->downloadConverted(QStringLiteral("pdf"));
+                downloadConverted(QStringLiteral("pdf"));
                 break;
             default:
-                self->downloadConverted(QStringLiteral("docx"));
+                downloadConverted(QStringLiteral("docx"));
                 break;
             }
         },
@@ -1276,13 +1272,9 @@ void ArtifactPanelHeader::toggleMoreMenu(QWidget* anchor)
     if (items.isEmpty()) {
         return;
     }
-    QPointer<ArtifactPanelHeader> self(this);
-    m_moreMenu = showElegantPopup(anchor, items, [self](const QVariant& value) {
-        if (!self) {
-            return;
-        }
-        self->m_moreMenu = ElegantPopupHandle();
-        self->chooseMoreEntry(value);
+    m_moreMenu = showElegantPopup(anchor, items, this, [this](const QVariant& value) {
+        m_moreMenu = ElegantPopupHandle();
+        chooseMoreEntry(value);
     });
 }
 
@@ -1306,8 +1298,7 @@ QList<ElegantPopupItem> ArtifactPanelHeader::moreMenuItems() const
             item.icon = kHeaderTableIcon;
             break;
         case MoreAction::discard:
-            item.icon = AppIcons::refreshCw;
-            item.destructive = true;
+            item = destructivePopupItem(item.value, item.label, AppIcons::refreshCw);
             break;
         }
         items.append(item);

@@ -278,13 +278,9 @@ void ConvertSheetBody::pickChapter()
                       .icon = PanelActionIcons::chapter,
                       .selected = m_chapter == chapter.title});
     }
-    QPointer self(this);
-    (void)showElegantPopup(m_scopeField, items, [self](const QVariant& value) {
-        if (self) {
-            self->selectChapter(value.isValid() && !value.isNull()
-                                    ? std::optional<QString>(value.toString())
-                                    : std::nullopt);
-        }
+    (void)showElegantPopup(m_scopeField, items, this, [this](const QVariant& value) {
+        selectChapter(value.isValid() && !value.isNull() ? std::optional<QString>(value.toString())
+                                                         : std::nullopt);
     });
 }
 

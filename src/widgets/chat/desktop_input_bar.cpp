@@ -23,19 +23,15 @@ void DesktopInputBar::onAttachPressed()
         item.label = attachActionLabel(action);
         items.append(item);
     }
-    QPointer<DesktopInputBar> self(this);
     ElegantPopupOptions options;
     options.menuWidth = 220;
     showElegantPopup(
-        attachButton(), items,
-        [self](const QVariant& value) {
-            if (!self) {
-                return;
-            }
+        attachButton(), items, this,
+        [this](const QVariant& value) {
             if (AttachAction(value.toInt()) == AttachAction::upload) {
-                self->ChatInputBar::onAttachPressed();
+                ChatInputBar::onAttachPressed();
             } else {
-                const auto pick = self->inputs().onPickFromLibrary;
+                const auto pick = inputs().onPickFromLibrary;
                 pick();
             }
         },

@@ -105,15 +105,8 @@ void ScopeSwitcherChip::openSwitcher()
 {
     ElegantPopupOptions options;
     options.menuWidth = 280;
-    QPointer<ScopeSwitcherChip> self(this);
     (void)showElegantPopup(
-        this, menuItems(),
-        [self](const QVariant& value) {
-            if (self) {
-                self->choose(value);
-            }
-        },
-        options);
+        this, menuItems(), this, [this](const QVariant& value) { choose(value); }, options);
 }
 
 void ScopeSwitcherChip::choose(const QVariant& value)

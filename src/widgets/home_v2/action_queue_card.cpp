@@ -1144,7 +1144,7 @@ QWidget* ActionQueueCard::reconciledRow(const ActionItem& item)
         if (!holding) {
             QPointer<InkTapSurface> anchor(hold);
             hold->setEnabled(true);
-            hold->setOnTap([self, anchor, item] {
+            hold->setOnTap([this, self, anchor, item] {
                 if (!self || !anchor) {
                     return;
                 }
@@ -1159,12 +1159,9 @@ QWidget* ActionQueueCard::reconciledRow(const ActionItem& item)
                 ElegantPopupOptions popup;
                 popup.menuWidth = 200;
                 showElegantPopup(
-                    anchor, entries,
-                    [self, item, choices](const QVariant& value) {
-                        if (self) {
-                            AsyncErrors::detach(
-                                self->holdItem(item, choices.value(value.toInt()).duration));
-                        }
+                    anchor, entries, this,
+                    [this, item, choices](const QVariant& value) {
+                        AsyncErrors::detach(holdItem(item, choices.value(value.toInt()).duration));
                     },
                     popup);
             });

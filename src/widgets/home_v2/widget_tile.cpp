@@ -2127,15 +2127,9 @@ void WidgetTile::openMoreMenu()
             }
         });
     }
-    QPointer<WidgetTile> guard(this);
     showElegantPopup(
-        m_moreButton, items,
-        [guard](const QVariant& value) {
-            if (guard) {
-                guard->chooseMoreMenuEntry(value.toString());
-            }
-        },
-        options);
+        m_moreButton, items, this,
+        [this](const QVariant& value) { chooseMoreMenuEntry(value.toString()); }, options);
 }
 
 QWidget* WidgetTile::control(const QString& accessibleName) const

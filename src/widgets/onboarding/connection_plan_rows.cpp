@@ -423,14 +423,13 @@ void BillingComboRow::openChooser()
     options.align = PopupAlign::end;
     // The choice rebuilds the page, this row with it: run it after the menu has gone.
     const auto choose = m_params.onChoose;
-    QPointer<BillingComboRow> self(this);
     showElegantPopup(
-        m_choose, std::move(items),
-        [choose, self](const QVariant& value) {
-            if (self && choose) {
+        m_choose, std::move(items), this,
+        [this, choose](const QVariant& value) {
+            if (choose) {
                 const QString picked = value.toString();
                 QMetaObject::invokeMethod(
-                    self.data(), [choose, picked] { choose(picked); }, Qt::QueuedConnection);
+                    this, [choose, picked] { choose(picked); }, Qt::QueuedConnection);
             }
         },
         options);

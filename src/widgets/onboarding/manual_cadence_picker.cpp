@@ -235,13 +235,10 @@ void ManualCadencePicker::openUnitMenu()
     ElegantPopupOptions options;
     options.align = PopupAlign::start;
     options.menuWidth = kUnitMenuWidth;
-    QPointer<ManualCadencePicker> self(this);
     showElegantPopup(
-        m_unitAnchor, items,
-        [self](const QVariant& value) {
-            if (self) {
-                self->chooseUnit(static_cast<CadenceRules::CadenceUnit>(value.toInt()));
-            }
+        m_unitAnchor, items, this,
+        [this](const QVariant& value) {
+            chooseUnit(static_cast<CadenceRules::CadenceUnit>(value.toInt()));
         },
         options);
 }

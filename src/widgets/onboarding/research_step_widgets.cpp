@@ -197,17 +197,13 @@ void ResearchPieceControls::openMoreMenu()
     items.append(skip);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
-    QPointer<ResearchPieceControls> self(this);
     (void)showElegantPopup(
-        m_kebab, items,
-        [self](const QVariant& value) {
-            if (!self) {
-                return;
-            }
-            if (value.toString() == QLatin1String("retry") && self->m_onRetry) {
-                self->m_onRetry();
-            } else if (value.toString() == QLatin1String("skip") && self->m_onSkip) {
-                self->m_onSkip();
+        m_kebab, items, this,
+        [this](const QVariant& value) {
+            if (value.toString() == QLatin1String("retry") && m_onRetry) {
+                m_onRetry();
+            } else if (value.toString() == QLatin1String("skip") && m_onSkip) {
+                m_onSkip();
             }
         },
         options);

@@ -368,7 +368,7 @@ void TeamInvitesCard::openRoleMenu(int row)
         item.selected = m_rows[row].role == role;
         items.append(item);
     }
-    showElegantPopup(m_chips[row], items, [this, row](const QVariant& value) {
+    showElegantPopup(m_chips[row], items, this, [this, row](const QVariant& value) {
         setRole(row, static_cast<TeamInviteRole>(value.toInt()));
     });
 }

@@ -363,7 +363,7 @@ QWidget* TrackingSectionCard::buildCadence(int index, QWidget*)
         ElegantPopupOptions options;
         options.menuWidth = 200;
         showElegantPopup(
-            anchor, std::move(items),
+            anchor, std::move(items), this,
             [this, index](const QVariant& value) {
                 if (m_callbacks.setCadence) {
                     m_callbacks.setCadence(index, value.toLongLong());

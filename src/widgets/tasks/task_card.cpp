@@ -513,13 +513,12 @@ void TaskCard::showStatusMenu()
         };
         item.height = 48;
     }
-    showElegantPopup(m_pill, items,
-                     [self = QPointer<TaskCard>(this), current](const QVariant& value) {
-                         const QString chosen = value.toString();
-                         if (self && chosen.toUpper() != current) {
-                             AsyncErrors::detach(self->changeStatus(chosen));
-                         }
-                     });
+    showElegantPopup(m_pill, items, this, [this, current](const QVariant& value) {
+        const QString chosen = value.toString();
+        if (chosen.toUpper() != current) {
+            AsyncErrors::detach(changeStatus(chosen));
+        }
+    });
 }
 
 QString TaskCard::formatCompletedAt(const Timestamp& updatedAt)

@@ -206,16 +206,10 @@ TemplateListRow::TemplateListRow(Params params, QWidget* parent)
         ElegantPopupOptions options;
         options.align = PopupAlign::end;
         // The menu closes on the turn after its button goes, so a choice can still come once the
-        // page has built this row anew.
-        const QPointer<TemplateListRow> self(this);
+        // page has built this row anew: the row is its context.
         showElegantPopup(
-            button, menuEntries(),
-            [self](const QVariant& value) {
-                if (self) {
-                    self->choose(value.toString());
-                }
-            },
-            options);
+            button, menuEntries(), this,
+            [this](const QVariant& value) { choose(value.toString()); }, options);
     };
     m_menu =
         TopBarIconButton::opening(AppIcons::moreHorizontal, u"Template actions"_s, this, openMenu);
@@ -242,12 +236,7 @@ QList<ElegantPopupItem> TemplateListRow::menuEntries() const
     edit.label = TemplateRules::editEntryLabel(status);
     edit.icon = AppIcons::pencil;
     edit.enabled = m_params.editable;
-    ElegantPopupItem remove;
-    remove.value = u"delete"_s;
-    remove.label = u"Remove"_s;
-    remove.icon = AppIcons::trash2;
-    remove.destructive = true;
-    return {edit, remove};
+    return {edit, destructivePopupItem(u"delete"_s, u"Remove"_s, AppIcons::trash2)};
 }
 
 void TemplateListRow::choose(const QString& entry)

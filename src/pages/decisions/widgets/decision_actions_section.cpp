@@ -37,14 +37,14 @@ QColor actionsSecondary(const QWidget* w)
     return AppTheme::txtSecondary(w);
 }
 
-// A "more" button whose popup opens under the button itself, while `context` (the part whose
-// state `choices` reads) lives.
+// A "more" button whose popup opens under the button itself and reports its choice, while
+// `context` (the part whose state `choices` and `onChoice` use) lives.
 TopBarIconButton* actionsMenuButton(const QObject* context, const QString& tooltip,
                                     std::function<QStringList()> choices,
                                     std::function<void(const QString&)> onChoice)
 {
     auto* more = TopBarIconButton::opening(
-        AppIcons::moreHorizontal, tooltip, context, [choices, onChoice](QWidget* anchor) {
+        AppIcons::moreHorizontal, tooltip, context, [context, choices, onChoice](QWidget* anchor) {
             QList<ElegantPopupItem> items;
             for (const QString& choice : choices()) {
                 ElegantPopupItem item;
@@ -59,17 +59,15 @@ TopBarIconButton* actionsMenuButton(const QObject* context, const QString& toolt
                     item.label = QStringLiteral("Move down");
                     item.icon = AppIcons::chevronDown;
                 } else {
-                    item.label = QStringLiteral("Remove");
-                    item.icon = AppIcons::trash2;
-                    item.destructive = true;
+                    item = destructivePopupItem(choice, QStringLiteral("Remove"), AppIcons::trash2);
                 }
                 items.append(item);
             }
             ElegantPopupOptions options;
             options.align = PopupAlign::end;
             showElegantPopup(
-                anchor, items, [onChoice](const QVariant& value) { onChoice(value.toString()); },
-                options);
+                anchor, items, context,
+                [onChoice](const QVariant& value) { onChoice(value.toString()); }, options);
         });
     more->setToolTip(tooltip);
     more->setObjectName(QStringLiteral("actionMenu"));
@@ -303,11 +301,7 @@ DecisionActionsSection::DecisionActionsSection(Inputs inputs, QWidget* parent)
         if (m_inputs.canManage) {
             menu = actionsMenuButton(
                 this, QStringLiteral("Edit, reorder, or remove"), [this, i] { return menuFor(i); },
-                [self, i](const QString& choice) {
-                    if (self) {
-                        self->choose(i, choice);
-                    }
-                });
+                [this, i](const QString& choice) { choose(i, choice); });
         }
         auto* row = actionsRowContent(m_inputs.actions.at(i), menu);
         row->setObjectName(QStringLiteral("actionRow"));

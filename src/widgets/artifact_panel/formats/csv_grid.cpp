@@ -833,21 +833,13 @@ void CsvGrid::showMenuAt(QList<ElegantPopupItem> items, QPoint globalPos,
     m_menuAnchor->raise();
     ElegantPopupOptions options;
     options.menuWidth = 220;
-    QPointer<CsvGrid> self(this);
     m_menu = showElegantPopup(
-        m_menuAnchor, std::move(items),
-        [self, run = std::move(run)](const QVariant& value) {
-            if (!self) {
-                return;
-            }
-            self->m_menu = ElegantPopupHandle();
+        m_menuAnchor, std::move(items), this,
+        [this, run = std::move(run)](const QVariant& value) {
+            m_menu = ElegantPopupHandle();
             const int choice = value.toInt();
             // After the menu has gone: an action may rebuild the grid.
-            QTimer::singleShot(0, self, [self, run, choice] {
-                if (self) {
-                    run(choice);
-                }
-            });
+            QTimer::singleShot(0, this, [run, choice] { run(choice); });
         },
         options);
 }

@@ -348,23 +348,19 @@ void DeckHeaderActions::toggleExportMenu()
         {.value = 0, .label = QStringLiteral("PowerPoint (.pptx)"), .icon = AppIcons::fileText});
     items.append({.value = 1, .label = QStringLiteral("PDF (.pdf)"), .icon = AppIcons::fileText});
     items.append({.value = 2, .label = QStringLiteral("Images (.png)"), .icon = AppIcons::image});
-    QPointer<DeckHeaderActions> self(this);
     ElegantPopupOptions options;
     options.menuWidth = 200;
     m_menu = showElegantPopup(
-        m_exportButton, items,
-        [self](const QVariant& value) {
-            if (!self) {
-                return;
-            }
-            self->m_menu = ElegantPopupHandle();
+        m_exportButton, items, this,
+        [this](const QVariant& value) {
+            m_menu = ElegantPopupHandle();
             const int choice = value.toInt();
             if (choice == 0) {
-                self->exportAs(QStringLiteral("pptx"));
+                exportAs(QStringLiteral("pptx"));
             } else if (choice == 1) {
-                self->exportAs(QStringLiteral("pdf"));
+                exportAs(QStringLiteral("pdf"));
             } else {
-                self->handlePngExport();
+                handlePngExport();
             }
         },
         options);

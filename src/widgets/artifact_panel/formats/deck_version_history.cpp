@@ -480,16 +480,10 @@ void PreviousVersionsButton::toggleMenu()
                       .icon = PanelActionIcons::history,
                       .selected = m_documentId && row.artifactId() == *m_documentId});
     }
-    QPointer self(this);
     ElegantPopupOptions options;
     options.align = PopupAlign::end;
     m_menu = showElegantPopup(
-        m_button, items,
-        [self](const QVariant& value) {
-            if (self) {
-                self->chooseMenuEntry(value.toInt());
-            }
-        },
+        m_button, items, this, [this](const QVariant& value) { chooseMenuEntry(value.toInt()); },
         options);
 }
 

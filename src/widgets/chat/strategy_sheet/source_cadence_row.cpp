@@ -146,14 +146,8 @@ void SourceCadenceRow::showCadencePicker()
     header->setObjectName(QStringLiteral("sourceCadencePickerHeader"));
     header->setContentsMargins(14, 8, 14, 4);
     options.header = header;
-    const QPointer<SourceCadenceRow> self(this);
     (void)showElegantPopup(
-        m_trigger, items,
-        [self](const QVariant& value) {
-            if (self) {
-                self->pickCadence(value.toLongLong());
-            }
-        },
+        m_trigger, items, this, [this](const QVariant& value) { pickCadence(value.toLongLong()); },
         options);
 }
 
