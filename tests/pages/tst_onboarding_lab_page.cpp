@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
+#include "support/overlay_window.h"
 #include "support/test_registry.h"
 
 #include "data/persona_catalogue.h"
@@ -12,10 +13,12 @@
 #include "state/onboarding/onboarding_lab_controller.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_switch.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
 #include "widgets/onboarding/category_review_panel.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -118,6 +121,45 @@ private Q_SLOTS:
         QCOMPARE(page.stepPill()->label(), QStringLiteral("Pick your goals"));
         lab.chooseStep(0);
         QCOMPARE(page.stepPill()->label(), QStringLiteral("From the beginning"));
+    }
+
+    // A pill's menu chooses for the page while it stands; its menu closes on the turn after the
+    // page goes, and a choice made in that turn reaches nothing (the controller went with it).
+    void aPillsChoiceReachesOnlyAStandingPage_data()
+    {
+        QTest::addColumn<bool>("step");
+        QTest::addColumn<bool>("pageGone");
+        QTest::newRow("persona, page standing") << false << false;
+        QTest::newRow("persona, page gone") << false << true;
+        QTest::newRow("step, page standing") << true << false;
+        QTest::newRow("step, page gone") << true << true;
+    }
+
+    void aPillsChoiceReachesOnlyAStandingPage()
+    {
+        QFETCH(bool, step);
+        QFETCH(bool, pageGone);
+        QPointer<OnboardingLabPage> page = new OnboardingLabPage(
+            {std::make_unique<OnboardingLabController>(OnboardingLabController::Inputs{})});
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
+        QVERIFY(host);
+        ElegantDropdownButton* pill = step ? page->stepPill() : page->personaPill();
+        QTRY_VERIFY(pill->isVisible() && !pill->size().isEmpty());
+        QTest::mouseClick(pill, Qt::LeftButton);
+        OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
+        QVERIFY(entry);
+        const QPointer<ElegantPopupMenu> menu = qobject_cast<ElegantPopupMenu*>(entry->content());
+        QVERIFY(menu);
+        if (pageGone) {
+            delete page;
+            QVERIFY(menu);
+        }
+        QTest::mouseClick(menu->rowWidget(1), Qt::LeftButton);
+        QTRY_VERIFY(!host->topEntry(OverlayHost::Layer::popup));
+        if (!pageGone) {
+            const OnboardingLabController& lab = page->controller();
+            QVERIFY(step ? lab.stepEntries().at(1).selected : lab.personaEntries().at(1).selected);
+        }
     }
 
     // Jump lands on the chosen step as the chosen persona, less the phases it does not see.

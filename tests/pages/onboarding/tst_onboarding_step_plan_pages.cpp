@@ -22,7 +22,9 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_tick_box.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
+#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/primary_button.h"
+#include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
 #include "widgets/onboarding/area_card_view.h"
 #include "widgets/onboarding/decision_group_card.h"
@@ -30,6 +32,7 @@
 #include "widgets/onboarding/tracking_catalog_card.h"
 #include "widgets/onboarding/tracking_section_card.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -437,6 +440,54 @@ private Q_SLOTS:
         }
         row.automatic = automatic;
         QCOMPARE(TrackingSectionCard::cadenceLabel(row), label);
+    }
+
+    // A row's cadence menu sets the cadence while its card stands; the menu closes on the turn
+    // after the card goes, and a choice made in that turn reaches nothing.
+    void aCadenceChoiceReachesOnlyAStandingCard_data()
+    {
+        QTest::addColumn<bool>("cardGone");
+        QTest::newRow("card standing") << false;
+        QTest::newRow("card gone") << true;
+    }
+
+    void aCadenceChoiceReachesOnlyAStandingCard()
+    {
+        QFETCH(bool, cardGone);
+        TrackingSectionDto dto;
+        dto.key = QStringLiteral("news");
+        TrackingRow source;
+        source.rowId = QStringLiteral("1");
+        source.source = QStringLiteral("Row 1");
+        dto.rows.append(source);
+        TrackingSectionDraft draft = TrackingSectionDraft::fromApi(dto);
+        draft.rows[0].cadenceOptions = {{QStringLiteral("Quarter"), 15},
+                                        {QStringLiteral("Hourly"), 60}};
+        draft.rows[0].cadenceMinutes = 15;
+        QList<std::pair<int, qint64>> set;
+        TrackingSectionCard::Callbacks callbacks;
+        callbacks.setCadence = [&set](int row, qint64 minutes) { set.append({row, minutes}); };
+        QPointer<TrackingSectionCard> card =
+            new TrackingSectionCard(draft, std::nullopt, callbacks);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(card, QSize(800, 600)));
+        QVERIFY(host);
+        auto* cadence =
+            card->findChild<TextActionButton*>(QStringLiteral("tracking-cadence-button"));
+        QVERIFY(cadence);
+        QTRY_VERIFY(cadence->isVisible() && !cadence->size().isEmpty());
+        QTest::mouseClick(cadence, Qt::LeftButton);
+        OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
+        QVERIFY(entry);
+        const QPointer<ElegantPopupMenu> menu = qobject_cast<ElegantPopupMenu*>(entry->content());
+        QVERIFY(menu);
+        if (cardGone) {
+            delete card;
+            QVERIFY(menu);
+        }
+        QTest::mouseClick(menu->rowWidget(1), Qt::LeftButton);
+        QTRY_VERIFY(!host->topEntry(OverlayHost::Layer::popup));
+        using Sets = QList<std::pair<int, qint64>>;
+        QCOMPARE(set, cardGone ? Sets() : Sets({{0, 60}}));
     }
 
     // ---- decisions --------------------------------------------------------------------------
