@@ -2,6 +2,7 @@
 #include "support/finish_animations.h"
 #include "support/gallery_support.h"
 #include "support/loopback_service_host.h"
+#include "support/menu_choice.h"
 #include "support/overlay_window.h"
 #include "support/test_registry.h"
 
@@ -13,7 +14,6 @@
 #include "state/onboarding/onboarding_lab_controller.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_switch.h"
-#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
 #include "widgets/onboarding/category_review_panel.h"
@@ -144,18 +144,11 @@ private Q_SLOTS:
         std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
         QVERIFY(host);
         ElegantDropdownButton* pill = step ? page->stepPill() : page->personaPill();
-        QTRY_VERIFY(pill->isVisible() && !pill->size().isEmpty());
-        QTest::mouseClick(pill, Qt::LeftButton);
-        OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
-        QVERIFY(entry);
-        const QPointer<ElegantPopupMenu> menu = qobject_cast<ElegantPopupMenu*>(entry->content());
-        QVERIFY(menu);
-        if (pageGone) {
-            delete page;
-            QVERIFY(menu);
-        }
-        QTest::mouseClick(menu->rowWidget(1), Qt::LeftButton);
-        QTRY_VERIFY(!host->topEntry(OverlayHost::Layer::popup));
+        QVERIFY(chooseFromMenuOf(host.get(), pill, 1, [&page, pageGone] {
+            if (pageGone) {
+                delete page;
+            }
+        }));
         if (!pageGone) {
             const OnboardingLabController& lab = page->controller();
             QVERIFY(step ? lab.stepEntries().at(1).selected : lab.personaEntries().at(1).selected);

@@ -2,6 +2,7 @@
 
 #include "support/loopback_service_host.h"
 #include "support/await_task.h"
+#include "support/menu_choice.h"
 #include "support/replies_read.h"
 #include "support/overlay_window.h"
 #include "support/scripted_web_authenticator.h"
@@ -22,7 +23,6 @@
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "theme/ui/elegant/elegant_tick_box.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
-#include "theme/ui/elegant_popup_menu.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
 #include "theme/ui/toast_log.h"
@@ -474,18 +474,11 @@ private Q_SLOTS:
         auto* cadence =
             card->findChild<TextActionButton*>(QStringLiteral("tracking-cadence-button"));
         QVERIFY(cadence);
-        QTRY_VERIFY(cadence->isVisible() && !cadence->size().isEmpty());
-        QTest::mouseClick(cadence, Qt::LeftButton);
-        OverlayHost::Entry* entry = host->topEntry(OverlayHost::Layer::popup);
-        QVERIFY(entry);
-        const QPointer<ElegantPopupMenu> menu = qobject_cast<ElegantPopupMenu*>(entry->content());
-        QVERIFY(menu);
-        if (cardGone) {
-            delete card;
-            QVERIFY(menu);
-        }
-        QTest::mouseClick(menu->rowWidget(1), Qt::LeftButton);
-        QTRY_VERIFY(!host->topEntry(OverlayHost::Layer::popup));
+        QVERIFY(chooseFromMenuOf(host.get(), cadence, 1, [&card, cardGone] {
+            if (cardGone) {
+                delete card;
+            }
+        }));
         using Sets = QList<std::pair<int, qint64>>;
         QCOMPARE(set, cardGone ? Sets() : Sets({{0, 60}}));
     }
