@@ -17,9 +17,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+const QString kEmAudioChanged =
+    QStringLiteral("The audio changed while it was being built. Please build it again.");
+
+QString emPhase(int phase)
+{
+    static const QStringList names{QStringLiteral("idle"), QStringLiteral("rendering"),
+                                   QStringLiteral("done"), QStringLiteral("error")};
+    return names.value(phase);
+}
+
+// One medium's artifact as the build checks see it.
+struct EmBuildSubject {
+    std::unique_ptr<EditableArtifact> artifact;
+    std::function<QCoro::Task<void>()> build;
+    std::function<void()> edit;
+    std::function<QString()> phase;
+    std::function<std::optional<QString>()> shown;
+    // The staged output's name pattern.
+    QString output;
+};
 
 QString emFailure(const std::exception_ptr& error)
 {
@@ -73,6 +95,70 @@ class TestEditableMedia final : public QObject {
     QStringList stagedNames(const QString& prefix)
     {
         return QDir(m_staging).entryList({prefix + u'*'}, QDir::Files);
+    }
+
+    // A file that ffmpeg cannot read, or a long enough clip that a check can act while it renders.
+    EmBuildSubject buildSubject(const QString& kind, bool broken, bool rethrow)
+    {
+        EmBuildSubject subject;
+        QString source = QDir(m_staging).filePath(QStringLiteral("quobel_edit_broken"));
+        if (broken) {
+            QFile file(source);
+            if (!file.open(QIODevice::WriteOnly) || file.write("not media at all") < 0) {
+                return subject;
+            }
+        }
+        if (kind == u"audio") {
+            if (!broken) {
+                source =
+                    makeClip(QStringLiteral("quobel_edit_src.wav"),
+                             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=440:duration=40"),
+                              QStringLiteral("-f"), QStringLiteral("wav")});
+            }
+            if (source.isEmpty()) {
+                return subject;
+            }
+            const AudioSourceInfo info =
+                broken ? AudioSourceInfo{3000}
+                       : TestAwait::awaitTask(FfmpegService::instance().probeAudio(source));
+            auto audio = std::make_unique<EditableAudioArtifact>(info, source, QList<double>(),
+                                                                 QStringLiteral("u"));
+            EditableAudioArtifact* raw = audio.get();
+            raw->setGainDb(-3);
+            subject.build = [raw] { return raw->exportAudio(); };
+            subject.edit = [raw] { raw->setGainDb(-6); };
+            subject.phase = [raw] { return emPhase(int(raw->phase())); };
+            subject.shown = [raw] { return raw->errorMessage(); };
+            subject.output = QStringLiteral("quobel_audio_*.m4a");
+            subject.artifact = std::move(audio);
+            return subject;
+        }
+        if (!broken) {
+            source = makeVideo(20);
+        }
+        if (source.isEmpty()) {
+            return subject;
+        }
+        const VideoSourceInfo info =
+            broken ? VideoSourceInfo{640, 360, 3000, false}
+                   : TestAwait::awaitTask(FfmpegService::instance().probe(source));
+        auto video = std::make_unique<EditableVideoArtifact>(info, source, std::nullopt,
+                                                             QStringLiteral("u"));
+        EditableVideoArtifact* raw = video.get();
+        raw->rotate(true);
+        subject.build = [raw, rethrow] { return raw->exportVideo(rethrow); };
+        subject.edit = [raw] { raw->rotate(true); };
+        subject.phase = [raw] { return emPhase(int(raw->phase())); };
+        subject.shown = [raw] { return raw->errorMessage(); };
+        subject.output = QStringLiteral("quobel_export_*");
+        subject.artifact = std::move(video);
+        return subject;
+    }
+
+    QStringList stagedOutputs(const QString& pattern)
+    {
+        return QDir(m_staging).entryList({pattern}, QDir::Files);
     }
 
 private Q_SLOTS:
@@ -283,6 +369,90 @@ private Q_SLOTS:
                  QStringLiteral("That speed can't be used. Pick a speed between 0.5× and 2×."));
         QCOMPARE(video.phase(), VideoRenderPhase::error);
         QVERIFY(stagedNames(QStringLiteral("quobel_export_")).isEmpty());
+    }
+
+    // The ends of a build that the audio and the video share: a render that fails, an edit while
+    // ffmpeg runs, and the artifact disposed or destroyed under it. None leaves its output file.
+    void buildEndsAlike_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("rethrow");
+        // Whether the waiter hears a failure, which the artifact then shows as its error.
+        QTest::addColumn<bool>("failed");
+        // The failure's text where the row names it.
+        QTest::addColumn<QString>("failure");
+        // The phase after; empty where the artifact is disposed or gone.
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("audio: ffmpeg fails")
+            << "audio"
+            << "broken source" << false << true << QString() << "error";
+        QTest::newRow("video: ffmpeg fails, heard")
+            << "video"
+            << "broken source" << true << true << QString() << "error";
+        QTest::newRow("video: ffmpeg fails, shown only")
+            << "video"
+            << "broken source" << false << false << QString() << "error";
+        QTest::newRow("audio: edited while ffmpeg runs")
+            << "audio"
+            << "edit" << false << true << kEmAudioChanged << "error";
+        QTest::newRow("video: edited while a quiet build runs")
+            << "video"
+            << "edit" << false << false << QString() << "idle";
+        QTest::newRow("audio: disposed while ffmpeg runs")
+            << "audio"
+            << "dispose" << false << false << QString() << QString();
+        QTest::newRow("video: disposed while ffmpeg runs")
+            << "video"
+            << "dispose" << true << true << "cancelled" << QString();
+        QTest::newRow("audio: destroyed while ffmpeg runs")
+            << "audio"
+            << "destroy" << false << false << QString() << QString();
+        QTest::newRow("video: destroyed while ffmpeg runs")
+            << "video"
+            << "destroy" << false << false << QString() << QString();
+    }
+
+    void buildEndsAlike()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, end);
+        QFETCH(bool, rethrow);
+        QFETCH(bool, failed);
+        QFETCH(QString, failure);
+        QFETCH(QString, phase);
+        EmBuildSubject subject = buildSubject(kind, end == u"broken source", rethrow);
+        QVERIFY(subject.artifact);
+        auto build = settle(subject.build());
+        if (end != u"broken source") {
+            QTRY_VERIFY_WITH_TIMEOUT(!stagedOutputs(subject.output).isEmpty() || build->done,
+                                     30000);
+            QVERIFY2(!build->done, "the render ended before the check could act");
+            if (end == u"edit") {
+                subject.edit();
+            } else if (end == u"dispose") {
+                subject.artifact->dispose();
+            } else {
+                subject.artifact.reset();
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(build->done, 60000);
+        QCOMPARE(bool(build->error), failed);
+        if (!failure.isEmpty()) {
+            QCOMPARE(emFailure(build->error), failure);
+        }
+        if (!phase.isEmpty()) {
+            QCOMPARE(subject.phase(), phase);
+            if (phase == u"error") {
+                QVERIFY(subject.shown() && !subject.shown()->isEmpty());
+                if (failed) {
+                    QCOMPARE(*subject.shown(), emFailure(build->error));
+                }
+            } else {
+                QCOMPARE(subject.shown(), std::optional<QString>());
+            }
+        }
+        QCOMPARE(stagedOutputs(subject.output), QStringList());
     }
 
     void audioPreviewVolume_data()

@@ -8,7 +8,6 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
-#include "utils/settled.h"
 #include "utils/shared_result.h"
 
 #include <QFile>
@@ -24,6 +23,10 @@ const QString kEaaNothingToSave =
 const QString kEaaChanged =
     QStringLiteral("The audio changed while it was being built. Please build it again.");
 const QString kEaaFailed = QStringLiteral("The audio couldn't be built. Please try again.");
+const MediaBuildSteps::Kind kEaaBuild{.outputPrefix = QStringLiteral("quobel_audio_"),
+                                      .outputSuffix = QStringLiteral(".m4a"),
+                                      .tag = QStringLiteral("[EditableAudioArtifact] "),
+                                      .fallback = kEaaFailed};
 
 } // namespace
 
@@ -182,7 +185,6 @@ QCoro::Task<void> EditableAudioArtifact::exportAudio()
 
 QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pending)
 {
-    QPointer<EditableAudioArtifact> self(this);
     auto handle = std::make_shared<FfmpegRenderHandle>();
     m_renderHandle = handle;
     m_phase = AudioRenderPhase::rendering;
@@ -192,81 +194,44 @@ QCoro::Task<void> EditableAudioArtifact::runBuild(std::shared_ptr<Pending> pendi
     const AudioEditParams snapshot = m_params;
     const AudioSourceInfo info = m_sourceInfo;
     const QString input = m_stagedPath;
-    std::optional<QString> output;
-    bool gone = false;
-    // Awaited at once: the body holds references to this frame.
-    auto building = settle([&]() -> QCoro::Task<void> {
-        if (const std::optional<QString> problem =
-                FfmpegArgs::audioEditProblem(snapshot, info.durationMs)) {
-            throw FfmpegException(*problem);
-        }
-        QString error;
-        output =
-            MediaStaging::newPath(QStringLiteral("quobel_audio_"), QStringLiteral(".m4a"), error);
-        if (!output) {
-            throw std::runtime_error(error.toStdString());
-        }
-        const QStringList arguments = FfmpegArgs::buildAudio(info, input, *output, snapshot);
-        const qint64 totalMs = snapshot.trimmedDurationMs(info.durationMs);
-        std::function<void(double)> onProgress = [self](double fraction) {
-            if (self) {
-                self->m_progress = fraction;
-                self->notify();
-            }
-        };
-        if (!co_await MediaBuildSteps::render(self.data(), arguments, totalMs, handle, onProgress,
-                                              *output)) {
-            pending->done.complete();
-            gone = true;
-            co_return;
-        }
-        if (snapshot.canonical() != m_params.canonical()) {
-            MediaStaging::removeQuietly(*output);
-            output.reset();
-            m_phase = AudioRenderPhase::idle;
-            m_progress = 0.0;
-            notify();
-            throw FfmpegException(kEaaChanged);
-        }
-        QByteArray bytes = MediaBuildSteps::readBuilt(*output);
-        dropBuild();
-        m_builtBytes = std::move(bytes);
-        m_bakedPath = output;
-        m_builtParams = snapshot;
-        output.reset();
-        m_phase = AudioRenderPhase::done;
-        m_progress = 1.0;
-    });
-    std::exception_ptr failure = (co_await std::move(building)).failure;
-    if (gone) {
-        co_return;
-    }
-    const bool cancelled = failure && MediaBuildSteps::isCancel(failure);
-    if (cancelled) {
-        failure = nullptr;
-    }
-    if (output) {
-        MediaStaging::removeQuietly(*output);
-    }
-    if (self && !self->isDisposed()) {
-        if (cancelled) {
-            m_phase = AudioRenderPhase::idle;
-            m_progress = 0.0;
-        } else if (failure) {
-            m_phase = AudioRenderPhase::error;
-            m_error = MediaBuildSteps::failureMessage(
-                failure, QStringLiteral("[EditableAudioArtifact] "), kEaaFailed);
-        }
-        if (m_pending == pending) {
-            m_pending.reset();
-        }
-        notify();
-    }
-    if (failure) {
-        pending->done.fail(failure);
-    } else {
-        pending->done.complete();
-    }
+    // Named first: GCC destroys a braced temporary inside a co_await expression twice.
+    MediaBuildSteps::Job<AudioRenderPhase> job{
+        .kind = kEaaBuild,
+        .owner = this,
+        .shown = {m_phase, m_progress, m_error},
+        .notify = [this] { notify(); },
+        .handle = handle,
+        .done = pending->done,
+        .heard = MediaBuildSteps::Heard::allButCancel,
+        .check =
+            [&] {
+                if (const std::optional<QString> problem =
+                        FfmpegArgs::audioEditProblem(snapshot, info.durationMs)) {
+                    throw FfmpegException(*problem);
+                }
+            },
+        .plan = [&](QString output) -> QCoro::Task<MediaBuildSteps::Plan> {
+            co_return MediaBuildSteps::Plan{FfmpegArgs::buildAudio(info, input, output, snapshot),
+                                            snapshot.trimmedDurationMs(info.durationMs)};
+        },
+        .changed = [&] { return snapshot.canonical() != m_params.canonical(); },
+        .changedFailure = kEaaChanged,
+        .keep =
+            [&](QByteArray bytes, QString path) {
+                dropBuild();
+                m_builtBytes = std::move(bytes);
+                m_bakedPath = std::move(path);
+                m_builtParams = snapshot;
+            },
+        .ended =
+            [this, pending] {
+                if (!isDisposed() && m_pending == pending) {
+                    m_pending.reset();
+                }
+                notify();
+            },
+    };
+    co_await MediaBuildSteps::build(std::move(job));
 }
 
 QCoro::Task<void> EditableAudioArtifact::flushBuild()

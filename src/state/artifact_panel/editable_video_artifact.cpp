@@ -9,7 +9,6 @@
 #include "utils/async_errors.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
-#include "utils/settled.h"
 #include "utils/shared_result.h"
 
 #include <QFile>
@@ -29,6 +28,11 @@ const QString kEvaChanged =
 const QString kEvaNotSetUp = QStringLiteral("This computer isn't set up to build videos yet.");
 const QString kEvaBuildFailed =
     QStringLiteral("Couldn't finish building the video. Please try again.");
+const MediaBuildSteps::Kind kEvaBuild{.outputPrefix = QStringLiteral("quobel_export_"),
+                                      .outputSuffix = QStringLiteral(".mp4"),
+                                      .tag = QStringLiteral("[EditableVideoArtifact] "),
+                                      .fallback = kEvaBuildFailed,
+                                      .notSetUp = kEvaNotSetUp};
 
 } // namespace
 
@@ -330,7 +334,6 @@ QCoro::Task<void> EditableVideoArtifact::exportVideo(bool rethrowOnFailure)
 
 QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pending)
 {
-    QPointer<EditableVideoArtifact> self(this);
     auto handle = std::make_shared<FfmpegRenderHandle>();
     m_renderHandle = handle;
     FileLogger::logAndPrint(lcArtifacts(),
@@ -343,100 +346,62 @@ QCoro::Task<void> EditableVideoArtifact::runBuild(std::shared_ptr<Pending> pendi
     const VideoEditParams snapshot = m_params;
     const VideoSourceInfo info = m_sourceInfo;
     const QString input = m_stagedPath;
-    std::optional<QString> output;
-    bool gone = false;
-    // Awaited at once: the body holds references to this frame.
-    auto building = settle([&]() -> QCoro::Task<void> {
-        QString error;
-        if (input.isEmpty()) {
-            throw FfmpegException(kEvaNothingToSave);
-        }
-        // Refused before ffmpeg runs: a speed of 0, an empty kept range, a crop outside the frame.
-        if (const std::optional<QString> problem =
-                FfmpegArgs::videoEditProblem(snapshot, info.durationMs)) {
-            throw FfmpegException(*problem);
-        }
-        output =
-            MediaStaging::newPath(QStringLiteral("quobel_export_"), QStringLiteral(".mp4"), error);
-        if (!output) {
-            throw std::runtime_error(error.toStdString());
-        }
-        const std::optional<VideoEncoder> encoder =
-            co_await FfmpegService::instance().detectEncoder();
-        if (!encoder) {
-            throw FfmpegUnavailableException();
-        }
-        if (handle->isCancelled()) {
-            throw FfmpegCancelledException();
-        }
-        const QStringList arguments =
-            FfmpegArgs::buildVideo(*encoder, info, input, *output, snapshot);
-        const qint64 totalMs = snapshot.outputDurationMs(info.durationMs);
-        std::function<void(double)> onProgress = [self](double fraction) {
-            if (self) {
-                self->m_progress = fraction;
-                self->notify();
+    // Named first: GCC destroys a braced temporary inside a co_await expression twice.
+    MediaBuildSteps::Job<VideoRenderPhase> job{
+        .kind = kEvaBuild,
+        .owner = this,
+        .shown = {m_phase, m_progress, m_error},
+        .notify = [this] { notify(); },
+        .handle = handle,
+        .done = pending->done,
+        .heard = pending->rethrow ? MediaBuildSteps::Heard::all : MediaBuildSteps::Heard::none,
+        .check =
+            [&] {
+                if (input.isEmpty()) {
+                    throw FfmpegException(kEvaNothingToSave);
+                }
+                // Refused before ffmpeg runs: a speed of 0, an empty kept range, a crop outside
+                // the frame.
+                if (const std::optional<QString> problem =
+                        FfmpegArgs::videoEditProblem(snapshot, info.durationMs)) {
+                    throw FfmpegException(*problem);
+                }
+            },
+        // Reads only this frame: the artifact may be gone once the encoder is known, and then
+        // the handle is cancelled.
+        .plan = [&](QString output) -> QCoro::Task<MediaBuildSteps::Plan> {
+            const std::optional<VideoEncoder> encoder =
+                co_await FfmpegService::instance().detectEncoder();
+            if (!encoder) {
+                throw FfmpegUnavailableException();
             }
-        };
-        if (!co_await MediaBuildSteps::render(self.data(), arguments, totalMs, handle, onProgress,
-                                              *output)) {
-            pending->done.complete();
-            gone = true;
-            co_return;
-        }
-        if (snapshot.canonical() != m_params.canonical()) {
-            MediaStaging::removeQuietly(*output);
-            output.reset();
-            m_phase = VideoRenderPhase::idle;
-            m_progress = 0.0;
-            notify();
-            if (pending->rethrow) {
-                throw FfmpegException(kEvaChanged);
+            if (handle->isCancelled()) {
+                throw FfmpegCancelledException();
             }
-        } else {
-            QByteArray bytes = MediaBuildSteps::readBuilt(*output);
-            clearBakedFile();
-            m_builtBytes = std::move(bytes);
-            m_bakedPath = output;
-            output.reset();
-            m_phase = VideoRenderPhase::done;
-            m_progress = 1.0;
-        }
-    });
-    const std::exception_ptr failure = (co_await std::move(building)).failure;
-    if (gone) {
-        co_return;
-    }
-    if (failure) {
-        if (output) {
-            MediaStaging::removeQuietly(*output);
-        }
-        if (self && !self->isDisposed()) {
-            m_error = MediaBuildSteps::failureMessage(
-                failure, QStringLiteral("[EditableVideoArtifact] "), kEvaBuildFailed, kEvaNotSetUp);
-            if (m_error) {
-                m_phase = VideoRenderPhase::error;
-            } else {
-                // Cancelled: not an error to show.
-                m_phase = VideoRenderPhase::idle;
-                m_progress = 0.0;
-            }
-        }
-    }
-    if (self) {
-        if (m_renderHandle == handle) {
-            m_renderHandle.reset();
-        }
-        if (m_pending == pending) {
-            m_pending.reset();
-        }
-        notify();
-    }
-    if (failure && pending->rethrow) {
-        pending->done.fail(failure);
-    } else {
-        pending->done.complete();
-    }
+            co_return MediaBuildSteps::Plan{
+                FfmpegArgs::buildVideo(*encoder, info, input, output, snapshot),
+                snapshot.outputDurationMs(info.durationMs)};
+        },
+        .changed = [&] { return snapshot.canonical() != m_params.canonical(); },
+        .changedFailure = pending->rethrow ? std::optional<QString>(kEvaChanged) : std::nullopt,
+        .keep =
+            [this](QByteArray bytes, QString path) {
+                clearBakedFile();
+                m_builtBytes = std::move(bytes);
+                m_bakedPath = std::move(path);
+            },
+        .ended =
+            [this, pending, handle] {
+                if (m_renderHandle == handle) {
+                    m_renderHandle.reset();
+                }
+                if (m_pending == pending) {
+                    m_pending.reset();
+                }
+                notify();
+            },
+    };
+    co_await MediaBuildSteps::build(std::move(job));
 }
 
 void EditableVideoArtifact::cancelExport()
