@@ -316,7 +316,6 @@ ProjectsPage::ProjectsPage(Environment environment, QWidget* parent)
     , m_env(std::move(environment))
 {
     setObjectName(u"ProjectsPage"_s);
-    QPointer<ProjectsPage> self(this);
     ScheduledListShell::Params params;
     params.title = u"Projects"_s;
     params.intro.pageId = u"projects"_s;

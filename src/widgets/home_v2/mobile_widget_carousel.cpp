@@ -525,7 +525,6 @@ QWidget* MobileWidgetCarousel::buildPage(const HomeWidget& card)
 void MobileWidgetCarousel::buildVisiblePages()
 {
     const double logicalHeight = pageHeight() / ZoomScope::px(this, 1.0);
-    QPointer<MobileWidgetCarousel> self(this);
     for (int i = 0; i < m_visible.size(); ++i) {
         const bool near = std::abs(i - m_offset) < 1.5 || i == m_index;
         if (!near) {
