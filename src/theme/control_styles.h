@@ -499,6 +499,22 @@ inline constexpr StateCardStyle setupPrerequisite =
         s.followsZoom = false;
         s.iconBeside = true;
     });
+// A failure at the head of a page's column, as a card (cardedStateCard): the alert mark (18)
+// beside the message in the card's own text colour, 10 from it, at the left.
+inline constexpr StateCardStyle inlineWarning =
+    derivedFrom(setupPrerequisite, [](StateCardStyle& s) {
+        s.icon = &KeldTokens::statusAlert;
+        s.iconSize = 18;
+        s.message = nullptr;
+        s.messageStyle = TextStyles::cardText;
+        s.iconGap = 10;
+    });
+// The same in the accent mark, the card with the accent edge (a library plan that did not load).
+inline constexpr StateCardStyle inlineAccentWarning =
+    derivedFrom(inlineWarning, [](StateCardStyle& s) {
+        s.icon = &KeldTokens::accent;
+        s.cardAccent = &KeldTokens::accent;
+    });
 // The carded states of the scheduled-work pages: the warning mark (28) over a card heading and
 // the message, "Try again" under them, in a card at most 480 wide; the empty card in the accent
 // mark (32) with an optional text link, at most 520 wide.

@@ -60,21 +60,6 @@ QWidget* addedChip()
     return chip;
 }
 
-QWidget* warningCard(const QString& text)
-{
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    line->addWidget(new LineIconView(AppIcons::triangleExclamationPoint, 18,
-                                     [](const QWidget* w) { return AppTheme::warningClr(w); }),
-                    0, Qt::AlignTop);
-    auto* label = new StyledTextLabel(text, TextStyles::cardText);
-    label->setObjectName(QStringLiteral("playbookError"));
-    line->addWidget(label, 1);
-    return new ElegantCard(row);
-}
-
 } // namespace PlaybookLibraryParts
 
 PlaybookLibraryPage::PlaybookLibraryPage(OpenReader openReader, QWidget* parent)
@@ -426,7 +411,10 @@ QWidget* readerError(const QString& message, std::function<void()> retry)
 {
     QVBoxLayout* column = nullptr;
     QWidget* body = readerColumn(&column);
-    column->addWidget(PlaybookLibraryParts::warningCard(message));
+    column->addWidget(cardedStateCard({.icon = AppIcons::triangleExclamationPoint,
+                                       .message = message,
+                                       .messageName = QStringLiteral("playbookError")},
+                                      StateCardStyles::inlineWarning));
     auto* button =
         new CleanButton(QStringLiteral("Retry"), CleanButtonVariant::outline, std::move(retry));
     button->setObjectName(QStringLiteral("readerRetry"));

@@ -8,8 +8,9 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/elegant_tone_chip.h"
 #include "theme/ui/indeterminate_spinner.h"
-#include "theme/ui/line_icon_view.h"
 #include "theme/ui/kit/phase_binding.h"
+#include "theme/ui/kit/screen_layout.h"
+#include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/router_navigator.h"
@@ -239,24 +240,12 @@ FollowUpPlanLibraryReadPage::FollowUpPlanLibraryReadPage(Environment environment
     PageStates::Builders builders;
     builders.loading = [] { return ScheduledParts::loadingBody(1, 4); };
     builders.error = [](const QString& message, std::function<void()>) -> QWidget* {
-        auto* content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        row->addWidget(
-            new LineIconView(AppIcons::triangleExclamationPoint, 18,
-                             [](const QWidget* w) { return AppTheme::tokens(w).accent; }));
-        auto* text = new StyledTextLabel(message, TextStyles::cardText);
-        text->setObjectName(u"scheduledErrorText"_s);
-        row->addWidget(text, 1);
-        auto* card = new ElegantCard(content);
-        card->setAccent(AppTheme::tokens(card).accent);
-        auto* box = new QWidget;
-        auto* column = ScheduledParts::column(box);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->addWidget(card);
-        column->addStretch(1);
-        return box;
+        return Kit::column({.margins = {16, 16, 16, 16}},
+                           {cardedStateCard({.icon = AppIcons::triangleExclamationPoint,
+                                             .message = message,
+                                             .messageName = u"scheduledErrorText"_s},
+                                            StateCardStyles::inlineAccentWarning),
+                            Kit::stretch()});
     };
     builders.content = [self]() -> QWidget* { return self ? self->buildContent() : new QWidget; };
     m_frame = ScreenFrame::install(this, {.title = controller().title(),

@@ -363,6 +363,42 @@ private Q_SLOTS:
         QVERIFY(!reported);
     }
 
+    // A failed read shows its warning and "Retry" under it; Retry reads again and shows the
+    // playbook.
+    void readerFailedRead()
+    {
+        m_fixture.fake().on(
+            "GET", QStringLiteral("/notes/library/growth-basics"),
+            QList<FakeService::Reply>{
+                FakeService::Reply::json({{"message", "boom"}}, 500),
+                FakeService::Reply::json(
+                    {{"status", "success"},
+                     {"data", {{"title", "Growth basics"}, {"content", "Intro\n## One\nText"}}}})});
+        auto* page = new PlaybookReadPage(QStringLiteral("growth-basics"), std::nullopt);
+        std::unique_ptr<OverlayHost> host(openOverlayWindow(page, QSize(1000, 800)));
+        QVERIFY(host);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            page->findChild<QWidget*>(QStringLiteral("readerRetry")) != nullptr, 5000);
+        auto* message = page->findChild<StyledTextLabel*>(QStringLiteral("playbookError"));
+        QVERIFY(message);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), QStringLiteral("Couldn't load this playbook. Try again."));
+        auto* retry = page->findChild<QWidget*>(QStringLiteral("readerRetry"));
+        QVERIFY(retry->isVisible());
+        // The button stands under the warning, at its left edge.
+        const QRect said(message->mapTo(page, QPoint(0, 0)), message->size());
+        const QRect at(retry->mapTo(page, QPoint(0, 0)), retry->size());
+        QVERIFY2(at.top() > said.bottom(), "Retry stands under the message");
+        QVERIFY2(at.left() < said.left(), "Retry stands at the card's left edge");
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isLoading() && !page->error(), 5000);
+        QCOMPARE(page->title(), QStringLiteral("Growth basics"));
+        QCOMPARE(m_fixture.fake()
+                     .requestsTo("GET", QStringLiteral("/notes/library/growth-basics"))
+                     .size(),
+                 qsizetype(2));
+    }
+
     // Every keystroke searches; a reply that arrives after a later one is dropped; "USA" clears
     // the state filter.
     void constituencyPicker()
@@ -866,6 +902,11 @@ private Q_SLOTS:
         auto* reader = new PlaybookReadPage(QStringLiteral("g"), std::nullopt);
         shoot(reader, QStringLiteral("playbook_reader_"), QSize(1100, 800),
               [reader] { return !reader->isLoading(); });
+        m_fixture.fake().on("GET", QStringLiteral("/notes/library/gone"),
+                            FakeService::Reply::json({{"message", "boom"}}, 500));
+        auto* failed = new PlaybookReadPage(QStringLiteral("gone"), std::nullopt);
+        shoot(failed, QStringLiteral("playbook_reader_error_"), QSize(1100, 800),
+              [failed] { return !failed->isLoading() && failed->error(); });
         ScopeContextViewModel scope;
         auto* subjects = new OperatesSubjectsPage(scope);
         shoot(subjects, QStringLiteral("operates_subjects_"), QSize(1100, 800),
