@@ -175,33 +175,15 @@ namespace {
 // a 120-px bar, and a 200-px bar below.
 QWidget* broadcastSkeleton()
 {
-    auto* box = new QWidget;
-    box->setObjectName(u"scheduledSkeleton"_s);
-    box->setAccessibleName(u"Loading"_s);
-    auto* layout = ScheduledParts::column(box, 12);
-    layout->setContentsMargins(16, 16, 16, 16);
-    const SkeletonStyle& style = SkeletonStyles::shimmer;
-    for (int i = 0; i < 5; ++i) {
-        auto* inner = new QWidget;
-        auto* column = ScheduledParts::column(inner, 12);
-        auto* top = new QHBoxLayout;
-        top->setContentsMargins(0, 0, 0, 0);
-        top->setSpacing(12);
-        auto* avatar = new SkeletonBlock({SkeletonShape::circle({0, 0, 40, 40})}, style, 40);
-        avatar->setFixedWidth(40);
-        top->addWidget(avatar);
-        auto* bars = ScheduledParts::column(new QWidget, 8);
-        bars->addWidget(new SkeletonLine(0, 14, style));
-        bars->addWidget(new SkeletonLine(120, 12, style, true));
-        top->addWidget(bars->parentWidget(), 1);
-        column->addLayout(top);
-        column->addWidget(new SkeletonLine(200, 12, style, true));
-        auto* card = new ElegantCard(inner);
-        card->setMaximumWidth(1280);
-        layout->addWidget(card);
-    }
-    layout->addStretch(1);
-    return box;
+    const QList<SkeletonShape> card = {SkeletonShape::circle({0, 0, 40, 40}),
+                                       SkeletonShape::bar({52, 2, 0, 14}),
+                                       SkeletonShape::bar({52, 26, 120, 12}, 4, true),
+                                       SkeletonShape::bar({0, 52, 200, 12}, 4, true)};
+    QWidget* body = skeletonCards(
+        {.shapes = card, .count = 5, .name = u"scheduledSkeleton"_s, .cardMaxWidth = 1280},
+        SkeletonStyles::shimmer);
+    body->setAccessibleName(u"Loading"_s);
+    return body;
 }
 
 } // namespace

@@ -378,7 +378,7 @@ QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style)
                                qRound(m.bottom()));
     column->setSpacing(qRound(list.spacing));
     for (int i = 0; i < list.count; ++i) {
-        column->addWidget(placeholderCard(list.shapes, style, list.height, 0));
+        column->addWidget(placeholderCard(list.shapes, style, list.height, list.cardMaxWidth));
     }
     column->addStretch(1);
     return body;

@@ -217,7 +217,9 @@ private:
                                      double cardMaxWidth = 0);
 // The loading body of a list of cards: `count` cards (ElegantCard, padding 16) top-down,
 // `spacing` apart inside `margins`, each holding a block of `shapes` `height` high, then a
-// stretch. The body is named `name` for tests; sizes are logical pixels.
+// stretch. The body is named `name` for tests; sizes are logical pixels. A `height` of 0 makes
+// each block as high as its shapes reach plus their top gap again below them; a `cardMaxWidth`
+// above 0 holds the cards to that width, centred.
 struct SkeletonCardList {
     QList<SkeletonShape> shapes;
     double height = 0;
@@ -225,6 +227,7 @@ struct SkeletonCardList {
     double spacing = 12;
     QMarginsF margins{16, 16, 16, 16};
     QString name;
+    double cardMaxWidth = 0;
 };
 [[nodiscard]] QWidget* skeletonCards(const SkeletonCardList& list, const SkeletonStyle& style);
 
