@@ -85,7 +85,7 @@ BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Use
 void BM_SearchKeystroke(benchmark::State& state)
 {
     QImage canvas(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    CompetitorsPage page(CompetitorService(DioClient::instance()));
+    CompetitorsPage page{CompetitorService(DioClient::instance())};
     page.resize(kWidth, kHeight);
     page.show();
     if (!benchWaitUntil([&page] { return page.state() == CompetitorsPage::State::loaded; },

@@ -1,3 +1,4 @@
+#include "support/json_metatype.h"
 #include "support/test_registry.h"
 
 #include "models/dashboard_module_update.h"
@@ -13,8 +14,6 @@
 #include <memory>
 
 using Json = nlohmann::ordered_json;
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

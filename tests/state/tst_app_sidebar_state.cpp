@@ -106,7 +106,9 @@ private Q_SLOTS:
                 QCOMPARE(state.isRefreshing(), false);
             }
         }
-        QCOMPARE(gets(), 1 + extraLoads + settle(state));
+        // The settling load runs first: it is counted in the figure.
+        const int expected = 1 + extraLoads + settle(state);
+        QCOMPARE(gets(), expected);
     }
 
     void sourceFilterAndSearchQuery_data()
@@ -165,7 +167,8 @@ private Q_SLOTS:
                 state.submitSearch(action.mid(7));
             }
         }
-        QCOMPARE(gets(), loads + settle(state));
+        const int expected = loads + settle(state);
+        QCOMPARE(gets(), expected);
         QCOMPARE(lastQuery(m_host->fake), query);
         QCOMPARE(state.isSearchShown(), searchShown);
         QCOMPARE(state.isLoading(), false);

@@ -35,8 +35,6 @@
 #include <memory>
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<bool>)
-
 namespace {
 
 SessionContext sessionWithTeams()

@@ -355,7 +355,7 @@ void addWebSocketRoute(FakeService& service, const json& route, const Sources& s
         std::fflush(stdout);
         runSteps(peer, onOpen);
         for (const auto& [type, steps] : onMessage) {
-            peer.onType(type, [steps](FakeWebSocketPeer& p) { runSteps(p, steps); });
+            peer.onType(type, [steps = steps](FakeWebSocketPeer& p) { runSteps(p, steps); });
         }
         if (!onFirstBinary.isEmpty()) {
             peer.onFrame([onFirstBinary](FakeWebSocketPeer& p, const FakeWebSocketPeer::Frame& f) {
@@ -498,7 +498,7 @@ LocalServiceRoutes::Services LocalServiceRoutes::load(const QDir& fixtures, cons
     const json routes = readTable(fixtures);
     for (const auto& [key, hostRoutes] : routes.items()) {
         if (std::none_of(std::begin(kHosts), std::end(kHosts),
-                         [&](const Host& host) { return key == host.key; })) {
+                         [&name = key](const Host& host) { return name == host.key; })) {
             throw std::runtime_error("unknown host in routes: " + key);
         }
         if (!hostRoutes.is_array()) {

@@ -198,12 +198,12 @@ void wireContacts(StoreState& state, StoreRouter& router)
         {"mine", Scope::mine}, {"public", Scope::shared}, {"combined", Scope::combined}};
     for (const auto& [name, scope] : scopes) {
         router.on("GET", QStringLiteral("/contacts/") + QLatin1String(name),
-                  [&state, scope](const Call& call) {
+                  [&state, scope = scope](const Call& call) {
                       return pageReply(state, state.contacts, state.ownContacts, scope,
                                        kContactSearched, call, contactForm);
                   });
         router.on("GET", QStringLiteral("/contact-lists/") + QLatin1String(name),
-                  [&state, scope](const Call& call) {
+                  [&state, scope = scope](const Call& call) {
                       return pageReply(state, state.contactLists, state.ownLists, scope,
                                        kListSearched, call, peopleListForm);
                   });

@@ -68,8 +68,8 @@ void wireEmptyParts(RecordCollection& collection, StoreRouter& router, const See
     for (const auto& [tail, empty] : parts) {
         const QString pattern = base + QStringLiteral("/:id/") + tail;
         router.on(
-            "GET", pattern, [empty](const Call&) { return dataReply(empty); },
-            [&collection, &seeds, base, tail](const Call& call) {
+            "GET", pattern, [empty = empty](const Call&) { return dataReply(empty); },
+            [&collection, &seeds, base, tail = tail](const Call& call) {
                 const std::string id = call.param("id");
                 return collection.knows(id) &&
                        !seeds.scripts("GET", base + QLatin1Char('/') + QString::fromStdString(id) +

@@ -681,7 +681,7 @@ void MentionsDossierPage::buildForm(QVBoxLayout* column)
     QPointer<MentionsDossierPage> self(this);
     for (const auto& [label, code] : lookBacks()) {
         auto* chip = new DecoratedTapSurface(
-            Qt::Horizontal, QMarginsF(12, 6, 12, 6), [self, code](const QWidget* context) {
+            Qt::Horizontal, QMarginsF(12, 6, 12, 6), [self, code = code](const QWidget* context) {
                 const bool selected = self && self->m_period == code;
                 BoxDecoration d;
                 d.radius = CornerRadii::all(16);
@@ -693,11 +693,11 @@ void MentionsDossierPage::buildForm(QVBoxLayout* column)
         chip->setObjectName(u"lookback-"_s + code);
         chip->setAccessibleName(label);
         chip->box()->addWidget(new StyledTextLabel(
-            label, TextStyles::labelEmphasis, [self, code](const QWidget* context) {
+            label, TextStyles::labelEmphasis, [self, code = code](const QWidget* context) {
                 return self && self->m_period == code ? AppTheme::tokens(context).onAccent
                                                       : primary(context);
             }));
-        chip->setOnTap([self, code] {
+        chip->setOnTap([self, code = code] {
             if (self) {
                 self->setPeriod(code);
             }

@@ -194,7 +194,7 @@ QWidget* AuditPage::buildHero()
     for (const auto& [label, key] : presets) {
         chips->addWidget(auditChip(
             label, c.preset() == key,
-            [this, key] {
+            [this, key = key] {
                 if (key == u"custom") {
                     m_controller->chooseCustom();
                 } else {

@@ -150,7 +150,7 @@ ReviewsPage::ReviewsPage(Environment environment, QWidget* parent)
                  [controller] {
                      const auto [title, message] =
                          ReviewRules::emptyState(controller->stateFilter());
-                     return reviewsRows(1, [title, message](int) {
+                     return reviewsRows(1, [title = title, message = message](int) {
                          return new ElegantEmptyState(
                              {.icon = AppIcons::star, .title = title, .message = message});
                      });

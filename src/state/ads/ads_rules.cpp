@@ -449,9 +449,9 @@ QStringList observations(const Figures& figures)
     };
     QStringList parts;
     for (const auto& [status, word] : words) {
-        const auto count =
-            std::count_if(figures.campaigns.begin(), figures.campaigns.end(),
-                          [status](const AdCampaignMetrics& c) { return c.status == status; });
+        const auto count = std::count_if(
+            figures.campaigns.begin(), figures.campaigns.end(),
+            [status = status](const AdCampaignMetrics& c) { return c.status == status; });
         if (count > 0) {
             parts.append(QString::number(count) + u" "_s + word);
         }

@@ -76,8 +76,8 @@ QCoro::Task<void> PersonaPickController::runSave(Rules::Pick pick,
             if (!provider) {
                 break;
             }
-            auto select =
-                m_save.run([provider, key, value] { return provider->select(key, value); });
+            auto select = m_save.run(
+                [provider, key = key, value = value] { return provider->select(key, value); });
             outcome = co_await std::move(select);
             if (outcome.dropped()) {
                 co_return;

@@ -1209,7 +1209,7 @@ QWidget* ChatWidget::buildSpeechMessagesList() const
     box->setSpacing(16);
     for (const auto& [text, user] : speechLines(m_speech.transcript)) {
         auto* bubble = new DecoratedTapSurface(Qt::Horizontal, QMarginsF(14, 10, 14, 10),
-                                               [user](const QWidget* w) {
+                                               [user = user](const QWidget* w) {
                                                    BoxDecoration d;
                                                    if (user) {
                                                        d.fill = AppTheme::chatBubbleUser(w);

@@ -54,6 +54,17 @@ Reply listOf(ordered_json kits)
     return Reply::json({{"success", true}, {"data", kits}});
 }
 
+// The kits in braces: a list of one stays a list (a braced JSON value alone is a copy of it for
+// some compilers and an array of it for others).
+Reply listOf(std::initializer_list<ordered_json> kits)
+{
+    ordered_json list = ordered_json::array();
+    for (const ordered_json& kit : kits) {
+        list.push_back(kit);
+    }
+    return listOf(std::move(list));
+}
+
 Reply saved(const ordered_json& kit)
 {
     return Reply::json({{"success", true}, {"data", kit}});

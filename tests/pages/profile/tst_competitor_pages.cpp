@@ -485,7 +485,8 @@ private Q_SLOTS:
                                        "file:///etc/passwd"),
                         rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString(),
                                        "https://youtube.com/watch?v=1")}),
-                detail({rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString())})});
+                detail(ordered_json::array(
+                    {rivalsActivity("YOUTUBE", "Video", rivalsIso(7200).toStdString())}))});
         auto* page = new CompetitorDetailPage(rivalsState(QStringLiteral("c/1")),
                                               rivalsEnvironment(QStringLiteral("c/1")),
                                               [this] { return &m_screen; });

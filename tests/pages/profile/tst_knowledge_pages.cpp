@@ -63,6 +63,17 @@ FakeService::Reply notesPage(ordered_json items, bool hasMore = false)
          {"data", {{"items", items}, {"pagination", {{"hasMore", hasMore}}}}}});
 }
 
+// The notes in braces: a page of one note stays a list (a braced JSON value alone is a copy of
+// it for some compilers and an array of it for others).
+FakeService::Reply notesPage(std::initializer_list<ordered_json> notes, bool hasMore = false)
+{
+    ordered_json items = ordered_json::array();
+    for (const ordered_json& note : notes) {
+        items.push_back(note);
+    }
+    return notesPage(std::move(items), hasMore);
+}
+
 ElegantDialogSurface* dialogIn(OverlayHost* host)
 {
     ElegantDialogSurface* dialog = nullptr;
