@@ -22,8 +22,16 @@ if(KELD_COMPILER_CACHE)
         set(keld_launcher ${CMAKE_COMMAND} -E env
             "CCACHE_BASEDIR=${KELD_REPO_ROOT}"
             CCACHE_NOHASHDIR=true
-            "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-            ${KELD_CCACHE})
+            "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime")
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            # clang's precompiled headers record the folder they were built in: each is built
+            # without the cache and the files using it hash a checksum of its inputs instead
+            # (see the script), and they carry no time stamps, which the cache cannot hash.
+            list(APPEND keld_launcher CCACHE_PCH_EXTSUM=true
+                ${CMAKE_CURRENT_LIST_DIR}/clang-cache-launch.sh)
+            add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+        endif()
+        list(APPEND keld_launcher ${KELD_CCACHE})
         set(CMAKE_CXX_COMPILER_LAUNCHER ${keld_launcher})
         set(CMAKE_C_COMPILER_LAUNCHER ${keld_launcher})
     endif()
