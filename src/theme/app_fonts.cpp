@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
 #include <QtEndian>
@@ -194,6 +195,15 @@ bool AppFonts::ensureLoaded()
     }
     // The styles name the family the design was drawn in; Inter carries it.
     QFont::insertSubstitution(family(), g_textFamily);
+    // What is laid out before a style gives it a font (a line edit lays out its text while it is
+    // being built, in the application's font) and what the toolkit draws in that font (its
+    // standard menus and dialogs) is in the text face too: the system's default face is then
+    // never loaded beside it, a face file and its tables for nothing.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QFont base = QGuiApplication::font();
+        base.setFamilies({g_textFamily});
+        QGuiApplication::setFont(base);
+    }
     return g_ok;
 }
 

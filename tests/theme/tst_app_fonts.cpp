@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QResource>
 #include <QTest>
 
@@ -126,6 +129,19 @@ private Q_SLOTS:
         QCOMPARE(info.family(), AppFonts::textFamily());
         QCOMPARE(AppFonts::textFamily(), QStringLiteral("Inter"));
         QCOMPARE(info.weight(), weight);
+    }
+
+    // What has no font of its own (a plain label, the toolkit's own menus, a line edit while it
+    // is being built) is drawn in the text face, at the size the desktop asked for: the system's
+    // default face is never loaded beside it.
+    void whatHasNoFontOfItsOwnIsInTheTextFace()
+    {
+        QVERIFY(AppFonts::ensureLoaded());
+        const QLabel label(QStringLiteral("Plain"));
+        QCOMPARE(QFontInfo(label.font()).family(), AppFonts::textFamily());
+        const QLineEdit edit;
+        QCOMPARE(QFontInfo(edit.font()).family(), AppFonts::textFamily());
+        QVERIFY(QGuiApplication::font().pointSizeF() > 0);
     }
 
     // The pages of an embedded face that the comparison with the installed files read are
