@@ -49,10 +49,14 @@ rm -f "$output.sum"
 "${args[@]}"
 root=${CCACHE_BASEDIR:-$PWD}
 # Every file the header was built from, by content, and the command without the folder's name.
+# Where that cannot be read (a path with a space in the depfile), no checksum is written and the
+# cache hashes the header itself, as it would without this script.
 mapfile -t inputs < <(sed -e 's/^[^:]*://' -e 's/\\$//' "$depfile" | tr ' ' '\n' | sed '/^$/d')
-{
+if {
     printf '%s\n' "${args[@]}" | sed "s|$root/||g"
     "${args[0]}" --version
-    (cd "$PWD" && sha256sum -- "${inputs[@]}") | sed "s|$root/||g"
-} | sha256sum >"$output.sum.tmp"
-mv "$output.sum.tmp" "$output.sum"
+    sha256sum -- "${inputs[@]}" | sed "s|$root/||g"
+} >"$output.sum.in" 2>/dev/null && [[ ${#inputs[@]} -gt 0 ]]; then
+    sha256sum <"$output.sum.in" >"$output.sum"
+fi
+rm -f "$output.sum.in"
