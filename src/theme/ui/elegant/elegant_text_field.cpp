@@ -261,8 +261,8 @@ void ElegantTextField::rebuildEditor()
     delete m_plain;
     m_line = nullptr;
     m_plain = nullptr;
-    // The editor inherits the field's font while it is built and lays its text out right away:
-    // building it in the font it will show saves loading the default face for nothing.
+    // The editor inherits the field's font while it is built: what it sizes then (its clear
+    // button among them) is sized in the font it will show.
     setFont(ZoomScope::font(this, AppTheme::bodyMedium));
     QWidget* widget = nullptr;
     if (isMultiline()) {
