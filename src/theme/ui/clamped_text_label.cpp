@@ -92,7 +92,7 @@ QSize ClampedTextLabel::sizeHint() const
 {
     const QFont font = currentFont();
     if (m_widest < 0 || font != m_measuredFont) {
-        m_widest = widestParagraph(m_text, QFontMetricsF(font));
+        m_widest = cachedWidestParagraph(m_text, font);
         m_measuredFont = font;
     }
     const double widest = m_widest;

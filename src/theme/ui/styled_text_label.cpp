@@ -33,9 +33,21 @@ double figureCell(const QFontMetricsF& metrics)
 
 struct TabularMeasure {
     explicit TabularMeasure(const QFont& font)
-        : metrics(font)
+        : font(font)
+        , metrics(font)
         , cell(figureCell(metrics))
     {
+    }
+
+    // A run of the text between figures, answered from the run's measurements: a table's
+    // figures are measured and drawn again at every layout and paint of its rows.
+    [[nodiscard]] double runAdvance(const QString& run) const
+    {
+        if (run.isEmpty()) {
+            return 0;
+        }
+        return run.contains(u'\n') ? metrics.horizontalAdvance(run)
+                                   : cachedWidestParagraph(run, font);
     }
 
     [[nodiscard]] double advance(QStringView text) const
@@ -44,11 +56,11 @@ struct TabularMeasure {
         qsizetype start = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (isFigure(text[i])) {
-                width += metrics.horizontalAdvance(text.mid(start, i - start).toString()) + cell;
+                width += runAdvance(text.mid(start, i - start).toString()) + cell;
                 start = i + 1;
             }
         }
-        return width + metrics.horizontalAdvance(text.mid(start).toString());
+        return width + runAdvance(text.mid(start).toString());
     }
 
     // `text` cut to `width` with an ellipsis when it does not fit.
@@ -67,6 +79,7 @@ struct TabularMeasure {
         return ellipsis;
     }
 
+    QFont font;
     QFontMetricsF metrics;
     double cell;
 };
@@ -119,16 +132,19 @@ QList<WrappedLine> tabularLines(const QString& text, const QFont& font, double w
     return lines;
 }
 
-// Draws `text` from `origin` (on its baseline) with tabular figures.
-void drawTabular(QPainter& painter, QPointF origin, const QString& text,
-                 const TabularMeasure& measure)
+// `text` with tabular figures as pieces shaped once, each at its offset from the line's start:
+// the runs between figures at their own advances, each figure centred in its cell.
+QList<std::pair<double, QStaticText>> tabularPieces(const QString& text,
+                                                    const TabularMeasure& measure)
 {
+    QList<std::pair<double, QStaticText>> pieces;
+    double x = 0;
     qsizetype start = 0;
     const auto flush = [&](qsizetype end) {
         if (end > start) {
             const QString run = text.mid(start, end - start);
-            painter.drawText(origin, run);
-            origin.rx() += measure.metrics.horizontalAdvance(run);
+            pieces.append({x, cachedShapedLine(run, measure.font)});
+            x += measure.runAdvance(run);
         }
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -136,13 +152,14 @@ void drawTabular(QPainter& painter, QPointF origin, const QString& text,
             continue;
         }
         flush(i);
-        const double own = measure.metrics.horizontalAdvance(text[i]);
-        painter.drawText(QPointF(origin.x() + (measure.cell - own) / 2, origin.y()),
-                         QString(text[i]));
-        origin.rx() += measure.cell;
+        const QString figure(text[i]);
+        const double own = measure.runAdvance(figure);
+        pieces.append({x + (measure.cell - own) / 2, cachedShapedLine(figure, measure.font)});
+        x += measure.cell;
         start = i + 1;
     }
     flush(text.size());
+    return pieces;
 }
 
 } // namespace
@@ -297,9 +314,7 @@ QList<WrappedLine> StyledTextLabel::layoutLines(double width) const
         return tabularLines(m_text, font, width, m_wrap, m_maxLines);
     }
     if (!m_wrap) {
-        const QFontMetricsF metrics(font);
-        const QString shown = metrics.elidedText(m_text, Qt::ElideRight, width);
-        return {{shown, metrics.horizontalAdvance(shown)}};
+        return {elidedTextLine(m_text, font, width)};
     }
     return wrapTextLines(m_text, font, width, m_maxLines);
 }
@@ -493,12 +508,13 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
         strike(x, y, line.width);
         y += box;
     }
-    const std::optional<TabularMeasure> figures =
-        tabular() ? std::optional<TabularMeasure>(font) : std::nullopt;
     for (qsizetype i = 0; i < shaped.lines.size(); ++i) {
         const WrappedLine& line = shaped.lines.at(i);
-        if (figures) {
-            drawTabular(painter, QPointF(lineStart(line.width), y + baseline), line.text, *figures);
+        if (!shaped.figurePieces.isEmpty()) {
+            const double x = lineStart(line.width);
+            for (const auto& [offset, piece] : shaped.figurePieces.at(i)) {
+                painter.drawStaticText(QPointF(x + offset, y + top), piece);
+            }
         } else {
             painter.drawStaticText(QPointF(lineStart(line.width), y + top), shaped.shaped.at(i));
         }
@@ -527,6 +543,7 @@ const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
             {},
             {},
             wrapRunLines(m_runs, font, bold, width, m_wrap ? m_maxLines : std::optional<int>(1)),
+            {},
             {}};
         for (const RunLine& line : std::as_const(m_shaped.runLines)) {
             QList<QStaticText> pieces;
@@ -538,8 +555,13 @@ const StyledTextLabel::ShapedLines& StyledTextLabel::shapedLines(double width,
         return m_shaped;
     }
     m_shaped = ShapedLines{
-        width, font, m_text, m_wrap, m_maxLines, m_runsVersion, layoutLines(width), {}, {}, {}};
+        width, font, m_text, m_wrap, m_maxLines, m_runsVersion, layoutLines(width), {}, {}, {}, {}};
     if (tabular()) {
+        const TabularMeasure measure(font);
+        m_shaped.figurePieces.reserve(m_shaped.lines.size());
+        for (const WrappedLine& line : std::as_const(m_shaped.lines)) {
+            m_shaped.figurePieces.append(tabularPieces(line.text, measure));
+        }
         return m_shaped;
     }
     m_shaped.shaped.reserve(m_shaped.lines.size());

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct LabelStyle;
 
@@ -88,6 +89,8 @@ private:
         // With runs: the broken lines and each piece shaped, in line order.
         QList<RunLine> runLines;
         QList<QList<QStaticText>> shapedRuns;
+        // With tabular figures: each line's pieces, shaped, at their offsets from its start.
+        QList<QList<std::pair<double, QStaticText>>> figurePieces;
     };
     const ShapedLines& shapedLines(double width, const QFont& font) const;
     // The number of lines at each width asked for, for the same text, font and wrapping.

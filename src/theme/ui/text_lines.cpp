@@ -50,6 +50,7 @@ constexpr qsizetype kMaxEntries = 4096;
 struct Measurements {
     QPointer<QGuiApplication> app;
     QHash<WrapKey, QList<WrappedLine>> wraps;
+    QHash<WrapKey, WrappedLine> elided;
     QHash<AdvanceKey, double> widest;
     QHash<AdvanceKey, double> longestWords;
     QHash<AdvanceKey, QStaticText> shaped;
@@ -57,6 +58,7 @@ struct Measurements {
     void clear()
     {
         wraps.clear();
+        elided.clear();
         widest.clear();
         longestWords.clear();
         shaped.clear();
@@ -317,6 +319,15 @@ QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double 
 {
     return answered(&Measurements::wraps, WrapKey{text, font, width, maxLines},
                     [&] { return measureWrap(text, font, width, maxLines); });
+}
+
+WrappedLine elidedTextLine(const QString& text, const QFont& font, double width)
+{
+    return answered(&Measurements::elided, WrapKey{text, font, width, std::nullopt}, [&] {
+        const QFontMetricsF metrics(font);
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+        return WrappedLine{shown, metrics.horizontalAdvance(shown)};
+    });
 }
 
 QStringList lineTexts(const QList<WrappedLine>& lines)

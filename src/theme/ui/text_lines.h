@@ -23,6 +23,9 @@ struct WrappedLine {
 [[nodiscard]] QList<WrappedLine> wrapTextLines(const QString& text, const QFont& font, double width,
                                                std::optional<int> maxLines = std::nullopt);
 [[nodiscard]] QStringList lineTexts(const QList<WrappedLine>& lines);
+// `text` on one line, cut at `width` with an ellipsis at its end when it does not fit, with the
+// advance of what is shown; answered from the run's measurements like wrapTextLines.
+[[nodiscard]] WrappedLine elidedTextLine(const QString& text, const QFont& font, double width);
 
 // A stretch of a text drawn in the label's font or in its bold form, as in a spoken claim whose
 // speaker leads in bold. Plain strings: nothing in them is read as markup.

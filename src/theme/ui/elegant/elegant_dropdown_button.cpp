@@ -3,6 +3,8 @@
 #include "theme/ui/accessible_role.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/text_lines.h"
+#include "theme/ui/text_measure.h"
 #include "theme/zoom_scope.h"
 
 #include <QPainter>
@@ -67,9 +69,10 @@ QColor ElegantDropdownButton::fill() const
 
 QSize ElegantDropdownButton::sizeHint() const
 {
-    const QFontMetricsF metrics(ZoomScope::font(this, AppTheme::labelMedium.withWeight(500)));
-    double w =
-        ZoomScope::px(this, 2 * kPadH + kGap + kChevronSize) + metrics.horizontalAdvance(m_label);
+    // Asked again at every layout pass of the page around it: the label is measured once.
+    double w = ZoomScope::px(this, 2 * kPadH + kGap + kChevronSize) +
+               cachedWidestParagraph(m_label,
+                                     ZoomScope::font(this, AppTheme::labelMedium.withWeight(500)));
     if (m_icon) {
         w += ZoomScope::px(this, kIconSize + kGap);
     }
@@ -105,7 +108,7 @@ void ElegantDropdownButton::paintEvent(QPaintEvent* event)
     p.setFont(font);
     p.setPen(AppTheme::txtPrimary(this));
     p.drawText(QRectF(x, 0, labelWidth, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, labelWidth));
+               elidedTextLine(m_label, font, labelWidth).text);
     AppIcons::paint(p, QRectF(chevronLeft, midY - chevron / 2, chevron, chevron),
                     AppIcons::chevronDown, secondary);
 }

@@ -6,6 +6,8 @@
 #include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
 #include "theme/motion.h"
+#include "theme/ui/text_lines.h"
+#include "theme/ui/text_measure.h"
 #include "theme/ui/motion_curves.h"
 #include "theme/zoom_scope.h"
 
@@ -124,11 +126,11 @@ double ElegantSegmentedControl::styleOf(int index) const
 
 double ElegantSegmentedControl::segmentWidth() const
 {
+    // Asked at every layout and paint: each label is measured once in the run.
     const QFont font = ZoomScope::font(this, AppTheme::labelMedium.withWeight(600));
-    const QFontMetricsF metrics(font);
     double widest = 0;
     for (const ElegantSegmentedOption& option : m_options) {
-        widest = std::max(widest, metrics.horizontalAdvance(option.label));
+        widest = std::max(widest, cachedWidestParagraph(option.label, font));
     }
     return std::ceil(widest) + ZoomScope::px(this, kExtraWidth);
 }
@@ -290,8 +292,7 @@ void ElegantSegmentedControl::paintEvent(QPaintEvent* event)
         const double inner = std::max(0.0, r.width() - ZoomScope::px(this, 8));
         p.setFont(font);
         p.setPen(lerpColor(unselected, selected, t));
-        p.drawText(r, Qt::AlignCenter,
-                   QFontMetricsF(font).elidedText(m_options.at(i).label, Qt::ElideRight, inner));
+        p.drawText(r, Qt::AlignCenter, elidedTextLine(m_options.at(i).label, font, inner).text);
     }
 
     if (m_focusVisible && hasFocus()) {
