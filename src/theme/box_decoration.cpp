@@ -144,14 +144,13 @@ std::optional<QRect> keptBoxTarget(const QPainter& painter, const QRectF& rect)
 
 QString keptBoxKey(const BoxDecoration& box)
 {
-    return QStringLiteral("box-decoration|%1|%2|%3|%4|%5|%6|%7")
-        .arg(box.fill.rgba64(), 0, 16)
-        .arg(box.borderColor.rgba64(), 0, 16)
-        .arg(box.borderWidth, 0, 'g', 17)
-        .arg(box.radius.topLeft, 0, 'g', 17)
-        .arg(box.radius.topRight, 0, 'g', 17)
-        .arg(box.radius.bottomRight, 0, 'g', 17)
-        .arg(box.radius.bottomLeft, 0, 'g', 17);
+    using CachedPaint::keyOf;
+    QString key = QStringLiteral("box-decoration|");
+    key += QString::number(box.fill.rgba64(), 16) + u'|' +
+           QString::number(box.borderColor.rgba64(), 16) + u'|' + keyOf(box.borderWidth) + u'|' +
+           keyOf(box.radius.topLeft) + u'|' + keyOf(box.radius.topRight) + u'|' +
+           keyOf(box.radius.bottomRight) + u'|' + keyOf(box.radius.bottomLeft);
+    return key;
 }
 
 // False when a box not cut in both directions would need a large picture of its own, or the

@@ -5,6 +5,13 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
+#include <bit>
+
+QString CachedPaint::keyOf(double value)
+{
+    return QString::number(std::bit_cast<quint64>(value), 16);
+}
+
 void CachedPaint::paint(QPainter& painter, const QRect& target, const QString& key,
                         const std::function<void(QPainter& into, const QSize& size)>& draw)
 {
@@ -12,8 +19,8 @@ void CachedPaint::paint(QPainter& painter, const QRect& target, const QString& k
         return;
     }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString fullKey =
-        key + QStringLiteral("|%1x%2@%3").arg(target.width()).arg(target.height()).arg(ratio);
+    const QString fullKey = key + u'|' + QString::number(target.width()) + u'x' +
+                            QString::number(target.height()) + u'@' + keyOf(ratio);
     QPixmap pixmap;
     if (!QPixmapCache::find(fullKey, &pixmap)) {
         pixmap = QPixmap(target.size() * ratio);

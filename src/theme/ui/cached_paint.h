@@ -19,4 +19,8 @@ namespace CachedPaint {
 void paint(QPainter& painter, const QRect& target, const QString& key,
            const std::function<void(QPainter& into, const QSize& size)>& draw);
 
+// `value` for a key: the hexadecimal of its bits, exact and far cheaper to write than its decimal
+// form (a list paints hundreds of kept shapes a frame, each with its key made anew).
+[[nodiscard]] QString keyOf(double value);
+
 } // namespace CachedPaint

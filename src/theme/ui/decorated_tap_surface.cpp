@@ -61,7 +61,9 @@ void DecoratedTapSurface::paintBackground(QPainter& painter, const QPainterPath&
 {
     BoxDecoration d = scaledDecoration();
     d.shadows.clear();
-    d.paint(painter, rect());
+    // Chips and pills repeat by the dozen in a list's rows: their rounded fill and border come
+    // from a kept picture of the look instead of being rasterised at every paint.
+    d.paintKept(painter, rect());
 }
 
 void DecoratedTapSurface::changeEvent(QEvent* event)

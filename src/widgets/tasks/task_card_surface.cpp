@@ -1,6 +1,7 @@
 #include "widgets/tasks/task_card_surface.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/cached_paint.h"
 #include "theme/zoom_scope.h"
 
 #include <QKeyEvent>
@@ -117,11 +118,9 @@ void TaskCardSurface::paintEvent(QPaintEvent*)
     // filling rounded shapes or blending a whole card's picture costs far more.
     const int corner = int(std::ceil(kRadius)) + 1;
     const int side = 2 * corner + 1;
-    const QString key = u"task-card:%1@%2:%3:%4:%5"_s.arg(side)
-                            .arg(ratio)
-                            .arg(border.rgba())
-                            .arg(fill.rgba())
-                            .arg(hairline);
+    const QString key = u"task-card:"_s + QString::number(side) + u'@' + CachedPaint::keyOf(ratio) +
+                        u':' + QString::number(border.rgba()) + u':' +
+                        QString::number(fill.rgba()) + u':' + CachedPaint::keyOf(hairline);
     QPixmap box;
     if (!QPixmapCache::find(key, &box)) {
         box = QPixmap(QSize(int(std::ceil(side * ratio)), int(std::ceil(side * ratio))));
