@@ -145,12 +145,10 @@ std::optional<QRect> keptBoxTarget(const QPainter& painter, const QRectF& rect)
 QString keptBoxKey(const BoxDecoration& box)
 {
     using CachedPaint::keyOf;
-    QString key = QStringLiteral("box-decoration|");
-    key += QString::number(box.fill.rgba64(), 16) + u'|' +
+    return QStringLiteral("box-decoration|") + QString::number(box.fill.rgba64(), 16) + u'|' +
            QString::number(box.borderColor.rgba64(), 16) + u'|' + keyOf(box.borderWidth) + u'|' +
            keyOf(box.radius.topLeft) + u'|' + keyOf(box.radius.topRight) + u'|' +
            keyOf(box.radius.bottomRight) + u'|' + keyOf(box.radius.bottomLeft);
-    return key;
 }
 
 // False when a box not cut in both directions would need a large picture of its own, or the

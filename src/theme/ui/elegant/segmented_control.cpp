@@ -6,9 +6,9 @@
 #include "theme/keld_palette.h"
 #include "theme/keld_tokens.h"
 #include "theme/motion.h"
+#include "theme/ui/motion_curves.h"
 #include "theme/ui/text_lines.h"
 #include "theme/ui/text_measure.h"
-#include "theme/ui/motion_curves.h"
 #include "theme/zoom_scope.h"
 
 #include <QKeyEvent>
