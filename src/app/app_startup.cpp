@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/my_app.h"
 #include "app/root_ui_bridge.h"
+#include "app/start_pages.h"
 #include "app/window_manager.h"
 #include "config/env_config.h"
 #include "services/app_wide/service_locator.h"
@@ -42,6 +43,8 @@
 
 namespace {
 int g_deferredRuns = 0;
+// From the deferred start's end to the pages' release.
+constexpr std::chrono::seconds kStartSettle{1};
 
 QString boolText(bool value)
 {
@@ -311,6 +314,16 @@ QCoro::Task<void> AppStartup::runDeferredStart()
     }
 
     consolePrint(lcMain(), QStringLiteral("[MAIN] ✅ Deferred initialization complete"));
+
+    // The start has run. Once it has settled (the first update checks have their answers by
+    // then), the pages of the program's own code and constants that it read are given back.
+    QTimer::singleShot(kStartSettle, qApp, [] {
+        const std::size_t span = StartPages::releaseOwnCode();
+        consolePrint(lcMain(),
+                     QStringLiteral("[MAIN] Start-up pages given back, of %1 KiB of code and "
+                                    "constants")
+                         .arg(qulonglong(span / 1024)));
+    });
 }
 
 void AppStartup::onLifecycleChanged(Qt::ApplicationState state)

@@ -1,9 +1,12 @@
 #include "utils/read_only_pages.h"
 
 #if defined(__linux__)
+#include <elf.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <vector>
 #endif
 
 namespace ReadOnlyPages {
@@ -30,6 +33,47 @@ int searchObject(dl_phdr_info* info, size_t, void* data)
         if (search.begin >= start && search.end <= start + segment.p_memsz) {
             search.found = (segment.p_flags & PF_W) == 0;
             return 1;
+        }
+    }
+    return 0;
+}
+
+struct ObjectWalk {
+    const std::function<bool(std::string_view)>* take = nullptr;
+    std::vector<Range> segments;
+};
+
+bool patchesItsCode(const dl_phdr_info& info)
+{
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        if (info.dlpi_phdr[i].p_type != PT_DYNAMIC) {
+            continue;
+        }
+        const auto* entry =
+            reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+        for (; entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_TEXTREL ||
+                (entry->d_tag == DT_FLAGS && (entry->d_un.d_val & DF_TEXTREL) != 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Collects the segments that are never written of each object the walk takes.
+int collectSegments(dl_phdr_info* info, size_t, void* data)
+{
+    auto& walk = *static_cast<ObjectWalk*>(data);
+    const std::string_view file = info->dlpi_name ? info->dlpi_name : "";
+    if (!(*walk.take)(file) || patchesItsCode(*info)) {
+        return 0;
+    }
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_W) == 0 && segment.p_memsz > 0) {
+            const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+            walk.segments.push_back({start, start + segment.p_memsz});
         }
     }
     return 0;
@@ -68,6 +112,18 @@ std::size_t release(const void* begin, std::size_t size)
     }
     return pages->end - pages->begin;
 }
+
+std::size_t releaseObjects(const std::function<bool(std::string_view file)>& take)
+{
+    ObjectWalk walk{&take, {}};
+    dl_iterate_phdr(&collectSegments, &walk);
+    std::size_t released = 0;
+    for (const Range& segment : walk.segments) {
+        released +=
+            release(reinterpret_cast<const void*>(segment.begin), segment.end - segment.begin);
+    }
+    return released;
+}
 #else
 std::optional<Range> wholePagesInside(const void*, std::size_t)
 {
@@ -75,6 +131,11 @@ std::optional<Range> wholePagesInside(const void*, std::size_t)
 }
 
 std::size_t release(const void*, std::size_t)
+{
+    return 0;
+}
+
+std::size_t releaseObjects(const std::function<bool(std::string_view)>&)
 {
     return 0;
 }

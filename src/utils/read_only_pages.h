@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 // Pages of a loaded object's segments that are never written (its code, its constants, the
 // resources built into it), as they are mapped from its file. A page of those the program has
@@ -22,5 +24,10 @@ struct Range {
 
 // Gives back the pages of wholePagesInside(begin, size). Returns the bytes given back.
 std::size_t release(const void* begin, std::size_t size);
+
+// Gives back the whole pages of every segment that is never written of each loaded object whose
+// file `take` picks (the program's own file comes as an empty path). An object whose code the
+// loader had to patch (text relocations) is left alone. Returns the bytes given back.
+std::size_t releaseObjects(const std::function<bool(std::string_view file)>& take);
 
 } // namespace ReadOnlyPages
