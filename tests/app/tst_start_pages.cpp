@@ -16,16 +16,21 @@
 namespace {
 constexpr std::size_t kPage = 4096;
 
-constexpr std::array<unsigned char, 3 * kPage> patternedPages()
+// The kernel maps the neighbours of a page read from a file with it, within the aligned 64 KiB
+// around it: the constants fill such a block of their own, so that no other read of the test
+// brings their pages back before they are looked at.
+constexpr std::size_t kBlock = 65536;
+
+constexpr std::array<unsigned char, kBlock> patternedPages()
 {
-    std::array<unsigned char, 3 * kPage> bytes{};
+    std::array<unsigned char, kBlock> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<unsigned char>((i * 37 + 11) % 241 + 3);
     }
     return bytes;
 }
 // Constants of this program, page-aligned in its read-only data; and a value it writes.
-alignas(kPage) constexpr std::array<unsigned char, 3 * kPage> kConstants = patternedPages();
+alignas(kBlock) constexpr std::array<unsigned char, kBlock> kConstants = patternedPages();
 int g_written = 0;
 
 std::uintptr_t address(const void* at)
@@ -86,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(pagePresent(toolkitCode));
 
         QVERIFY(StartPages::releaseOwnCode() >= kConstants.size());
-        for (std::size_t page = 0; page < 3; ++page) {
+        for (std::size_t page = 0; page < kBlock / kPage; ++page) {
             QVERIFY(!pagePresent(address(kConstants.data() + page * kPage)));
         }
         QVERIFY(pagePresent(toolkitCode));
