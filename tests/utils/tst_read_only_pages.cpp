@@ -13,16 +13,22 @@
 namespace {
 constexpr std::size_t kPage = 4096;
 
-// Five pages of constants, laid out page-aligned in this program's read-only data.
-constexpr std::array<unsigned char, 5 * kPage> patternedPages()
+// Five pages of constants in this program's read-only data, at the front of a 64 KiB block of
+// their own: the kernel maps the neighbours of a page read from a file with it, within the
+// aligned 64 KiB around it, and no other read of the test may bring the given-back pages back
+// before they are looked at.
+constexpr std::size_t kBlock = 65536;
+constexpr std::size_t kFixture = 5 * kPage;
+
+constexpr std::array<unsigned char, kBlock> patternedPages()
 {
-    std::array<unsigned char, 5 * kPage> bytes{};
+    std::array<unsigned char, kBlock> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<unsigned char>((i * 131 + 7) % 251 + 1);
     }
     return bytes;
 }
-alignas(kPage) constexpr std::array<unsigned char, 5 * kPage> kConstants = patternedPages();
+alignas(kBlock) constexpr std::array<unsigned char, kBlock> kConstants = patternedPages();
 
 std::uintptr_t address(const void* at)
 {
@@ -52,15 +58,15 @@ private Q_SLOTS:
             QSKIP("the fixture is laid out for 4 KiB pages");
         }
         const unsigned char* base = kConstants.data();
-        (void)readAll(base, kConstants.size());
+        (void)readAll(base, kFixture);
         // From inside the first page to inside the last: pages 1 to 3 are wholly inside.
-        const auto pages = ReadOnlyPages::wholePagesInside(base + 100, kConstants.size() - 200);
+        const auto pages = ReadOnlyPages::wholePagesInside(base + 100, kFixture - 200);
         QVERIFY(pages.has_value());
         QCOMPARE(pages->begin, address(base + kPage));
         QCOMPARE(pages->end, address(base + 4 * kPage));
         QVERIFY(pagePresent(address(base + 2 * kPage)));
 
-        QCOMPARE(ReadOnlyPages::release(base + 100, kConstants.size() - 200), 3 * kPage);
+        QCOMPARE(ReadOnlyPages::release(base + 100, kFixture - 200), 3 * kPage);
         QVERIFY(pagePresent(address(base)));
         for (std::size_t page = 1; page < 4; ++page) {
             QVERIFY(!pagePresent(address(base + page * kPage)));
