@@ -79,12 +79,38 @@ int collectSegments(dl_phdr_info* info, size_t, void* data)
     return 0;
 }
 
+// The whole pages inside [begin, end).
+std::optional<Range> innerPages(std::uintptr_t begin, std::uintptr_t end)
+{
+    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    if (pageSize == 0) {
+        return std::nullopt;
+    }
+    const std::uintptr_t mask = pageSize - 1;
+    const std::uintptr_t first = (begin + mask) & ~mask;
+    const std::uintptr_t last = end & ~mask;
+    if (last <= first) {
+        return std::nullopt;
+    }
+    return Range{first, last};
+}
+
+// Private file pages of a segment that is never written: dropping them loses nothing. Returns
+// the bytes dropped.
+std::size_t dropPages(const std::optional<Range>& pages)
+{
+    if (!pages || madvise(reinterpret_cast<void*>(pages->begin), pages->end - pages->begin,
+                          MADV_DONTNEED) != 0) {
+        return 0;
+    }
+    return pages->end - pages->begin;
+}
+
 } // namespace
 
 std::optional<Range> wholePagesInside(const void* begin, std::size_t size)
 {
-    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    if (begin == nullptr || size == 0 || pageSize == 0) {
+    if (begin == nullptr || size == 0) {
         return std::nullopt;
     }
     Search search{reinterpret_cast<std::uintptr_t>(begin),
@@ -93,24 +119,12 @@ std::optional<Range> wholePagesInside(const void* begin, std::size_t size)
     if (!search.found) {
         return std::nullopt;
     }
-    const std::uintptr_t mask = pageSize - 1;
-    const std::uintptr_t first = (search.begin + mask) & ~mask;
-    const std::uintptr_t last = search.end & ~mask;
-    if (last <= first) {
-        return std::nullopt;
-    }
-    return Range{first, last};
+    return innerPages(search.begin, search.end);
 }
 
 std::size_t release(const void* begin, std::size_t size)
 {
-    const std::optional<Range> pages = wholePagesInside(begin, size);
-    // Private file pages of a segment that is never written: dropping them loses nothing.
-    if (!pages || madvise(reinterpret_cast<void*>(pages->begin), pages->end - pages->begin,
-                          MADV_DONTNEED) != 0) {
-        return 0;
-    }
-    return pages->end - pages->begin;
+    return dropPages(wholePagesInside(begin, size));
 }
 
 std::size_t releaseObjects(const std::function<bool(std::string_view file)>& take)
@@ -118,9 +132,9 @@ std::size_t releaseObjects(const std::function<bool(std::string_view file)>& tak
     ObjectWalk walk{&take, {}};
     dl_iterate_phdr(&collectSegments, &walk);
     std::size_t released = 0;
+    // Each segment is already known to be one that is never written.
     for (const Range& segment : walk.segments) {
-        released +=
-            release(reinterpret_cast<const void*>(segment.begin), segment.end - segment.begin);
+        released += dropPages(innerPages(segment.begin, segment.end));
     }
     return released;
 }
