@@ -5,8 +5,11 @@
 #include <QCache>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <algorithm>
@@ -151,6 +154,58 @@ QString keptBoxKey(const BoxDecoration& box)
            keyOf(box.radius.bottomRight) + u'|' + keyOf(box.radius.bottomLeft);
 }
 
+// The raster engine hands a copy of more than about a hundred spans (rows, for a copy clipped to
+// rectangles) to a pool of threads and waits for them. A shadow's long edge is a few pixels wide
+// and hundreds of rows long: handing it over costs more than the copy itself, and on a busy
+// machine the painting thread waits for a free core. Long copies go in bands short enough to stay
+// on the painting thread, even with two spans to a row, and only over the rows that can be
+// painted (a card as long as a whole list is painted a window at a time). Along the edge the
+// picture is copied one row to one, or stretched from a single row, so each band lays the same
+// pixels as the whole copy. The painter draws in device pixels here.
+constexpr int kBandRows = 32;
+
+QRect paintableRows(const QPainter& painter)
+{
+    QRect rows(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine) {
+        return rows;
+    }
+    // The engine's own device, not the painter's: a widget rendered into a picture paints
+    // through a redirection, in the picture's pixels.
+    if (const QPaintDevice* device = engine->paintDevice();
+        device && device->devType() == QInternal::Image) {
+        rows &= static_cast<const QImage*>(device)->rect();
+    }
+    if (!engine->systemClip().isEmpty()) {
+        rows &= engine->systemClip().boundingRect();
+    }
+    if (painter.hasClipping()) {
+        rows &= painter.clipBoundingRect().toAlignedRect();
+    }
+    return rows;
+}
+
+void drawInBands(QPainter& painter, const QRect& target, const QImage& image, const QRect& source)
+{
+    const bool oneToOne = source.height() == target.height();
+    if (target.height() <= kBandRows || (!oneToOne && source.height() != 1)) {
+        painter.drawImage(target, image, source);
+        return;
+    }
+    const QRect rows = paintableRows(painter);
+    const int first = std::max(target.top(), rows.top());
+    const int end = std::min(target.bottom(), rows.bottom()) + 1;
+    for (int top = first; top < end; top += kBandRows) {
+        const int height = std::min(kBandRows, end - top);
+        const QRect band(target.left(), top, target.width(), height);
+        painter.drawImage(band, image,
+                          oneToOne ? QRect(source.left(), source.top() + (top - target.top()),
+                                           source.width(), height)
+                                   : source);
+    }
+}
+
 // False when a box not cut in both directions would need a large picture of its own, or the
 // painter draws in a way the picture cannot copy (rotated, sheared or unevenly scaled,
 // translucent, another composition mode); the caller then draws the outlines itself.
@@ -265,7 +320,7 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     painter.setWorldTransform(underWorld.inverted());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (uncut) {
-        painter.drawImage(QPoint(shiftX, shiftY), image);
+        drawInBands(painter, QRect(QPoint(shiftX, shiftY), image.size()), image, image.rect());
         painter.restore();
         return true;
     }
@@ -281,7 +336,7 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
             if (source.isEmpty() || target.isEmpty()) {
                 continue;
             }
-            painter.drawImage(target, image, source);
+            drawInBands(painter, target, image, source);
         }
     }
     painter.restore();

@@ -3,9 +3,13 @@
 #include "support/image_compare.h"
 #include "theme/box_decoration.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTest>
+#include <QThreadPool>
 
 using ImageCompare::canvas;
 using ImageCompare::largestDifference;
@@ -15,6 +19,7 @@ class TestBoxDecoration : public QObject {
 private Q_SLOTS:
     void shadowsFromPicturesMatchTheirOutlines_data();
     void shadowsFromPicturesMatchTheirOutlines();
+    void longShadowsArePaintedOnThePaintingThread();
     void keptBoxesPaintAsTheDirectPath_data();
     void keptBoxesPaintAsTheDirectPath();
 };
@@ -75,6 +80,13 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
         << 1;
     QTest::newRow("a tall, narrow box") << QRectF(40, 40, 90, 330) << CornerRadii::all(16) << card
                                         << 1.0 << QPointF() << light << 1;
+    // A card as long as a whole list, of which the canvas shows a stretch of its sides only.
+    QTest::newRow("a card far longer than the canvas")
+        << QRectF(40, -3000, 400, 9000) << CornerRadii::all(16) << card << 1.0 << QPointF() << light
+        << 1;
+    QTest::newRow("a card far longer than the canvas, two device pixels per point")
+        << QRectF(40, -3000, 400, 9000) << CornerRadii::all(16) << card << 2.0 << QPointF(0, 7)
+        << light << 1;
     // A length with a fraction of a pixel is never cut: the picture keeps it, at its fraction.
     QTest::newRow("a control's thumb a fraction of a pixel high, cut across only")
         << QRectF(40, 40, 120, 32.8) << CornerRadii::all(16.4)
@@ -124,6 +136,68 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines()
     QVERIFY(fromPicture != canvas(size, ratio, background));
     const int difference = largestDifference(fromPicture, fromOutlines);
     QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+namespace {
+// The threads of the toolkit's pool this process has now, by the name the pool gives them.
+int pooledThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)") {
+            ++count;
+        }
+    }
+    return count;
+}
+} // namespace
+
+// The raster engine hands a copy of a hundred rows or more to its pool of threads and waits for
+// them, which on a busy machine holds a frame up for a free core: a card's long edges are copied
+// on the painting thread, under the paint region's clip and without, and still land where the
+// outlines would.
+void TestBoxDecoration::longShadowsArePaintedOnThePaintingThread()
+{
+    const QList<BoxShadow> card{{QColor(0, 0, 0, 20), QPointF(0, 4), 24, 0},
+                                {QColor(0, 0, 0, 10), QPointF(0, 1), 3, 0}};
+    const BoxDecoration decoration{
+        .fill = Qt::white, .radius = CornerRadii::all(16), .shadows = card};
+    const QColor background(250, 248, 244);
+    const QSize size(720, 900);
+    // The first paint makes the shadows' picture, which may use the pool; the pool's idle
+    // threads are then let go, so that a new one would show.
+    QImage warm = canvas(size, 1.0, background);
+    {
+        QPainter painter(&warm);
+        decoration.paint(painter, QRectF(40, 40, 400, 600));
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QTRY_COMPARE(pooledThreads(), 0);
+    QImage whole = canvas(size, 1.0, background);
+    QImage clipped = canvas(size, 1.0, background);
+    {
+        QPainter painter(&whole);
+        decoration.paint(painter, QRectF(40, 30, 400, 820));
+    }
+    const QRegion region = QRegion(0, 100, 720, 300) + QRegion(400, 500, 120, 250);
+    {
+        QPainter painter(&clipped);
+        painter.setClipRegion(region);
+        decoration.paint(painter, QRectF(40, 30, 400, 820));
+    }
+    QCOMPARE(pooledThreads(), 0);
+    // Inside the clip the clipped paint is the whole one; outside it nothing was painted.
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb expected =
+                region.contains(QPoint(x, y)) ? whole.pixel(x, y) : background.rgb();
+            if (clipped.pixel(x, y) != expected) {
+                QFAIL(qPrintable(QStringLiteral("differs at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 void TestBoxDecoration::keptBoxesPaintAsTheDirectPath_data()
