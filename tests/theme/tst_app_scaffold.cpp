@@ -11,11 +11,14 @@
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_chrome_registry.h"
 #include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void centeredBodyWidthRule();
     void expandedBodyWidth_data();
     void expandedBodyWidth();
+    void longPageScrollsUnderTheThemedBar();
     void layoutFollowsTheWindow_data();
     void layoutFollowsTheWindow();
     void expandedPublishesTheChrome_data();
@@ -192,6 +196,37 @@ void TestAppScaffold::expandedBodyWidth()
     const QPoint left = body->mapTo(stage.scaffold, QPoint(0, 0));
     // Centred: the same room on both sides.
     QCOMPARE(left.x(), (window - expected) / 2);
+}
+
+// A page longer than the window scrolls under the theme's thin bar, as every other scroll view
+// of the app does, not the platform's: no arrow buttons and no groove are painted, only the
+// rounded handle on the page's own background.
+void TestAppScaffold::longPageScrollsUnderTheThemedBar()
+{
+    AppScaffold::Params p = params();
+    p.scrollable = true;
+    auto* tall = new QWidget;
+    tall->setFixedHeight(3000);
+    (new QVBoxLayout(p.body))->addWidget(tall);
+    AppScaffoldStage stage(std::move(p), QSize(1000, 700));
+    auto* scroll = stage.scaffold->findChild<QScrollArea*>(QStringLiteral("AppScaffoldScroll"));
+    QVERIFY(scroll);
+    auto* bar = qobject_cast<ThemedScrollBar*>(scroll->verticalScrollBar());
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+    QCOMPARE(bar->width(), 10);
+    const QImage shot = stage.window.grab().toImage();
+    const QRect onWindow(bar->mapTo(&stage.window, QPoint(0, 0)), bar->size());
+    const QRectF handle = bar->handleRect().translated(onWindow.topLeft());
+    // Along the bar's middle column: the background wherever the handle is not, the handle's
+    // colour inside it, with both ends of the track painted alike (no arrows).
+    const int x = onWindow.center().x();
+    const QRgb track = shot.pixel(x, onWindow.bottom() - 1);
+    QCOMPARE(shot.pixel(x, onWindow.bottom() - 12), track);
+    QCOMPARE(shot.pixel(x, int(handle.bottom()) + 6), track);
+    const QRgb inside = shot.pixel(x, int(handle.center().y()));
+    QVERIFY(inside != track);
+    QCOMPARE(shot.pixel(onWindow.left() + 1, int(handle.center().y())), track);
 }
 
 void TestAppScaffold::layoutFollowsTheWindow_data()

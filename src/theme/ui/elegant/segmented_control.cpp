@@ -267,9 +267,14 @@ void ElegantSegmentedControl::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(QPointF(0, 0), QSizeF(sizeHint()));
-    p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.10));
-    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    // The track from a kept picture: filled straight, its rounded ends' many short spans went to
+    // the raster engine's threads at every repaint (a hover, each step of the thumb's slide).
+    const BoxDecoration trackBox{AppTheme::withOpacity(AppTheme::txtTertiary(this), 0.10),
+                                 Qt::transparent,
+                                 0,
+                                 CornerRadii::all(track.height() / 2),
+                                 {}};
+    trackBox.paintKept(p, track);
 
     if (const QRectF thumb = thumbRect(); !thumb.isEmpty()) {
         const BoxDecoration decoration{

@@ -21,6 +21,7 @@
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/window_drag.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/window_resize_watch.h"
 #include "theme/zoom_scope.h"
@@ -58,11 +59,14 @@ QColor primaryText(const QWidget* context)
     return AppTheme::txtPrimary(context);
 }
 
-// A frameless vertical scroll view over the surface behind it, holding `content`.
+// A frameless vertical scroll view over the surface behind it, holding `content`, with the
+// theme's thin bar instead of the platform's (its arrows and its groove, in light colours on a
+// dark page too).
 QScrollArea* verticalScroll(QWidget* content)
 {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("AppScaffoldScroll"));
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
