@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "services/stores/preferences_store.h"
+#include "support/pooled_threads.h"
 #include "state/navigation_sink.h"
 #include "state/role_based_navigation.h"
 #include "theme/ui/app_drawer.h"
@@ -16,11 +17,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,6 +105,7 @@ private Q_SLOTS:
     void expandedBodyWidth_data();
     void expandedBodyWidth();
     void longPageScrollsUnderTheThemedBar();
+    void longHandleIsPaintedOnThePaintingThread();
     void layoutFollowsTheWindow_data();
     void layoutFollowsTheWindow();
     void expandedPublishesTheChrome_data();
@@ -198,22 +202,38 @@ void TestAppScaffold::expandedBodyWidth()
     QCOMPARE(left.x(), (window - expected) / 2);
 }
 
+namespace {
+// A scrollable page whose body is `height` high.
+AppScaffold::Params tallPage(int height)
+{
+    AppScaffold::Params p = params();
+    p.scrollable = true;
+    auto* tall = new QWidget;
+    tall->setFixedHeight(height);
+    (new QVBoxLayout(p.body))->addWidget(tall);
+    return p;
+}
+
+// The page scroll's bar once it is shown with a range, if it is the theme's.
+ThemedScrollBar* pageBar(const AppScaffoldStage& stage)
+{
+    auto* scroll = stage.scaffold->findChild<QScrollArea*>(QStringLiteral("AppScaffoldScroll"));
+    auto* bar = scroll ? qobject_cast<ThemedScrollBar*>(scroll->verticalScrollBar()) : nullptr;
+    if (!bar || !QTest::qWaitFor([bar] { return bar->isVisible() && bar->maximum() > 0; })) {
+        return nullptr;
+    }
+    return bar;
+}
+} // namespace
+
 // A page longer than the window scrolls under the theme's thin bar, as every other scroll view
 // of the app does, not the platform's: no arrow buttons and no groove are painted, only the
 // rounded handle on the page's own background.
 void TestAppScaffold::longPageScrollsUnderTheThemedBar()
 {
-    AppScaffold::Params p = params();
-    p.scrollable = true;
-    auto* tall = new QWidget;
-    tall->setFixedHeight(3000);
-    (new QVBoxLayout(p.body))->addWidget(tall);
-    AppScaffoldStage stage(std::move(p), QSize(1000, 700));
-    auto* scroll = stage.scaffold->findChild<QScrollArea*>(QStringLiteral("AppScaffoldScroll"));
-    QVERIFY(scroll);
-    auto* bar = qobject_cast<ThemedScrollBar*>(scroll->verticalScrollBar());
+    AppScaffoldStage stage(tallPage(3000), QSize(1000, 700));
+    ThemedScrollBar* bar = pageBar(stage);
     QVERIFY(bar);
-    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
     QCOMPARE(bar->width(), 10);
     const QImage shot = stage.window.grab().toImage();
     const QRect onWindow(bar->mapTo(&stage.window, QPoint(0, 0)), bar->size());
@@ -227,6 +247,37 @@ void TestAppScaffold::longPageScrollsUnderTheThemedBar()
     const QRgb inside = shot.pixel(x, int(handle.center().y()));
     QVERIFY(inside != track);
     QCOMPARE(shot.pixel(onWindow.left() + 1, int(handle.center().y())), track);
+}
+
+// A page a little longer than its window has a long handle. The raster engine hands a fill of a
+// hundred spans or more to its pool of threads and waits for them (a frame held up on a busy
+// machine): the handle is painted on the painting thread, and exactly as one fill of it.
+void TestAppScaffold::longHandleIsPaintedOnThePaintingThread()
+{
+    AppScaffoldStage stage(tallPage(1000), QSize(1000, 800));
+    ThemedScrollBar* bar = pageBar(stage);
+    QVERIFY(bar);
+    bar->setValue(bar->maximum() / 3);
+    const QRectF handle = bar->handleRect();
+    QVERIFY2(handle.height() > 300, qPrintable(QString::number(handle.height())));
+
+    QThreadPool::globalInstance()->waitForDone();
+    const QSet<QString> before = pooledThreads();
+    const QImage painted =
+        bar->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY2(before.contains(pooledThreads()), "a pooled thread was started");
+
+    QImage whole(painted.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(bar->handleColor());
+        const double radius = std::min(handle.width(), handle.height()) / 2;
+        painter.drawRoundedRect(handle, radius, radius);
+    }
+    QCOMPARE(painted, whole);
 }
 
 void TestAppScaffold::layoutFollowsTheWindow_data()
