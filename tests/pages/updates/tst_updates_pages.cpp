@@ -448,8 +448,10 @@ private Q_SLOTS:
         auto* span = cards.at(0)->findChild<StyledTextLabel*>(u"historySpan"_s);
         QVERIFY(span);
         QCOMPARE(span->text(), u"current"_s);
-        // The chip comes first on the line.
-        QVERIFY(chip->mapTo(&sheet, QPoint(0, 0)).x() < span->mapTo(&sheet, QPoint(0, 0)).x());
+        // The chip comes first on the line. The rows arrive with the reply and are laid out on a
+        // later turn of the event loop, so their places are waited for.
+        QTRY_VERIFY(chip->mapTo(&sheet, QPoint(0, 0)).x() < span->mapTo(&sheet, QPoint(0, 0)).x());
+        QVERIFY(chip->width() > 0);
     }
 
     // A long story shows its lead and "Read the full post"; the off-target row reads "Thanks —
