@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/row_bands.h"
 #include "theme/zoom_scope.h"
 
 #include <QAbstractScrollArea>
@@ -77,22 +78,13 @@ void ThemedScrollBar::paintEvent(QPaintEvent*)
     const double radius = std::min(handle.width(), handle.height()) / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(handleColor());
-    // In device pixels, so that the bands meet on whole rows.
-    const double ratio = std::max(1.0, devicePixelRatioF());
-    const double band = kPaintBand / ratio;
-    if (orientation() == Qt::Horizontal || handle.height() <= band) {
-        painter.drawRoundedRect(handle, radius, radius);
+    const auto fill = [&] { painter.drawRoundedRect(handle, radius, radius); };
+    if (orientation() == Qt::Horizontal) {
+        fill();
         return;
     }
-    // A long handle is filled a band of rows at a time: the raster engine hands a fill of a
-    // hundred spans or more (a few to each row of a rounded shape) to a pool of threads and
-    // waits for them, which on a busy machine holds each frame of a scroll up. Each band lays
-    // the same pixels as the whole fill.
-    for (double top = std::floor(handle.top() * ratio) / ratio; top < handle.bottom();
-         top += band) {
-        painter.setClipRect(QRectF(handle.left() - 2, top, handle.width() + 4, band));
-        painter.drawRoundedRect(handle, radius, radius);
-    }
+    // A long handle is a few spans to each of hundreds of rows.
+    RowBands::paint(painter, handle, devicePixelRatioF(), fill);
 }
 
 void ThemedScrollBar::changeEvent(QEvent* event)

@@ -16,8 +16,6 @@ public:
     static constexpr double kMinHandleLength = 24;
     static constexpr double kRestOpacity = 0.35;
     static constexpr double kActiveOpacity = 0.55;
-    // How many device rows of a long handle are filled at a time.
-    static constexpr double kPaintBand = 24;
 
     explicit ThemedScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 

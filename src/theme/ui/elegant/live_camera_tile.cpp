@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/camera_feed_view.h"
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
+#include "theme/ui/row_bands.h"
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
@@ -418,7 +419,10 @@ void LiveCameraTile::paintEvent(QPaintEvent*)
     QLinearGradient tint(QPointF(0, 0), QPointF(width(), height()));
     tint.setColorAt(0, AppTheme::withOpacity(m_params.feedColor, 0.18));
     tint.setColorAt(1, AppTheme::withOpacity(m_params.feedColor, 0.06));
-    painter.fillPath(roundedRectPath(QRectF(rect()), CornerRadii::all(kRadius)), tint);
+    const QPainterPath shape = roundedRectPath(QRectF(rect()), CornerRadii::all(kRadius));
+    // Repainted at every poll, and tall enough for the raster engine to hand the fill over.
+    RowBands::paint(painter, QRectF(rect()), devicePixelRatioF(),
+                    [&] { painter.fillPath(shape, tint); });
 }
 
 void LiveCameraTile::resizeEvent(QResizeEvent*)
