@@ -1,6 +1,7 @@
 #include "theme/box_decoration.h"
 
 #include "theme/ui/cached_paint.h"
+#include "theme/ui/row_bands.h"
 
 #include <QCache>
 #include <QImage>
@@ -163,6 +164,9 @@ QString keptBoxKey(const BoxDecoration& box)
 // picture is copied one row to one, or stretched from a single row, so each band lays the same
 // pixels as the whole copy. The painter draws in device pixels here.
 constexpr int kBandRows = 32;
+// A paint region of several rectangles side by side cuts each row into one span per rectangle:
+// bands are then made shorter, to keep as few spans as two to a row give.
+constexpr int kBandSpans = 2 * kBandRows;
 
 QRect paintableRows(const QPainter& painter)
 {
@@ -196,8 +200,10 @@ void drawInBands(QPainter& painter, const QRect& target, const QImage& image, co
     const QRect rows = paintableRows(painter);
     const int first = std::max(target.top(), rows.top());
     const int end = std::min(target.bottom(), rows.bottom()) + 1;
-    for (int top = first; top < end; top += kBandRows) {
-        const int height = std::min(kBandRows, end - top);
+    const int bandRows =
+        std::clamp(kBandSpans / std::max(2, RowBands::piecesPerRow(painter, target)), 1, kBandRows);
+    for (int top = first; top < end; top += bandRows) {
+        const int height = std::min(bandRows, end - top);
         const QRect band(target.left(), top, target.width(), height);
         painter.drawImage(band, image,
                           oneToOne ? QRect(source.left(), source.top() + (top - target.top()),

@@ -18,6 +18,7 @@ class TestBoxDecoration : public QObject {
 private Q_SLOTS:
     void shadowsFromPicturesMatchTheirOutlines_data();
     void shadowsFromPicturesMatchTheirOutlines();
+    void longShadowsArePaintedOnThePaintingThread_data();
     void longShadowsArePaintedOnThePaintingThread();
     void keptBoxesPaintAsTheDirectPath_data();
     void keptBoxesPaintAsTheDirectPath();
@@ -137,12 +138,30 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines()
     QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
 }
 
-// The raster engine hands a copy of a hundred rows or more to its pool of threads and waits for
+// The raster engine hands a copy of a hundred spans or more to its pool of threads and waits for
 // them, which on a busy machine holds a frame up for a free core: a card's long edges are copied
 // on the painting thread, under the paint region's clip and without, and still land where the
-// outlines would.
+// outlines would. A box a fraction of a pixel tall is not cut across, so the rows along its top
+// and bottom are copied whole, and a small one is copied whole: under a clip of columns side by
+// side each of their rows is a span to a column.
+void TestBoxDecoration::longShadowsArePaintedOnThePaintingThread_data()
+{
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<QRegion>("region");
+    QTest::newRow("two rectangles apart")
+        << QRectF(40, 30, 400, 820) << QRegion(0, 100, 720, 300) + QRegion(400, 500, 120, 250);
+    const QRegion columns = QRegion(0, 0, 150, 900) + QRegion(160, 20, 100, 860) +
+                            QRegion(270, 0, 100, 900) + QRegion(380, 40, 200, 800);
+    QTest::newRow("columns side by side, box cut along its width only")
+        << QRectF(60, 100, 400, 300.5) << columns;
+    QTest::newRow("columns side by side, box too small to cut")
+        << QRectF(100.5, 200.5, 180.5, 180.5) << columns;
+}
+
 void TestBoxDecoration::longShadowsArePaintedOnThePaintingThread()
 {
+    QFETCH(QRectF, box);
+    QFETCH(QRegion, region);
     const QList<BoxShadow> card{{QColor(0, 0, 0, 20), QPointF(0, 4), 24, 0},
                                 {QColor(0, 0, 0, 10), QPointF(0, 1), 3, 0}};
     const BoxDecoration decoration{
@@ -154,7 +173,7 @@ void TestBoxDecoration::longShadowsArePaintedOnThePaintingThread()
     QImage warm = canvas(size, 1.0, background);
     {
         QPainter painter(&warm);
-        decoration.paint(painter, QRectF(40, 40, 400, 600));
+        decoration.paint(painter, box);
     }
     QThreadPool::globalInstance()->waitForDone();
     const QSet<QString> before = pooledThreads();
@@ -162,13 +181,12 @@ void TestBoxDecoration::longShadowsArePaintedOnThePaintingThread()
     QImage clipped = canvas(size, 1.0, background);
     {
         QPainter painter(&whole);
-        decoration.paint(painter, QRectF(40, 30, 400, 820));
+        decoration.paint(painter, box);
     }
-    const QRegion region = QRegion(0, 100, 720, 300) + QRegion(400, 500, 120, 250);
     {
         QPainter painter(&clipped);
         painter.setClipRegion(region);
-        decoration.paint(painter, QRectF(40, 30, 400, 820));
+        decoration.paint(painter, box);
     }
     QVERIFY2(before.contains(pooledThreads()), "a pooled thread was started");
     // Inside the clip the clipped paint is the whole one; outside it nothing was painted.
