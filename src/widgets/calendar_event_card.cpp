@@ -279,7 +279,7 @@ void CalendarEventCard::paintEvent(QPaintEvent*)
     BoxDecoration d = calendarEventCardDecoration(this);
     d.shadows.clear();
     d.radius = CornerRadii::all(ZoomScope::px(this, d.radius.topLeft));
-    d.paint(p, rect());
+    d.paintKept(p, rect());
 }
 
 void CalendarEventCard::changeEvent(QEvent* event)
