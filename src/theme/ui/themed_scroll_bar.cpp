@@ -5,9 +5,11 @@
 #include "theme/ui/row_bands.h"
 #include "theme/zoom_scope.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -27,8 +29,26 @@ ThemedScrollBar::ThemedScrollBar(Qt::Orientation orientation, QWidget* parent)
 
 void ThemedScrollBar::install(QAbstractScrollArea* area)
 {
-    area->setVerticalScrollBar(new ThemedScrollBar(Qt::Vertical));
-    area->setHorizontalScrollBar(new ThemedScrollBar(Qt::Horizontal));
+    auto* vertical = new ThemedScrollBar(Qt::Vertical);
+    auto* horizontal = new ThemedScrollBar(Qt::Horizontal);
+    area->setVerticalScrollBar(vertical);
+    area->setHorizontalScrollBar(horizontal);
+    // The scroll area connects its own slots to a new bar, not those its subclass connected to
+    // the bar it replaces: through them an item view fetches more rows at the end and follows
+    // the pointer over the rows, and a plain text editor pages by whole pages. They come after
+    // the area's own, as on the bars the views are made with.
+    if (qobject_cast<QAbstractItemView*>(area)) {
+        connect(vertical, SIGNAL(actionTriggered(int)), area, SLOT(verticalScrollbarAction(int)));
+        connect(horizontal, SIGNAL(actionTriggered(int)), area,
+                SLOT(horizontalScrollbarAction(int)));
+        connect(vertical, SIGNAL(valueChanged(int)), area,
+                SLOT(verticalScrollbarValueChanged(int)));
+        connect(horizontal, SIGNAL(valueChanged(int)), area,
+                SLOT(horizontalScrollbarValueChanged(int)));
+    } else if (qobject_cast<QPlainTextEdit*>(area)) {
+        connect(vertical, SIGNAL(actionTriggered(int)), area,
+                SLOT(_q_verticalScrollbarActionTriggered(int)));
+    }
 }
 
 void ThemedScrollBar::applyMetrics()

@@ -19,7 +19,9 @@ public:
 
     explicit ThemedScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
-    // Gives `area` a themed bar in both directions.
+    // Gives `area` a themed bar in both directions. Replaces the bar objects: call it where the
+    // area is made, before anything keeps or connects to verticalScrollBar() or
+    // horizontalScrollBar(); what was connected to the old bars is lost with them.
     static void install(QAbstractScrollArea* area);
 
     // The handle as painted, in the bar's coordinates.
