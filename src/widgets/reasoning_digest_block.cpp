@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "widgets/reasoning_status_glyph.h"
 
 #include <QEvent>
@@ -26,6 +27,7 @@ QFont monospace(double pixelSize)
 QPlainTextEdit* digestBox(const QString& text, const QString& label)
 {
     auto* box = new QPlainTextEdit(text);
+    ThemedScrollBar::install(box);
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setFrameShape(QFrame::NoFrame);

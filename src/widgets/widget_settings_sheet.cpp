@@ -17,6 +17,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 
@@ -86,6 +87,7 @@ public:
         : BarrierSurface(&KeldTokens::widgetSheetScrim, nullptr)
         , m_scroll(new QScrollArea(this))
     {
+        ThemedScrollBar::install(m_scroll);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -188,6 +190,7 @@ public:
         column->addWidget(new ScaledGap(6));
         auto* frame = fieldFrame();
         m_edit = new QPlainTextEdit;
+        ThemedScrollBar::install(m_edit);
         m_edit->setFrameShape(QFrame::NoFrame);
         m_edit->setPlaceholderText(hint);
         m_edit->setAccessibleName(label);
@@ -484,6 +487,7 @@ QCoro::Task<void> WidgetSettingsSheet::showOnMobile(QWidget* context, Params par
 {
     ElegantSheetBuilder builder = [params = std::move(params)](QWidget*) -> QWidget* {
         auto* scroll = new QScrollArea;
+        ThemedScrollBar::install(scroll);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

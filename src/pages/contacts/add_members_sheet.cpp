@@ -11,6 +11,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
@@ -169,6 +170,8 @@ namespace {
 // The list of the sheet: Space ticks the current row.
 class MembersPickList final : public QListView {
 public:
+    MembersPickList() { ThemedScrollBar::install(this); }
+
     std::function<void(int)> onToggle;
 
 protected:

@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/people_colours.h"
 #include "theme/ui/cached_paint.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -191,6 +192,7 @@ bool PeopleTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 PeopleTableView::PeopleTableView(QList<int> stretches, QWidget* parent)
     : QListView(parent)
 {
+    ThemedScrollBar::install(this);
     m_model = new PeopleTableModel(this);
     setModel(m_model);
     setItemDelegate(new PeopleTableDelegate(std::move(stretches), this));

@@ -5,6 +5,7 @@
 #include "theme/ui/common/widget_responsive.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/shell/screen_frame.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
 #include "utils/timestamp.h"
@@ -71,6 +72,7 @@ LayoutDetailPage::LayoutDetailPage(QString layoutId, std::optional<QString> subj
          // The phases scroll inside the page's padding, at the top of the scrolled column.
          .wrapBody = [](QWidget* body) -> QWidget* {
              auto* scroll = new QScrollArea;
+             ThemedScrollBar::install(scroll);
              scroll->setFrameShape(QFrame::NoFrame);
              scroll->setWidgetResizable(true);
              scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -28,6 +28,7 @@
 #include "theme/ui/shell/page_scaffold.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
@@ -173,6 +174,7 @@ void DashboardBody::buildFrame()
     m_compiling = DashboardPageParts::compilingView();
     m_emptyView = DashboardPageParts::emptyView();
     m_scroll = new QScrollArea;
+    ThemedScrollBar::install(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -24,6 +24,7 @@
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/wrap_layout.h"
@@ -312,6 +313,7 @@ QWidget* DecisionDetailPage::buildContent()
     bandRow->setContentsMargins(0, 0, 0, 0);
     bandRow->addWidget(content);
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setObjectName(QStringLiteral("ruleScroll"));
     scroll->setWidget(band);
     scroll->setWidgetResizable(true);

@@ -23,6 +23,7 @@
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -604,6 +605,7 @@ QWidget* DecisionsPage::buildNeverAutoSendPanel()
         column->addWidget(new ElegantBulletRow(QString::fromUtf8(line)));
     }
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

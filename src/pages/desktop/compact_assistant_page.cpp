@@ -13,6 +13,7 @@
 #include "theme/ui/shell/desktop_context_status_chip.h"
 #include "theme/ui/shell/window_drag.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/text_controller.h"
@@ -297,6 +298,7 @@ QWidget* CompactAssistantPage::buildTranscript()
     };
     builders.content = [this] {
         auto* scroll = new QScrollArea;
+        ThemedScrollBar::install(scroll);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

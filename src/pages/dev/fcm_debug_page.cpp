@@ -7,6 +7,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -159,6 +160,7 @@ FCMDebugPage::FCMDebugPage(Environment environment, QWidget* parent)
     QVBoxLayout* logRows = fcmCardRows(logCard);
     logRows->addWidget(fcmText(u"Diagnostic Logs"_s, AppTheme::labelLarge, LabelStyles::primary));
     m_log = new QListWidget;
+    ThemedScrollBar::install(m_log);
     m_log->setAccessibleName(u"Diagnostic Logs"_s);
     m_log->setFixedHeight(ZoomScope::pxi(this, 300));
     m_log->setSelectionMode(QAbstractItemView::NoSelection);
@@ -253,6 +255,7 @@ void FCMDebugPage::rebuildFailed()
         return;
     }
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(ZoomScope::pxi(this, 200));

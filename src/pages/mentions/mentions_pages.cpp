@@ -18,6 +18,7 @@
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "state/active_screen_context.h"
 #include "state/mentions_report_builders.h"
@@ -73,6 +74,7 @@ void clear(QVBoxLayout* column)
 QScrollArea* scroller(QWidget* content)
 {
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

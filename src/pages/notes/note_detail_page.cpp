@@ -24,6 +24,7 @@
 #include "theme/ui/shell/page_back_button.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/screen_frame.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/wrap_layout.h"
 #include "theme/zoom_scope.h"
@@ -45,6 +46,7 @@ class NoteContentEdit final : public QPlainTextEdit {
 public:
     NoteContentEdit()
     {
+        ThemedScrollBar::install(this);
         setFrameShape(QFrame::NoFrame);
         viewport()->setAutoFillBackground(false);
         setStyleSheet(u"QPlainTextEdit{background:transparent;}"_s);

@@ -16,6 +16,7 @@
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/json_read.h"
@@ -144,6 +145,7 @@ QScrollArea* taskDetailScroll(QWidget* body, Qt::ScrollBarPolicy horizontal,
                               Qt::ScrollBarPolicy vertical)
 {
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(horizontal);

@@ -9,6 +9,7 @@
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "utils/async_errors.h"
 #include "widgets/append_column.h"
 #include "widgets/office/team_widgets.h"
@@ -29,6 +30,7 @@ namespace {
 QScrollArea* teamScroller(QWidget* content)
 {
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);

@@ -13,6 +13,7 @@
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/zoom_scope.h"
 #include "widgets/common/context_utils.h"
@@ -227,6 +228,7 @@ AiConsentPage::AiConsentPage(Params params, QWidget* parent)
     layout->addStretch(1);
 
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(new CentredColumn(column));

@@ -10,6 +10,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/shell/router_navigator.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QEvent>
 #include <QApplication>
@@ -121,6 +122,7 @@ void holdsEditorLater(QWidget* host)
 QTextEdit* textEditor(const QString& accessibleName, const QString& text)
 {
     auto* editor = new QTextEdit;
+    ThemedScrollBar::install(editor);
     editor->setProperty(kEditorField, true);
     editor->setAcceptRichText(false);
     editor->setAccessibleName(accessibleName);

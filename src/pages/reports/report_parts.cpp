@@ -3,12 +3,13 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/band_box.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "state/router_state.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QStyle>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,10 +108,11 @@ QWidget* centred(QWidget* child, double maxWidth)
 QWidget* scrolling(QWidget* content, double maxWidth, int gutter, QSize room)
 {
     auto* area = new QScrollArea;
+    ThemedScrollBar::install(area);
     if (room.isValid() && !room.isEmpty()) {
         // Placed and shown later: sized now as it will be there (with the scroll bar a long text
         // needs), so what measures itself inside measures once, at its real width.
-        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        const int bar = area->verticalScrollBar()->sizeHint().width();
         area->resize(room);
         area->viewport()->resize(std::max(1, room.width() - bar), room.height());
     }

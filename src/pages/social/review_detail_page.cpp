@@ -17,6 +17,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/external_link_policy.h"
@@ -123,6 +124,7 @@ QWidget* reviewCentred(QWidget* content)
         QWidget* m_child;
     };
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(new Band(content));

@@ -13,6 +13,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/shell/screen_frame.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "utils/async_errors.h"
 #include "utils/format_utils.h"
 #include "widgets/home_v2/chart_curve.h"
@@ -529,6 +530,7 @@ QWidget* AnalyticsPage::buildRanges()
 QWidget* AnalyticsPage::buildSection()
 {
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setObjectName(u"analyticsContent"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -607,6 +609,7 @@ QWidget* AnalyticsPage::buildContent()
             }
             stripRow->addStretch(1);
             auto* scroll = new QScrollArea;
+            ThemedScrollBar::install(scroll);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidget(strip);
             scroll->setWidgetResizable(true);

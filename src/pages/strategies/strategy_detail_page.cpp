@@ -22,6 +22,7 @@
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -256,6 +257,7 @@ QWidget* strategyScrolling(QWidget* content)
     line->addWidget(content, 100);
     line->addStretch(1);
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setWidget(band);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -10,6 +10,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
 #include "widgets/remote_image_view.h"
@@ -188,6 +189,7 @@ ImageLibraryPickerDialog::ImageLibraryPickerDialog(QWidget* parent)
     m_states->addWidget(empty);
     // 3: the grid, scrolled.
     auto* scroll = new QScrollArea(states);
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);

@@ -23,6 +23,7 @@
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -881,6 +882,7 @@ QWidget* MagazineEditorPage::buildDesignTab()
     framed->setFixedWidth(640);
 
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;

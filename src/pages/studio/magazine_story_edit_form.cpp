@@ -10,6 +10,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 
 #include <QHBoxLayout>
@@ -62,6 +63,7 @@ MagazineStoryEditForm::MagazineStoryEditForm(MagazineStoryDraft draft, QWidget* 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;

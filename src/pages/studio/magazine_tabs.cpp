@@ -17,6 +17,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 
@@ -79,6 +80,7 @@ QWidget* centredScroll(QWidget* column, int maxWidth)
     layout->setContentsMargins(16, 8, 16, 24);
     layout->addWidget(column, 0, Qt::AlignTop | Qt::AlignHCenter);
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);

@@ -16,6 +16,7 @@
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 
@@ -136,6 +137,7 @@ VideoScenesPage::VideoScenesPage(VideoComposePageArgs args, ArtifactPanelControl
     leaver->hide();
 
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);

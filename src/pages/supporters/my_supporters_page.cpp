@@ -21,7 +21,6 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/shell/screen_frame.h"
 #include "theme/ui/styled_text_label.h"
-#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/kit/state_parts.h"
 #include "utils/async_errors.h"
@@ -216,7 +215,6 @@ QWidget* MySupportersPageV2::buildContent()
     m_view->setAutoFillBackground(false);
     m_view->setPadding(QMarginsF(16, 0, 16, 24));
     m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ThemedScrollBar::install(m_view);
     m_view->setRowBuilder([this](int index) { return buildCard(index); });
     column->addWidget(m_view, 1);
 

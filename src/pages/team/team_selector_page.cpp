@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_empty_state.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -55,6 +56,7 @@ TeamSelectorPage::TeamSelectorPage(SessionContext context, QPointer<TeamContextV
     }
 
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setObjectName(u"TeamSelectorList"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -10,6 +10,7 @@
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/page_states.h"
 #include "theme/ui/shell/screen_frame.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/async_errors.h"
@@ -150,6 +151,7 @@ TopBarIconButton* NotificationsPage::actionButton(const QString& name) const
 QWidget* NotificationsPage::buildList()
 {
     auto* area = new QScrollArea;
+    ThemedScrollBar::install(area);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -15,6 +15,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/overlay_host.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
@@ -318,6 +319,7 @@ AppDrawer::AppDrawer(double headerHeight, Environment environment, QWidget* pare
             qOverload<>(&QWidget::update));
 
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

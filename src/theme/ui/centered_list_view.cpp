@@ -2,6 +2,7 @@
 
 #include "theme/ui/band_box.h"
 #include "theme/ui/common/widget_responsive.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/page_band_width.h"
 
@@ -16,6 +17,7 @@ CenteredListView::CenteredListView(Params params, QWidget* parent)
     : QScrollArea(parent)
     , m_params(std::move(params))
 {
+    ThemedScrollBar::install(this);
     setObjectName(QStringLiteral("CenteredListView"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "theme/text_styles.h"
 #include "theme/ui/elegant/painted_pressable.h"
 #include "theme/ui/picker_divider.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -44,6 +45,7 @@ ElegantPickerList::ElegantPickerList(const QString& title, const QStringList& la
     m_layout->addWidget(new PickerDivider(this));
 
     m_scroll = new QScrollArea(this);
+    ThemedScrollBar::install(m_scroll);
     m_scroll->setObjectName(QStringLiteral("pickerScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);

@@ -4,6 +4,7 @@
 #include "state/attachment_staging_controller.h"
 #include "utils/text_controller.h"
 #include "state/voice_dictation_controller.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toast_stack.h"
 #include "theme/app_theme.h"
 #include "theme/ui/decorated_tap_surface.h"
@@ -93,6 +94,7 @@ ChatInputBar::ChatInputBar(Variant variant, const ComposerInputs& inputs, const 
 
     // The staged attachments, shown while there are any.
     m_tileScroll = new QScrollArea(m_card);
+    ThemedScrollBar::install(m_tileScroll);
     m_tileScroll->setObjectName(QStringLiteral("StagedAttachments"));
     m_tileScroll->setFrameShape(QFrame::NoFrame);
     m_tileScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

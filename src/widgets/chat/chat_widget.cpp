@@ -22,6 +22,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/kit/state_parts.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
 #include "utils/clock.h"
@@ -1200,6 +1201,7 @@ QWidget* ChatWidget::buildSpeechErrorState() const
 QWidget* ChatWidget::buildSpeechMessagesList() const
 {
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setObjectName(u"speech-transcript"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/text_controller.h"
 
@@ -40,6 +41,7 @@ ComposerTextEdit::ComposerTextEdit(TextController* controller, QWidget* parent)
     : QPlainTextEdit(parent)
     , m_controller(controller)
 {
+    ThemedScrollBar::install(this);
     setObjectName(QStringLiteral("ComposerTextField"));
     setAccessibleName(tr("Message"));
     setFrameShape(QFrame::NoFrame);

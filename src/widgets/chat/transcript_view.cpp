@@ -1,6 +1,7 @@
 #include "widgets/chat/transcript_view.h"
 
 #include "state/chat/chat_conversation_data_source.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -140,6 +141,7 @@ TranscriptView::TranscriptView(ChatController* chat, Options options, QWidget* p
 
 void TranscriptView::init()
 {
+    ThemedScrollBar::install(this);
     setObjectName(QStringLiteral("transcriptView"));
     setAccessibleName(QStringLiteral("Conversation transcript"));
     setFrameShape(QFrame::NoFrame);

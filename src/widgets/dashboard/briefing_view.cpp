@@ -18,6 +18,7 @@
 #include "theme/ui/pagination/shimmer_loader.h"
 #include "theme/ui/primary_button.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/wrap_layout.h"
 #include "utils/async_errors.h"
 #include "widgets/home_v2/tile_parts.h"
@@ -439,6 +440,7 @@ DashboardBriefingView::DashboardBriefingView(Params params, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea;
+    ThemedScrollBar::install(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

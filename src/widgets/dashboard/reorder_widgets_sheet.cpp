@@ -9,6 +9,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "widgets/dashboard/edit_sheet_frame.h"
 #include "widgets/home_v2/decision_sheet_parts.h"
@@ -184,6 +185,7 @@ void ReorderWidgetsSheet::rebuildList()
         return;
     }
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

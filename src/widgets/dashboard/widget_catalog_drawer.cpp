@@ -16,6 +16,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/window_caption_metrics.h"
 #include "theme/zoom_scope.h"
@@ -167,6 +168,7 @@ WidgetCatalogDrawer::WidgetCatalogDrawer(Params params, QWidget* parent)
 {
     setAccessibleName(CatalogLocal::kTitle);
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

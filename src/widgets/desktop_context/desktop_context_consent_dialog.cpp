@@ -9,6 +9,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 
 #include <QHBoxLayout>
@@ -124,6 +125,7 @@ QWidget* screenWidget(const ConsentScreen& screen)
         layout->addStretch(1);
     }
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

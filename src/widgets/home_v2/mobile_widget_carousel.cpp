@@ -23,6 +23,7 @@
 #include "theme/ui/shell/scope_switcher_rows.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/console.h"
@@ -456,6 +457,7 @@ void MobileWidgetCarousel::openScopeSwitcher()
     ElegantDraggableSheetBuilder builder =
         [scope, self, go](QWidget*, ElegantSheetScrollLink* link) -> QWidget* {
         auto* area = new QScrollArea;
+        ThemedScrollBar::install(area);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -508,6 +510,7 @@ int MobileWidgetCarousel::pageHeight() const
 QWidget* MobileWidgetCarousel::buildPage(const HomeWidget& card)
 {
     auto* area = new QScrollArea(m_viewport);
+    ThemedScrollBar::install(area);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

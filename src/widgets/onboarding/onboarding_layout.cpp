@@ -1,5 +1,6 @@
 #include "widgets/onboarding/onboarding_layout.h"
 
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 
 #include <QFrame>
@@ -11,6 +12,7 @@ QScrollArea* OnboardingLayout::scrollColumn(QWidget* content, double maxWidth, d
                                             double marginV)
 {
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* holder = new QWidget;

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QAbstractScrollArea>
 #include <QPaintEngine>
@@ -27,6 +28,7 @@ public:
         : QAbstractScrollArea(canvas)
         , m_canvas(canvas)
     {
+        ThemedScrollBar::install(this);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         verticalScrollBar()->setSingleStep(40);

@@ -4,6 +4,7 @@
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/rounded_path.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -64,6 +65,7 @@ ProposalTextField::ProposalTextField(const QString& text, const QString& hint, O
     // editor, the kind only what the editor asks the input method for.
     if (m_options.maxLines > 1) {
         m_plain = new QPlainTextEdit(this);
+        ThemedScrollBar::install(m_plain);
         m_plain->setPlainText(text);
         m_plain->setPlaceholderText(hint);
         m_plain->setFrameShape(QFrame::NoFrame);

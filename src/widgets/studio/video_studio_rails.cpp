@@ -8,6 +8,7 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "widgets/artifact_panel/panel_action_icons.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ QVBoxLayout* buildShell(QWidget* rail)
     auto* outer = new QVBoxLayout(rail);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(rail);
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

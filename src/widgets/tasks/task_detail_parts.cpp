@@ -9,6 +9,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/zoom_scope.h"
 #include "utils/format_utils.h"
@@ -120,6 +121,7 @@ TaskInlineEditor::TaskInlineEditor(const QString& text, const TextStyle& style, 
     , m_maxLines(std::max(1, maxLines))
     , m_minLines(std::clamp(minLines, 1, std::max(1, maxLines)))
 {
+    ThemedScrollBar::install(this);
     setFrameShape(QFrame::NoFrame);
     setPlainText(text);
     setPlaceholderText(hint);

@@ -9,7 +9,6 @@
 #include "theme/ui/pagination/lazy_list_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
-#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/tinted_badge.h"
 #include "utils/async_errors.h"
 #include "utils/task_visuals.h"
@@ -132,7 +131,6 @@ TaskList::TaskList(QList<Task> tasks, QList<User> members, TaskStateProvider* tr
     m_view = new LazyListView(this);
     m_view->setObjectName(u"TaskListRows"_s);
     m_view->setPadding(QMarginsF(16, 0, 16, 24));
-    ThemedScrollBar::install(m_view);
     layout->addWidget(m_view);
     m_groups = groupTasksByStatus(m_tasks);
     for (const bool completedSection : {true, false}) {

@@ -17,6 +17,8 @@
 #include "state/dashboard_config_view_model.h"
 #include "widgets/dashboard/briefing_view.h"
 #include "state/screen_context_registry.h"
+#include "theme/app_theme.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "widgets/home/home_context_bridge.h"
 #include "widgets/home_v2/widget_tile.h"
 
@@ -609,6 +611,59 @@ private Q_SLOTS:
         for (const QString& row : tile->shownRowIds()) {
             QVERIFY2(row.startsWith(QLatin1String("later-")), qPrintable(row));
         }
+    }
+
+    // A list of cards longer than the window scrolls under the theme's thin bar, light and dark:
+    // no arrow buttons and no groove, only the rounded handle on the page's own ground, which
+    // shows at both ends of the track.
+    void longListScrollsUnderTheThemedBar_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void longListScrollsUnderTheThemedBar()
+    {
+        using namespace DashboardPageTest;
+        QFETCH(bool, dark);
+        QByteArray events;
+        for (const QString& module : kModules) {
+            const QByteArray id = module.toUtf8();
+            events += update(id.constData(), id.constData(), DashboardTest::rows(3));
+        }
+        fake().on("GET", QStringLiteral("/dashboard/stream"), stream(events));
+        registerOrchestrator();
+        auto stage = open(nullptr, QSize(1000, 500));
+        AppTheme::setScopeTheme(stage->host.get(),
+                                dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        DashboardBody* body = stage->body;
+        QTRY_COMPARE_WITH_TIMEOUT(body->visibleIds().size(), kModules.size(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!body->isStreaming(), kWaitMs);
+        QWidget* tile = body->tileFor(kModules.first());
+        QVERIFY(tile);
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = tile->parentWidget(); up && !scroll; up = up->parentWidget()) {
+            scroll = qobject_cast<QScrollArea*>(up);
+        }
+        QVERIFY(scroll);
+        auto* bar = qobject_cast<ThemedScrollBar*>(scroll->verticalScrollBar());
+        QVERIFY(bar);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kWaitMs);
+        // The handle in the middle of the track, clear of both ends.
+        bar->setValue(bar->maximum() / 2);
+        const QImage shot = stage->host->grab().toImage();
+        const QRect onWindow(bar->mapTo(stage->host.get(), QPoint(0, 0)), bar->size());
+        const QRectF handle = bar->handleRect().translated(onWindow.topLeft());
+        QVERIFY(handle.top() > onWindow.top() + 12 && handle.bottom() < onWindow.bottom() - 12);
+        const int x = onWindow.center().x();
+        const QRgb ground = AppTheme::bg(body).rgb();
+        for (const int y :
+             {onWindow.top() + 1, onWindow.top() + 12, int(handle.top()) - 4,
+              int(handle.bottom()) + 4, onWindow.bottom() - 12, onWindow.bottom() - 1}) {
+            QCOMPARE(shot.pixel(x, y), ground);
+        }
+        QVERIFY(shot.pixel(x, int(handle.center().y())) != ground);
+        QCOMPARE(shot.pixel(onWindow.left() + 1, int(handle.center().y())), ground);
     }
 
     // The view mode is kept in the preferences; the grid has 1, 2 or 3 columns by width.

@@ -28,11 +28,10 @@
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "widgets/media/media_mpv_player.h"
 
-#include <QApplication>
 #include <QSet>
-#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -315,9 +314,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("windowWidth");
         QTest::addColumn<int>("expected");
         QTest::newRow("wider than the band") << 1200 << 900;
-        // All of the room inside the gutters, beside the scroll bar.
-        QTest::newRow("narrower than the band")
-            << 700 << 700 - 48 - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        // All of the room inside the gutters, beside the theme's scroll bar.
+        const int bar = int(ThemedScrollBar::kHandleWidth + 2 * ThemedScrollBar::kEdgeGap);
+        QTest::newRow("narrower than the band") << 700 << 700 - 48 - bar;
     }
     void centredColumnIsMeasuredAtItsWidth()
     {

@@ -16,6 +16,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "theme/ui/window_caption_metrics.h"
 #include "theme/ui/wrap_layout.h"
@@ -163,6 +164,7 @@ void PostInsightsSheet::show(QWidget* context, Args args)
         // the awaited expression is not kept alive correctly by every compiler.
         auto builder = [held](QWidget*, ElegantSheetScrollLink* link) -> QWidget* {
             auto* scroll = new QScrollArea;
+            ThemedScrollBar::install(scroll);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
             scroll->setWidget(held.data());

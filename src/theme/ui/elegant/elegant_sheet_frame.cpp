@@ -4,6 +4,7 @@
 #include "theme/theme_animator.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 
 #include <QEvent>
@@ -62,6 +63,7 @@ ElegantSheetFrame::ElegantSheetFrame(Kind kind, QWidget* child, const QString& t
         }
         if (scrollable) {
             m_scroll = new QScrollArea(this);
+            ThemedScrollBar::install(m_scroll);
             m_scroll->setObjectName(QStringLiteral("sheetScroll"));
             m_scroll->setFrameShape(QFrame::NoFrame);
             m_scroll->setWidgetResizable(true);

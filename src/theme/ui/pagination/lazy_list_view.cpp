@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/ui/pagination/pull_to_refresh.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ LazyListView::LazyListView(QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_pull(new PullToRefresh(this))
 {
+    ThemedScrollBar::install(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

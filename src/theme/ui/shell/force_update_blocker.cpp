@@ -11,6 +11,7 @@
 #include "theme/ui/rounded_path.h"
 #include "theme/ui/scaled_gap.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "utils/async_errors.h"
 
@@ -143,6 +144,7 @@ ForceUpdateBlocker::ForceUpdateBlocker(const QString& heading, const QString& ac
         return std::min(available, ZoomScope::pxi(context, kMaxColumnWidth + 64));
     });
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

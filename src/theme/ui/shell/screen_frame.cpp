@@ -2,6 +2,7 @@
 
 #include "theme/ui/kit/list_host.h"
 #include "theme/ui/rebuilt_part.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/top_bar_icon_button.h"
 #include "utils/log_categories.h"
 
@@ -62,6 +63,7 @@ ScreenFrame* ScreenFrame::install(QWidget* page, Params params)
             column->addStretch(1);
         }
         auto* scroll = new QScrollArea;
+        ThemedScrollBar::install(scroll);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(content);

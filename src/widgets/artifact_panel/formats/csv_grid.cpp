@@ -7,6 +7,7 @@
 #include "theme/theme_animator.h"
 #include "theme/ui/artifact_panel/panel_chrome.h"
 #include "theme/ui/elegant_popup_menu.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "widgets/artifact_panel/formats/csv_grid_model.h"
 #include "widgets/artifact_panel/formats/csv_grid_text.h"
 
@@ -355,6 +356,7 @@ CsvGrid::CsvGrid(std::shared_ptr<CsvBuffer> buffer, QWidget* parent)
     , m_view(new QTableView(this))
     , m_askRename(&csvGridAskRename)
 {
+    ThemedScrollBar::install(m_view);
     setObjectName(QStringLiteral("CsvGrid"));
     m_proxy->setSourceModel(m_model);
     auto* layout = new QVBoxLayout(this);

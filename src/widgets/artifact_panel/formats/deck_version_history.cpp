@@ -15,6 +15,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/relative_time.h"
@@ -118,6 +119,7 @@ DeckVersionHistoryBody::DeckVersionHistoryBody(ArtifactPanelController* controll
     intro->setWordWrap(true);
     column->addWidget(intro);
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,6 +5,7 @@
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/delayed_tooltip.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "utils/text_controller.h"
 #include "widgets/artifact_panel/formats/markdown_views.h"
 
@@ -222,6 +223,7 @@ ManuscriptChapterRail::ManuscriptChapterRail(std::shared_ptr<MarkdownBuffer> buf
     auto* listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_listScroll = new QScrollArea(m_list);
+    ThemedScrollBar::install(m_listScroll);
     m_listScroll->setFrameShape(QFrame::NoFrame);
     m_listScroll->setWidgetResizable(true);
     m_listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

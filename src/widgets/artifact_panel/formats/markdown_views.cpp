@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "utils/reading_time.h"
 #include "utils/text_controller.h"
 #include "widgets/unified_markdown_widget.h"
@@ -81,6 +82,7 @@ DocumentSheet::DocumentSheet(QWidget* parent)
     , m_column(new DocumentSheetColumn(nullptr))
     , m_sheet(new DocumentSheetPaper(m_column))
 {
+    ThemedScrollBar::install(this);
     setObjectName(QStringLiteral("DocumentSheet"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -19,6 +19,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "utils/log_categories.h"
@@ -924,6 +925,7 @@ VideoEditorView::VideoEditorView(std::shared_ptr<EditableVideoArtifact> video,
     m_stage = new QWidget(this);
     column->addWidget(m_stage, 1);
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1285,6 +1287,7 @@ AudioEditorView::AudioEditorView(std::shared_ptr<EditableAudioArtifact> audio, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* canvas = new QWidget(scroll);

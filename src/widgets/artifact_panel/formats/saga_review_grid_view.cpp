@@ -20,6 +20,7 @@
 #include "theme/ui/primary_button.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/ui/toasts.h"
 #include "utils/async_errors.h"
 #include "widgets/remote_image_view.h"
@@ -1069,6 +1070,7 @@ void SagaReviewGridView::buildSheet()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_scroll = new QScrollArea;
+    ThemedScrollBar::install(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

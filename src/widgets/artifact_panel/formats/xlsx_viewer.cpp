@@ -5,6 +5,7 @@
 #include "theme/text_styles.h"
 #include "theme/theme_animator.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,6 +125,7 @@ XlsxViewer::XlsxViewer(std::shared_ptr<XlsxBuffer> buffer, QWidget* parent)
     gridColumn->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_gridHost, 1);
     auto* scroll = new QScrollArea(this);
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -183,6 +185,7 @@ void XlsxViewer::buildGrid()
         }
     }
     m_grid = new QTableView(m_gridHost);
+    ThemedScrollBar::install(m_grid);
     m_grid->setObjectName(QStringLiteral("XlsxViewerGrid"));
     m_grid->setAccessibleName(m_selected);
     m_model->setParent(m_grid);

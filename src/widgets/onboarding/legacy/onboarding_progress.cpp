@@ -8,6 +8,7 @@
 #include "theme/ui/indeterminate_spinner.h"
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
+#include "theme/ui/themed_scroll_bar.h"
 #include "theme/zoom_scope.h"
 #include "widgets/onboarding/legacy/step_list_tint_box.h"
 
@@ -363,6 +364,7 @@ OnboardingProgress::OnboardingProgress(Data data, QWidget* parent)
     column->addWidget(m_bar);
     column->addSpacing(ZoomScope::pxi(this, 16));
     auto* scroll = new QScrollArea;
+    ThemedScrollBar::install(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -7,6 +7,7 @@
 #include "theme/ui/line_icon_view.h"
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/text_action_button.h"
+#include "theme/ui/themed_scroll_bar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -154,6 +155,7 @@ GoalDotsRow::GoalDotsRow(const QList<StrategizeGoalEntry>& goals, int activeInde
                          std::function<void(int index)> onTap, QWidget* parent)
     : QScrollArea(parent)
 {
+    ThemedScrollBar::install(this);
     setObjectName(QStringLiteral("goal-dots-row"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
