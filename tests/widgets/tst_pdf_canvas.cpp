@@ -203,16 +203,39 @@ void TestPdfCanvas::aPageComingIntoSightShowsWhatItsWholeDrawingShows()
     const int width = column->viewport()->width() - 24;
     const QImage whole = canvas->renderPage(0, width);
     QVERIFY(whole.height() > column->viewport()->height());
-    // The band and the whole page may blend a glyph's edge a little differently; a band out of
-    // place differs by far more at the edges of the black bar.
+    // The band is drawn through a clip and the whole page without one, and at some widths the
+    // renderer snaps an edge a pixel apart in the two: a glyph's top, the bar's ends. So what is
+    // compared is ink. Above the black bar, where the page's text is, the ink of all the text,
+    // which a missing band would change; from the bar down the ink of each row, which a band
+    // out of place changes by a whole bar's width at the bar's top and bottom rows.
     seen = seen.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < column->viewport()->height() - 12; y += 3) {
-        for (int x = 0; x < width; x += 3) {
-            const int difference =
-                std::abs(qGray(seen.pixel(12 + x, 12 + y)) - qGray(whole.pixel(x, y)));
-            QVERIFY2(difference <= 96,
-                     qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(difference)));
+    const auto ink = [](const QImage& image, int left, int top, int width, int height) {
+        qint64 sum = 0;
+        for (int y = top; y < top + height; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                sum += 255 - qGray(image.pixel(x, y));
+            }
         }
+        return sum;
+    };
+    const int barColumn = width * 330 / 595;
+    int barTop = 0;
+    while (barTop < whole.height() && qGray(whole.pixel(barColumn, barTop)) > 64) {
+        ++barTop;
+    }
+    const int bottom = column->viewport()->height() - 12;
+    QVERIFY2(barTop > 40 && barTop + 40 < bottom, qPrintable(QString::number(barTop)));
+    const int textEnd = barTop - 8;
+    const qint64 textInk = ink(whole, 0, 0, width, textEnd);
+    const qint64 seenTextInk = ink(seen, 12, 12, width, textEnd);
+    QVERIFY2(textInk > 0 && std::abs(seenTextInk - textInk) * 50 <= textInk,
+             qPrintable(QStringLiteral("text ink %1 against %2").arg(seenTextInk).arg(textInk)));
+    for (int y = textEnd; y < bottom; ++y) {
+        const qint64 expected = ink(whole, 0, y, width, 1);
+        const qint64 shown = ink(seen, 12, 12 + y, width, 1);
+        QVERIFY2(std::abs(shown - expected) <= 8 * 255,
+                 qPrintable(
+                     QStringLiteral("row %1: ink %2 against %3").arg(y).arg(shown).arg(expected)));
     }
 }
 
