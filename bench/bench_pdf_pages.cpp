@@ -19,7 +19,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QProcess>
-#include <QStyle>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -76,7 +76,13 @@ int main(int argc, char** argv)
     }
     QWidget host;
     PdfCanvas* canvas = factory->createPdfCanvas(&host);
-    const int scrollBar = host.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, canvas);
+    // The window leaves room for the bar the page column has, whatever its width.
+    const auto* column = canvas->findChild<QAbstractScrollArea*>();
+    if (!column) {
+        std::fputs("bench_pdf_pages: the view has no page column\n", stderr);
+        return 1;
+    }
+    const int scrollBar = column->verticalScrollBar()->sizeHint().width();
     host.resize(bppWidth + bppMarginsPx + scrollBar, bpd::kHeight);
     canvas->setGeometry(host.rect());
     host.show();
@@ -101,8 +107,7 @@ int main(int argc, char** argv)
         std::fputs("bench_pdf_pages: the first page was not painted\n", stderr);
         return 1;
     }
-    const auto* column = canvas->findChild<QAbstractScrollArea*>();
-    if (!column || column->viewport()->width() - bppMarginsPx != bppWidth) {
+    if (column->viewport()->width() - bppMarginsPx != bppWidth) {
         std::fputs("bench_pdf_pages: the pages are not 900 px wide\n", stderr);
         return 1;
     }
