@@ -14,7 +14,6 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
-#include <cmath>
 
 ThemedScrollBar::ThemedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent)
