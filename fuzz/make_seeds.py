@@ -273,6 +273,14 @@ def main():
         for message in messages:
             save(out, target, b"\x40" + message)
 
+    # The JPEG fixtures, each at every scale and a split of its own.
+    pictures = os.path.join(root, "jpeg")
+    for index, name in enumerate(sorted(os.listdir(pictures))):
+        if name.endswith(".jpg"):
+            picture = open(os.path.join(pictures, name), "rb").read()
+            for scale in range(3):
+                save(out, "fuzz_jpeg_reduced", bytes([scale | ((index & 3) << 2)]) + picture)
+
     whole = box_file(rows)
     save(out, "fuzz_key_value_box", b"\x00" + whole)
     save(out, "fuzz_key_value_box", b"\x02" + whole[: len(whole) // 2])

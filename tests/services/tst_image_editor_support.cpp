@@ -5,10 +5,15 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
 
 namespace ImageEditorSupportTest {
 
@@ -40,6 +45,44 @@ QByteArray pictureOf(int width, int height, const char* format, bool clear)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
+    return bytes;
+}
+
+// A JPEG of more than half a megabyte, so that its reduced copy is decoded on several threads:
+// four coloured quarters under fine noise, so that a copy turned the wrong way shows. Its EXIF
+// orientation is `orientation` (1 to 8), none for 1.
+QByteArray largeJpegOf(int width, int height, int orientation)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    const std::array<QColor, 4> quarters{QColor(200, 40, 40), QColor(40, 160, 60),
+                                         QColor(40, 60, 200), QColor(220, 200, 60)};
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QColor& colour = quarters[size_t((y * 2 / height) * 2 + x * 2 / width)];
+            const auto noisy = [&random](int value) {
+                return std::clamp(value + int(random.bounded(25)) - 12, 0, 255);
+            };
+            line[x] = qRgb(noisy(colour.red()), noisy(colour.green()), noisy(colour.blue()));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    if (orientation != 1) {
+        // APP1: "Exif", a big-endian TIFF header and one directory entry, the orientation.
+        QByteArray exif("\xFF\xE1\x00\x22"
+                        "Exif\x00\x00"
+                        "MM\x00\x2A\x00\x00\x00\x08"
+                        "\x00\x01"
+                        "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00"
+                        "\x00\x00\x00\x00",
+                        36);
+        exif[29] = char(orientation);
+        bytes.insert(2, exif);
+    }
     return bytes;
 }
 
@@ -271,6 +314,60 @@ private Q_SLOTS:
         QVERIFY(copy.loadFromData(preview->bytes, mimeType == "image/png" ? "PNG" : "BMP"));
         QCOMPARE(copy.size(), expected);
         QCOMPARE(preview->pictureSize, QImage::fromData(bytes).size());
+    }
+
+    // A large JPEG's copy is decoded on several threads; it shows what the reader reads at the
+    // same size, turned as the picture's orientation says.
+    void aLargeJpegsCopyIsWhatTheReaderReads_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("upright, at a quarter") << 1 << QSize(400, 300) << QSize(400, 300);
+        QTest::newRow("upright, at three eighths, from a half")
+            << 1 << QSize(560, 420) << QSize(600, 450);
+        QTest::newRow("mirrored") << 2 << QSize(400, 300) << QSize(400, 300);
+        QTest::newRow("upside down") << 3 << QSize(400, 300) << QSize(400, 300);
+        QTest::newRow("turned a quarter") << 6 << QSize(300, 400) << QSize(300, 400);
+        QTest::newRow("turned three quarters, at an eighth")
+            << 8 << QSize(150, 200) << QSize(150, 200);
+    }
+    void aLargeJpegsCopyIsWhatTheReaderReads()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, box);
+        QFETCH(QSize, expected);
+        const QByteArray bytes = ImageEditorSupportTest::largeJpegOf(1600, 1200, orientation);
+        QVERIFY(bytes.size() > 512 * 1024);
+        const std::optional<ImageEditorSupport::EditorPreview> preview =
+            TestAwait::awaitTask(ImageEditorSupport::editorPreviewInWorker(bytes, box));
+        QVERIFY(preview);
+        QCOMPARE(preview->size, expected);
+        QImage copy;
+        QVERIFY(copy.loadFromData(preview->bytes, "BMP"));
+        QBuffer source;
+        source.setData(bytes);
+        source.open(QIODevice::ReadOnly);
+        QImageReader reader(&source);
+        reader.setAutoTransform(true);
+        const bool turned = orientation >= 5;
+        QCOMPARE(preview->pictureSize, turned ? QSize(1200, 1600) : QSize(1600, 1200));
+        reader.setScaledSize(turned ? expected.transposed() : expected);
+        reader.setQuality(100);
+        const QImage read = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(read.size(), expected);
+        // The noise averages out differently; a quarter in the wrong place differs by ~150.
+        double sum = 0;
+        for (int y = 0; y < read.height(); ++y) {
+            for (int x = 0; x < read.width(); ++x) {
+                const QRgb a = read.pixel(x, y);
+                const QRgb b = copy.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                       std::abs(qBlue(a) - qBlue(b));
+            }
+        }
+        const double mean = sum / (3.0 * read.width() * read.height());
+        QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
     }
 
     void aFileThatIsNoImageComesBackUnchanged()

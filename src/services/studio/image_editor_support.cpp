@@ -1,5 +1,6 @@
 #include "services/studio/image_editor_support.h"
 
+#include "services/studio/jpeg_reduced_decoder.h"
 #include "utils/background_work.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
+#include <QTransform>
 #include <QtMath>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace ImageEditorSupport {
@@ -97,6 +100,51 @@ QSize jpegScaleCovering(QImageReader& reader, QSize stored, QSize fit)
         return asked;
     }
     return QSize(stored.width() * eighths / 8, stored.height() * eighths / 8);
+}
+
+// A JPEG this large is decoded on several threads when it is read at a reduced scale.
+constexpr qsizetype kSplitJpegBytes = 512 * 1024;
+constexpr int kSplitJpegThreads = 4;
+
+// The picture turned as its orientation says, as the reader turns what it reads.
+QImage oriented(QImage image, QImageIOHandler::Transformations turn)
+{
+    if (turn == QImageIOHandler::TransformationNone) {
+        return image;
+    }
+    if (turn == QImageIOHandler::TransformationRotate270) {
+        return image.transformed(QTransform().rotate(270));
+    }
+    image = std::move(image).mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
+                                      turn.testFlag(QImageIOHandler::TransformationFlip));
+    if (turn.testFlag(QImageIOHandler::TransformationRotate90)) {
+        image = image.transformed(QTransform().rotate(90));
+    }
+    return image;
+}
+
+// The picture `reader` is set to read, at `scaled`. A large JPEG read at a half, a quarter or an
+// eighth of its size, or at a scale between that the reader would smooth down from the next
+// larger of those, is decoded on several threads; anything that decoder does not read, by the
+// reader.
+QImage readReduced(const QByteArray& bytes, QImageReader& reader, QSize stored, QSize scaled)
+{
+    if (reader.format() == "jpeg" && bytes.size() >= kSplitJpegBytes) {
+        const int eighths = scaled.width() * 8 / stored.width();
+        const bool exact =
+            QSize(stored.width() * eighths / 8, stored.height() * eighths / 8) == scaled;
+        const int decoded = eighths <= 1 ? 1 : eighths <= 2 ? 2 : 4;
+        if (exact && eighths >= 1 && eighths <= 4) {
+            const int threads = std::clamp(QThread::idealThreadCount(), 1, kSplitJpegThreads);
+            if (std::optional<QImage> image = JpegReducedDecoder::decode(bytes, decoded, threads)) {
+                if (decoded != eighths) {
+                    *image = image->scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                }
+                return oriented(std::move(*image), reader.transformation());
+            }
+        }
+    }
+    return reader.read();
 }
 
 } // namespace
@@ -350,9 +398,10 @@ std::optional<EditorPreview> editorPreview(const QByteArray& bytes, QSize box)
     }
     // The reader's scaled size is of the picture as stored, before its orientation turns it.
     const QSize reduced = stored.scaled(turned ? box.transposed() : box, Qt::KeepAspectRatio);
-    reader.setScaledSize(jpegScaleCovering(reader, stored, reduced));
+    const QSize scaled = jpegScaleCovering(reader, stored, reduced);
+    reader.setScaledSize(scaled);
     reader.setQuality(100);
-    const QImage image = reader.read();
+    const QImage image = readReduced(bytes, reader, stored, scaled);
     if (image.isNull()) {
         return std::nullopt;
     }
