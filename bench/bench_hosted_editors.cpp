@@ -3,7 +3,8 @@
 // on an 80 MB clip to its "init"; and the longest stall of the interface thread while the brand
 // kit's two 24-megapixel images become thumbnails. Each figure has a floor measured in the same
 // run: the same bytes fetched through the same HTTP client with no page (the two openings), and
-// the longest stall while the same two images are only fetched (the thumbnails).
+// the longest stall while the same two images are only fetched (the thumbnails). The editor's
+// reduced copy of the picture is also timed alone, beside the same copy made by the image reader.
 //
 // Prints one "RESULT <case>_ms=<value>" line per figure. The composer's probe of the clip is a
 // stand-in (the clip is not a real video); everything else is the program's own. Run: bench/run,
@@ -13,6 +14,7 @@
 
 #include "pages/studio/image_editor_page.h"
 #include "services/net/dio_client.h"
+#include "services/studio/image_editor_support.h"
 #include "state/studio/image_editor_remote.h"
 #include "pages/studio/video_compose_page.h"
 #include "services/artifacts/artifact_io.h"
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -31,9 +34,11 @@
 #include <nlohmann/json.hpp>
 #include <qcorotask.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -171,6 +176,20 @@ public:
     bool initSent = false;
 };
 
+// The median of five runs of `work`, in milliseconds.
+double bheMedianMs(const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
 void bheResult(const char* name, std::optional<double> value)
 {
     if (value) {
@@ -253,6 +272,28 @@ int main(int argc, char** argv)
     bheResult("image_editor_24mp_floor_ms",
               bheFetchMs(base + QStringLiteral("/files/picture.jpg")));
     bheResult("composer_80mb_floor_ms", bheFetchMs(base + QStringLiteral("/files/clip.mp4")));
+
+    // The editor's copy of the 24-MP picture for an area of 1280 x 760, a quarter of its size,
+    // as the page makes it; its floor is the same copy read by the image reader and written as
+    // BMP.
+    bheResult("jpeg_copy_24mp_ms", bheMedianMs([&picture] {
+                  if (!ImageEditorSupport::editorPreview(picture, QSize(1280, 760))) {
+                      std::fputs("bench_hosted_editors: the editor's copy was not made\n", stderr);
+                  }
+              }));
+    bheResult("jpeg_copy_24mp_floor_ms", bheMedianMs([&picture] {
+                  QBuffer source;
+                  source.setData(picture);
+                  source.open(QIODevice::ReadOnly);
+                  QImageReader reader(&source);
+                  reader.setScaledSize(QSize(1500, 1000));
+                  reader.setQuality(100);
+                  const QImage copy = reader.read();
+                  QByteArray bytes;
+                  QBuffer out(&bytes);
+                  out.open(QIODevice::WriteOnly);
+                  copy.save(&out, "BMP");
+              }));
 
     // A first page starts the web engine; the figures below are of a warm engine.
     {
