@@ -337,23 +337,21 @@ inline uint64_t bitsAt(const uint8_t* data, uint64_t at)
     return qFromBigEndian<quint64>(data + (at >> 3)) << (at & 7);
 }
 
-inline bool readSymbol(const Huffman& table, uint64_t bits, int& symbol, int& length)
+// The code at the top of `bits`: (length << 8) | symbol, or 0 for none.
+inline int readSymbol(const Huffman& table, uint64_t bits)
 {
     const uint16_t entry = table.fast[size_t(bits >> (64 - kLookBits))];
     if (entry) {
-        length = entry >> 8;
-        symbol = entry & 0xFF;
-        return true;
+        return entry;
     }
-    for (int bitsLong = kLookBits + 1; bitsLong <= 16; ++bitsLong) {
-        const auto code = int32_t(bits >> (64 - bitsLong));
-        if (code <= table.maxCode[size_t(bitsLong)]) {
-            symbol = table.symbols[size_t(uint8_t(code + table.valueOffset[size_t(bitsLong)]))];
-            length = bitsLong;
-            return true;
+    for (int length = kLookBits + 1; length <= 16; ++length) {
+        const auto code = int32_t(bits >> (64 - length));
+        if (code <= table.maxCode[size_t(length)]) {
+            return (length << 8) |
+                   table.symbols[size_t(uint8_t(code + table.valueOffset[size_t(length)]))];
         }
     }
-    return false;
+    return 0;
 }
 
 inline int extendValue(uint64_t bits, int size)
@@ -551,9 +549,10 @@ private:
         uint64_t bits = qFromBigEndian<quint64>(next) << (at & 7);
         int held = 64 - int(at & 7);
         next += 8;
-        int symbol = 0;
-        int length = 0;
-        if (!readSymbol(*unit.dc, bits, symbol, length) || symbol > 11) {
+        int code = readSymbol(*unit.dc, bits);
+        int symbol = code & 0xFF;
+        int length = code >> 8;
+        if (!code || symbol > 11) {
             return false;
         }
         dcDiff = symbol ? extendValue(bits << length, symbol) : 0;
@@ -568,10 +567,13 @@ private:
                 next += 4;
                 held += 32;
             }
-            if (!readSymbol(acTable, bits, symbol, length)) {
+            code = readSymbol(acTable, bits);
+            if (!code) {
                 good = false;
                 break;
             }
+            symbol = code & 0xFF;
+            length = code >> 8;
             const int zeros = symbol >> 4;
             const int size = symbol & 15;
             if (size == 0) {
