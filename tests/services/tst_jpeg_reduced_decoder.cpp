@@ -68,19 +68,17 @@ QByteArray fixture(const char* name)
     return Fixtures::bytes(QStringLiteral("jpeg/") + QLatin1String(name));
 }
 
-// Every file the decoder reads, with how far its chroma is from full size: halved chroma spread
-// over the reduced pixels strays further from the whole picture's average than full chroma.
+// Every file the decoder reads.
 void addReadFiles()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<double>("meanLimit");
-    QTest::newRow("chroma halved both ways") << fixture("h2v2.jpg") << 2.0;
-    QTest::newRow("chroma halved across") << fixture("h2v1.jpg") << 2.0;
-    QTest::newRow("chroma halved down") << fixture("h1v2.jpg") << 2.0;
-    QTest::newRow("chroma at full size") << fixture("h1v1.jpg") << 0.75;
-    QTest::newRow("grey") << fixture("grey.jpg") << 0.5;
-    QTest::newRow("luma 2 x 2, chroma 1 x 2") << fixture("ff422.jpg") << 0.75;
-    QTest::newRow("restart markers") << fixture("ff422rst.jpg") << 0.75;
+    QTest::newRow("chroma halved both ways") << fixture("h2v2.jpg");
+    QTest::newRow("chroma halved across") << fixture("h2v1.jpg");
+    QTest::newRow("chroma halved down") << fixture("h1v2.jpg");
+    QTest::newRow("chroma at full size") << fixture("h1v1.jpg");
+    QTest::newRow("grey") << fixture("grey.jpg");
+    QTest::newRow("luma 2 x 2, chroma 1 x 2") << fixture("ff422.jpg");
+    QTest::newRow("restart markers") << fixture("ff422rst.jpg");
 }
 
 } // namespace JpegReducedDecoderTest
@@ -97,7 +95,6 @@ private Q_SLOTS:
     void eachPixelIsItsShareOfTheWholePictureAveraged()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(double, meanLimit);
         const QImage whole = QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
         QVERIFY(!whole.isNull());
         for (const int eighths : {1, 2, 4}) {
@@ -113,8 +110,9 @@ private Q_SLOTS:
                                      .arg(eighths)
                                      .arg(difference.mean)
                                      .arg(difference.largest);
-            QVERIFY2(difference.mean <= meanLimit, qPrintable(said));
-            QVERIFY2(difference.largest <= 16, qPrintable(said));
+            // Halved chroma included: it is reduced from its own blocks to the luma's size.
+            QVERIFY2(difference.mean <= 0.75, qPrintable(said));
+            QVERIFY2(difference.largest <= 12, qPrintable(said));
         }
     }
 

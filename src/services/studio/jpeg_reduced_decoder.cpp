@@ -331,12 +331,6 @@ bool unstuff(const uint8_t* from, const uint8_t* end, bool restarts, std::vector
     return true;
 }
 
-// 64 bits of the stream from bit `at`; at least the first 57 are the stream's.
-inline uint64_t bitsAt(const uint8_t* data, uint64_t at)
-{
-    return qFromBigEndian<quint64>(data + (at >> 3)) << (at & 7);
-}
-
 // The code at the top of `bits`: (length << 8) | symbol, or 0 for none.
 inline int readSymbol(const Huffman& table, uint64_t bits)
 {
@@ -361,7 +355,8 @@ inline int extendValue(uint64_t bits, int size)
 }
 
 // What one unit of a minimum coded unit is: its component, its Huffman tables, the weights of
-// its coefficients in the reduced pixels, and where its block lies within the unit.
+// its coefficients in the reduced pixels, its block's reduced pixels across and down, and where
+// its block lies within the unit.
 struct Unit {
     int component = 0;
     int blockX = 0;
@@ -369,13 +364,17 @@ struct Unit {
     const Huffman* dc = nullptr;
     const Huffman* ac = nullptr;
     const float* weights = nullptr;
+    int across = 1;
+    int down = 1;
 };
 
 struct Blocks {
-    std::vector<uint64_t> startBit;
+    std::vector<uint32_t> startBit;
     std::vector<uint8_t> unit;
     std::vector<int32_t> dcDiff;
-    std::vector<float> ac;
+    // Each block's reduced pixels without its DC, in sixteenths, from `acAt` on.
+    std::vector<int16_t> ac;
+    std::vector<uint32_t> acAt;
     size_t size() const { return dcDiff.size(); }
 };
 
@@ -397,7 +396,6 @@ public:
     Decoder(const Header& header, int eighths)
         : m_header(header)
         , m_side(eighths)
-        , m_area(eighths * eighths)
     {
         const auto count = int(header.components.size());
         const Component& luma = header.components[0];
@@ -405,32 +403,47 @@ public:
         m_maxV = luma.v;
         m_mcusX = (header.width + 8 * m_maxH - 1) / (8 * m_maxH);
         m_mcusY = (header.height + 8 * m_maxV - 1) / (8 * m_maxV);
-        // The weight of each coefficient in each reduced pixel: the average of its basis
-        // function over the pixel's share of the block, by its quantiser.
-        const int span = 8 / m_side;
-        std::array<std::array<double, 4>, 8> average{};
-        for (int u = 0; u < 8; ++u) {
-            const double scale = u == 0 ? 1.0 / std::sqrt(8.0) : 0.5;
-            for (int a = 0; a < m_side; ++a) {
-                double sum = 0;
-                for (int x = a * span; x < (a + 1) * span; ++x) {
-                    sum += std::cos((2 * x + 1) * u * std::numbers::pi / 16);
+        // The average of each basis function over each of `side` equal parts of the block.
+        const auto averages = [](int side) {
+            std::array<std::array<double, 8>, 8> average{};
+            const int span = 8 / side;
+            for (int u = 0; u < 8; ++u) {
+                const double scale = u == 0 ? 1.0 / std::sqrt(8.0) : 0.5;
+                for (int a = 0; a < side; ++a) {
+                    double sum = 0;
+                    for (int x = a * span; x < (a + 1) * span; ++x) {
+                        sum += std::cos((2 * x + 1) * u * std::numbers::pi / 16);
+                    }
+                    average[size_t(u)][size_t(a)] = scale * sum / span;
                 }
-                average[size_t(u)][size_t(a)] = scale * sum / span;
             }
-        }
+            return average;
+        };
         for (int c = 0; c < count; ++c) {
-            const auto& quant = header.quant[size_t(header.components[size_t(c)].quant)];
+            const Component& component = header.components[size_t(c)];
+            // Halved chroma is reduced to twice as many pixels of its block, so that its plane
+            // comes at the luma's size, as the system's decoder scales chroma by its transform
+            // rather than by spreading it.
+            m_across[size_t(c)] = m_side * (m_maxH / component.h);
+            m_down[size_t(c)] = m_side * (m_maxV / component.v);
+            const int across = m_across[size_t(c)];
+            const int down = m_down[size_t(c)];
+            const auto columns = averages(across);
+            const auto rows = averages(down);
+            const auto& quant = header.quant[size_t(component.quant)];
+            const auto area = size_t(across * down);
             auto& weights = m_weights[size_t(c)];
-            weights.assign(64 * size_t(m_area), 0.f);
+            weights.assign(64 * area, 0.f);
+            // The weight of each coefficient in each reduced pixel: the average of its basis
+            // function over the pixel's share of the block, by its quantiser.
             for (size_t k = 1; k < 64; ++k) {
                 const int row = kZigzag[k] / 8;
                 const int column = kZigzag[k] % 8;
-                for (int a = 0; a < m_side; ++a) {
-                    for (int b = 0; b < m_side; ++b) {
-                        weights[k * size_t(m_area) + size_t(a * m_side + b)] =
-                            float(quant[k] * average[size_t(row)][size_t(a)] *
-                                  average[size_t(column)][size_t(b)]);
+                for (int a = 0; a < down; ++a) {
+                    for (int b = 0; b < across; ++b) {
+                        weights[k * area + size_t(a * across + b)] =
+                            float(quant[k] * rows[size_t(row)][size_t(a)] *
+                                  columns[size_t(column)][size_t(b)]);
                     }
                 }
             }
@@ -442,7 +455,8 @@ public:
                 for (int x = 0; x < component.h; ++x) {
                     m_units.push_back(Unit{c, x, y, &header.dc[size_t(component.dcTable)],
                                            &header.ac[size_t(component.acTable)],
-                                           m_weights[size_t(c)].data()});
+                                           m_weights[size_t(c)].data(), m_across[size_t(c)],
+                                           m_down[size_t(c)]});
                 }
             }
         }
@@ -459,6 +473,10 @@ public:
             return std::nullopt;
         }
         m_dataBits = uint64_t(m_data.size() - kPadding) * 8;
+        // Bit places and value offsets are kept in 32 bits.
+        if (m_dataBits >= (uint64_t(1) << 31) || m_totalBlocks * 64 >= (uint64_t(1) << 32)) {
+            return std::nullopt;
+        }
         threads = std::max(1, threads);
         m_threads = threads;
         // A share too small to find its step in is not worth a thread.
@@ -527,21 +545,29 @@ private:
     }
 
     // One block from bit `at`, its coefficients added into `ac`; false for a bad code.
-    bool decodeBlock(uint64_t& at, const Unit& unit, int32_t& dcDiff, float* ac) const
+    bool decodeBlock(uint64_t& at, const Unit& unit, int32_t& dcDiff, int16_t* ac) const
     {
-        switch (m_area) {
+        switch (unit.across * unit.down) {
         case 1:
             return decodeBlockOf<1>(at, unit, dcDiff, ac);
+        case 2:
+            return decodeBlockOf<2>(at, unit, dcDiff, ac);
         case 4:
             return decodeBlockOf<4>(at, unit, dcDiff, ac);
-        default:
+        case 8:
+            return decodeBlockOf<8>(at, unit, dcDiff, ac);
+        case 16:
             return decodeBlockOf<16>(at, unit, dcDiff, ac);
+        case 32:
+            return decodeBlockOf<32>(at, unit, dcDiff, ac);
+        default:
+            return decodeBlockOf<64>(at, unit, dcDiff, ac);
         }
     }
 
     // The same for reduced pixels of `Area` to a block, so that the adding up is unrolled.
     template <int Area>
-    bool decodeBlockOf(uint64_t& at, const Unit& unit, int32_t& dcDiff, float* ac) const
+    bool decodeBlockOf(uint64_t& at, const Unit& unit, int32_t& dcDiff, int16_t* ac) const
     {
         // The next bits of the stream, `held` of them valid from the top; never fewer than 32
         // before a code is read, which is enough for a code and its value.
@@ -604,7 +630,9 @@ private:
         }
         at = uint64_t(next - m_data.data()) * 8 - uint64_t(held);
         if constexpr (Area > 1) {
-            std::copy(sum.begin(), sum.end(), ac);
+            for (size_t j = 0; j < size_t(Area); ++j) {
+                ac[j] = int16_t(std::clamp(sum[j] * 16.f, -32767.f, 32767.f));
+            }
         }
         return good;
     }
@@ -613,15 +641,15 @@ private:
     bool appendBlock(Blocks& blocks, uint64_t& at, int unit, bool recordStart) const
     {
         if (recordStart) {
-            blocks.startBit.push_back(at);
+            blocks.startBit.push_back(uint32_t(at));
             blocks.unit.push_back(uint8_t(unit));
         }
+        const Unit& of = m_units[size_t(unit)];
+        const size_t from = blocks.ac.size();
         blocks.dcDiff.push_back(0);
-        if (m_area > 1) {
-            blocks.ac.resize(blocks.ac.size() + size_t(m_area), 0.f);
-        }
-        float* ac = m_area > 1 ? blocks.ac.data() + blocks.ac.size() - size_t(m_area) : nullptr;
-        if (decodeBlock(at, m_units[size_t(unit)], blocks.dcDiff.back(), ac)) {
+        blocks.acAt.push_back(uint32_t(from));
+        blocks.ac.resize(from + size_t(of.across * of.down), 0);
+        if (decodeBlock(at, of, blocks.dcDiff.back(), blocks.ac.data() + from)) {
             return true;
         }
         if (recordStart) {
@@ -629,9 +657,8 @@ private:
             blocks.unit.pop_back();
         }
         blocks.dcDiff.pop_back();
-        if (m_area > 1) {
-            blocks.ac.resize(blocks.ac.size() - size_t(m_area));
-        }
+        blocks.acAt.pop_back();
+        blocks.ac.resize(from);
         return false;
     }
 
@@ -658,7 +685,8 @@ private:
         run.own.startBit.reserve(expected);
         run.own.unit.reserve(expected);
         run.own.dcDiff.reserve(expected);
-        run.own.ac.reserve(m_area > 1 ? expected * size_t(m_area) : 0);
+        run.own.acAt.reserve(expected);
+        run.own.ac.reserve(expected * size_t(m_side * m_side) * 2);
         uint64_t at = from;
         int unit = 0;
         while (at < to && run.own.size() <= m_totalBlocks) {
@@ -752,8 +780,8 @@ private:
         std::array<int, 3> rows{};
         for (int c = 0; c < count; ++c) {
             const Component& component = m_header.components[size_t(c)];
-            strides[size_t(c)] = m_mcusX * component.h * m_side;
-            rows[size_t(c)] = m_mcusY * component.v * m_side;
+            strides[size_t(c)] = m_mcusX * component.h * m_across[size_t(c)];
+            rows[size_t(c)] = m_mcusY * component.v * m_down[size_t(c)];
             planes[size_t(c)].assign(size_t(strides[size_t(c)]) * size_t(rows[size_t(c)]), 0);
         }
         // Each block's DC from the differences, in the picture's order; then the blocks are
@@ -788,17 +816,16 @@ private:
                     const Component& component = m_header.components[c];
                     const uint64_t mcu = at / units;
                     const int x =
-                        (int(mcu % uint64_t(m_mcusX)) * component.h + unit.blockX) * m_side;
+                        (int(mcu % uint64_t(m_mcusX)) * component.h + unit.blockX) * unit.across;
                     const int y =
-                        (int(mcu / uint64_t(m_mcusX)) * component.v + unit.blockY) * m_side;
+                        (int(mcu / uint64_t(m_mcusX)) * component.v + unit.blockY) * unit.down;
                     const float base = float(piece.blocks->dcDiff[b]) * m_dcScale[c] + 128.f;
-                    const float* ac =
-                        m_area > 1 ? piece.blocks->ac.data() + b * size_t(m_area) : nullptr;
-                    for (int a = 0; a < m_side; ++a) {
+                    const int16_t* ac = piece.blocks->ac.data() + piece.blocks->acAt[b];
+                    for (int a = 0; a < unit.down; ++a) {
                         uint8_t* out =
                             planes[c].data() + size_t(y + a) * size_t(strides[c]) + size_t(x);
-                        for (int col = 0; col < m_side; ++col) {
-                            const float value = base + (ac ? ac[a * m_side + col] : 0.f);
+                        for (int col = 0; col < unit.across; ++col) {
+                            const float value = base + float(ac[a * unit.across + col]) / 16.f;
                             out[col] = uint8_t(std::clamp(value, 0.f, 255.f) + 0.5f);
                         }
                     }
@@ -816,47 +843,10 @@ private:
         }
         uchar* bits = image.bits();
         const qsizetype bytesPerLine = image.bytesPerLine();
-        // Halved chroma is spread over the luma pixels by a triangle: three quarters of the
-        // nearer sample, a quarter of the other.
-        struct Tap {
-            int low;
-            int high;
-            float weight;
-        };
-        const auto spread = [](int outSize, int planeSize, bool halved) {
-            std::vector<Tap> taps(static_cast<size_t>(outSize));
-            for (int i = 0; i < outSize; ++i) {
-                const float at = halved ? (float(i) + 0.5f) / 2.f - 0.5f : float(i);
-                const int low = int(std::floor(at));
-                taps[size_t(i)] = Tap{std::clamp(low, 0, planeSize - 1),
-                                      std::clamp(low + 1, 0, planeSize - 1), at - float(low)};
-            }
-            return taps;
-        };
-        std::array<std::vector<Tap>, 3> across;
-        std::array<std::vector<Tap>, 3> down;
-        for (size_t c = 1; c < size_t(count); ++c) {
-            const Component& component = m_header.components[c];
-            across[c] = spread(width, strides[c], component.h < m_maxH);
-            down[c] = spread(height, rows[c], component.v < m_maxV);
-        }
         const int threads = std::max(1, int(m_threads));
         onThreads(threads, failed, [&](int t) {
             const int first = height * t / threads;
             const int last = height * (t + 1) / threads;
-            const auto sample = [&](size_t c, int x, int y) {
-                const Tap& row = down[c][size_t(y)];
-                const Tap& column = across[c][size_t(x)];
-                const uint8_t* top = planes[c].data() + size_t(row.low) * size_t(strides[c]);
-                const uint8_t* bottom = planes[c].data() + size_t(row.high) * size_t(strides[c]);
-                const float upper =
-                    float(top[column.low]) +
-                    (float(top[column.high]) - float(top[column.low])) * column.weight;
-                const float lower =
-                    float(bottom[column.low]) +
-                    (float(bottom[column.high]) - float(bottom[column.low])) * column.weight;
-                return upper + (lower - upper) * row.weight - 128.f;
-            };
             const auto channel = [](float v) { return int(std::clamp(v, 0.f, 255.f) + 0.5f); };
             for (int y = first; y < last; ++y) {
                 auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bytesPerLine);
@@ -867,10 +857,13 @@ private:
                     }
                     continue;
                 }
+                // The chroma planes come at the luma's size.
+                const uint8_t* blue = planes[1].data() + size_t(y) * size_t(strides[1]);
+                const uint8_t* red = planes[2].data() + size_t(y) * size_t(strides[2]);
                 for (int x = 0; x < width; ++x) {
                     const auto yValue = float(luma[x]);
-                    const float cb = sample(1, x, y);
-                    const float cr = sample(2, x, y);
+                    const float cb = float(blue[x]) - 128.f;
+                    const float cr = float(red[x]) - 128.f;
                     out[x] = qRgb(channel(yValue + 1.402f * cr),
                                   channel(yValue - 0.344136f * cb - 0.714136f * cr),
                                   channel(yValue + 1.772f * cb));
@@ -885,7 +878,9 @@ private:
 
     const Header& m_header;
     const int m_side;
-    const int m_area;
+    // Each component's reduced pixels to a block, across and down.
+    std::array<int, 3> m_across{};
+    std::array<int, 3> m_down{};
     int m_maxH = 1;
     int m_maxV = 1;
     int m_mcusX = 0;

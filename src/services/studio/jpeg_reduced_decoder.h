@@ -14,7 +14,9 @@
 // thread decodes its own share of the stream from an assumed start, the thread before it goes on
 // past its share's end until the two decode the same block from the same bit, and from there the
 // later thread's blocks are the picture's. The blocks are reduced as they are decoded: each
-// output pixel is its part of the block averaged, added up from the block's coefficients.
+// output pixel is its part of the block averaged, added up from the block's coefficients; a
+// halved chroma block is reduced to twice as many pixels, so that the chroma comes at the luma's
+// size without being spread.
 //
 // Only what that covers is read: one interleaved scan of 8-bit Huffman-coded samples (grey, or
 // YCbCr whose chroma is at most halved either way), restart markers or none. Anything else
