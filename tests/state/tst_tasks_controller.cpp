@@ -183,12 +183,12 @@ private Q_SLOTS:
 
     void closedMidLoadCancels()
     {
-        // Both requests are held open, so that both connections must close.
-        m_fixture.fake().on("GET", u"/teams/members"_s, FakeService::Reply::hanging());
+        // Both requests are held open, so that both connections must close; the members' request
+        // must have arrived before the requests are counted.
         TasksControllerRig rig;
         ControllerCloseCheck::closesMidRequest<TasksController>(
             m_fixture.fake(), "GET", u"/tasks"_s, rig.make(),
-            [](TasksController& controller) { controller.start(); });
+            [](TasksController& controller) { controller.start(); }, {u"/teams/members"_s});
     }
 
     // A status change the service took replaces the task; one it refused changes nothing.
