@@ -11,10 +11,15 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QRegion>
+#include <QSemaphore>
 #include <QString>
+#include <QThread>
+#include <QThreadPool>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 void BoxDecoration::paintShadowOutlines(QPainter& painter, const QRectF& rect,
@@ -124,6 +129,46 @@ constexpr qint64 kLargestKeptBox = 480 * 480;
 bool isWholePixel(double value)
 {
     return std::abs(value - std::round(value)) < 1e-6;
+}
+
+// The device rows of a band of a box's fill or border: an antialiased edge or corner crosses more
+// device pixels of a row the more there are to a point, so the bands are shorter.
+int fillBandRows(qreal ratio)
+{
+    return std::max(2, int(RowBands::kRows / std::max<qreal>(1, ratio)));
+}
+
+// Runs `draw`, a drawing into a picture of its own, on a thread of the pool the raster engine
+// hands large fills to, and waits for it. The engine hands over nothing drawn on such a thread: a
+// stack of outlines as tall as the picture is then one hand-over instead of a few for every
+// outline, and drawn in bands of rows on this thread it would cost several times as much. When no
+// thread of that pool is free, or this thread is one of them, it is drawn here.
+void drawAwayFromTheEngine(const std::function<void()>& draw)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        draw();
+        return;
+    }
+    QSemaphore done;
+    if (!pool->tryStart([&draw, &done] {
+            draw();
+            done.release();
+        })) {
+        draw();
+        return;
+    }
+    done.acquire();
+}
+
+// True when bands of device rows line up with what the painter paints: it moves by whole device
+// pixels and scales by the device's pixel ratio `ratio` only.
+bool bandsLineUp(const QPainter& painter, qreal ratio)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    return toDevice.type() <= QTransform::TxScale && std::abs(toDevice.m11() - ratio) < 1e-9 &&
+           std::abs(toDevice.m22() - ratio) < 1e-9 && isWholePixel(toDevice.dx()) &&
+           isWholePixel(toDevice.dy());
 }
 
 // The box in whole logical pixels when a picture of it copied unscaled lands on the pixels that
@@ -269,7 +314,7 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
         auto made = std::make_unique<ShadowPicture>();
         made->image = QImage(extentX, extentY, QImage::Format_ARGB32_Premultiplied);
         made->image.fill(Qt::transparent);
-        {
+        drawAwayFromTheEngine([&] {
             QPainter inner(&made->image);
             inner.setRenderHint(QPainter::Antialiasing);
             inner.scale(scale, scale);
@@ -278,7 +323,7 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
             for (const BoxShadow& s : shadows) {
                 BoxDecoration::paintShadowOutlines(inner, pictureBox, radius, s);
             }
-        }
+        });
         made->cutX = margin + corner;
         made->cutY = margin + corner;
         picture = made.get();
@@ -379,12 +424,24 @@ void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
             paintShadowOutlines(painter, rect, radius, s);
         }
     }
+    // A tall box's fill and border go in bands of rows, each under a hundred spans, where the
+    // bands line up with the device's rows; elsewhere they are painted whole.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool banded = bandsLineUp(painter, ratio);
+    const auto paintRows = [&](const std::function<void()>& draw) {
+        if (banded) {
+            RowBands::paint(painter, rect, ratio, draw, fillBandRows(ratio));
+        } else {
+            draw();
+        }
+    };
     // A clear fill changes nothing over the destination; rasterising it would cost as much as
     // an opaque one.
     if (fill.alpha() > 0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawPath(roundedRectPath(rect, radius));
+        const QPainterPath outline = roundedRectPath(rect, radius);
+        paintRows([&] { painter.drawPath(outline); });
     }
     if (borderWidth > 0 && borderColor.alpha() > 0) {
         const double half = borderWidth / 2.0;
@@ -396,7 +453,8 @@ void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
         QPen pen(borderColor, borderWidth);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(roundedRectPath(rect.adjusted(half, half, -half, -half), inner));
+        const QPainterPath stroke = roundedRectPath(rect.adjusted(half, half, -half, -half), inner);
+        paintRows([&] { painter.drawPath(stroke); });
     }
     painter.restore();
 }

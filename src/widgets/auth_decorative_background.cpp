@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_animator.h"
+#include "theme/ui/row_bands.h"
 #include "widgets/dot_grid_painter.h"
 #include "widgets/fine_lines_painter.h"
 
@@ -10,16 +11,19 @@
 
 namespace {
 
-void paintGlow(QPainter& painter, const QRectF& box, const QColor& color)
+void paintGlow(QPainter& painter, const QRectF& box, const QColor& color, double ratio)
 {
+    // The glow fades to nothing at its circle's rim and stays clear beyond it (the gradient pads
+    // with its last colour), so its square is filled as a whole: a span to a row, where the
+    // circle's antialiased rim made dozens along its top and bottom rows. It is hundreds of rows
+    // tall and painted at every repaint of the page: in bands of rows, so that the raster engine
+    // keeps each band on this thread.
     QRadialGradient gradient(box.center(), box.width() / 2);
     QColor rim = color;
     rim.setAlphaF(0);
     gradient.setColorAt(0, color);
     gradient.setColorAt(1, rim);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawEllipse(box);
+    RowBands::paint(painter, box, ratio, [&] { painter.fillRect(box, gradient); });
 }
 
 void paintPatch(QPainter& painter, const AuthDecorativeBackground::LinePatch& patch,
@@ -80,8 +84,8 @@ void AuthDecorativeBackground::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QSizeF canvas = size();
     const Colors colors = colorsOf(AppTheme::tokens(this));
-    paintGlow(painter, warmGlowBox(canvas), colors.warmGlow);
-    paintGlow(painter, secondGlowBox(canvas), colors.secondGlow);
+    paintGlow(painter, warmGlowBox(canvas), colors.warmGlow, devicePixelRatioF());
+    paintGlow(painter, secondGlowBox(canvas), colors.secondGlow, devicePixelRatioF());
     DotGridPainter(colors.dots).paint(painter, canvas);
     const FineLinesPainter lines(colors.lines);
     paintPatch(painter, firstLinePatch(canvas), lines);

@@ -5,6 +5,7 @@
 #include "state/theme_provider.h"
 #include "support/await_task.h"
 #include "support/image_compare.h"
+#include "support/pooled_threads.h"
 #include "theme/app_theme.h"
 #include "theme/ui/clean_container.h"
 #include "theme/ui/shell/debug_console.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -173,6 +175,40 @@ private Q_SLOTS:
         QCOMPARE(AuthDecorativeBackground::secondLinePatch(page).box, QRectF(790, 640, 180, 100));
         QCOMPARE(AuthDecorativeBackground::secondLinePatch(page).degrees, 36.0);
         QCOMPARE(AuthDecorativeBackground::firstLinePatch(page).degrees, -30.0);
+    }
+
+    // The sign-in page's background is painted at every repaint of the page, and its two glows
+    // are hundreds of rows tall: neither a whole paint nor a repaint of a part hands any of it to
+    // the raster engine's pool of threads. A glow tints its circle and leaves the corners of its
+    // square beyond the circle as the page is.
+    void backgroundPaintsOnThePaintingThread()
+    {
+        AuthDecorativeBackground background;
+        const QSize size(1000, 800);
+        background.resize(size);
+        const QColor page(246, 243, 238);
+        const auto rendered = [&](const QRegion& region) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(page);
+            background.render(&image, QPoint(), region, QWidget::DrawChildren);
+            return image;
+        };
+        // The dots' pictures are made by the first paint.
+        rendered(QRegion());
+        QThreadPool::globalInstance()->waitForDone();
+        const QSet<QString> before = pooledThreads();
+        const QImage whole = rendered(QRegion());
+        const QImage part = rendered(QRegion(700, 0, 300, 200) + QRegion(0, 560, 240, 40));
+        QVERIFY2(before.contains(pooledThreads()), "a pooled thread was started");
+        QCOMPARE(AuthDecorativeBackground::warmGlowBox(QSizeF(size)), QRectF(740, -80, 320, 320));
+        QVERIFY(whole.pixel(900, 80) != page.rgb());
+        QCOMPARE(whole.pixel(745, 235), page.rgb());
+        QCOMPARE(AuthDecorativeBackground::secondGlowBox(QSizeF(size)), QRectF(-80, 500, 400, 400));
+        QVERIFY(whole.pixel(120, 700) != page.rgb());
+        QCOMPARE(whole.pixel(315, 505), page.rgb());
+        QCOMPARE(part.pixel(900, 80), whole.pixel(900, 80));
+        QCOMPARE(part.pixel(100, 580), whole.pixel(100, 580));
+        QCOMPARE(part.pixel(500, 400), page.rgb());
     }
 
     void iconGridWrapsFourToARow()

@@ -6,9 +6,16 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QTransform>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <functional>
 
 using ImageCompare::canvas;
 using ImageCompare::largestDifference;
@@ -22,6 +29,10 @@ private Q_SLOTS:
     void longShadowsArePaintedOnThePaintingThread();
     void keptBoxesPaintAsTheDirectPath_data();
     void keptBoxesPaintAsTheDirectPath();
+    void aTallCardsFirstPaintStaysOnThePaintingThread_data();
+    void aTallCardsFirstPaintStaysOnThePaintingThread();
+    void tallFillsAndBordersAreTheirOnePaint_data();
+    void tallFillsAndBordersAreTheirOnePaint();
 };
 
 void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
@@ -292,6 +303,137 @@ void TestBoxDecoration::keptBoxesPaintAsTheDirectPath()
         QVERIFY2(difference <= tolerance,
                  qPrintable(QStringLiteral("round %1: %2").arg(round).arg(difference)));
     }
+}
+
+// The sign-in card's first paint made some seventy hand-overs to the raster engine's pool: its
+// shadows' picture (each outline a ring as tall as the picture, a few hand-overs each) and its fill
+// and border (a span to each of hundreds of rows). The picture is now drawn on a thread of that
+// pool in one hand-over (the engine hands over nothing drawn there), and the fill and border go
+// in bands of rows: the first paint starts one pooled thread at most, where a single hand-over of
+// the engine's starts one for each of its two or more parts (the pool is given room for them),
+// and a paint from the kept picture starts none, whether the card fills the paint or only part
+// of it is repainted. Each row's shadows are its own (a colour no other test uses), so their
+// picture is made by its first paint. At more than one device pixel to a point the rows across
+// the top of a border's rounded corner hold dozens of spans each, which no band of rows keeps
+// under the engine's limit: those rows paint the fill and the shadows only.
+void TestBoxDecoration::aTallCardsFirstPaintStaysOnThePaintingThread_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QRegion>("region");
+    QTest::addColumn<int>("tint");
+    QTest::addColumn<double>("border");
+    QTest::newRow("one device pixel per point") << 1.0 << QRegion() << 1 << 1.0;
+    QTest::newRow("two device pixels per point") << 2.0 << QRegion() << 2 << 0.0;
+    QTest::newRow("a pixel and a half per point") << 1.5 << QRegion() << 3 << 0.0;
+    QTest::newRow("a part of it repainted")
+        << 1.0 << QRegion(0, 200, 720, 40) + QRegion(380, 500, 60, 300) << 4 << 1.0;
+}
+
+void TestBoxDecoration::aTallCardsFirstPaintStaysOnThePaintingThread()
+{
+    QFETCH(double, ratio);
+    QFETCH(QRegion, region);
+    QFETCH(int, tint);
+    QFETCH(double, border);
+    const BoxDecoration card{.fill = QColor(255, 255, 255, 235),
+                             .borderColor = QColor(120, 110, 100, 60),
+                             .borderWidth = border,
+                             .radius = CornerRadii::all(20),
+                             .shadows = {{QColor(tint, 0, 30, 24), QPointF(0, 12), 48, 0},
+                                         {QColor(0, 0, 0, 12), QPointF(0, 2), 6, 0}}};
+    const QColor background(250, 248, 244);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(threads, 8));
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+    const auto paint = [&] {
+        QImage image = canvas(QSize(720, 900), ratio, background);
+        QPainter painter(&image);
+        if (!region.isEmpty()) {
+            painter.setClipRegion(region);
+        }
+        card.paint(painter, QRectF(100, 60, 440, 700));
+        painter.end();
+        return image;
+    };
+    pool->waitForDone();
+    const QSet<QString> beforeFirst = pooledThreads();
+    const QImage first = paint();
+    QVERIFY2((pooledThreads() - beforeFirst).size() <= 1,
+             "the first paint handed more than its shadows' picture to the pool");
+    QVERIFY(first != canvas(QSize(720, 900), ratio, background));
+    pool->waitForDone();
+    const QSet<QString> beforeSecond = pooledThreads();
+    QCOMPARE(paint(), first);
+    QVERIFY2(beforeSecond.contains(pooledThreads()), "a pooled thread was started");
+}
+
+// A tall box's fill and border, painted in bands of rows where the bands line up with the
+// device's rows, lay the bytes that filling and stroking its outline at once lays: at whole and
+// fractional pixel ratios, at a fraction of a pixel and under a clip. Under a painter moved by a
+// fraction of a device pixel, or turned, the box is painted at once.
+void TestBoxDecoration::tallFillsAndBordersAreTheirOnePaint_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<QRegion>("clip");
+    QTest::newRow("one to one") << 1.0 << QRectF(40, 30, 400, 820) << QTransform() << QRegion();
+    QTest::newRow("twice the pixels")
+        << 2.0 << QRectF(40, 30, 400, 820) << QTransform() << QRegion();
+    QTest::newRow("a pixel and a half")
+        << 1.5 << QRectF(40, 30, 400, 820) << QTransform() << QRegion();
+    QTest::newRow("at a fraction of a pixel")
+        << 1.0 << QRectF(40.5, 30.25, 400, 819.5) << QTransform() << QRegion();
+    QTest::newRow("under a clip of two rectangles")
+        << 1.0 << QRectF(40, 30, 400, 820) << QTransform()
+        << QRegion(0, 100, 720, 300) + QRegion(400, 500, 120, 250);
+    QTest::newRow("moved by a fraction of a device pixel")
+        << 1.0 << QRectF(40, 30, 400, 820) << QTransform::fromTranslate(0.5, 0.25) << QRegion();
+    QTest::newRow("turned") << 1.0 << QRectF(140, 30, 400, 820) << QTransform().rotate(3)
+                            << QRegion();
+}
+
+void TestBoxDecoration::tallFillsAndBordersAreTheirOnePaint()
+{
+    QFETCH(double, ratio);
+    QFETCH(QRectF, box);
+    QFETCH(QTransform, transform);
+    QFETCH(QRegion, clip);
+    const BoxDecoration decoration{.fill = QColor(30, 90, 200, 46),
+                                   .borderColor = QColor(214, 69, 65, 140),
+                                   .borderWidth = 1.5,
+                                   .radius = CornerRadii{18, 6, 24, 0}};
+    const QColor background(246, 243, 238);
+    const QSize size(720, 900);
+    const auto paintInto = [&](QImage& image, const std::function<void(QPainter&)>& paint) {
+        QPainter painter(&image);
+        painter.setTransform(transform);
+        if (!clip.isEmpty()) {
+            painter.setClipRegion(clip);
+        }
+        paint(painter);
+    };
+    QImage banded = canvas(size, ratio, background);
+    paintInto(banded, [&](QPainter& painter) { decoration.paint(painter, box); });
+    QImage once = canvas(size, ratio, background);
+    paintInto(once, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(decoration.fill);
+        painter.drawPath(roundedRectPath(box, decoration.radius));
+        const double half = decoration.borderWidth / 2;
+        CornerRadii inner = decoration.radius;
+        inner.topLeft = std::max(0.0, inner.topLeft - half);
+        inner.topRight = std::max(0.0, inner.topRight - half);
+        inner.bottomRight = std::max(0.0, inner.bottomRight - half);
+        inner.bottomLeft = std::max(0.0, inner.bottomLeft - half);
+        painter.setPen(QPen(decoration.borderColor, decoration.borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(roundedRectPath(box.adjusted(half, half, -half, -half), inner));
+    });
+    QVERIFY(once != canvas(size, ratio, background));
+    QCOMPARE(banded, once);
 }
 
 KELD_TEST(TestBoxDecoration);

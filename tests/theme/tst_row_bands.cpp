@@ -41,8 +41,9 @@ class TestRowBands final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Painted a band of device rows at a time, a tall shape lays the same bytes as painted at
-    // once, at whole and fractional pixel ratios and under a clip of rectangles side by side of
-    // the painter's own, and the raster engine hands none of it to its pool of threads.
+    // once, at whole and fractional pixel ratios, under a clip of rectangles side by side of the
+    // painter's own and under one of a small part, and the raster engine hands none of it to its
+    // pool of threads.
     void bandsLayTheSamePixelsOnThePaintingThread_data()
     {
         QTest::addColumn<double>("ratio");
@@ -57,6 +58,12 @@ private Q_SLOTS:
         QTest::newRow("a pixel and a half") << 1.5 << QRectF(20, 13, 300, 681) << QRegion();
         QTest::newRow("columns side by side") << 1.0 << QRectF(20, 14, 300, 680) << columns;
         QTest::newRow("columns at twice the pixels") << 2.0 << QRectF(20, 14, 300, 680) << columns;
+        // A repaint of a small part: the bands outside it are left out, and those across its
+        // edges lay what the one paint lays there.
+        const QRegion part = QRegion(40, 301, 200, 29) + QRegion(60, 600, 30, 7);
+        QTest::newRow("a small part repainted") << 1.0 << QRectF(20, 14, 300, 680) << part;
+        QTest::newRow("a small part at a pixel and a half")
+            << 1.5 << QRectF(20.5, 13, 300, 681) << part;
     }
     void bandsLayTheSamePixelsOnThePaintingThread()
     {

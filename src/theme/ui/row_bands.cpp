@@ -37,11 +37,11 @@ int RowBands::piecesPerRow(const QPainter& painter, const QRect& deviceArea)
 }
 
 void RowBands::paint(QPainter& painter, const QRectF& area, double ratio,
-                     const std::function<void()>& paint)
+                     const std::function<void()>& paint, int bandRows)
 {
     ratio = std::max(1.0, ratio);
     const QRect deviceArea = painter.deviceTransform().mapRect(area).toAlignedRect();
-    const int rows = std::max(1, kRows / piecesPerRow(painter, deviceArea));
+    const int rows = std::max(1, std::max(1, bandRows) / piecesPerRow(painter, deviceArea));
     const double band = rows / ratio;
     if (area.height() <= band) {
         paint();
@@ -50,7 +50,21 @@ void RowBands::paint(QPainter& painter, const QRectF& area, double ratio,
     // Antialiased edges may reach a pixel past the area's sides.
     const double left = area.left() - 2;
     const double width = area.width() + 4;
+    // Bands wholly outside what can be painted (the paint region, the painter's own clip) are
+    // left out: a repaint of a small part of a tall shape paints the bands over that part only.
+    QRect paintable = deviceArea.adjusted(-1, -1, 1, 1);
+    if (const QPaintEngine* engine = painter.paintEngine();
+        engine && !engine->systemClip().isEmpty()) {
+        paintable &= engine->systemClip().boundingRect();
+    }
+    if (painter.hasClipping()) {
+        paintable &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    }
+    const QRectF reach = painter.deviceTransform().inverted().mapRect(QRectF(paintable));
     for (double top = std::floor(area.top() * ratio) / ratio; top < area.bottom(); top += band) {
+        if (top + band <= reach.top() || top >= reach.bottom()) {
+            continue;
+        }
         painter.save();
         painter.setClipRect(QRectF(left, top, width, band), Qt::IntersectClip);
         paint();

@@ -25,7 +25,10 @@ inline constexpr int kRows = 24;
 // under a transform of a whole-pixel translation and the device's pixel ratio) covers, under a
 // clip of that band, or once without a clip of its own when `area` is not taller than a band. A
 // band has kRows rows, fewer under a clip that cuts the rows into pieces.
-// `ratio` is the device's pixel ratio. The painter's own clip and state are kept.
-void paint(QPainter& painter, const QRectF& area, double ratio, const std::function<void()>& paint);
+// `ratio` is the device's pixel ratio. The painter's own clip and state are kept. A paint whose
+// rows hold more spans (antialiased corners at a high pixel ratio, say) asks for fewer `rows`.
+// Bands wholly outside the paint region and the painter's own clip are left out.
+void paint(QPainter& painter, const QRectF& area, double ratio, const std::function<void()>& paint,
+           int rows = kRows);
 
 } // namespace RowBands
