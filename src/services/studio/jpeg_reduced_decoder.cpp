@@ -399,10 +399,10 @@ public:
     {
         const auto count = int(header.components.size());
         const Component& luma = header.components[0];
-        m_maxH = luma.h;
-        m_maxV = luma.v;
-        m_mcusX = (header.width + 8 * m_maxH - 1) / (8 * m_maxH);
-        m_mcusY = (header.height + 8 * m_maxV - 1) / (8 * m_maxV);
+        const int maxH = luma.h;
+        const int maxV = luma.v;
+        m_mcusX = (header.width + 8 * maxH - 1) / (8 * maxH);
+        m_mcusY = (header.height + 8 * maxV - 1) / (8 * maxV);
         // The average of each basis function over each of `side` equal parts of the block.
         const auto averages = [](int side) {
             std::array<std::array<double, 8>, 8> average{};
@@ -424,8 +424,8 @@ public:
             // Halved chroma is reduced to twice as many pixels of its block, so that its plane
             // comes at the luma's size, as the system's decoder scales chroma by its transform
             // rather than by spreading it.
-            m_across[size_t(c)] = m_side * (m_maxH / component.h);
-            m_down[size_t(c)] = m_side * (m_maxV / component.v);
+            m_across[size_t(c)] = m_side * (maxH / component.h);
+            m_down[size_t(c)] = m_side * (maxV / component.v);
             const int across = m_across[size_t(c)];
             const int down = m_down[size_t(c)];
             const auto columns = averages(across);
@@ -881,8 +881,6 @@ private:
     // Each component's reduced pixels to a block, across and down.
     std::array<int, 3> m_across{};
     std::array<int, 3> m_down{};
-    int m_maxH = 1;
-    int m_maxV = 1;
     int m_mcusX = 0;
     int m_mcusY = 0;
     uint64_t m_totalBlocks = 0;
