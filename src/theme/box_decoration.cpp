@@ -425,9 +425,12 @@ void BoxDecoration::paint(QPainter& painter, const QRectF& rect) const
         }
     }
     // A tall box's fill and border go in bands of rows, each under a hundred spans, where the
-    // bands line up with the device's rows; elsewhere they are painted whole.
+    // bands line up with the device's rows; elsewhere they are painted whole. A box no taller
+    // than a band (a list's row, a chip) is painted whole without looking at the transform or
+    // the clip: most boxes are of that size, and are painted at every frame of a scroll.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const bool banded = bandsLineUp(painter, ratio);
+    const bool banded = rect.height() * std::max<qreal>(1, ratio) > fillBandRows(ratio) &&
+                        bandsLineUp(painter, ratio);
     const auto paintRows = [&](const std::function<void()>& draw) {
         if (banded) {
             RowBands::paint(painter, rect, ratio, draw, fillBandRows(ratio));
