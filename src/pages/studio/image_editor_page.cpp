@@ -210,8 +210,8 @@ ImageEditorPage::ImageEditorPage(ImageEditorPageArgs args, ArtifactPanelControll
         spinner->setColorSource([](const QWidget* w) { return AppTheme::tokens(w).accent; });
         coverColumn->addWidget(spinner, 0, Qt::AlignHCenter);
         // The spinner turns only once the wait is long enough to notice. Once a window holds a
-        // web view, each of its frames redraws the whole window through OpenGL, which with a
-        // software renderer takes a third of the processor from the opening it waits for.
+        // web view composed through OpenGL, each of its frames redraws the whole window, which
+        // takes the processor from the opening it waits for.
         spinner->hide();
         QTimer::singleShot(kLoadingSpinnerDelayMs, spinner, [spinner] { spinner->show(); });
         coverColumn->addSpacing(12);
@@ -339,9 +339,9 @@ void ImageEditorPage::syncBody()
     const bool failed = m_loadFailed && m_errorText;
     m_errorLabel->setText(m_errorText.value_or(QString()));
     m_errorPanel->setVisible(failed);
-    // The web view loads and runs hidden until its application is ready: a shown web view has
-    // the whole window composited through OpenGL on every frame of the cover's spinner, which
-    // with a software renderer takes more of the processor than the opening itself.
+    // The web view loads and runs hidden until its application is ready: nothing of the page
+    // shows before its picture, and a web view composed through OpenGL would have the whole
+    // window redrawn so at every frame of the cover's spinner.
     if (m_view) {
         m_view->setVisible(!failed && !m_loading);
     }

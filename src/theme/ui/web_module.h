@@ -37,7 +37,8 @@ Q_DECLARE_INTERFACE(WebViewFactory, KELD_WEB_VIEW_FACTORY_IID)
 // program's core library (the build tree's tests find it there), and nowhere else: no
 // environment variable or setting can point the program at other code. Before the module loads,
 // the shared OpenGL context that the engine composes with is made (the only GL context the
-// program creates itself; where no GL is available the engine draws in software). A module that
+// program creates itself). Where it cannot be made, or its renderer draws on the processor, the
+// module has the web views drawn in software (WebGraphics, in the module). A module that
 // is missing or fails to load is reported once in the log; every caller then gets null and
 // errorText() says why. UI thread only, with the application object created.
 class WebModule final {

@@ -6,12 +6,15 @@
 #include "widgets/web/web_auth_window.h"
 #include "widgets/web/web_engine_camera_feed_view.h"
 #include "widgets/web/web_engine_preview_view.h"
+#include "widgets/web/web_graphics.h"
 
 #include <QWebEngineUrlScheme>
 
 WebModulePlugin::WebModulePlugin(QObject* parent)
     : QObject(parent)
 {
+    // Made once, when the module loads: before the first web view, where the choice still holds.
+    WebGraphics::chooseSceneGraph();
 }
 
 void WebModulePlugin::registerSchemes(const QStringList& schemes)
