@@ -33,17 +33,20 @@ bool WebGraphics::isSoftwareRenderer(QByteArrayView renderer)
     return false;
 }
 
-QByteArray WebGraphics::shareContextRenderer()
+std::optional<QByteArray> WebGraphics::shareContextRenderer()
 {
     QOpenGLContext* context = QOpenGLContext::globalShareContext();
-    if (!context || !context->isValid() || context->thread() != QThread::currentThread()) {
-        return {};
+    if (!context || !context->isValid()) {
+        return QByteArray();
+    }
+    if (context->thread() != QThread::currentThread()) {
+        return std::nullopt;
     }
     QOffscreenSurface surface;
     surface.setFormat(context->format());
     surface.create();
     if (!surface.isValid() || !context->makeCurrent(&surface)) {
-        return {};
+        return std::nullopt;
     }
     const auto* name =
         reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
@@ -64,12 +67,12 @@ bool WebGraphics::chooseSceneGraph()
         QCoreApplication::instance()->thread() != QThread::currentThread()) {
         return false;
     }
-    const QByteArray renderer = shareContextRenderer();
-    if (!isSoftwareRenderer(renderer)) {
+    const std::optional<QByteArray> renderer = shareContextRenderer();
+    if (!renderer || !isSoftwareRenderer(*renderer)) {
         return false;
     }
     qCInfo(lcUi, "[WebGraphics] web views draw in software (OpenGL renderer: %s)",
-           renderer.isEmpty() ? "none" : renderer.constData());
+           renderer->isEmpty() ? "none" : renderer->constData());
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return true;
 }

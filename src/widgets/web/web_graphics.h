@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
+
 // How the web engine's frames reach the window.
 //
 // Qt Quick composes each web view through OpenGL by default, and a window that holds such a view
@@ -17,12 +19,14 @@ namespace WebGraphics {
 // (no context could be made) counts as such: the OpenGL path cannot draw at all then.
 [[nodiscard]] bool isSoftwareRenderer(QByteArrayView renderer);
 
-// The renderer of the program's shared OpenGL context, or nothing when there is none or it
-// cannot be made current. Only on the application's thread.
-[[nodiscard]] QByteArray shareContextRenderer();
+// The renderer of the program's shared OpenGL context: an empty name when there is no such
+// context (OpenGL is not available), none when its name cannot be read (no surface to make it
+// current on, another thread than its own).
+[[nodiscard]] std::optional<QByteArray> shareContextRenderer();
 
 // Before the first web view: draws the web views in software where OpenGL is a software
-// renderer, and leaves Qt Quick's own choice elsewhere. A backend chosen through the
+// renderer or missing, and leaves Qt Quick's own choice elsewhere (also where the renderer
+// cannot be read). A backend chosen through the
 // environment (QT_QUICK_BACKEND) is kept. Gives whether software drawing was chosen.
 bool chooseSceneGraph();
 
