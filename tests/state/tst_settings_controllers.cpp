@@ -197,7 +197,11 @@ private Q_SLOTS:
         }
         auto accounts = std::make_unique<AccountsConnectionsController>();
         auto pending = settle(accounts->load());
-        QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 3, 3000);
+        // Each read has arrived, not only connected, before the requests are counted.
+        for (const QString& path : {kConnections, kProducts, kIssues}) {
+            QTRY_COMPARE_WITH_TIMEOUT(fake.count("GET", path), 1, 3000);
+        }
+        QCOMPARE(fake.openConnectionCount(), 3);
         const qsizetype sent = fake.requests().size();
         accounts.reset();
         QTRY_COMPARE_WITH_TIMEOUT(fake.openConnectionCount(), 0, 3000);
