@@ -26,8 +26,8 @@ namespace WebGraphics {
 
 // Before the first web view: draws the web views in software where OpenGL is a software
 // renderer or missing, and leaves Qt Quick's own choice elsewhere (also where the renderer
-// cannot be read). A backend chosen through the
-// environment (QT_QUICK_BACKEND) is kept. Gives whether software drawing was chosen.
+// cannot be read). A backend chosen through the environment (QT_QUICK_BACKEND) is kept. Gives
+// whether software drawing was chosen.
 bool chooseSceneGraph();
 
 } // namespace WebGraphics
