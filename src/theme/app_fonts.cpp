@@ -198,10 +198,13 @@ bool AppFonts::ensureLoaded()
     // What is laid out before a style gives it a font (a line edit lays out its text while it is
     // being built, in the application's font) and what the toolkit draws in that font (its
     // standard menus and dialogs) is in the text face too: the system's default face is then
-    // never loaded beside it, a face file and its tables for nothing.
+    // never loaded beside it, a face file and its tables for nothing. It is drawn unhinted, as
+    // the styles' text is, so that where its size is a style's (12 px at the usual 9 points) the
+    // two share one face at that size instead of setting up a second.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QFont base = QGuiApplication::font();
         base.setFamilies({g_textFamily});
+        base.setHintingPreference(QFont::PreferNoHinting);
         QGuiApplication::setFont(base);
     }
     return g_ok;

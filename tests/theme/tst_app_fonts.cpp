@@ -3,6 +3,7 @@
 #include "support/resident_pages.h"
 
 #include "theme/app_fonts.h"
+#include "theme/text_style.h"
 #include "utils/read_only_pages.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QResource>
 #include <QTest>
 
@@ -142,6 +144,22 @@ private Q_SLOTS:
         const QLineEdit edit;
         QCOMPARE(QFontInfo(edit.font()).family(), AppFonts::textFamily());
         QVERIFY(QGuiApplication::font().pointSizeF() > 0);
+    }
+
+    // A line edit lays its text out in the application's font while it is being built; where
+    // that font's size is a style's, the two are drawn from one face at that size (one engine),
+    // not from a hinted one beside the styles' unhinted one.
+    void theApplicationFontSharesItsFaceWithTheStyleOfItsSize()
+    {
+        QVERIFY(AppFonts::ensureLoaded());
+        const QFont application = QGuiApplication::font();
+        QCOMPARE(application.hintingPreference(), QFont::PreferNoHinting);
+        const int pixels = QFontInfo(application).pixelSize();
+        QVERIFY(pixels > 0);
+        const QFont styled = TextStyle{double(pixels), 400}.font();
+        const QRawFont applicationFace = QRawFont::fromFont(application);
+        QVERIFY(applicationFace.isValid());
+        QVERIFY(applicationFace == QRawFont::fromFont(styled));
     }
 
     // The pages of an embedded face that the comparison with the installed files read are
