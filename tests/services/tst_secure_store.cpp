@@ -3,7 +3,12 @@
 #include "services/stores/keychain_secure_store.h"
 #include "services/stores/memory_secure_store.h"
 #include "services/stores/preferences_store.h"
+#include "support/await_task.h"
+#include "support/private_session_bus.h"
+#include "support/socket_folder.h"
+#include "utils/clock.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -210,9 +215,13 @@ private Q_SLOTS:
         AWAIT_OK(read);
         QCOMPARE(read->value, std::nullopt);
 
-        // One line for the whole run, and no value in it.
+        // One line for the whole run, and no value in it. Without a bus no job was started: the
+        // line gives the store's own reason.
         QCOMPARE(secureStoreG_storeLines.size(), 1);
         QVERIFY(secureStoreG_storeLines.first().startsWith(QStringLiteral("[SecureStore] ")));
+        QVERIFY2(secureStoreG_storeLines.first().contains(
+                     QStringLiteral("no credential service on the session bus")),
+                 qPrintable(secureStoreG_storeLines.first()));
         QVERIFY(!secureStoreG_storeLines.first().contains(secret));
 
         // Nothing reached a file: no plaintext fallback, and no names of entries that never
@@ -253,6 +262,78 @@ private Q_SLOTS:
         read = settleStoreCall(store.read(QStringLiteral("refresh_token")));
         AWAIT_OK(read);
         QCOMPARE(read->value, std::optional<QString>(QStringLiteral("r1")));
+    }
+
+    // A name through which the credential service's client reaches a service, owned on the bus
+    // or startable there, leaves the calls to the client; without one, or without a bus, they
+    // are answered at once. An answer holds for two seconds, then the bus is asked again.
+    void theCredentialServiceIsLookedForOnTheBus()
+    {
+        if (!PrivateSessionBus::isAvailable()) {
+            QSKIP("dbus-daemon is not installed");
+        }
+        QTemporaryDir sockets(testSocketFolderTemplate());
+        QTemporaryDir startableSockets(testSocketFolderTemplate());
+        QVERIFY(sockets.isValid() && startableSockets.isValid());
+        QFile service(startableSockets.filePath(QStringLiteral("wallet.service")));
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write("[D-BUS Service]\nName=org.kde.kwalletd6\nExec=/bin/false\n");
+        service.close();
+        PrivateSessionBus bus;
+        PrivateSessionBus startable;
+        const QString address = bus.start(sockets.path());
+        const QString startableAddress =
+            startable.start(startableSockets.path(), startableSockets.path());
+        QVERIFY(!address.isEmpty() && !startableAddress.isEmpty());
+
+        qint64 nowMillis = 1'700'000'000'000;
+        Clock::setOverride([&nowMillis] { return nowMillis * 1000; });
+        const auto restoreClock = qScopeGuard([] { Clock::setOverride({}); });
+        const QString probeName = QStringLiteral("keychain-probe");
+        const QString ownerName = QStringLiteral("keychain-owner");
+        QDBusConnection probe = QDBusConnection::connectToBus(address, probeName);
+        QDBusConnection owner = QDBusConnection::connectToBus(address, ownerName);
+        const auto disconnect = qScopeGuard([&] {
+            QDBusConnection::disconnectFromBus(probeName);
+            QDBusConnection::disconnectFromBus(ownerName);
+            QDBusConnection::disconnectFromBus(QStringLiteral("keychain-probe-startable"));
+        });
+        QVERIFY(probe.isConnected() && owner.isConnected());
+        const auto noService = [](const QDBusConnection& on) {
+            return TestAwait::awaitTask(KeychainSecureStore::hasNoCredentialService(on));
+        };
+
+        QVERIFY(noService(probe));
+        // Owned just now: the answer of a moment ago still holds.
+        QVERIFY(owner.registerService(QStringLiteral("org.freedesktop.secrets")));
+        QVERIFY(noService(probe));
+        QVERIFY(owner.unregisterService(QStringLiteral("org.freedesktop.secrets")));
+
+        struct Case {
+            const char* name;
+            bool noService;
+        };
+        for (const Case& c :
+             {Case{"org.example.Unrelated", true}, Case{"org.freedesktop.secrets", false},
+              Case{"org.gnome.keyring", false}, Case{"org.kde.kwalletd6", false},
+              Case{"org.kde.kwalletd5", false}, Case{"org.kde.kwalletd", false}}) {
+            const QString name = QLatin1String(c.name);
+            QVERIFY(owner.registerService(name));
+            nowMillis += 2000;
+            QVERIFY2(noService(probe) == c.noService, c.name);
+            QVERIFY(owner.unregisterService(name));
+            nowMillis += 2000;
+            QVERIFY2(noService(probe), c.name);
+        }
+
+        // Startable on demand, though nobody owns it.
+        QDBusConnection onStartable = QDBusConnection::connectToBus(
+            startableAddress, QStringLiteral("keychain-probe-startable"));
+        QVERIFY(onStartable.isConnected());
+        QVERIFY(!noService(onStartable));
+
+        // No bus at all.
+        QVERIFY(noService(QDBusConnection(QStringLiteral("keychain-never-connected"))));
     }
 
 private:

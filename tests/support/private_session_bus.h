@@ -55,8 +55,10 @@ public:
 
     [[nodiscard]] static bool isAvailable() { return !daemon().isEmpty(); }
 
-    // Starts the bus in `folder`; its address, or an empty text when it did not start.
-    QString start(const QString& folder)
+    // Starts the bus in `folder`; its address, or an empty text when it did not start. The
+    // services described in `serviceFolder`, when one is given, are the ones it can start on
+    // demand (it lists them as activatable).
+    QString start(const QString& folder, const QString& serviceFolder = {})
     {
         QFile config(folder + QStringLiteral("/bus.conf"));
         if (!config.open(QIODevice::WriteOnly)) {
@@ -69,13 +71,17 @@ public:
                            "<busconfig>\n"
                            "  <type>session</type>\n"
                            "  <listen>unix:dir=%1</listen>\n"
+                           "%2"
                            "  <policy context=\"default\">\n"
                            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                            "    <allow eavesdrop=\"true\"/>\n"
                            "    <allow own=\"*\"/>\n"
                            "  </policy>\n"
                            "</busconfig>\n")
-                .arg(folder)
+                .arg(folder,
+                     serviceFolder.isEmpty()
+                         ? QString()
+                         : QStringLiteral("  <servicedir>%1</servicedir>\n").arg(serviceFolder))
                 .toUtf8());
         config.close();
         m_daemon.start(daemon(), {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),

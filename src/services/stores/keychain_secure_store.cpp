@@ -10,12 +10,18 @@
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
 #include <QHash>
 #include <QScopeGuard>
 
+#include <qcorodbuspendingcall.h>
 #include <qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -60,6 +66,26 @@ SecureStoreError jobFailure(const char* verb, const QString& key, const JobOutco
                             isUnreachable(outcome.error));
 }
 
+// What the calls of a job get when the session bus has no credential service: the same answer
+// as the service's client would give after finding none, without the client's own search (a
+// watcher on the service's name, set up and torn down by blocking calls to the bus, in every
+// job).
+SecureStoreError noServiceFailure(const char* verb, const QString& key)
+{
+    return SecureStoreError(QString::fromLatin1(verb) + QLatin1Char(' ') + quoted(key) +
+                                QStringLiteral(": no credential service on the session bus"),
+                            true);
+}
+
+QCoro::Task<bool> sessionBusHasNoCredentialService()
+{
+#if defined(Q_OS_LINUX)
+    return KeychainSecureStore::hasNoCredentialService(QDBusConnection::sessionBus());
+#else
+    return []() -> QCoro::Task<bool> { co_return false; }();
+#endif
+}
+
 // The credential service itself, one job per call; knows nothing of pending changes. Its
 // failures are answers (a desktop without a credential service fails every call), so the try
 // calls return them; the others throw them.
@@ -72,6 +98,9 @@ public:
 
     QCoro::Task<ReadResult> tryRead(QString key) override
     {
+        if (co_await sessionBusHasNoCredentialService()) {
+            co_return ReadResult{std::nullopt, noServiceFailure("could not read", key)};
+        }
         const QString service = m_service;
         QKeychain::ReadPasswordJob job(service);
         job.setKey(key);
@@ -87,6 +116,9 @@ public:
 
     QCoro::Task<std::optional<SecureStoreError>> tryWrite(QString key, QString value) override
     {
+        if (co_await sessionBusHasNoCredentialService()) {
+            co_return noServiceFailure("could not write", key);
+        }
         const QString service = m_service;
         QKeychain::WritePasswordJob job(service);
         job.setKey(key);
@@ -100,6 +132,9 @@ public:
 
     QCoro::Task<std::optional<SecureStoreError>> tryRemove(QString key) override
     {
+        if (co_await sessionBusHasNoCredentialService()) {
+            co_return noServiceFailure("could not remove", key);
+        }
         const QString service = m_service;
         QKeychain::DeletePasswordJob job(service);
         job.setKey(key);
@@ -313,6 +348,69 @@ void KeychainSecureStore::prepareCredentialService()
         }).detach();
     });
 #endif
+}
+
+namespace {
+
+// The names through which the credential service's clients reach one: the Secret Service's
+// (libsecret), GNOME Keyring's own and those of KWallet's daemons.
+constexpr std::array kCredentialServiceNames{"org.freedesktop.secrets", "org.gnome.keyring",
+                                             "org.kde.kwalletd6", "org.kde.kwalletd5",
+                                             "org.kde.kwalletd"};
+constexpr qint64 kBusListingLifetimeMillis = 2000;
+
+// The bus's listings of owned and of activatable names, asked for together.
+struct BusListing {
+    QString busName;
+    QDBusPendingCall owned;
+    QDBusPendingCall activatable;
+    qint64 askedAtMillis = 0;
+};
+
+std::optional<BusListing>& lastBusListing()
+{
+    static std::optional<BusListing> listing;
+    return listing;
+}
+
+QDBusPendingCall askBus(const QDBusConnection& bus, const QString& method)
+{
+    return bus.asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), method));
+}
+
+} // namespace
+
+QCoro::Task<bool> KeychainSecureStore::hasNoCredentialService(const QDBusConnection& bus)
+{
+    if (!bus.isConnected()) {
+        co_return true;
+    }
+    auto& listing = lastBusListing();
+    const qint64 now = Clock::nowMillis();
+    if (!listing || listing->busName != bus.name() ||
+        now - listing->askedAtMillis >= kBusListingLifetimeMillis || now < listing->askedAtMillis) {
+        listing = BusListing{bus.name(), askBus(bus, QStringLiteral("ListNames")),
+                             askBus(bus, QStringLiteral("ListActivatableNames")), now};
+    }
+    // Copies: the listing may be replaced while these are awaited.
+    QDBusPendingCall owned = listing->owned;
+    QDBusPendingCall activatable = listing->activatable;
+    co_await owned;
+    co_await activatable;
+    const QDBusPendingReply<QStringList> ownedNames(owned);
+    const QDBusPendingReply<QStringList> activatableNames(activatable);
+    if (ownedNames.isError() || activatableNames.isError()) {
+        co_return false;
+    }
+    for (const char* name : kCredentialServiceNames) {
+        const QString service = QLatin1String(name);
+        if (ownedNames.value().contains(service) || activatableNames.value().contains(service)) {
+            co_return false;
+        }
+    }
+    co_return true;
 }
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName)

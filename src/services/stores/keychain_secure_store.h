@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 
+class QDBusConnection;
+
 // The operating system's credential service through QtKeychain (Secret Service or KWallet on
 // Linux, Credential Manager on Windows), all entries under one service name.
 //
@@ -48,6 +50,14 @@ public:
     // start-up order, only without that wait. Returns at once; later calls do nothing, and so
     // does a platform or a desktop without that library.
     static void prepareCredentialService();
+
+    // Whether `bus` neither has nor can start a credential service: no name through which the
+    // credential service's client (the Secret Service, GNOME Keyring or KWallet) reaches one is
+    // owned there or can be started on demand. Also true when `bus` is not connected, where no
+    // such client can reach a service. False when the bus cannot say. The bus's two listings
+    // are asked for together and without blocking; an answer is reused for the calls of the
+    // next two seconds (Clock).
+    static QCoro::Task<bool> hasNoCredentialService(const QDBusConnection& bus);
 
     // "keld-" + the brand word.
     [[nodiscard]] static QString defaultServiceName();
