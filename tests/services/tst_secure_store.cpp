@@ -304,6 +304,12 @@ private Q_SLOTS:
         };
 
         QVERIFY(noService(probe));
+        // Calls under way together wait for the bus's one answer.
+        nowMillis += 2000;
+        auto first = KeychainSecureStore::hasNoCredentialService(probe);
+        auto second = KeychainSecureStore::hasNoCredentialService(probe);
+        QVERIFY(TestAwait::awaitTask(std::move(first)));
+        QVERIFY(TestAwait::awaitTask(std::move(second)));
         // Owned just now: the answer of a moment ago still holds.
         QVERIFY(owner.registerService(QStringLiteral("org.freedesktop.secrets")));
         QVERIFY(noService(probe));

@@ -359,12 +359,14 @@ constexpr std::array kCredentialServiceNames{"org.freedesktop.secrets", "org.gno
                                              "org.kde.kwalletd"};
 constexpr qint64 kBusListingLifetimeMillis = 2000;
 
-// The bus's listings of owned and of activatable names, asked for together.
+// The bus's listings of owned and of activatable names, asked for together; the calls are held
+// while they are under way, the answer once it came.
 struct BusListing {
     QString busName;
-    QDBusPendingCall owned;
-    QDBusPendingCall activatable;
     qint64 askedAtMillis = 0;
+    std::optional<QDBusPendingCall> owned;
+    std::optional<QDBusPendingCall> activatable;
+    std::optional<bool> noService;
 };
 
 std::optional<BusListing>& lastBusListing()
@@ -380,37 +382,55 @@ QDBusPendingCall askBus(const QDBusConnection& bus, const QString& method)
         QStringLiteral("org.freedesktop.DBus"), method));
 }
 
-} // namespace
-
-QCoro::Task<bool> KeychainSecureStore::hasNoCredentialService(const QDBusConnection& bus)
+bool noCredentialServiceListed(const QDBusPendingCall& owned, const QDBusPendingCall& activatable)
 {
-    if (!bus.isConnected()) {
-        co_return true;
-    }
-    auto& listing = lastBusListing();
-    const qint64 now = Clock::nowMillis();
-    if (!listing || listing->busName != bus.name() ||
-        now - listing->askedAtMillis >= kBusListingLifetimeMillis || now < listing->askedAtMillis) {
-        listing = BusListing{bus.name(), askBus(bus, QStringLiteral("ListNames")),
-                             askBus(bus, QStringLiteral("ListActivatableNames")), now};
-    }
-    // Copies: the listing may be replaced while these are awaited.
-    QDBusPendingCall owned = listing->owned;
-    QDBusPendingCall activatable = listing->activatable;
-    co_await owned;
-    co_await activatable;
     const QDBusPendingReply<QStringList> ownedNames(owned);
     const QDBusPendingReply<QStringList> activatableNames(activatable);
     if (ownedNames.isError() || activatableNames.isError()) {
-        co_return false;
+        return false;
     }
     for (const char* name : kCredentialServiceNames) {
         const QString service = QLatin1String(name);
         if (ownedNames.value().contains(service) || activatableNames.value().contains(service)) {
-            co_return false;
+            return false;
         }
     }
-    co_return true;
+    return true;
+}
+
+} // namespace
+
+QCoro::Task<bool> KeychainSecureStore::hasNoCredentialService(QDBusConnection bus)
+{
+    if (!bus.isConnected()) {
+        co_return true;
+    }
+    const QString busName = bus.name();
+    const qint64 now = Clock::nowMillis();
+    auto& listing = lastBusListing();
+    if (!listing || listing->busName != busName || now < listing->askedAtMillis ||
+        now - listing->askedAtMillis >= kBusListingLifetimeMillis) {
+        listing = BusListing{busName, now, askBus(bus, QStringLiteral("ListNames")),
+                             askBus(bus, QStringLiteral("ListActivatableNames")), std::nullopt};
+    }
+    if (listing->noService) {
+        co_return *listing->noService;
+    }
+    // Copies: the bus may be asked anew while these are awaited.
+    QDBusPendingCall owned = *listing->owned;
+    QDBusPendingCall activatable = *listing->activatable;
+    const qint64 askedAt = listing->askedAtMillis;
+    co_await owned;
+    co_await activatable;
+    const bool noService = noCredentialServiceListed(owned, activatable);
+    if (auto& answered = lastBusListing(); answered && answered->busName == busName &&
+                                           answered->askedAtMillis == askedAt &&
+                                           !answered->noService) {
+        answered->noService = noService;
+        answered->owned.reset();
+        answered->activatable.reset();
+    }
+    co_return noService;
 }
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName)

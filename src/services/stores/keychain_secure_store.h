@@ -57,7 +57,7 @@ public:
     // such client can reach a service. False when the bus cannot say. The bus's two listings
     // are asked for together and without blocking; an answer is reused for the calls of the
     // next two seconds (Clock).
-    static QCoro::Task<bool> hasNoCredentialService(const QDBusConnection& bus);
+    static QCoro::Task<bool> hasNoCredentialService(QDBusConnection bus);
 
     // "keld-" + the brand word.
     [[nodiscard]] static QString defaultServiceName();
