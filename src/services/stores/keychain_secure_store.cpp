@@ -37,10 +37,26 @@ struct JobOutcome {
     QString errorString;
 };
 
+QCoro::Task<bool> sessionBusHasNoCredentialService()
+{
+#if defined(Q_OS_LINUX)
+    return KeychainSecureStore::hasNoCredentialService(QDBusConnection::sessionBus());
+#else
+    return []() -> QCoro::Task<bool> { co_return false; }();
+#endif
+}
+
 // Starts the job and waits for its end. The job must not delete itself: the queued resumption
-// would be dropped together with it.
+// would be dropped together with it. Where the session bus has no credential service the job is
+// not started: its outcome is the one QtKeychain gives after finding none, without QtKeychain's
+// own search (a watcher on the service's name, set up and torn down by blocking calls to the
+// bus, in every job).
 QCoro::Task<JobOutcome> runJob(QKeychain::Job* job)
 {
+    if (co_await sessionBusHasNoCredentialService()) {
+        co_return JobOutcome{QKeychain::NoBackendAvailable,
+                             QStringLiteral("no credential service on the session bus")};
+    }
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     auto finished = qCoro(job, &QKeychain::Job::finished);
@@ -66,26 +82,6 @@ SecureStoreError jobFailure(const char* verb, const QString& key, const JobOutco
                             isUnreachable(outcome.error));
 }
 
-// What the calls of a job get when the session bus has no credential service: the same answer
-// as the service's client would give after finding none, without the client's own search (a
-// watcher on the service's name, set up and torn down by blocking calls to the bus, in every
-// job).
-SecureStoreError noServiceFailure(const char* verb, const QString& key)
-{
-    return SecureStoreError(QString::fromLatin1(verb) + QLatin1Char(' ') + quoted(key) +
-                                QStringLiteral(": no credential service on the session bus"),
-                            true);
-}
-
-QCoro::Task<bool> sessionBusHasNoCredentialService()
-{
-#if defined(Q_OS_LINUX)
-    return KeychainSecureStore::hasNoCredentialService(QDBusConnection::sessionBus());
-#else
-    return []() -> QCoro::Task<bool> { co_return false; }();
-#endif
-}
-
 // The credential service itself, one job per call; knows nothing of pending changes. Its
 // failures are answers (a desktop without a credential service fails every call), so the try
 // calls return them; the others throw them.
@@ -98,9 +94,6 @@ public:
 
     QCoro::Task<ReadResult> tryRead(QString key) override
     {
-        if (co_await sessionBusHasNoCredentialService()) {
-            co_return ReadResult{std::nullopt, noServiceFailure("could not read", key)};
-        }
         const QString service = m_service;
         QKeychain::ReadPasswordJob job(service);
         job.setKey(key);
@@ -116,9 +109,6 @@ public:
 
     QCoro::Task<std::optional<SecureStoreError>> tryWrite(QString key, QString value) override
     {
-        if (co_await sessionBusHasNoCredentialService()) {
-            co_return noServiceFailure("could not write", key);
-        }
         const QString service = m_service;
         QKeychain::WritePasswordJob job(service);
         job.setKey(key);
@@ -132,9 +122,6 @@ public:
 
     QCoro::Task<std::optional<SecureStoreError>> tryRemove(QString key) override
     {
-        if (co_await sessionBusHasNoCredentialService()) {
-            co_return noServiceFailure("could not remove", key);
-        }
         const QString service = m_service;
         QKeychain::DeletePasswordJob job(service);
         job.setKey(key);
