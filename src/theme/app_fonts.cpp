@@ -15,7 +15,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 bool g_loaded = false;
@@ -23,12 +29,30 @@ bool g_ok = true;
 QString g_textFamily = QStringLiteral("Inter");
 QString g_iconFamily = QStringLiteral("lucide");
 
-// The font configuration being read at launch; joined before the first registration, or when the
-// program ends without one.
+// The weights of the text face, as the embedded files name them.
+constexpr std::array<const char*, 5> kTextWeights{"Light", "Regular", "Medium", "SemiBold", "Bold"};
+
+QString textFacePath(const char* weight)
+{
+    return QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight));
+}
+
+// For each weight of kTextWeights, the installed file that is the same as its embedded face, or
+// nothing where the embedded face is to be registered.
+using FacePlan = std::array<QString, kTextWeights.size()>;
+
+// The font configuration being read at launch, and the plan of the text faces worked out on the
+// same thread; joined before the first registration, or when the program ends without one.
 std::jthread& configurationReader()
 {
     static std::jthread reader;
     return reader;
+}
+
+std::optional<FacePlan>& plannedFaces()
+{
+    static std::optional<FacePlan> plan;
+    return plan;
 }
 
 // Registers a font embedded in the resources. A font stored uncompressed (the text face's are, see
@@ -68,6 +92,78 @@ QStringList installedFaceFiles(const QString& family)
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     return files;
+}
+
+// The installed file that is the same as the face embedded at `path`, or nothing.
+QString sameInstalledFile(const QString& path, const QStringList& installed)
+{
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const char*>(resource.data());
+    const qint64 length = resource.size();
+    const QByteArray embedded =
+        AppFonts::fontFileIdentity(length, [bytes, length](qint64 at, qint64 count) {
+            return QByteArray(bytes + at, qsizetype(std::min(count, length - at)));
+        });
+    if (embedded.isEmpty()) {
+        return {};
+    }
+    for (const QString& file : installed) {
+        if (QFileInfo(file).size() != length) {
+            continue;
+        }
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray other = AppFonts::fontFileIdentity(length, [&in](qint64 at, qint64 count) {
+            return in.seek(at) ? in.read(count) : QByteArray();
+        });
+        if (other == embedded) {
+            // The embedded copy is never drawn then: the pages of it that the comparison read
+            // go back, instead of staying resident for the whole run.
+            ReadOnlyPages::release(bytes, std::size_t(length));
+            return file;
+        }
+    }
+    return {};
+}
+
+FacePlan planFaces()
+{
+    const QStringList installed = installedFaceFiles(g_textFamily);
+    FacePlan plan;
+    for (std::size_t i = 0; i < kTextWeights.size(); ++i) {
+        plan[i] = sameInstalledFile(textFacePath(kTextWeights[i]), installed);
+    }
+    return plan;
+}
+
+// Asks the system to read ahead, without waiting, the copy of each text face that the toolkit
+// will draw: the first page is laid out in most of them. Where the system has evicted the files
+// since the last run, the toolkit then finds their pages in memory instead of waiting for each
+// from the disk on the interface thread.
+void readAheadFaces(const FacePlan& plan)
+{
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (!plan[i].isEmpty()) {
+            const QByteArray file = QFile::encodeName(plan[i]);
+            const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+                ::close(fd);
+            }
+            continue;
+        }
+        const QResource resource(textFacePath(kTextWeights[i]));
+        if (const auto pages =
+                ReadOnlyPages::wholePagesInside(resource.data(), std::size_t(resource.size()))) {
+            ::madvise(reinterpret_cast<void*>(pages->begin), pages->end - pages->begin,
+                      MADV_WILLNEED);
+        }
+    }
 }
 } // namespace
 
@@ -119,38 +215,7 @@ QByteArray AppFonts::fontFileIdentity(qint64 length, const ByteReader& read)
 
 bool AppFonts::installedAsSameFile(const QString& path, const QStringList& installed)
 {
-    const QResource resource(path);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
-        return false;
-    }
-    const auto* bytes = reinterpret_cast<const char*>(resource.data());
-    const qint64 length = resource.size();
-    const QByteArray embedded =
-        AppFonts::fontFileIdentity(length, [bytes, length](qint64 at, qint64 count) {
-            return QByteArray(bytes + at, qsizetype(std::min(count, length - at)));
-        });
-    if (embedded.isEmpty()) {
-        return false;
-    }
-    for (const QString& file : installed) {
-        if (QFileInfo(file).size() != length) {
-            continue;
-        }
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QByteArray other = AppFonts::fontFileIdentity(length, [&in](qint64 at, qint64 count) {
-            return in.seek(at) ? in.read(count) : QByteArray();
-        });
-        if (other == embedded) {
-            // The embedded copy is never drawn then: the pages of it that the comparison read
-            // go back, instead of staying resident for the whole run.
-            ReadOnlyPages::release(bytes, std::size_t(length));
-            return true;
-        }
-    }
-    return false;
+    return !sameInstalledFile(path, installed).isEmpty();
 }
 
 void AppFonts::readConfigurationInBackground()
@@ -158,8 +223,14 @@ void AppFonts::readConfigurationInBackground()
     std::jthread& reader = configurationReader();
     if (!g_loaded && !reader.joinable()) {
         // The configuration is set up once per process, and safely from any thread; the
-        // toolkit's first use of it then finds it ready.
-        reader = std::jthread([] { FcInit(); });
+        // toolkit's first use of it then finds it ready. Which text faces are installed as the
+        // same files is worked out here too, and what will be drawn is read ahead.
+        reader = std::jthread([] {
+            FcInit();
+            FacePlan plan = planFaces();
+            readAheadFaces(plan);
+            plannedFaces() = std::move(plan);
+        });
     }
 }
 
@@ -172,12 +243,14 @@ bool AppFonts::ensureLoaded()
     if (std::jthread& reader = configurationReader(); reader.joinable()) {
         reader.join();
     }
-    const QStringList installed = installedFaceFiles(g_textFamily);
-    for (const char* weight : {"Light", "Regular", "Medium", "SemiBold", "Bold"}) {
-        const QString path = QStringLiteral(":/fonts/Inter-%1.otf").arg(QLatin1String(weight));
+    const FacePlan plan = plannedFaces() ? *plannedFaces() : planFaces();
+    plannedFaces().reset();
+    for (std::size_t i = 0; i < kTextWeights.size(); ++i) {
+        const char* weight = kTextWeights[i];
+        const QString path = textFacePath(weight);
         // The toolkit merges faces of one family, style and maker and draws the installed one:
         // registering the same file again would only read the embedded copy as well.
-        if (installedAsSameFile(path, installed)) {
+        if (!plan[i].isEmpty()) {
             continue;
         }
         const int id = addResourceFont(path);

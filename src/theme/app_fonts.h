@@ -21,7 +21,9 @@ public:
     static bool ensureLoaded();
     // Reads the platform's font configuration and font caches on a thread of its own, to be
     // called once at launch before the application object: the toolkit starts meanwhile, and
-    // ensureLoaded() waits for the read instead of doing it.
+    // ensureLoaded() waits for the read instead of doing it. The same thread finds which text
+    // faces are installed as the same files and asks the system to read ahead the copy of each
+    // face that will be drawn.
     static void readConfigurationInBackground();
 
     // "NeueHaasGrotesk": the family every text style names.

@@ -7,16 +7,24 @@
 #include "utils/read_only_pages.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRawFont>
 #include <QResource>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -44,6 +52,25 @@ qint64 appFontsHeadOffset(const QByteArray& bytes)
         }
     }
     return -1;
+}
+
+// True when the page of `file` at `offset` is in the system's page cache; nothing when the file
+// cannot be mapped.
+std::optional<bool> appFontsCached(const QString& file, qint64 offset)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const qint64 page = sysconf(_SC_PAGESIZE);
+    uchar* mapped = in.map(offset / page * page, page);
+    if (!mapped) {
+        return std::nullopt;
+    }
+    unsigned char state = 0;
+    const bool known = mincore(mapped, std::size_t(page), &state) == 0;
+    in.unmap(mapped);
+    return known ? std::optional<bool>((state & 1) != 0) : std::nullopt;
 }
 
 } // namespace
@@ -200,6 +227,101 @@ private Q_SLOTS:
         // The page after the one that holds the table directory: read with it, as the system
         // maps the pages around a read.
         QCOMPARE(pagePresent(pages->begin), !same);
+    }
+
+    // Where the configuration is read at launch, the faces are planned on its thread: the
+    // outcome is the one the interface thread's own check gives (every weight drawn from the same
+    // installed file, nothing embedded registered beside it, the compared pages of the embedded
+    // copies given back), and the installed files are read ahead of the first layout. Checked in
+    // a process of its own, where the faces are not loaded yet, whose font configuration lists
+    // copies of the installed files that no other process maps (their pages can be dropped).
+    void facesPlannedAtLaunchAreDrawnAsCheckedAndReadAhead()
+    {
+        const QStringList weights{QStringLiteral("Light"), QStringLiteral("Regular"),
+                                  QStringLiteral("Medium"), QStringLiteral("SemiBold"),
+                                  QStringLiteral("Bold")};
+        if (const QString folder = qEnvironmentVariable("KELD_FONTS_CHILD"); !folder.isEmpty()) {
+            AppFonts::readConfigurationInBackground();
+            QVERIFY(AppFonts::ensureLoaded());
+            // Before any face is drawn: only the read ahead has brought the middles in.
+            for (const QString& weight : weights) {
+                const QResource resource(QStringLiteral(":/fonts/Inter-%1.otf").arg(weight));
+                const auto pages =
+                    ReadOnlyPages::wholePagesInside(resource.data(), std::size_t(resource.size()));
+                QVERIFY(pages.has_value());
+                QVERIFY(!pagePresent(pages->begin));
+                const QString copy = folder + QStringLiteral("/Inter-%1.otf").arg(weight);
+                QTRY_COMPARE_WITH_TIMEOUT(appFontsCached(copy, QFileInfo(copy).size() / 2),
+                                          std::optional<bool>(true), 5000);
+            }
+            QCOMPARE(QFontDatabase::applicationFontFamilies(0), QStringList());
+            for (const int weight : {int(QFont::Light), int(QFont::Normal), int(QFont::Medium),
+                                     int(QFont::DemiBold), int(QFont::Bold)}) {
+                QFont font(AppFonts::family());
+                font.setPixelSize(14);
+                font.setWeight(QFont::Weight(weight));
+                const QFontInfo info(font);
+                QCOMPARE(info.family(), QStringLiteral("Inter"));
+                QCOMPARE(info.weight(), weight);
+            }
+            return;
+        }
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const QString& weight : weights) {
+            const QString name = QStringLiteral("Inter-%1.otf").arg(weight);
+            QFile installed(QStringLiteral("/usr/share/fonts/opentype/inter/") + name);
+            const QResource resource(QStringLiteral(":/fonts/") + name);
+            if (!installed.open(QIODevice::ReadOnly) ||
+                installed.readAll() != resource.uncompressedData()) {
+                QSKIP("the text face is not installed on this system as the same files");
+            }
+            QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("faces"))));
+            QVERIFY(installed.copy(folder.filePath(QStringLiteral("faces/") + name)));
+        }
+        QFile config(folder.filePath(QStringLiteral("fonts.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
+                                    "\"urn:fontconfig:fonts.dtd\">\n<fontconfig><dir>%1/faces</dir>"
+                                    "<cachedir>%1/cache</cachedir></fontconfig>\n")
+                         .arg(folder.path())
+                         .toUtf8());
+        config.close();
+        // The configuration's cache of the folder is built first: reading it at launch reads no
+        // face. Then the copies go to the disk and out of the cache: only a read ahead (or a face
+        // drawn) brings their middles back.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+        QProcess cache;
+        cache.setProcessEnvironment(environment);
+        cache.start(QStringLiteral("fc-cache"), {});
+        if (!cache.waitForFinished(60000) || cache.exitCode() != 0) {
+            QSKIP("the font configuration's cache cannot be built here");
+        }
+        for (const QString& weight : weights) {
+            const QString copy = folder.filePath(QStringLiteral("faces/Inter-%1.otf").arg(weight));
+            const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+            if (appFontsCached(copy, QFileInfo(copy).size() / 2) != std::optional<bool>(false)) {
+                QSKIP("the system keeps the copied face's pages cached");
+            }
+        }
+        QProcess child;
+        environment.insert(QStringLiteral("KELD_FONTS_CHILD"),
+                           folder.filePath(QStringLiteral("faces")));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-nocrashhandler"), QStringLiteral("-class"),
+                     QStringLiteral("TestAppFonts"),
+                     QStringLiteral("facesPlannedAtLaunchAreDrawnAsCheckedAndReadAhead")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.right(2000).constData());
+        QVERIFY2(child.exitCode() == 0, output.right(2000).constData());
     }
 };
 
