@@ -42,17 +42,17 @@ QString textFacePath(const char* weight)
 using FacePlan = std::array<QString, kTextWeights.size()>;
 
 // The font configuration being read at launch, and the plan of the text faces worked out on the
-// same thread; joined before the first registration, or when the program ends without one.
-std::jthread& configurationReader()
-{
-    static std::jthread reader;
-    return reader;
-}
+// same thread; joined before the first registration, or when the program ends without one. The
+// thread is ended before the plan it writes.
+struct ConfigurationReader {
+    std::optional<FacePlan> plan;
+    std::jthread thread;
+};
 
-std::optional<FacePlan>& plannedFaces()
+ConfigurationReader& configurationReader()
 {
-    static std::optional<FacePlan> plan;
-    return plan;
+    static ConfigurationReader reader;
+    return reader;
 }
 
 // Registers a font embedded in the resources. A font stored uncompressed (the text face's are, see
@@ -220,16 +220,16 @@ bool AppFonts::installedAsSameFile(const QString& path, const QStringList& insta
 
 void AppFonts::readConfigurationInBackground()
 {
-    std::jthread& reader = configurationReader();
-    if (!g_loaded && !reader.joinable()) {
+    ConfigurationReader& reader = configurationReader();
+    if (!g_loaded && !reader.thread.joinable()) {
         // The configuration is set up once per process, and safely from any thread; the
         // toolkit's first use of it then finds it ready. Which text faces are installed as the
         // same files is worked out here too, and what will be drawn is read ahead.
-        reader = std::jthread([] {
+        reader.thread = std::jthread([&reader] {
             FcInit();
             FacePlan plan = planFaces();
             readAheadFaces(plan);
-            plannedFaces() = std::move(plan);
+            reader.plan = std::move(plan);
         });
     }
 }
@@ -240,11 +240,12 @@ bool AppFonts::ensureLoaded()
         return g_ok;
     }
     g_loaded = true;
-    if (std::jthread& reader = configurationReader(); reader.joinable()) {
-        reader.join();
+    ConfigurationReader& reader = configurationReader();
+    if (reader.thread.joinable()) {
+        reader.thread.join();
     }
-    const FacePlan plan = plannedFaces() ? *plannedFaces() : planFaces();
-    plannedFaces().reset();
+    const FacePlan plan = reader.plan ? *reader.plan : planFaces();
+    reader.plan.reset();
     for (std::size_t i = 0; i < kTextWeights.size(); ++i) {
         const char* weight = kTextWeights[i];
         const QString path = textFacePath(weight);
