@@ -18,6 +18,7 @@
 #include <array>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -244,7 +245,7 @@ bool AppFonts::ensureLoaded()
     if (reader.thread.joinable()) {
         reader.thread.join();
     }
-    const FacePlan plan = reader.plan ? *reader.plan : planFaces();
+    const FacePlan plan = reader.plan ? std::move(*reader.plan) : planFaces();
     reader.plan.reset();
     for (std::size_t i = 0; i < kTextWeights.size(); ++i) {
         const char* weight = kTextWeights[i];
