@@ -1,3 +1,4 @@
+#include "support/test_child_run.h"
 #include "support/test_registry.h"
 
 #include "app/app_router.h"
@@ -439,12 +440,8 @@ private Q_SLOTS:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KELD_QUIT_CHILD"), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("-nocrashhandler"), QStringLiteral("-class"),
-                     QStringLiteral("TestAppStartup"),
-                     QStringLiteral("startRunsInTheDocumentedOrder")});
+        startTestInChild(child, QStringLiteral("TestAppStartup"),
+                         QStringLiteral("startRunsInTheDocumentedOrder"), environment);
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.right(2000).constData());

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "support/resident_pages.h"
+#include "support/test_child_run.h"
 
 #include "theme/app_fonts.h"
 #include "theme/text_style.h"
@@ -312,12 +313,9 @@ private Q_SLOTS:
         QProcess child;
         environment.insert(QStringLiteral("KELD_FONTS_CHILD"),
                            folder.filePath(QStringLiteral("faces")));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("-nocrashhandler"), QStringLiteral("-class"),
-                     QStringLiteral("TestAppFonts"),
-                     QStringLiteral("facesPlannedAtLaunchAreDrawnAsCheckedAndReadAhead")});
+        startTestInChild(child, QStringLiteral("TestAppFonts"),
+                         QStringLiteral("facesPlannedAtLaunchAreDrawnAsCheckedAndReadAhead"),
+                         environment);
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.right(2000).constData());
