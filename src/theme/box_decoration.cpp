@@ -4,6 +4,7 @@
 #include "theme/ui/row_bands.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -257,9 +258,160 @@ void drawInBands(QPainter& painter, const QRect& target, const QImage& image, co
     }
 }
 
-// False when a box not cut in both directions would need a large picture of its own, or the
-// painter draws in a way the picture cannot copy (rotated, sheared or unevenly scaled,
-// translucent, another composition mode); the caller then draws the outlines itself.
+// What one box's shadow picture is and where it lands, worked out from the box in device pixels.
+struct ShadowPlan {
+    QByteArray key;
+    double scale = 1;
+    // The box's top-left corner floored to whole device pixels, and the fraction left over.
+    QPointF whole;
+    QPointF phase;
+    // The box's device size, rounded where it is whole.
+    double width = 0;
+    double height = 0;
+    // The box inside the picture, in device pixels.
+    double pictureWidth = 0;
+    double pictureHeight = 0;
+    int margin = 0;
+    int corner = 0;
+    int side = 0;
+    int extentX = 0;
+    int extentY = 0;
+    bool cutX = false;
+    bool cutY = false;
+};
+
+// The picture of `shadows` around `rect` under a painter whose device transform is `toDevice`;
+// nothing when a box not cut in both directions would need a large picture of its own, or the
+// painter draws in a way the picture cannot copy (rotated, sheared or unevenly scaled). The
+// caller then draws the outlines itself. `shadows` is not empty.
+std::optional<ShadowPlan> planShadowPicture(const QTransform& toDevice, const QRectF& rect,
+                                            const CornerRadii& radius,
+                                            const QList<BoxShadow>& shadows)
+{
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() ||
+        toDevice.m11() <= 0) {
+        return std::nullopt;
+    }
+    ShadowPlan plan;
+    plan.scale = toDevice.m11();
+    const QRectF box = toDevice.mapRect(rect);
+    // A direction is cut only where the box is a whole number of device pixels long: the far
+    // side's columns or rows then land on whole pixels. A length with a fraction (a control of
+    // 32.8 pixels) stays whole in the picture, drawn at its fraction.
+    const bool wholeWidth = isWholePixel(box.width());
+    const bool wholeHeight = isWholePixel(box.height());
+    plan.width = wholeWidth ? std::round(box.width()) : box.width();
+    plan.height = wholeHeight ? std::round(box.height()) : box.height();
+    const double largestRadius =
+        std::max({radius.topLeft, radius.topRight, radius.bottomRight, radius.bottomLeft, 0.0});
+    const double reach = shadowReach(shadows);
+    // In device pixels: how far in from a corner an edge can still change, and how far out the
+    // shadows go.
+    plan.corner = int(std::ceil((largestRadius + reach) * plan.scale)) + 2;
+    plan.margin = int(std::ceil(reach * plan.scale)) + 2;
+    plan.side = 2 * plan.corner + 1;
+    // Each direction is cut on its own: one too short to be cut (the picture would be nearly as
+    // long as the box) keeps its whole length, while the picture stays small. Boxes of one size
+    // and look (the tiles of a row, the chips of a list) then share a picture, and a wide, short
+    // card is cut along its width only.
+    plan.cutX = wholeWidth && plan.width >= 2 * plan.side;
+    plan.cutY = wholeHeight && plan.height >= 2 * plan.side;
+    plan.pictureWidth = plan.cutX ? plan.side : plan.width;
+    plan.pictureHeight = plan.cutY ? plan.side : plan.height;
+    // The spare pixel takes the sub-pixel phase.
+    plan.extentX = 2 * plan.margin + int(std::ceil(plan.pictureWidth)) + 1;
+    plan.extentY = 2 * plan.margin + int(std::ceil(plan.pictureHeight)) + 1;
+    if ((!plan.cutX || !plan.cutY) && qint64(plan.extentX) * plan.extentY > kLargestUncutPicture) {
+        return std::nullopt;
+    }
+    plan.whole = QPointF(std::floor(box.left()), std::floor(box.top()));
+    plan.phase = box.topLeft() - plan.whole;
+    plan.key = shadowPictureKey(shadows, radius, plan.scale, plan.phase,
+                                QSizeF(plan.pictureWidth, plan.pictureHeight));
+    return plan;
+}
+
+// Draws the picture that `plan` names. Touches nothing but its arguments, so any thread may run
+// it.
+void drawShadowPicture(ShadowPicture& picture, const ShadowPlan& plan, const CornerRadii& radius,
+                       const QList<BoxShadow>& shadows)
+{
+    picture.image = QImage(plan.extentX, plan.extentY, QImage::Format_ARGB32_Premultiplied);
+    picture.image.fill(Qt::transparent);
+    {
+        QPainter inner(&picture.image);
+        inner.setRenderHint(QPainter::Antialiasing);
+        inner.scale(plan.scale, plan.scale);
+        const QRectF pictureBox(
+            QPointF(plan.margin + plan.phase.x(), plan.margin + plan.phase.y()) / plan.scale,
+            QSizeF(plan.pictureWidth, plan.pictureHeight) / plan.scale);
+        for (const BoxShadow& s : shadows) {
+            BoxDecoration::paintShadowOutlines(inner, pictureBox, radius, s);
+        }
+    }
+    picture.cutX = plan.margin + plan.corner;
+    picture.cutY = plan.margin + plan.corner;
+}
+
+// The pictures painted from, by their keys. UI thread only.
+QCache<QByteArray, ShadowPicture>& shadowPictures()
+{
+    static QCache<QByteArray, ShadowPicture> pictures(8 << 20);
+    return pictures;
+}
+
+// A picture being drawn ahead of its paint on a thread of the pool: the thread writes `picture`
+// and then releases `drawn`; the UI thread reads it only after acquiring `drawn`.
+struct PreparedPicture {
+    ShadowPicture picture;
+    QSemaphore drawn;
+};
+
+// The pictures being drawn ahead, by their keys. UI thread only; each drawing thread holds its
+// own reference, so one still running when the program ends has its picture to the last.
+QHash<QByteArray, std::shared_ptr<PreparedPicture>>& preparedPictures()
+{
+    static QHash<QByteArray, std::shared_ptr<PreparedPicture>> prepared;
+    return prepared;
+}
+
+// The most pictures drawn ahead at once: a window's first frame has a few boxes of a look.
+constexpr qsizetype kMostPrepared = 4;
+
+// Keeps the pictures drawn ahead that are finished, as if they had been painted: a picture
+// prepared for a box that changed before its paint leaves the list this way.
+void keepFinishedPictures()
+{
+    auto& prepared = preparedPictures();
+    for (auto it = prepared.begin(); it != prepared.end();) {
+        if (!it.value()->drawn.tryAcquire()) {
+            ++it;
+            continue;
+        }
+        auto kept = std::make_unique<ShadowPicture>(std::move(it.value()->picture));
+        const qsizetype cost = kept->image.sizeInBytes();
+        shadowPictures().insert(it.key(), kept.release(), cost);
+        it = prepared.erase(it);
+    }
+}
+
+// The picture of `key` being drawn ahead, once it is drawn (waiting for the rest of it), or
+// nothing when none is.
+std::unique_ptr<ShadowPicture> takePreparedPicture(const QByteArray& key)
+{
+    auto& prepared = preparedPictures();
+    const auto found = prepared.constFind(key);
+    if (found == prepared.constEnd()) {
+        return nullptr;
+    }
+    const std::shared_ptr<PreparedPicture> state = found.value();
+    prepared.erase(found);
+    state->drawn.acquire();
+    return std::make_unique<ShadowPicture>(std::move(state->picture));
+}
+
+// False when the shadows cannot come from a picture (planShadowPicture()) or the painter is
+// translucent or in another composition mode; the caller then draws the outlines itself.
 bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const CornerRadii& radius,
                              const QList<BoxShadow>& shadows)
 {
@@ -267,68 +419,33 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
         return true;
     }
     const QTransform toDevice = painter.deviceTransform();
-    if (!copiesLikePainting(painter, toDevice) || toDevice.m11() != toDevice.m22() ||
-        toDevice.m11() <= 0) {
+    if (!copiesLikePainting(painter, toDevice)) {
         return false;
     }
-    const double scale = toDevice.m11();
-    const QRectF box = toDevice.mapRect(rect);
-    // A direction is cut only where the box is a whole number of device pixels long: the far
-    // side's columns or rows then land on whole pixels. A length with a fraction (a control of
-    // 32.8 pixels) stays whole in the picture, drawn at its fraction.
-    const bool wholeWidth = isWholePixel(box.width());
-    const bool wholeHeight = isWholePixel(box.height());
-    const double width = wholeWidth ? std::round(box.width()) : box.width();
-    const double height = wholeHeight ? std::round(box.height()) : box.height();
-    const double largestRadius =
-        std::max({radius.topLeft, radius.topRight, radius.bottomRight, radius.bottomLeft, 0.0});
-    const double reach = shadowReach(shadows);
-    // In device pixels: how far in from a corner an edge can still change, and how far out the
-    // shadows go.
-    const int corner = int(std::ceil((largestRadius + reach) * scale)) + 2;
-    const int margin = int(std::ceil(reach * scale)) + 2;
-    const int side = 2 * corner + 1;
-    // Each direction is cut on its own: one too short to be cut (the picture would be nearly as
-    // long as the box) keeps its whole length, while the picture stays small. Boxes of one size
-    // and look (the tiles of a row, the chips of a list) then share a picture, and a wide, short
-    // card is cut along its width only.
-    const bool cutX = wholeWidth && width >= 2 * side;
-    const bool cutY = wholeHeight && height >= 2 * side;
+    const std::optional<ShadowPlan> plan = planShadowPicture(toDevice, rect, radius, shadows);
+    if (!plan) {
+        return false;
+    }
+    const int margin = plan->margin;
+    const int side = plan->side;
+    const bool cutX = plan->cutX;
+    const bool cutY = plan->cutY;
     const bool uncut = !cutX && !cutY;
-    const double pictureWidth = cutX ? side : width;
-    const double pictureHeight = cutY ? side : height;
-    // The spare pixel takes the sub-pixel phase.
-    const int extentX = 2 * margin + int(std::ceil(pictureWidth)) + 1;
-    const int extentY = 2 * margin + int(std::ceil(pictureHeight)) + 1;
-    if ((!cutX || !cutY) && qint64(extentX) * extentY > kLargestUncutPicture) {
-        return false;
-    }
-    const QPointF whole(std::floor(box.left()), std::floor(box.top()));
-    const QPointF phase = box.topLeft() - whole;
+    const double width = plan->width;
+    const double height = plan->height;
+    const QPointF whole = plan->whole;
 
-    static QCache<QByteArray, ShadowPicture> pictures(8 << 20);
-    const QByteArray key =
-        shadowPictureKey(shadows, radius, scale, phase, QSizeF(pictureWidth, pictureHeight));
-    ShadowPicture* picture = pictures.object(key);
+    auto& pictures = shadowPictures();
+    ShadowPicture* picture = pictures.object(plan->key);
     if (!picture) {
-        auto made = std::make_unique<ShadowPicture>();
-        made->image = QImage(extentX, extentY, QImage::Format_ARGB32_Premultiplied);
-        made->image.fill(Qt::transparent);
-        drawAwayFromTheEngine([&] {
-            QPainter inner(&made->image);
-            inner.setRenderHint(QPainter::Antialiasing);
-            inner.scale(scale, scale);
-            const QRectF pictureBox(QPointF(margin + phase.x(), margin + phase.y()) / scale,
-                                    QSizeF(pictureWidth, pictureHeight) / scale);
-            for (const BoxShadow& s : shadows) {
-                BoxDecoration::paintShadowOutlines(inner, pictureBox, radius, s);
-            }
-        });
-        made->cutX = margin + corner;
-        made->cutY = margin + corner;
+        std::unique_ptr<ShadowPicture> made = takePreparedPicture(plan->key);
+        if (!made) {
+            made = std::make_unique<ShadowPicture>();
+            drawAwayFromTheEngine([&] { drawShadowPicture(*made, *plan, radius, shadows); });
+        }
         picture = made.get();
         const qsizetype cost = made->image.sizeInBytes();
-        if (!pictures.insert(key, made.release(), cost)) {
+        if (!pictures.insert(plan->key, made.release(), cost)) {
             return false;
         }
     }
@@ -484,4 +601,28 @@ void BoxDecoration::paintKept(QPainter& painter, const QRectF& rect) const
                        [&plain](QPainter& into, const QSize& size) {
                            plain.paint(into, QRectF(QPointF(0, 0), QSizeF(size)));
                        });
+}
+
+void BoxDecoration::prepareShadows(const QRectF& rect, const QTransform& toDevice) const
+{
+    if (shadows.isEmpty()) {
+        return;
+    }
+    keepFinishedPictures();
+    std::optional<ShadowPlan> plan = planShadowPicture(toDevice, rect, radius, shadows);
+    auto& prepared = preparedPictures();
+    if (!plan || shadowPictures().contains(plan->key) || prepared.contains(plan->key) ||
+        prepared.size() >= kMostPrepared) {
+        return;
+    }
+    auto state = std::make_shared<PreparedPicture>();
+    const QByteArray key = plan->key;
+    // The drawing thread gets copies of everything it reads.
+    if (QThreadPool::globalInstance()->tryStart(
+            [state, plan = std::move(*plan), radius = radius, shadows = shadows] {
+                drawShadowPicture(state->picture, plan, radius, shadows);
+                state->drawn.release();
+            })) {
+        prepared.insert(key, std::move(state));
+    }
 }

@@ -9,6 +9,7 @@
 
 class QPainter;
 class QPainterPath;
+class QTransform;
 
 // One box shadow; every shadow uses the normal blur style.
 struct BoxShadow {
@@ -55,6 +56,15 @@ struct BoxDecoration {
     // For boxes painted again and again in one look (the cards of a page); a box whose colours
     // change on every frame gains nothing from it.
     void paintKept(QPainter& painter, const QRectF& rect) const;
+
+    // Starts drawing, on a thread of the toolkit's pool, the shadows' picture that paint() will
+    // take for `rect` under a painter whose device transform is `toDevice`, and returns at once.
+    // The paint then takes it, waiting for the rest if it is still being drawn, instead of
+    // drawing it then: a window's first frame otherwise waits for each picture in turn. Nothing
+    // is started where the picture is kept or under way already, the shadows are not painted
+    // from a picture, a few pictures are under way, or no thread of the pool is free. A picture
+    // that is never painted (the box changed first) is kept as a painted one is. UI thread only.
+    void prepareShadows(const QRectF& rect, const QTransform& toDevice) const;
 
     // One shadow of `rect` as a stack of widening translucent outlines drawn straight onto the
     // painter, outside the rounded rect only: close to a Gaussian blur of the shadow's radius.

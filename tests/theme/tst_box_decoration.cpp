@@ -13,12 +13,30 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
+#include <QTransform>
 
 #include <algorithm>
 #include <functional>
 
 using ImageCompare::canvas;
 using ImageCompare::largestDifference;
+
+namespace {
+// `image` with the outlines of `shadows` around `box` drawn straight onto it, under a painter
+// moved by `translation`: what a picture of the shadows stands in for.
+QImage paintedOutlines(QImage image, const QPointF& translation, const QRectF& box,
+                       const CornerRadii& radius, const QList<BoxShadow>& shadows)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(translation);
+    for (const BoxShadow& shadow : shadows) {
+        BoxDecoration::paintShadowOutlines(painter, box, radius, shadow);
+    }
+    painter.end();
+    return image;
+}
+} // namespace
 
 class TestBoxDecoration : public QObject {
     Q_OBJECT
@@ -33,6 +51,8 @@ private Q_SLOTS:
     void aTallCardsFirstPaintStaysOnThePaintingThread();
     void tallFillsAndBordersAreTheirOnePaint_data();
     void tallFillsAndBordersAreTheirOnePaint();
+    void shadowsDrawnAheadAreTheOnesPainted_data();
+    void shadowsDrawnAheadAreTheOnesPainted();
 };
 
 void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines_data()
@@ -129,21 +149,14 @@ void TestBoxDecoration::shadowsFromPicturesMatchTheirOutlines()
 
     const QSize size(720, 420);
     QImage fromPicture = canvas(size, ratio, background);
-    QImage fromOutlines = canvas(size, ratio, background);
     const BoxDecoration decoration{.fill = Qt::transparent, .radius = radius, .shadows = shadows};
     {
         QPainter painter(&fromPicture);
         painter.translate(translation);
         decoration.paint(painter, box);
     }
-    {
-        QPainter painter(&fromOutlines);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(translation);
-        for (const BoxShadow& shadow : shadows) {
-            BoxDecoration::paintShadowOutlines(painter, box, radius, shadow);
-        }
-    }
+    const QImage fromOutlines =
+        paintedOutlines(canvas(size, ratio, background), translation, box, radius, shadows);
     QVERIFY(fromPicture != canvas(size, ratio, background));
     const int difference = largestDifference(fromPicture, fromOutlines);
     QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
@@ -434,6 +447,71 @@ void TestBoxDecoration::tallFillsAndBordersAreTheirOnePaint()
     });
     QVERIFY(once != canvas(size, ratio, background));
     QCOMPARE(banded, once);
+}
+
+void TestBoxDecoration::shadowsDrawnAheadAreTheOnesPainted_data()
+{
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPointF>("translation");
+    // Where the painter was expected to be when the picture was drawn ahead.
+    QTest::addColumn<QPointF>("expectedTranslation");
+    QTest::addColumn<bool>("takenAsDrawn");
+    // A tint of each row's own, so that no row finds a picture kept by another.
+    QTest::addColumn<int>("tint");
+    QTest::newRow("a card cut in nine")
+        << QRectF(40, 40, 400, 300) << 1.0 << QPointF() << QPointF() << true << 41;
+    QTest::newRow("a small box at two device pixels per point, on a moved painter")
+        << QRectF(40, 40, 90, 60) << 2.0 << QPointF(3, 5) << QPointF(3, 5) << true << 42;
+    QTest::newRow("a box at a fraction of a pixel")
+        << QRectF(40.5, 39.25, 200, 120) << 1.0 << QPointF() << QPointF() << true << 43;
+    // The sub-pixel phase is a part of the picture: one drawn for another phase is not taken.
+    QTest::newRow("drawn ahead for another sub-pixel place")
+        << QRectF(40, 40, 200, 120) << 1.0 << QPointF() << QPointF(0.5, 0) << false << 44;
+}
+
+// A picture of shadows drawn ahead on a thread of the pool is taken by the paint that follows,
+// which then hands nothing to the pool, and lays the pixels that the outlines would. One drawn
+// for another place is left alone and the paint draws its own.
+void TestBoxDecoration::shadowsDrawnAheadAreTheOnesPainted()
+{
+    QFETCH(QRectF, box);
+    QFETCH(double, ratio);
+    QFETCH(QPointF, translation);
+    QFETCH(QPointF, expectedTranslation);
+    QFETCH(bool, takenAsDrawn);
+    QFETCH(int, tint);
+    const QList<BoxShadow> shadows{{QColor(tint, 0, 30, 20), QPointF(0, 4), 24, 0},
+                                   {QColor(0, 0, 0, 10), QPointF(0, 1), 3, 0}};
+    const CornerRadii radius = CornerRadii::all(16);
+    const BoxDecoration decoration{.fill = Qt::transparent, .radius = radius, .shadows = shadows};
+    const QColor background(250, 248, 244);
+    const QSize size(720, 420);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(threads, 8));
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+
+    pool->waitForDone();
+    decoration.prepareShadows(
+        box, QTransform::fromTranslate(expectedTranslation.x(), expectedTranslation.y()) *
+                 QTransform::fromScale(ratio, ratio));
+    // The picture is drawn, and the thread that drew it let go.
+    pool->waitForDone();
+    const QSet<QString> before = pooledThreads();
+    QImage painted = canvas(size, ratio, background);
+    {
+        QPainter painter(&painted);
+        painter.translate(translation);
+        decoration.paint(painter, box);
+    }
+    QCOMPARE(before.contains(pooledThreads()), takenAsDrawn);
+
+    const QImage fromOutlines =
+        paintedOutlines(canvas(size, ratio, background), translation, box, radius, shadows);
+    QVERIFY(painted != canvas(size, ratio, background));
+    const int difference = largestDifference(painted, fromOutlines);
+    QVERIFY2(difference <= 1, qPrintable(QString::number(difference)));
 }
 
 KELD_TEST(TestBoxDecoration);

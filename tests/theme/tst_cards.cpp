@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/pooled_threads.h"
 #include "animation_clock.h"
 
 #include "theme/app_fonts.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -163,6 +165,30 @@ private Q_SLOTS:
         card->setGeometry(40, 40, 200, 100);
         card->show();
         QVERIFY(underlay->isVisible());
+    }
+
+    // A shown card's shadows are drawn ahead of the window's first frame, on a thread of the pool:
+    // the frame finds their picture and hands nothing to the pool, and the shadow lies below the
+    // card.
+    void aShownCardsShadowsAreDrawnBeforeItsFirstFrame()
+    {
+        CardsPage page(false);
+        // A window too small for the raster engine to hand its own fills to the pool.
+        page.resize(260, 90);
+        auto* card = new ElegantCard(nullptr, &page);
+        // A size no other test gives a card, so that no picture of its shadows is kept yet.
+        card->setGeometry(37, 14, 173, 41);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->waitForDone();
+        page.show();
+        pool->waitForDone();
+        const QSet<QString> before = pooledThreads();
+        const QImage frame = page.grab().toImage();
+        QVERIFY2(before.contains(pooledThreads()), "the first frame drew the shadows' picture");
+        const QPoint belowCard = card->geometry().bottomLeft() + QPoint(card->width() / 2, 3);
+        const QColor open = frame.pixelColor(4, 4);
+        QVERIFY2(frame.pixelColor(belowCard).lightness() < open.lightness(),
+                 qPrintable(frame.pixelColor(belowCard).name()));
     }
 
     void styledCardPaintsItsRecord_data()

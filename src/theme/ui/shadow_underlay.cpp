@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,22 @@ void ShadowUnderlay::sync()
     stackUnder(m_target);
     setVisible(m_target->isVisibleTo(parentWidget()));
     update();
+    prepare(decoration);
+}
+
+void ShadowUnderlay::prepare(const BoxDecoration& decoration)
+{
+    // Only for shadows on screen: a hidden page's cards may never be painted.
+    if (!isVisible() || !m_target) {
+        return;
+    }
+    // The painter of the window's frame draws this widget at its place in the window, in the
+    // window's device pixels.
+    const QPoint place = mapTo(window(), QPoint(0, 0));
+    const qreal ratio = devicePixelRatioF();
+    decoration.prepareShadows(QRectF(m_extent, m_extent, m_target->width(), m_target->height()),
+                              QTransform::fromTranslate(place.x(), place.y()) *
+                                  QTransform::fromScale(ratio, ratio));
 }
 
 void ShadowUnderlay::follow()
@@ -63,7 +80,12 @@ void ShadowUnderlay::follow()
         parentWidget() != m_target->parentWidget()) {
         return;
     }
+    const QSize before = size();
     setGeometry(m_target->geometry().adjusted(-m_extent, -m_extent, m_extent, m_extent));
+    // A new size may need a picture of its own; a move keeps the one it has.
+    if (size() != before && m_source) {
+        prepare(m_source());
+    }
 }
 
 bool ShadowUnderlay::eventFilter(QObject* watched, QEvent* event)

@@ -36,6 +36,9 @@ private:
     // Takes the target's new geometry with the shadows' extent of the last sync().
     void follow();
     [[nodiscard]] int extent(const BoxDecoration& decoration) const;
+    // Has the picture of the shadows drawn ahead of the next paint, on a thread of the pool,
+    // when the shadows are on screen.
+    void prepare(const BoxDecoration& decoration);
 
     QPointer<QWidget> m_target;
     Source m_source;
