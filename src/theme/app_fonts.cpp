@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QResource>
 #include <QStringList>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <fontconfig/fontconfig.h>
@@ -281,6 +282,12 @@ bool AppFonts::ensureLoaded()
         base.setFamilies({g_textFamily});
         base.setHintingPreference(QFont::PreferNoHinting);
         QGuiApplication::setFont(base);
+        // The toolkit's font database is filled from the list of installed faces on its first
+        // use, the window's first text. It is filled here instead, on a thread of the pool, while
+        // the window is being built; every function of the database may be called from any
+        // thread and waits for a fill under way. Every face registered above is in the list it
+        // reads, and the pool is done before the application object goes.
+        QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
     }
     return g_ok;
 }

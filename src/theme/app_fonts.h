@@ -17,7 +17,8 @@ public:
     // load (the platform's sans serif then stands in). A face the system has installed as the
     // same file is not registered again: the toolkit draws that family from the installed files
     // anyway, and a second copy would only be read for nothing. The line-icon font is loaded on
-    // the first iconFamily().
+    // the first iconFamily(). Under an application object it then has the toolkit's font
+    // database filled on a thread of the pool, ready for the first text.
     static bool ensureLoaded();
     // Reads the platform's font configuration and font caches on a thread of its own, to be
     // called once at launch before the application object: the toolkit starts meanwhile, and
