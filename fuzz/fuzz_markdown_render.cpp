@@ -8,7 +8,7 @@
 
 #include "utils/code_highlighter.h"
 #include "utils/highlight/source_highlight_engine.h"
-#include "widgets/markdown/markdown_document_builder.h"
+#include "widgets/markdown/module/markdown_document_builder.h"
 #include "widgets/markdown/markdown_style.h"
 
 #include <QHash>

@@ -1,26 +1,12 @@
 #include "support/test_registry.h"
 
+#include "support/mapped_libraries.h"
 #include "widgets/media_module.h"
 #include "widgets/voice_recorder_button.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-// Whether Qt Multimedia is mapped into this process.
-bool mediaModuleTestMultimediaMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return maps.readAll().contains("libQt6Multimedia");
-}
-
-} // namespace
 
 class TestMediaModule final : public QObject {
     Q_OBJECT
@@ -29,12 +15,13 @@ private Q_SLOTS:
     {
 #if defined(Q_OS_LINUX)
         if (!MediaModule::isLoaded()) {
-            QVERIFY2(!mediaModuleTestMultimediaMapped(), "Qt Multimedia is mapped before any use");
+            QVERIFY2(!isMappedInThisProcess("libQt6Multimedia"),
+                     "Qt Multimedia is mapped before any use");
             // A voice-note button on screen is not a recording yet.
             auto button = std::make_unique<VoiceRecorderButton>(nullptr, nullptr);
             button->show();
             QVERIFY(!MediaModule::isLoaded());
-            QVERIFY(!mediaModuleTestMultimediaMapped());
+            QVERIFY(!isMappedInThisProcess("libQt6Multimedia"));
         }
 #endif
         std::unique_ptr<VoiceNoteRecorder> recorder = MediaModule::createVoiceNoteRecorder();
@@ -42,7 +29,7 @@ private Q_SLOTS:
         QVERIFY(MediaModule::isLoaded());
         QCOMPARE(MediaModule::errorText(), QString());
 #if defined(Q_OS_LINUX)
-        QVERIFY(mediaModuleTestMultimediaMapped());
+        QVERIFY(isMappedInThisProcess("libQt6Multimedia"));
 #endif
         QCOMPARE(MediaModule::factory(), MediaModule::factory());
         recorder->release();

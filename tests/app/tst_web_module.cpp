@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 
+#include "support/mapped_libraries.h"
 #include "services/platform/web_authenticator.h"
 #include "theme/ui/elegant/camera_feed_view.h"
 #include "theme/ui/elegant/live_camera_tile.h"
@@ -7,25 +8,10 @@
 #include "utils/camera_feed_rules.h"
 #include "widgets/auth/web_auth_dialog.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-// Whether the web engine's core library is mapped into this process.
-bool webModuleTestEngineMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return maps.readAll().contains("libQt6WebEngineCore");
-}
-
-} // namespace
 
 class TestWebModule final : public QObject {
     Q_OBJECT
@@ -35,7 +21,8 @@ private Q_SLOTS:
 #if defined(Q_OS_LINUX)
         // Another test of the area may have opened a web view first; the load is then done.
         if (!WebModule::isLoaded()) {
-            QVERIFY2(!webModuleTestEngineMapped(), "the web engine is mapped before any web view");
+            QVERIFY2(!isMappedInThisProcess("libQt6WebEngineCore"),
+                     "the web engine is mapped before any web view");
         }
 #endif
         WebViewFactory* views = WebModule::views();
@@ -43,7 +30,7 @@ private Q_SLOTS:
         QVERIFY(WebModule::isLoaded());
         QCOMPARE(WebModule::errorText(), QString());
 #if defined(Q_OS_LINUX)
-        QVERIFY(webModuleTestEngineMapped());
+        QVERIFY(isMappedInThisProcess("libQt6WebEngineCore"));
 #endif
         // The same module for every later caller.
         QCOMPARE(WebModule::views(), views);

@@ -1,28 +1,14 @@
 #include "support/test_registry.h"
 
+#include "support/mapped_libraries.h"
 #include "services/artifacts/xlsx_workbook_reader.h"
 #include "services/stored_zip_writer.h"
 #include "utils/code_highlighter.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <future>
 #include <optional>
-
-namespace {
-
-// Whether a library whose file name holds `name` is mapped into this process.
-bool coreModulesTestMapped(const char* name)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return maps.readAll().contains(name);
-}
-
-} // namespace
 
 // The heavy libraries of the core library's modules are mapped only once their first user asks.
 // No other test of this area colours code or reads a workbook, so the first use happens here.
@@ -32,19 +18,19 @@ private Q_SLOTS:
     void highlightModuleLoadsOnTheFirstFenceWithALanguage()
     {
 #if defined(Q_OS_LINUX)
-        QVERIFY2(!coreModulesTestMapped("libsource-highlight"),
+        QVERIFY2(!isMappedInThisProcess("libsource-highlight"),
                  "source-highlight is mapped before any code is coloured");
-        QVERIFY(!coreModulesTestMapped("libboost_regex"));
-        QVERIFY(!coreModulesTestMapped("libkeld_highlight"));
+        QVERIFY(!isMappedInThisProcess("libboost_regex"));
+        QVERIFY(!isMappedInThisProcess("libkeld_highlight"));
         // A fence that names no language needs no grammar.
         QVERIFY(CodeHighlighter::highlight(QStringLiteral("plain text"), QString()).isEmpty());
-        QVERIFY(!coreModulesTestMapped("libkeld_highlight"));
+        QVERIFY(!isMappedInThisProcess("libkeld_highlight"));
 #endif
         const QString code = QStringLiteral("int main() {\n    return 0; // done\n}");
         const QList<CodeToken> tokens = CodeHighlighter::highlight(code, QStringLiteral("C++"));
 #if defined(Q_OS_LINUX)
-        QVERIFY(coreModulesTestMapped("libkeld_highlight"));
-        QVERIFY(coreModulesTestMapped("libsource-highlight"));
+        QVERIFY(isMappedInThisProcess("libkeld_highlight"));
+        QVERIFY(isMappedInThisProcess("libsource-highlight"));
 #endif
         QCOMPARE(CodeHighlighter::grammarFor(QStringLiteral("C++")), QStringLiteral("cpp.lang"));
         const auto at = [&](const QString& text) {
@@ -66,9 +52,9 @@ private Q_SLOTS:
     void zipModuleLoadsOnTheFirstWorkbookFromAWorkerThread()
     {
 #if defined(Q_OS_LINUX)
-        QVERIFY2(!coreModulesTestMapped("libquazip"), "QuaZip is mapped before any workbook");
-        QVERIFY(!coreModulesTestMapped("libQt6Core5Compat"));
-        QVERIFY(!coreModulesTestMapped("libkeld_zip"));
+        QVERIFY2(!isMappedInThisProcess("libquazip"), "QuaZip is mapped before any workbook");
+        QVERIFY(!isMappedInThisProcess("libQt6Core5Compat"));
+        QVERIFY(!isMappedInThisProcess("libkeld_zip"));
 #endif
         const QByteArray bytes = StoredZip::workbook(
             {{QStringLiteral("Data"), "<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>"}},
@@ -79,8 +65,8 @@ private Q_SLOTS:
             std::async(std::launch::async, [&bytes] { return XlsxWorkbookReader::read(bytes); });
         const QList<XlsxSheet> sheets = worker.get();
 #if defined(Q_OS_LINUX)
-        QVERIFY(coreModulesTestMapped("libkeld_zip"));
-        QVERIFY(coreModulesTestMapped("libquazip"));
+        QVERIFY(isMappedInThisProcess("libkeld_zip"));
+        QVERIFY(isMappedInThisProcess("libquazip"));
 #endif
         QCOMPARE(sheets.size(), 1);
         QCOMPARE(sheets.at(0).name, QStringLiteral("Data"));

@@ -1,6 +1,7 @@
 #include "widgets/markdown/markdown_text_view.h"
 
 #include "widgets/markdown/code_block_copy_wrapper.h"
+#include "widgets/markdown/markdown_module.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLayout>
@@ -62,10 +63,9 @@ void MarkdownTextView::setContent(const QString& markdown, const MarkdownStyle& 
 {
     const bool sameLook = m_style.sameLook(style) && !m_build.segments.isEmpty();
     m_style = style;
-    MarkdownDocumentBuilder builder(m_style);
     // A streamed text keeps its settled blocks: only the blocks after them are parsed again.
-    m_build = sameLook ? builder.extend(markdown, m_markdown, m_build)
-                       : builder.extend(markdown, QString(), MarkdownBuild());
+    m_build = sameLook ? MarkdownModule::extend(m_style, markdown, m_markdown, m_build)
+                       : MarkdownModule::extend(m_style, markdown, QString(), MarkdownBuild());
     m_markdown = markdown;
     if (!sameLook) {
         m_geometry.clear();

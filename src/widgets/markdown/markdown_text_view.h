@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/markdown/markdown_document_builder.h"
+#include "widgets/markdown/markdown_build.h"
 #include "widgets/markdown/markdown_style.h"
 
 #include <QList>

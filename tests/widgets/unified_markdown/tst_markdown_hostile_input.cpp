@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 
-#include "widgets/markdown/markdown_document_builder.h"
+#include "widgets/markdown/module/markdown_document_builder.h"
 #include "widgets/markdown/markdown_style.h"
 #include "widgets/unified_markdown_widget.h"
 

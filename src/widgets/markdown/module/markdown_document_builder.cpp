@@ -1,4 +1,4 @@
-#include "widgets/markdown/markdown_document_builder.h"
+#include "widgets/markdown/module/markdown_document_builder.h"
 #include "theme/keld_tokens.h"
 
 #include "utils/code_highlighter.h"
