@@ -22,8 +22,8 @@ MarkdownBuild plainBuild(const MarkdownStyle& style, const QString& markdown)
 {
     auto document = std::make_shared<QTextDocument>();
     document->setDocumentMargin(0);
+    // The view paints every document in the style's text colour.
     document->setDefaultFont(style.body);
-    document->setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(style.text.name()));
     document->setPlainText(markdown);
     MarkdownSegment segment;
     segment.key = markdown;
