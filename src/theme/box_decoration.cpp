@@ -360,6 +360,14 @@ QCache<QByteArray, ShadowPicture>& shadowPictures()
     return pictures;
 }
 
+// Keeps `picture` as the picture of `key`: the kept picture, or null when it is too large to keep.
+ShadowPicture* keepShadowPicture(const QByteArray& key, std::unique_ptr<ShadowPicture> picture)
+{
+    ShadowPicture* kept = picture.get();
+    const qsizetype cost = picture->image.sizeInBytes();
+    return shadowPictures().insert(key, picture.release(), cost) ? kept : nullptr;
+}
+
 // A picture being drawn ahead of its paint on a thread of the pool: the thread writes `picture`
 // and then releases `drawn`; the UI thread reads it only after acquiring `drawn`.
 struct PreparedPicture {
@@ -388,9 +396,8 @@ void keepFinishedPictures()
             ++it;
             continue;
         }
-        auto kept = std::make_unique<ShadowPicture>(std::move(it.value()->picture));
-        const qsizetype cost = kept->image.sizeInBytes();
-        shadowPictures().insert(it.key(), kept.release(), cost);
+        keepShadowPicture(it.key(),
+                          std::make_unique<ShadowPicture>(std::move(it.value()->picture)));
         it = prepared.erase(it);
     }
 }
@@ -435,17 +442,15 @@ bool paintShadowsFromPicture(QPainter& painter, const QRectF& rect, const Corner
     const double height = plan->height;
     const QPointF whole = plan->whole;
 
-    auto& pictures = shadowPictures();
-    ShadowPicture* picture = pictures.object(plan->key);
+    ShadowPicture* picture = shadowPictures().object(plan->key);
     if (!picture) {
         std::unique_ptr<ShadowPicture> made = takePreparedPicture(plan->key);
         if (!made) {
             made = std::make_unique<ShadowPicture>();
             drawAwayFromTheEngine([&] { drawShadowPicture(*made, *plan, radius, shadows); });
         }
-        picture = made.get();
-        const qsizetype cost = made->image.sizeInBytes();
-        if (!pictures.insert(plan->key, made.release(), cost)) {
+        picture = keepShadowPicture(plan->key, std::move(made));
+        if (!picture) {
             return false;
         }
     }

@@ -55,15 +55,16 @@ void ShadowUnderlay::sync()
     stackUnder(m_target);
     setVisible(m_target->isVisibleTo(parentWidget()));
     update();
-    prepare(decoration);
+    prepare();
 }
 
-void ShadowUnderlay::prepare(const BoxDecoration& decoration)
+void ShadowUnderlay::prepare()
 {
     // Only for shadows on screen: a hidden page's cards may never be painted.
-    if (!isVisible() || !m_target) {
+    if (!isVisible() || !m_target || !m_source) {
         return;
     }
+    const BoxDecoration decoration = m_source();
     // The painter of the window's frame draws this widget at its place in the window, in the
     // window's device pixels.
     const QPoint place = mapTo(window(), QPoint(0, 0));
@@ -83,8 +84,8 @@ void ShadowUnderlay::follow()
     const QSize before = size();
     setGeometry(m_target->geometry().adjusted(-m_extent, -m_extent, m_extent, m_extent));
     // A new size may need a picture of its own; a move keeps the one it has.
-    if (size() != before && m_source) {
-        prepare(m_source());
+    if (size() != before) {
+        prepare();
     }
 }
 

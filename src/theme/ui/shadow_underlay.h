@@ -38,7 +38,7 @@ private:
     [[nodiscard]] int extent(const BoxDecoration& decoration) const;
     // Has the picture of the shadows drawn ahead of the next paint, on a thread of the pool,
     // when the shadows are on screen.
-    void prepare(const BoxDecoration& decoration);
+    void prepare();
 
     QPointer<QWidget> m_target;
     Source m_source;
