@@ -2,6 +2,7 @@
 
 #include "app/app_router.h"
 #include "app/main_window.h"
+#include "app/my_app.h"
 #include "pages/auth/login_screen.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 #include "router_test_support.h"
@@ -144,6 +145,41 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), shown()->emailField()->editor());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dana"));
         QCOMPARE(shown()->emailField()->text(), QStringLiteral("dana"));
+    }
+
+    // A theme change builds the page tree again around the same sign-in page: the keyboard stays
+    // in the password field the user was typing in, and does not go back to the e-mail field.
+    void aRebuildKeepsTheFocusInTheSignInPagesPasswordField()
+    {
+        LoopbackServiceHost service;
+        QVERIFY(service.isListening());
+        authState().setAuthenticated(false);
+        MainWindow window;
+        MyApp app({});
+        const auto detach = qScopeGuard([] { NavigationHistory::instance().attach(nullptr); });
+        window.setContent(&app);
+        window.resize(1280, 800);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        LoginScreen* login = nullptr;
+        QTRY_VERIFY((login = window.findChild<LoginScreen*>()) && login->isVisible());
+        QWidget* password = login->passwordField()->editor();
+        QTRY_COMPARE(QApplication::focusWidget(), login->emailField()->editor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), password);
+        QTest::keyClicks(password, QStringLiteral("se"));
+
+        const int builds = app.buildCount();
+        app.rebuild();
+        QCOMPARE(app.buildCount(), builds + 1);
+        QCOMPARE(window.findChild<LoginScreen*>(), login);
+        QTRY_COMPARE(QApplication::focusWidget(), password);
+        QTest::qWait(100);
+        QCOMPARE(QApplication::focusWidget(), password);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cret"));
+        QCOMPARE(login->passwordField()->text(), QStringLiteral("secret"));
+        QCOMPARE(login->emailField()->text(), QString());
     }
 
 private:

@@ -23,6 +23,7 @@
 #include "widgets/auth_layout.h"
 #include "widgets/common/context_utils.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,6 +104,11 @@ LoginScreen::LoginScreen(AuthService& auth, Environment environment, QWidget* pa
     setTabOrder(m_signIn, m_xTile);
     setTabOrder(m_xTile, m_microsoftTile);
 
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && (now == m_email->editor() || now == m_password->editor())) {
+            m_lastFocus = now;
+        }
+    });
     connect(m_state, &LoginScreenState::changed, this, [this] { refresh(); });
     connect(&ThemeAnimator::instance(), &ThemeAnimator::themeChanged, this,
             [this] { refreshNotice(); });
@@ -218,14 +224,19 @@ void LoginScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A window that comes back (restored, raised) keeps the focus it had; a page shown anew
-    // starts in the e-mail field.
+    // starts in the e-mail field, and one shown again (the tree built anew around it) in the
+    // field the user was in.
     // Once the router has put the page in place: a page replaced as soon as it was shown (the
     // sign-in page reached twice when signing out) takes nothing, and the one that stays does.
     if (!event->spontaneous() && !m_forgotScreen) {
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !m_forgotScreen) {
-                m_email->setFocus(Qt::OtherFocusReason);
+            if (!isVisible() || m_forgotScreen) {
+                return;
             }
+            QWidget* target = m_lastFocus && m_lastFocus->isVisible() && m_lastFocus->isEnabled()
+                                  ? m_lastFocus.data()
+                                  : static_cast<QWidget*>(m_email);
+            target->setFocus(Qt::OtherFocusReason);
         });
     }
 }

@@ -90,4 +90,8 @@ private:
     SignInProviderTile* m_microsoftTile = nullptr;
     QList<QFrame*> m_rules;
     QPointer<ForgotPasswordScreen> m_forgotScreen;
+    // The page's text field (e-mail or password) that last had the keyboard focus: a page shown
+    // again (its tree built anew around it, as on a theme change) gives it back instead of
+    // starting over in the e-mail field.
+    QPointer<QWidget> m_lastFocus;
 };
