@@ -8,6 +8,8 @@
 #include "fuzz_support.h"
 
 #include "services/stores/key_value_box.h"
+#include "services/stores/key_value_box_backend.h"
+#include "services/stores/sqlite/sqlite_key_value_box.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,10 +150,21 @@ void exercise(KeyValueBox& box, bool rowsWellFormed)
 
 } // namespace
 
+// The store module's box, compiled in: the target has no module folder to load it from.
+class FuzzBoxFactory final : public KeyValueBoxFactory {
+public:
+    [[nodiscard]] std::unique_ptr<KeyValueBoxBackend> createBox() const override
+    {
+        return std::make_unique<SqliteKeyValueBox>();
+    }
+};
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // The SQLite driver is a plugin, found through the application.
     static QCoreApplication app(*argc, *argv);
+    static FuzzBoxFactory factory;
+    KeyValueBox::useBackendFactory(&factory);
     return 0;
 }
 

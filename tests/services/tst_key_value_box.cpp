@@ -169,23 +169,36 @@ private Q_SLOTS:
                  QStringList{});
     }
 
+    // Every operation fails, on a box whose opening failed and on one never opened (which has
+    // no file of the store module behind it yet).
     void failsWithoutFolderOrWhenClosed()
     {
+        const auto everyOperationFails = [](KeyValueBox& box) {
+            QVERIFY(!box.isOpen());
+            QVERIFY(!box.putString(QStringLiteral("k"), QStringLiteral("v")));
+            QCOMPARE(box.get(QStringLiteral("k")), std::nullopt);
+            QCOMPARE(box.keys(), QStringList{});
+            QCOMPARE(box.entries(), std::nullopt);
+            QVERIFY(!box.putAll({{QStringLiteral("k"), QByteArray("v")}}));
+            QVERIFY(!box.removeAll({QStringLiteral("k")}));
+            QVERIFY(!box.clear());
+            QCOMPARE(box.append(QByteArray("v")), std::nullopt);
+            QCOMPARE(box.numbered(1), std::nullopt);
+            QCOMPARE(box.numberedKeys(), std::nullopt);
+            QCOMPARE(box.numberedCount(), std::nullopt);
+            QVERIFY(!box.removeNumbered({1}));
+            QVERIFY(!box.checkpoint());
+            QCOMPARE(box.lastError(), QStringLiteral("box not open"));
+            QCOMPARE(box.name(), QString());
+            QCOMPARE(box.filePath(), QString());
+        };
         KeyValueBox box;
         QVERIFY(!box.open(m_dir.filePath(QStringLiteral("missing-folder")),
                           QStringLiteral("widget_cache")));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing-folder"))));
-        QVERIFY(!box.putString(QStringLiteral("k"), QStringLiteral("v")));
-        QCOMPARE(box.get(QStringLiteral("k")), std::nullopt);
-        QCOMPARE(box.keys(), QStringList{});
-        QCOMPARE(box.entries(), std::nullopt);
-        QVERIFY(!box.putAll({{QStringLiteral("k"), QByteArray("v")}}));
-        QVERIFY(!box.removeAll({QStringLiteral("k")}));
-        QVERIFY(!box.clear());
-        QCOMPARE(box.append(QByteArray("v")), std::nullopt);
-        QCOMPARE(box.numberedKeys(), std::nullopt);
-        QCOMPARE(box.numberedCount(), std::nullopt);
-        QVERIFY(!box.removeNumbered({1}));
+        everyOperationFails(box);
+        KeyValueBox neverOpened;
+        everyOperationFails(neverOpened);
     }
 
     // Keys the box assigns grow with every append, also past deleted ones, a clear and a reopen;

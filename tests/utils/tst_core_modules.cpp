@@ -2,16 +2,19 @@
 
 #include "support/mapped_libraries.h"
 #include "services/artifacts/xlsx_workbook_reader.h"
+#include "services/stores/key_value_box.h"
 #include "services/stored_zip_writer.h"
 #include "utils/code_highlighter.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <future>
 #include <optional>
 
 // The heavy libraries of the core library's modules are mapped only once their first user asks.
-// No other test of this area colours code or reads a workbook, so the first use happens here.
+// No other test of this area colours code, reads a workbook or opens a box, so the first use
+// happens here.
 class TestCoreModules final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -79,6 +82,36 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(error.what()),
                      QStringLiteral("The file is not a spreadsheet (not a ZIP archive)."));
         }
+    }
+
+    void storeModuleLoadsOnTheFirstBoxOpened()
+    {
+#if defined(Q_OS_LINUX)
+        QVERIFY2(!isMappedInThisProcess("libQt6Sql"), "Qt SQL is mapped before any box");
+        QVERIFY(!isMappedInThisProcess("libkeld_store"));
+#endif
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        KeyValueBox box;
+        // A box that was never opened reads nothing and loads nothing.
+        QCOMPARE(box.get(QStringLiteral("k")), std::nullopt);
+#if defined(Q_OS_LINUX)
+        QVERIFY(!isMappedInThisProcess("libkeld_store"));
+#endif
+        QVERIFY2(box.open(dir.path(), QStringLiteral("first")), qPrintable(box.lastError()));
+#if defined(Q_OS_LINUX)
+        QVERIFY(isMappedInThisProcess("libkeld_store"));
+        QVERIFY(isMappedInThisProcess("libQt6Sql"));
+#endif
+        QVERIFY(box.putString(QStringLiteral("k"), QStringLiteral("v")));
+        QCOMPARE(box.filePath(), dir.filePath(QStringLiteral("first.hive")));
+        box.close();
+        // A second box, and the first reopened, go through the module already loaded.
+        KeyValueBox other;
+        QVERIFY(other.open(dir.path(), QStringLiteral("first")));
+        QCOMPARE(other.getString(QStringLiteral("k")), std::optional(QStringLiteral("v")));
+        QVERIFY(box.open(dir.path(), QStringLiteral("first")));
+        QCOMPARE(box.keys(), QStringList{QStringLiteral("k")});
     }
 };
 

@@ -1,63 +1,34 @@
 #include "services/stores/key_value_box.h"
 
+#include "services/stores/key_value_box_backend.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
-#include "utils/owner_only_files.h"
+#include "utils/plugin_module.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringDecoder>
-#include <QVariant>
 
 #include <atomic>
 
 namespace {
 
-// A key goes to the database as its UTF-8 bytes, read as text there. Bound as UTF-16 text, a
-// leading U+FEFF or U+FFFE would be taken for a byte-order mark and dropped.
-QByteArray keyBytes(const QString& key)
+PluginModule& storeModule()
 {
-    QByteArray bytes = key.toUtf8();
-    // A null array would bind as NULL.
-    return bytes.isNull() ? QByteArray("") : bytes;
+    static PluginModule module(
+        QStringLiteral("keld_store"), QStringLiteral("store module"),
+        [](QObject* plugin) { return qobject_cast<KeyValueBoxFactory*>(plugin) != nullptr; });
+    return module;
 }
 
-const QString kDriver = QStringLiteral("QSQLITE");
+std::atomic<const KeyValueBoxFactory*> g_backendFactory{nullptr};
 
-const QString kGetSql = QStringLiteral("SELECT value FROM entries WHERE key = CAST(? AS TEXT)");
-// An update in place keeps the key's first position in keys().
-const QString kPutSql =
-    QStringLiteral("INSERT INTO entries (key, value) VALUES (CAST(? AS TEXT), ?) "
-                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-const QString kRemoveSql = QStringLiteral("DELETE FROM entries WHERE key = CAST(? AS TEXT)");
-const QString kRemoveNumberedSql = QStringLiteral("DELETE FROM numbered WHERE key = ?");
-
-// A key read back as its own bytes: the database's text reading turns the noncharacters
-// U+FFFE and U+FFFF into U+FFFD, and such a listed key would no longer find its row.
-QString keyFromBytes(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return utf8(bytes);
-}
-
-QString nextConnectionName(const QString& name)
-{
-    static std::atomic<quint64> counter{0};
-    return QStringLiteral("keld-box-%1-%2").arg(name).arg(++counter);
-}
+const QString kNotOpen = QStringLiteral("box not open");
 
 } // namespace
 
 KeyValueBox::KeyValueBox() = default;
 
-KeyValueBox::~KeyValueBox()
-{
-    close();
-}
+// The backend closes its file as it goes.
+KeyValueBox::~KeyValueBox() = default;
 
 QString KeyValueBox::fileNameFor(const QString& name)
 {
@@ -70,118 +41,64 @@ bool KeyValueBox::isValidName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+void KeyValueBox::useBackendFactory(const KeyValueBoxFactory* factory)
+{
+    g_backendFactory.store(factory);
+}
+
 bool KeyValueBox::open(const QString& folder, const QString& name, KeyValueBoxOptions options)
 {
-    close();
-    m_lastError.clear();
-    if (!isValidName(name)) {
-        return fail(QStringLiteral("open"), QStringLiteral("invalid box name"));
-    }
-    if (!QSqlDatabase::isDriverAvailable(kDriver)) {
-        return fail(QStringLiteral("open"), QStringLiteral("the SQLite driver is missing"));
-    }
-    if (!QFileInfo(folder).isDir()) {
-        return fail(QStringLiteral("open"), QStringLiteral("no folder ") + folder);
-    }
-    const auto path = QDir(folder).filePath(fileNameFor(name));
-    // SQLite creates a missing file, and its journal files like it, readable by every account:
-    // the file is made owner-only first (and one from an older version narrowed).
-    if (!OwnerOnlyFiles::createIfMissing(path) ||
-        !OwnerOnlyFiles::narrow(path + QStringLiteral("-wal")) ||
-        !OwnerOnlyFiles::narrow(path + QStringLiteral("-shm"))) {
-        return fail(QStringLiteral("open of ") + name,
-                    QStringLiteral("cannot make the file private to this user"));
-    }
-    const auto connection = nextConnectionName(name);
-    QString error;
-    {
-        auto db = QSqlDatabase::addDatabase(kDriver, connection);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            // journal_mode answers with the mode in force; anything but "wal" means the file
-            // could not switch (a read-only folder, say). With WAL, synchronous=NORMAL still
-            // never corrupts the file (a power cut may lose the last commits) and commits do not
-            // wait for a disk flush.
-            if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next() ||
-                query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-                error = QStringLiteral("WAL mode refused: ") + query.lastError().text();
-            } else if (!query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
-                error = query.lastError().text();
-            } else if (options.secureDelete &&
-                       !query.exec(QStringLiteral("PRAGMA secure_delete=ON"))) {
-                error = query.lastError().text();
-            } else if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries ("
-                                                  "key TEXT PRIMARY KEY NOT NULL, "
-                                                  "value BLOB NOT NULL)"))) {
-                error = query.lastError().text();
-            } else if (!query.exec(QStringLiteral(
-                           // AUTOINCREMENT never hands out a key again, even once the largest
-                           // was deleted.
-                           "CREATE TABLE IF NOT EXISTS numbered ("
-                           "key INTEGER PRIMARY KEY AUTOINCREMENT, value BLOB NOT NULL)"))) {
-                error = query.lastError().text();
-            }
+    if (!m_backend) {
+        m_lastError.clear();
+        const KeyValueBoxFactory* factory = g_backendFactory.load();
+        if (!factory) {
+            factory = qobject_cast<KeyValueBoxFactory*>(storeModule().instance());
         }
-        if (!error.isEmpty()) {
-            db.close();
+        if (!factory) {
+            const QString why = storeModule().errorText();
+            return fail(QStringLiteral("open of ") + name,
+                        QStringLiteral("the store module is missing or cannot be loaded") +
+                            (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         }
+        m_backend = factory->createBox();
     }
-    if (!error.isEmpty()) {
-        QSqlDatabase::removeDatabase(connection);
-        return fail(QStringLiteral("open of ") + name, error);
-    }
-    m_connection = connection;
-    m_name = name;
-    m_filePath = path;
-    return true;
+    return m_backend->open(folder, name, options);
 }
 
 void KeyValueBox::close()
 {
-    if (m_connection.isEmpty()) {
-        return;
+    if (m_backend) {
+        m_backend->close();
     }
-    // The kept statements first: a statement left over would keep the connection in use.
-    m_getQuery.reset();
-    m_putQuery.reset();
-    m_removeQuery.reset();
-    m_removeNumberedQuery.reset();
-    {
-        auto db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    // Every handle of the connection is gone once the scope above ends.
-    QSqlDatabase::removeDatabase(m_connection);
-    m_connection.clear();
-    m_name.clear();
-    m_filePath.clear();
+}
+
+bool KeyValueBox::isOpen() const
+{
+    return m_backend && m_backend->isOpen();
+}
+
+QString KeyValueBox::name() const
+{
+    return m_backend ? m_backend->name() : QString();
+}
+
+QString KeyValueBox::filePath() const
+{
+    return m_backend ? m_backend->filePath() : QString();
+}
+
+QString KeyValueBox::lastError() const
+{
+    return m_backend ? m_backend->lastError() : m_lastError;
 }
 
 std::optional<QByteArray> KeyValueBox::get(const QString& key)
 {
-    if (!isOpen()) {
-        fail(QStringLiteral("get"), QStringLiteral("box not open"));
+    if (!m_backend) {
+        fail(QStringLiteral("get"), kNotOpen);
         return std::nullopt;
     }
-    QSqlQuery* query = prepared(m_getQuery, kGetSql);
-    if (!query) {
-        return std::nullopt;
-    }
-    query->bindValue(0, keyBytes(key));
-    if (!query->exec()) {
-        fail(QStringLiteral("get"), query->lastError().text());
-        return std::nullopt;
-    }
-    std::optional<QByteArray> value;
-    if (query->next()) {
-        value = query->value(0).toByteArray();
-    }
-    // Ends the read at once, so that a kept statement never holds the file's snapshot open.
-    query->finish();
-    return value;
+    return m_backend->get(key);
 }
 
 std::optional<QString> KeyValueBox::getString(const QString& key)
@@ -195,65 +112,7 @@ std::optional<QString> KeyValueBox::getString(const QString& key)
 
 bool KeyValueBox::put(const QString& key, const QByteArray& value)
 {
-    if (!isOpen()) {
-        return fail(QStringLiteral("put"), QStringLiteral("box not open"));
-    }
-    QSqlQuery* query = prepared(m_putQuery, kPutSql);
-    if (!query) {
-        return false;
-    }
-    if (!bindAndPut(*query, key, value)) {
-        return fail(QStringLiteral("put"), query->lastError().text());
-    }
-    return true;
-}
-
-bool KeyValueBox::bindAndPut(QSqlQuery& query, const QString& key, const QByteArray& value)
-{
-    query.bindValue(0, keyBytes(key));
-    // An empty QByteArray would bind as NULL.
-    query.bindValue(1, value.isNull() ? QByteArray("") : value);
-    return query.exec();
-}
-
-bool KeyValueBox::putAll(const QList<std::pair<QString, QByteArray>>& entries)
-{
-    return runEach(QStringLiteral("putAll"), m_putQuery, kPutSql, entries.size(),
-                   [&entries, this](QSqlQuery& query, qsizetype i) {
-                       return bindAndPut(query, entries.at(i).first, entries.at(i).second);
-                   });
-}
-
-bool KeyValueBox::runEach(const QString& what, std::unique_ptr<QSqlQuery>& slot, const QString& sql,
-                          qsizetype count, const std::function<bool(QSqlQuery&, qsizetype)>& step)
-{
-    if (!isOpen()) {
-        return fail(what, QStringLiteral("box not open"));
-    }
-    if (count == 0) {
-        return true;
-    }
-    QSqlQuery* query = prepared(slot, sql);
-    if (!query) {
-        return false;
-    }
-    auto db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        return fail(what, db.lastError().text());
-    }
-    for (qsizetype i = 0; i < count; ++i) {
-        if (!step(*query, i)) {
-            const QString reason = query->lastError().text();
-            db.rollback();
-            return fail(what, reason);
-        }
-    }
-    if (!db.commit()) {
-        const QString reason = db.lastError().text();
-        db.rollback();
-        return fail(what, reason);
-    }
-    return true;
+    return m_backend ? m_backend->put(key, value) : fail(QStringLiteral("put"), kNotOpen);
 }
 
 bool KeyValueBox::putString(const QString& key, const QString& value)
@@ -263,114 +122,49 @@ bool KeyValueBox::putString(const QString& key, const QString& value)
 
 bool KeyValueBox::remove(const QString& key)
 {
-    if (!isOpen()) {
-        return fail(QStringLiteral("remove"), QStringLiteral("box not open"));
-    }
-    QSqlQuery* query = prepared(m_removeQuery, kRemoveSql);
-    if (!query) {
-        return false;
-    }
-    query->bindValue(0, keyBytes(key));
-    if (!query->exec()) {
-        return fail(QStringLiteral("remove"), query->lastError().text());
-    }
-    return true;
-}
-
-bool KeyValueBox::removeAll(const QStringList& keys)
-{
-    return runEach(QStringLiteral("removeAll"), m_removeQuery, kRemoveSql, keys.size(),
-                   [&keys](QSqlQuery& query, qsizetype i) {
-                       query.bindValue(0, keyBytes(keys.at(i)));
-                       return query.exec();
-                   });
+    return m_backend ? m_backend->remove(key) : fail(QStringLiteral("remove"), kNotOpen);
 }
 
 QStringList KeyValueBox::keys()
 {
-    QStringList result;
-    if (!isOpen()) {
-        fail(QStringLiteral("keys"), QStringLiteral("box not open"));
-        return result;
+    if (!m_backend) {
+        fail(QStringLiteral("keys"), kNotOpen);
+        return {};
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    // The keys' own bytes, decoded here (keyFromBytes).
-    if (!query.exec(QStringLiteral("SELECT CAST(key AS BLOB) FROM entries ORDER BY rowid"))) {
-        fail(QStringLiteral("keys"), query.lastError().text());
-        return result;
-    }
-    while (query.next()) {
-        result.append(keyFromBytes(query.value(0).toByteArray()));
-    }
-    return result;
+    return m_backend->keys();
 }
 
 std::optional<QList<std::pair<QString, QByteArray>>> KeyValueBox::entries()
 {
-    if (!isOpen()) {
-        fail(QStringLiteral("entries"), QStringLiteral("box not open"));
+    if (!m_backend) {
+        fail(QStringLiteral("entries"), kNotOpen);
         return std::nullopt;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (!query.exec(
-            QStringLiteral("SELECT CAST(key AS BLOB), value FROM entries ORDER BY rowid"))) {
-        fail(QStringLiteral("entries"), query.lastError().text());
-        return std::nullopt;
-    }
-    QList<std::pair<QString, QByteArray>> result;
-    while (query.next()) {
-        result.append({keyFromBytes(query.value(0).toByteArray()), query.value(1).toByteArray()});
-    }
-    return result;
+    return m_backend->entries();
+}
+
+bool KeyValueBox::putAll(const QList<std::pair<QString, QByteArray>>& entries)
+{
+    return m_backend ? m_backend->putAll(entries) : fail(QStringLiteral("putAll"), kNotOpen);
+}
+
+bool KeyValueBox::removeAll(const QStringList& keys)
+{
+    return m_backend ? m_backend->removeAll(keys) : fail(QStringLiteral("removeAll"), kNotOpen);
 }
 
 bool KeyValueBox::clear()
 {
-    if (!isOpen()) {
-        return fail(QStringLiteral("clear"), QStringLiteral("box not open"));
-    }
-    auto db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        return fail(QStringLiteral("clear"), db.lastError().text());
-    }
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("DELETE FROM entries")) ||
-        !query.exec(QStringLiteral("DELETE FROM numbered"))) {
-        const QString reason = query.lastError().text();
-        db.rollback();
-        return fail(QStringLiteral("clear"), reason);
-    }
-    if (!db.commit()) {
-        const QString reason = db.lastError().text();
-        db.rollback();
-        return fail(QStringLiteral("clear"), reason);
-    }
-    return true;
+    return m_backend ? m_backend->clear() : fail(QStringLiteral("clear"), kNotOpen);
 }
 
 std::optional<qint64> KeyValueBox::append(const QByteArray& value)
 {
-    if (!isOpen()) {
-        fail(QStringLiteral("append"), QStringLiteral("box not open"));
+    if (!m_backend) {
+        fail(QStringLiteral("append"), kNotOpen);
         return std::nullopt;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("INSERT INTO numbered (value) VALUES (?)"));
-    // An empty QByteArray would bind as NULL.
-    query.addBindValue(value.isNull() ? QByteArray("") : value);
-    if (!query.exec()) {
-        fail(QStringLiteral("append"), query.lastError().text());
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 key = query.lastInsertId().toLongLong(&ok);
-    if (!ok) {
-        fail(QStringLiteral("append"), QStringLiteral("no key assigned"));
-        return std::nullopt;
-    }
-    return key;
+    return m_backend->append(value);
 }
 
 std::optional<qint64> KeyValueBox::appendString(const QString& value)
@@ -380,21 +174,11 @@ std::optional<qint64> KeyValueBox::appendString(const QString& value)
 
 std::optional<QByteArray> KeyValueBox::numbered(qint64 key)
 {
-    if (!isOpen()) {
-        fail(QStringLiteral("numbered"), QStringLiteral("box not open"));
+    if (!m_backend) {
+        fail(QStringLiteral("numbered"), kNotOpen);
         return std::nullopt;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT value FROM numbered WHERE key = ?"));
-    query.addBindValue(key);
-    if (!query.exec()) {
-        fail(QStringLiteral("numbered"), query.lastError().text());
-        return std::nullopt;
-    }
-    if (!query.next()) {
-        return std::nullopt;
-    }
-    return query.value(0).toByteArray();
+    return m_backend->numbered(key);
 }
 
 std::optional<QString> KeyValueBox::numberedString(qint64 key)
@@ -408,81 +192,37 @@ std::optional<QString> KeyValueBox::numberedString(qint64 key)
 
 std::optional<QList<qint64>> KeyValueBox::numberedKeys()
 {
-    if (!isOpen()) {
-        fail(QStringLiteral("numberedKeys"), QStringLiteral("box not open"));
+    if (!m_backend) {
+        fail(QStringLiteral("numberedKeys"), kNotOpen);
         return std::nullopt;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT key FROM numbered ORDER BY key"))) {
-        fail(QStringLiteral("numberedKeys"), query.lastError().text());
-        return std::nullopt;
-    }
-    QList<qint64> keys;
-    while (query.next()) {
-        keys.append(query.value(0).toLongLong());
-    }
-    return keys;
+    return m_backend->numberedKeys();
 }
 
 std::optional<qint64> KeyValueBox::numberedCount()
 {
-    if (!isOpen()) {
-        fail(QStringLiteral("numberedCount"), QStringLiteral("box not open"));
+    if (!m_backend) {
+        fail(QStringLiteral("numberedCount"), kNotOpen);
         return std::nullopt;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM numbered")) || !query.next()) {
-        fail(QStringLiteral("numberedCount"), query.lastError().text());
-        return std::nullopt;
-    }
-    return query.value(0).toLongLong();
+    return m_backend->numberedCount();
 }
 
 bool KeyValueBox::removeNumbered(const QList<qint64>& keys)
 {
-    return runEach(QStringLiteral("removeNumbered"), m_removeNumberedQuery, kRemoveNumberedSql,
-                   keys.size(), [&keys](QSqlQuery& query, qsizetype i) {
-                       query.bindValue(0, keys.at(i));
-                       return query.exec();
-                   });
+    return m_backend ? m_backend->removeNumbered(keys)
+                     : fail(QStringLiteral("removeNumbered"), kNotOpen);
 }
 
 bool KeyValueBox::checkpoint()
 {
-    if (!isOpen()) {
-        return fail(QStringLiteral("checkpoint"), QStringLiteral("box not open"));
-    }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    // One row: whether a reader kept it from finishing, then page counts.
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next()) {
-        return fail(QStringLiteral("checkpoint"), query.lastError().text());
-    }
-    if (query.value(0).toInt() != 0) {
-        return fail(QStringLiteral("checkpoint"), QStringLiteral("the file is in use"));
-    }
-    return true;
-}
-
-QSqlQuery* KeyValueBox::prepared(std::unique_ptr<QSqlQuery>& slot, const QString& sql)
-{
-    if (slot) {
-        return slot.get();
-    }
-    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-    if (!query->prepare(sql)) {
-        fail(QStringLiteral("prepare"), query->lastError().text());
-        return nullptr;
-    }
-    slot = std::move(query);
-    return slot.get();
+    return m_backend ? m_backend->checkpoint() : fail(QStringLiteral("checkpoint"), kNotOpen);
 }
 
 bool KeyValueBox::fail(const QString& what, const QString& reason)
 {
     m_lastError = reason;
-    const auto box = m_name.isEmpty() ? QString() : QStringLiteral(" of ") + m_name;
-    consolePrint(lcStore(), QStringLiteral("[KeyValueBox] ") + what + box +
-                                QStringLiteral(" failed: ") + reason);
+    consolePrint(lcStore(),
+                 QStringLiteral("[KeyValueBox] ") + what + QStringLiteral(" failed: ") + reason);
     return false;
 }

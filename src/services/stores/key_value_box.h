@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/stores/key_value_box_options.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,23 +9,21 @@
 #include <QList>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
-class QSqlQuery;
-
-// How a box is opened.
-struct KeyValueBoxOptions {
-    // Deleted values are overwritten with zeros in the file instead of left in its free space,
-    // for boxes whose values must not outlive their deletion (see KeyValueBox::checkpoint()).
-    bool secureDelete = false;
-};
+class KeyValueBoxBackend;
+class KeyValueBoxFactory;
 
 // One named box of keys and values, kept as one SQLite file "<name>.hive" in a folder. The file
 // runs in WAL mode, so a crash leaves either the old or the new value of a key. A box is used on
 // the thread that opened it. Operations on a box that is not open fail (false or nothing).
+//
+// The file is kept by the store module (libkeld_store, every use of Qt SQL), loaded when the
+// first box is opened from where the other modules are looked for (see PluginModule); the
+// application object must exist by then. Where the module cannot be loaded, every opening fails
+// and says why in lastError().
 class KeyValueBox final {
 public:
     KeyValueBox();
@@ -38,10 +38,10 @@ public:
     bool open(const QString& folder, const QString& name, KeyValueBoxOptions options = {});
     void close();
 
-    [[nodiscard]] bool isOpen() const { return !m_connection.isEmpty(); }
-    [[nodiscard]] QString name() const { return m_name; }
-    [[nodiscard]] QString filePath() const { return m_filePath; }
-    [[nodiscard]] QString lastError() const { return m_lastError; }
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] QString name() const;
+    [[nodiscard]] QString filePath() const;
+    [[nodiscard]] QString lastError() const;
 
     [[nodiscard]] std::optional<QByteArray> get(const QString& key);
     // The value read as UTF-8 text.
@@ -86,23 +86,17 @@ public:
     [[nodiscard]] static QString fileNameFor(const QString& name);
     [[nodiscard]] static bool isValidName(const QString& name);
 
-private:
-    bool fail(const QString& what, const QString& reason);
-    // The statement of `slot`, prepared on first use and kept while the box stays open.
-    QSqlQuery* prepared(std::unique_ptr<QSqlQuery>& slot, const QString& sql);
-    bool bindAndPut(QSqlQuery& query, const QString& key, const QByteArray& value);
-    // Runs `step` for 0 to count - 1 on the statement of `slot` in one transaction, all or
-    // none: the first step that fails rolls it back.
-    bool runEach(const QString& what, std::unique_ptr<QSqlQuery>& slot, const QString& sql,
-                 qsizetype count, const std::function<bool(QSqlQuery&, qsizetype)>& step);
+    // For a build that compiles the store module's box in instead of loading the module (the
+    // fuzz targets); no product code calls it. Every later opening of a box not opened before
+    // goes to `factory`, which must outlive the boxes it makes; null goes back to the module.
+    static void useBackendFactory(const KeyValueBoxFactory* factory);
 
-    // The statements run most often, prepared once per opening.
-    std::unique_ptr<QSqlQuery> m_getQuery;
-    std::unique_ptr<QSqlQuery> m_putQuery;
-    std::unique_ptr<QSqlQuery> m_removeQuery;
-    std::unique_ptr<QSqlQuery> m_removeNumberedQuery;
-    QString m_connection;
-    QString m_name;
-    QString m_filePath;
+private:
+    // Fails `what` on a box that has no file of the module behind it.
+    bool fail(const QString& what, const QString& reason);
+
+    // Made on the first opening and kept for the next ones.
+    std::unique_ptr<KeyValueBoxBackend> m_backend;
+    // Why the last opening without the module failed.
     QString m_lastError;
 };
