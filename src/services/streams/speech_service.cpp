@@ -5,6 +5,7 @@
 #include "services/net/dio_client.h"
 #include "services/stores/secure_store.h"
 #include "services/stores/session_keys.h"
+#include "services/streams/message_socket.h"
 #include "services/streams/voice_frames.h"
 #include "utils/async_errors.h"
 #include "utils/clock.h"
@@ -12,12 +13,9 @@
 #include "utils/log_categories.h"
 
 #include <QFile>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
-#include <QWebSocket>
-#include <QWebSocketHandshakeOptions>
 #include <QtEndian>
 
 #include <nlohmann/json.hpp>
@@ -49,13 +47,13 @@ QString newUuid()
 }
 
 // Waits until `socket` is connected or gone, or `limitMs` passes; true when connected.
-QCoro::Task<bool> waitConnected(QPointer<QWebSocket> socket, int limitMs, bool& timedOut)
+QCoro::Task<bool> waitConnected(QPointer<MessageSocket> socket, int limitMs, bool& timedOut)
 {
     timedOut = false;
     if (!socket) {
         co_return false;
     }
-    if (socket->state() == QAbstractSocket::ConnectedState) {
+    if (socket->isConnected()) {
         co_return true;
     }
     QTimer wake;
@@ -65,16 +63,15 @@ QCoro::Task<bool> waitConnected(QPointer<QWebSocket> socket, int limitMs, bool& 
         ended = true;
         wake.start(0);
     };
-    QObject::connect(socket, &QWebSocket::connected, &wake, end);
-    QObject::connect(socket, &QWebSocket::disconnected, &wake, end);
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &wake,
-                     end);
+    QObject::connect(socket, &MessageSocket::connected, &wake, end);
+    QObject::connect(socket, &MessageSocket::disconnected, &wake, end);
+    QObject::connect(socket, &MessageSocket::errorOccurred, &wake, end);
     QObject::connect(socket, &QObject::destroyed, &wake, end);
     wake.start(limitMs);
     auto woken = qCoro(&wake, &QTimer::timeout);
     co_await std::move(woken);
     timedOut = !ended;
-    co_return socket && socket->state() == QAbstractSocket::ConnectedState;
+    co_return socket && socket->isConnected();
 }
 
 } // namespace
@@ -382,20 +379,24 @@ QCoro::Task<bool> SpeechService::connectChannel()
         }
         const QString url = channelUrl(EnvConfig::aiBaseUrl(), m_sessionId, *token);
         speechLog(QStringLiteral("Connecting to ") + loggableUrl(url));
-        m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-        m_socket->setMaxAllowedIncomingFrameSize(VoiceFrames::kMaxMessageBytes);
-        m_socket->setMaxAllowedIncomingMessageSize(VoiceFrames::kMaxMessageBytes);
+        m_socket = MessageSockets::create(this);
+        if (!m_socket) {
+            speechLog(QStringLiteral("No socket module: ") + MessageSockets::errorText());
+            throw std::runtime_error("Voice conversations cannot be started here: the program's "
+                                     "socket module is missing or cannot be loaded.");
+        }
+        m_socket->setMaxIncomingMessageBytes(VoiceFrames::kMaxMessageBytes);
         // Frames that come before "start_session" is sent wait for it.
         m_sessionOpen = false;
         m_earlyFrames.clear();
-        connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        connect(m_socket, &MessageSocket::textMessageReceived, this, [this](const QString& text) {
             if (m_sessionOpen) {
                 onText(text);
             } else {
                 m_earlyFrames.append({false, text.toUtf8()});
             }
         });
-        connect(m_socket, &QWebSocket::binaryMessageReceived, this,
+        connect(m_socket, &MessageSocket::binaryMessageReceived, this,
                 [this](const QByteArray& bytes) {
                     if (m_sessionOpen) {
                         onBinary(bytes);
@@ -403,9 +404,7 @@ QCoro::Task<bool> SpeechService::connectChannel()
                         m_earlyFrames.append({true, bytes});
                     }
                 });
-        QWebSocketHandshakeOptions options;
-        options.setSubprotocols({QStringLiteral("websocket")});
-        m_socket->open(QNetworkRequest(QUrl(url)), options);
+        m_socket->open(QUrl(url), {QStringLiteral("websocket")});
         bool timedOut = false;
         auto waiting = waitConnected(m_socket, m_timings.connectMs, timedOut);
         const bool ready = co_await std::move(waiting);
@@ -421,13 +420,12 @@ QCoro::Task<bool> SpeechService::connectChannel()
                 (m_socket ? m_socket->errorString() : QStringLiteral("WebSocket closed"))
                     .toStdString());
         }
-        connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                [this] {
-                    speechLog(QStringLiteral("WebSocket error: ") +
-                              (m_socket ? m_socket->errorString() : QString()));
-                    failConversation();
-                });
-        connect(m_socket, &QWebSocket::disconnected, this, &SpeechService::onChannelEnded);
+        connect(m_socket, &MessageSocket::errorOccurred, this, [this] {
+            speechLog(QStringLiteral("WebSocket error: ") +
+                      (m_socket ? m_socket->errorString() : QString()));
+            failConversation();
+        });
+        connect(m_socket, &MessageSocket::disconnected, this, &SpeechService::onChannelEnded);
         send(ordered_json{{"type", "start_session"},
                           {"data",
                            {{"userId", "user-" + std::to_string(Clock::nowMillis())},
@@ -782,7 +780,7 @@ void SpeechService::removeReplyFile()
 
 void SpeechService::closeChannel(std::optional<QWebSocketProtocol::CloseCode> code)
 {
-    QWebSocket* socket = m_socket;
+    MessageSocket* socket = m_socket;
     if (!socket) {
         return;
     }

@@ -19,7 +19,7 @@
 #include <optional>
 
 class QTimer;
-class QWebSocket;
+class MessageSocket;
 
 namespace VoiceFrames {
 struct SpeechMessage;
@@ -152,7 +152,7 @@ private:
     std::unique_ptr<PcmRecorder> m_recorder;
     std::unique_ptr<AudioFilePlayer> m_player;
     PrivateTempFolder m_replyFolder;
-    QWebSocket* m_socket = nullptr;
+    MessageSocket* m_socket = nullptr;
     QTimer* m_greetingTimer = nullptr;
     QTimer* m_endOfSpeechTimer = nullptr;
     QTimer* m_monitorTimer = nullptr;

@@ -3,6 +3,7 @@
 #include "config/env_config.h"
 #include "services/app_wide/service_locator.h"
 #include "services/rest/auth/auth_service.h"
+#include "services/streams/message_socket.h"
 #include "services/streams/voice_frames.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -10,11 +11,11 @@
 #include "utils/uri_components.h"
 
 #include <QTimer>
-#include <QWebSocket>
 
 #include <qcorosignal.h>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -276,24 +277,27 @@ QCoro::Task<void> TranscriptionService::start(const QObject* owner)
         const QString url = channelUrl(EnvConfig::aiBaseUrl(), *read.token);
         dictationLog(QStringLiteral("connecting to ") + url.left(url.indexOf(QLatin1Char('?'))));
 
-        m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-        m_socket->setMaxAllowedIncomingFrameSize(VoiceFrames::kMaxMessageBytes);
-        m_socket->setMaxAllowedIncomingMessageSize(VoiceFrames::kMaxMessageBytes);
-        connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        m_socket = MessageSockets::create(this);
+        if (!m_socket) {
+            dictationLog(QStringLiteral("no socket module: ") + MessageSockets::errorText());
+            throw std::runtime_error("Dictation cannot be started here: the program's socket "
+                                     "module is missing or cannot be loaded.");
+        }
+        m_socket->setMaxIncomingMessageBytes(VoiceFrames::kMaxMessageBytes);
+        connect(m_socket, &MessageSocket::textMessageReceived, this, [this](const QString& text) {
             onServerMessage(VoiceFrames::readTranscriptionMessage(text));
         });
-        connect(m_socket, &QWebSocket::binaryMessageReceived, this,
+        connect(m_socket, &MessageSocket::binaryMessageReceived, this,
                 [this](const QByteArray& bytes) {
                     onServerMessage(VoiceFrames::readTranscriptionMessage(bytes));
                 });
-        connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                [this] {
-                    if (m_socket) {
-                        fail(QStringLiteral("ws_error"), m_socket->errorString());
-                    }
-                });
-        connect(m_socket, &QWebSocket::disconnected, this, &TranscriptionService::onClosed);
-        connect(m_socket, &QWebSocket::connected, this, [this] {
+        connect(m_socket, &MessageSocket::errorOccurred, this, [this] {
+            if (m_socket) {
+                fail(QStringLiteral("ws_error"), m_socket->errorString());
+            }
+        });
+        connect(m_socket, &MessageSocket::disconnected, this, &TranscriptionService::onClosed);
+        connect(m_socket, &MessageSocket::connected, this, [this] {
             if (m_stopUnsent && m_socket) {
                 m_stopUnsent = false;
                 m_socket->sendTextMessage(QStringLiteral(R"({"type":"stop"})"));
@@ -368,7 +372,7 @@ QCoro::Task<void> TranscriptionService::stop()
         m_recorder->stop();
     }
     m_silenceTimer->stop();
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
+    if (m_socket && m_socket->isConnected()) {
         m_socket->sendTextMessage(QStringLiteral(R"({"type":"stop"})"));
     } else {
         // Sent as soon as the handshake is through.
@@ -469,7 +473,7 @@ void TranscriptionService::teardown()
         m_recorder->stop();
         m_recorder.reset();
     }
-    if (QWebSocket* socket = m_socket) {
+    if (MessageSocket* socket = m_socket) {
         m_socket = nullptr;
         socket->disconnect(this);
         socket->close();

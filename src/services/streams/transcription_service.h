@@ -15,7 +15,7 @@
 #include <optional>
 
 class QTimer;
-class QWebSocket;
+class MessageSocket;
 
 namespace VoiceFrames {
 struct TranscriptionMessage;
@@ -108,7 +108,7 @@ private:
     std::function<std::unique_ptr<PcmRecorder>()> m_recorderFactory;
     std::function<QCoro::Task<std::optional<QString>>()> m_tokenSource;
     std::unique_ptr<PcmRecorder> m_recorder;
-    QWebSocket* m_socket = nullptr;
+    MessageSocket* m_socket = nullptr;
     QTimer* m_readyTimer = nullptr;
     QTimer* m_silenceTimer = nullptr;
     QTimer* m_stopLimitTimer = nullptr;
