@@ -59,33 +59,36 @@ private Q_SLOTS:
         QTest::addColumn<Made>("made");
         QTest::addColumn<Start>("begin");
         QTest::addColumn<QString>("path");
+        // How many reads the step sends at once when it starts: its own and those of the
+        // connections it lists.
+        QTest::addColumn<int>("reads");
         QTest::newRow("competitors")
             << make<CompetitorsController>() << start(&CompetitorsController::bootstrap)
-            << QStringLiteral("/onboarding/state");
+            << QStringLiteral("/onboarding/state") << 1;
         QTest::newRow("connect") << make<ConnectController>()
                                  << start(&ConnectController::bootstrap)
-                                 << QStringLiteral("/onboarding/persona-connections");
+                                 << QStringLiteral("/onboarding/persona-connections") << 3;
         QTest::newRow("conditional connect") << make<ConditionalConnectController>()
                                              << start(&ConditionalConnectController::bootstrap)
-                                             << QStringLiteral("/onboarding/state");
+                                             << QStringLiteral("/onboarding/state") << 1;
         QTest::newRow("connection plan")
             << make<ConnectionPlanController>() << start(&ConnectionPlanController::bootstrap)
-            << QStringLiteral("/onboarding/connection-plan");
+            << QStringLiteral("/onboarding/connection-plan") << 2;
         QTest::newRow("rules plan")
             << make<RulesPlanController>() << start(&RulesPlanController::bootstrap)
-            << QStringLiteral("/onboarding/rules-plan");
+            << QStringLiteral("/onboarding/rules-plan") << 1;
         QTest::newRow("review plan")
             << make<ReviewPlanController>() << start(&ReviewPlanController::bootstrap)
-            << QStringLiteral("/onboarding/review-plan");
+            << QStringLiteral("/onboarding/review-plan") << 1;
         QTest::newRow("tracking plan")
             << make<TrackingPlanController>() << start(&TrackingPlanController::load)
-            << QStringLiteral("/onboarding/tracking-plan");
+            << QStringLiteral("/onboarding/tracking-plan") << 1;
         QTest::newRow("decisions plan")
             << make<DecisionsPlanController>() << start(&DecisionsPlanController::bootstrap)
-            << QStringLiteral("/onboarding/decisions-plan");
+            << QStringLiteral("/onboarding/decisions-plan") << 1;
         QTest::newRow("area cards")
             << make<AreaCardsController>() << start(&AreaCardsController::load)
-            << QStringLiteral("/onboarding/cards");
+            << QStringLiteral("/onboarding/cards") << 1;
     }
 
     // A failed first read ends the loading with the failure's text, and no way out is taken.
@@ -122,6 +125,7 @@ private Q_SLOTS:
         QFETCH(Made, made);
         QFETCH(Start, begin);
         QFETCH(QString, path);
+        QFETCH(int, reads);
         LoopbackServiceHost host;
         host.fake.on("GET", path, FakeService::Reply::hanging());
         host.fake.on("GET", QStringLiteral("/oauth/connections"), FakeService::Reply::hanging());
@@ -138,14 +142,16 @@ private Q_SLOTS:
                 [&announced] { ++announced; });
         begin(*controller);
         QTRY_COMPARE(host.fake.count("GET", path), 1);
-        // Every request the read makes at once is out (an answered one would leave its
-        // connection open for the next request).
-        QTRY_COMPARE(host.fake.openConnectionCount(), int(host.fake.requests().size()));
-        const qsizetype sent = host.fake.requests().size();
+        // Every request the read makes at once is out, each on a connection of its own (an
+        // answered one would leave its connection open for the next request). Counting the
+        // connections alone could end the wait between two of them: one may be open before its
+        // request has been read, or not yet accepted.
+        QTRY_COMPARE(int(host.fake.requests().size()), reads);
+        QTRY_COMPARE(host.fake.openConnectionCount(), reads);
         announced = 0;
         controller.reset();
         QTRY_COMPARE(host.fake.openConnectionCount(), 0);
-        QCOMPARE(host.fake.requests().size(), sent);
+        QCOMPARE(int(host.fake.requests().size()), reads);
         QCOMPARE(announced, 0);
     }
 };
