@@ -148,8 +148,6 @@ void exercise(KeyValueBox& box, bool rowsWellFormed)
     }
 }
 
-} // namespace
-
 // The store module's box, compiled in: the target has no module folder to load it from.
 class FuzzBoxFactory final : public KeyValueBoxFactory {
 public:
@@ -158,6 +156,8 @@ public:
         return std::make_unique<SqliteKeyValueBox>();
     }
 };
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
