@@ -1,7 +1,7 @@
 // The self-updater's download: a 256 MiB installer fetched, written and verified against its
-// digest, beside a plain download of the same bytes to a file; and how far the process's memory
-// rises while it runs, for 64 and for 256 MiB. The bytes come from a child process of our own,
-// so that its buffers are not counted as the client's.
+// digest, beside a plain download of the same bytes to a file, digested as they arrive; and how
+// far the process's memory rises while it runs, for 64 and for 256 MiB. The bytes come from a
+// child process of our own, so that its buffers are not counted as the client's.
 //
 // Prints "RESULT update.<name>=<value>" lines for bench/run.
 
@@ -38,6 +38,7 @@
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kFloorReadBufferBytes = 2 * kMiB;
 
 // The n-th byte of every body: a pattern that does not repeat within a piece.
 QByteArray piecePattern()
@@ -150,24 +151,36 @@ private:
     QTimer m_timer;
 };
 
-// The floor: the same bytes fetched and written to a file, nothing else.
-bool plainDownload(const QUrl& url, const QString& path)
+// The floor: the same work done the plainest way: the same bytes fetched, written to a file and
+// digested as they arrive, and the digest compared with the manifest's. The digest is the one the
+// updater uses: Qt's QCryptographicHash runs generic code, about eight times slower here than the
+// processor's SHA instructions, and would make the floor slower than the work it stands for.
+// The reply holds at most what the updater's does: without a limit its buffer grows while the
+// digest runs, and the floor's time swung between 390 and 870 ms in three runs on two cores.
+bool plainDownload(const QUrl& url, const QString& path, const QString& expected)
 {
     QNetworkAccessManager network;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
+    Sha256Digest digest;
+    const auto take = [&file, &digest](const QByteArray& piece) {
+        file.write(piece);
+        digest.add(piece);
+    };
     QNetworkReply* reply = network.get(QNetworkRequest(url));
+    reply->setReadBufferSize(kFloorReadBufferBytes);
     QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                     [reply, &file] { file.write(reply->readAll()); });
+                     [reply, &take] { take(reply->readAll()); });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
         loop.exec();
     }
-    file.write(reply->readAll());
-    const bool ok = reply->error() == QNetworkReply::NoError;
+    take(reply->readAll());
+    file.close();
+    const bool ok = reply->error() == QNetworkReply::NoError && digest.hex() == expected;
     reply->deleteLater();
     return ok;
 }
@@ -264,6 +277,7 @@ int main(int argc, char** argv)
     };
     const QUrl plainUrl(QString::fromStdString(base) + QStringLiteral("/bytes/%1").arg(bigSize));
     const QString plainPath = folder.filePath(QStringLiteral("plain.bin"));
+    const QString plainDigest = digestOfPattern(bigSize);
 
     // The memory first, before the timed rounds have grown the heap.
     std::optional<double> bigRise;
@@ -285,8 +299,8 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer clock;
         clock.start();
-        if (!plainDownload(plainUrl, plainPath)) {
-            std::fprintf(stderr, "the plain download failed\n");
+        if (!plainDownload(plainUrl, plainPath, plainDigest)) {
+            std::fprintf(stderr, "the plain download failed or its digest did not match\n");
             break;
         }
         floors.push_back(double(clock.nsecsElapsed()) / 1e6);
