@@ -1,15 +1,12 @@
 #include "utils/capped_image_fetch.h"
 
+#include "utils/http_access.h"
 #include "utils/log_categories.h"
+#include "utils/reply_finished.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-
-#include <qcoronetworkreply.h>
 
 namespace CappedImageFetch {
 
@@ -35,26 +32,26 @@ QImage decode(const QByteArray& bytes)
     return image;
 }
 
-QCoro::Task<QImage> fetch(QNetworkAccessManager& network, QUrl url, qint64 maxBytes)
+QCoro::Task<QImage> fetch(HttpAccess& network, QUrl url, qint64 maxBytes)
 {
     if (!isFetchable(url)) {
         qCInfo(lcUi) << "Picture refused: only http(s) addresses are fetched";
         co_return QImage();
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(3);
-    QPointer<QNetworkReply> reply = network.get(request);
+    const HttpOutgoing request{
+        .url = url, .redirects = QNetworkRequest::NoLessSafeRedirectPolicy, .maximumRedirects = 3};
+    QPointer<HttpReply> reply = network.send(request);
     bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+    QObject::connect(reply, &HttpReply::downloadProgress, reply,
                      [reply, maxBytes, &tooLarge](qint64 received, qint64 total) {
                          if (received > maxBytes || total > maxBytes) {
                              tooLarge = true;
                              reply->abort();
                          }
                      });
-    co_await qCoro(reply.data()).waitForFinished();
+    if (!reply->isFinished()) {
+        co_await replyFinished(reply.data());
+    }
     if (!reply) {
         co_return QImage();
     }

@@ -5,7 +5,7 @@
 
 #include <qcorotask.h>
 
-class QNetworkAccessManager;
+class HttpAccess;
 
 // Fetches a picture named by outside content (a post's images, a video's thumbnail). Only http
 // and https addresses are fetched; the download stops past `maxBytes`, and decoding refuses
@@ -18,7 +18,7 @@ constexpr int kAllocationLimitMb = 64;
 
 [[nodiscard]] bool isFetchable(const QUrl& url);
 
-[[nodiscard]] QCoro::Task<QImage> fetch(QNetworkAccessManager& network, QUrl url,
+[[nodiscard]] QCoro::Task<QImage> fetch(HttpAccess& network, QUrl url,
                                         qint64 maxBytes = kDefaultMaxBytes);
 
 // Decodes `bytes` within the allocation limit; null when it cannot.

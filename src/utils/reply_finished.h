@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QNetworkReply>
+#include "utils/http_access.h"
 
 #include <qcorosignal.h>
 
@@ -9,7 +9,7 @@
 // would resume the awaiting coroutine again after it has ended (its frame freed or reused by the
 // next request). This awaiter drops its connection on the first signal and when it goes away.
 // Check `isFinished()` first: a reply that has already finished never signals again.
-[[nodiscard]] inline auto replyFinished(QNetworkReply* reply)
+[[nodiscard]] inline auto replyFinished(HttpReply* reply)
 {
-    return qCoro(reply, &QNetworkReply::finished);
+    return qCoro(reply, &HttpReply::finished);
 }

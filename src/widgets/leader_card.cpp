@@ -1,5 +1,6 @@
 #include "widgets/leader_card.h"
 
+#include "utils/http_access.h"
 #include "state/navigation_sink.h"
 #include "state/team_switch_rules.h"
 #include "theme/app_icons.h"
@@ -22,8 +23,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLinearGradient>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -98,16 +97,18 @@ public:
             (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
             return;
         }
-        QNetworkRequest request(address);
-        m_reply = UpdateThumbnail::network().get(request);
-        QNetworkReply* reply = m_reply;
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+        HttpReply* reply = UpdateThumbnail::download(address);
+        if (!reply) {
+            return;
+        }
+        m_reply = reply;
+        QObject::connect(reply, &HttpReply::downloadProgress, reply,
                          [reply](qint64 received, qint64) {
                              if (received > kMaxAvatarBytes) {
                                  reply->abort();
                              }
                          });
-        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        QObject::connect(reply, &HttpReply::finished, this, [this, reply] {
             reply->deleteLater();
             QImage image;
             if (reply->error() == QNetworkReply::NoError && image.loadFromData(reply->readAll())) {
@@ -158,7 +159,7 @@ protected:
 private:
     QString m_letter;
     QImage m_image;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpReply> m_reply;
 };
 
 LeaderCard::LeaderCard(const nlohmann::ordered_json& data, std::function<void()> onEdit,

@@ -8,13 +8,12 @@
 #include "support/fake_service.h"
 
 #include "services/net/dio_client.h"
+#include "utils/http_access.h"
 #include "services/net/http_request.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 
@@ -29,8 +28,8 @@ namespace ClientWaits {
 [[nodiscard]] inline bool clientIdle()
 {
     const auto replies =
-        DioClient::instance().network().findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
-    for (const QNetworkReply* reply : replies) {
+        DioClient::instance().network().findChildren<HttpReply*>(Qt::FindDirectChildrenOnly);
+    for (const HttpReply* reply : replies) {
         if (!reply->isFinished()) {
             return false;
         }
@@ -43,10 +42,10 @@ namespace ClientWaits {
 // shared client that is current when it is made.
 class FinishedReplies final {
 public:
-    explicit FinishedReplies(QNetworkAccessManager& network = DioClient::instance().network())
+    explicit FinishedReplies(HttpAccess& network = DioClient::instance().network())
     {
-        QObject::connect(&network, &QNetworkAccessManager::finished, m_context.get(),
-                         [counts = m_counts](QNetworkReply* reply) {
+        QObject::connect(&network, &HttpAccess::finished, m_context.get(),
+                         [counts = m_counts](HttpReply* reply) {
                              ++(*counts)[reply->url().path(QUrl::FullyEncoded)];
                          });
     }

@@ -1,12 +1,15 @@
 #include "settle_task.h"
 #include "support/test_registry.h"
 
-#include "services/platform/system_connectivity_source.h"
+#include "services/platform/connectivity_source.h"
+#include "utils/http_access.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 // The network-information plugins mapped into this process.
@@ -42,9 +45,12 @@ private Q_SLOTS:
             QSKIP("NetworkManager runs here");
         }
         QVERIFY(loadedNetworkInformationPlugins().isEmpty());
-        SystemConnectivitySource source;
+        // The system's own source, from the network module.
+        const std::unique_ptr<ConnectivitySource> source(
+            HttpAccesses::createConnectivitySource(nullptr));
+        QVERIFY2(source, qPrintable(HttpAccesses::errorText()));
         for (int check = 0; check < 2; ++check) {
-            const auto kinds = settle(source.checkConnectivity());
+            const auto kinds = settle(source->checkConnectivity());
             QVERIFY(kinds->done);
             QCOMPARE(kinds->value, QList<ConnectionKind>{ConnectionKind::other});
         }

@@ -7,6 +7,7 @@
 #include "services/media/video_tool_errors.h"
 #include "services/media/video_tools_manager.h"
 #include "services/media/video_tools_manifest.h"
+#include "utils/http_access.h"
 #include "settle_task.h"
 #include "tool_failure.h"
 #include "utils/json_read.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,7 +49,7 @@ class TestVideoToolsLimits final : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeService> m_service;
-    QNetworkAccessManager m_network;
+    LazyHttpAccess m_network;
 
     VideoToolsManager& manager() { return VideoToolsManager::instance(); }
     QString root() const { return m_dir->filePath(QStringLiteral("video-tools")); }
@@ -194,8 +194,8 @@ private Q_SLOTS:
         const QString file = m_dir->filePath(QStringLiteral("one"));
         QString error;
         try {
-            TestAwait::awaitTask(ToolDownload::fetchToFile(m_network, m_service->url(path), file,
-                                                           ToolDownload::Options{}, 1000));
+            TestAwait::awaitTask(ToolDownload::fetchToFile(m_network.get(), m_service->url(path),
+                                                           file, ToolDownload::Options{}, 1000));
         } catch (const ToolDownload::Error& raised) {
             error = raised.text();
         }
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QString error;
         try {
             TestAwait::awaitTask(ToolDownload::fetchToFile(
-                m_network, m_service->url(QStringLiteral("/slow")),
+                m_network.get(), m_service->url(QStringLiteral("/slow")),
                 m_dir->filePath(QStringLiteral("slow")), options, 100000));
         } catch (const ToolDownload::Error& raised) {
             error = raised.text();

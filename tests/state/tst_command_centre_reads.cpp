@@ -2,12 +2,11 @@
 #include "support/test_registry.h"
 
 #include "services/net/dio_client.h"
+#include "utils/http_access.h"
 #include "services/rest/analytics/analytics_service.h"
 #include "services/rest/analytics/audit_service.h"
 #include "state/landing/command_centre_reads.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 #include <qcorosignal.h>
@@ -93,8 +92,8 @@ private Q_SLOTS:
         int changes = 0;
         connect(reads.get(), &CommandCentreReads::changed, this, [&changes] { ++changes; });
         QStringList cancelled;
-        connect(&DioClient::instance().network(), &QNetworkAccessManager::finished, this,
-                [&cancelled](QNetworkReply* reply) {
+        connect(&DioClient::instance().network(), &HttpAccess::finished, this,
+                [&cancelled](HttpReply* reply) {
                     if (reply->error() == QNetworkReply::OperationCanceledError) {
                         cancelled.append(reply->url().path());
                     }

@@ -6,6 +6,7 @@
 #include "services/app_wide/widget_failure_bus.h"
 #include "services/engines/widget_orchestrator_unavailable.h"
 #include "services/net/dio_client.h"
+#include "utils/http_access.h"
 #include "services/platform/app_version.h"
 #include "services/rest/diagnostics/diagnostics_reporter.h"
 #include "services/stores/memory_secure_store.h"
@@ -17,8 +18,6 @@
 #include "state/generic_list_widget_provider.h"
 #include "state/widget_providers/module_widget_provider.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -261,8 +260,8 @@ private Q_SLOTS:
         controller->start();
         QTRY_COMPARE_WITH_TIMEOUT(controller->phase(), Phase::ready, 4000);
         QStringList cancelled;
-        connect(&DioClient::instance().network(), &QNetworkAccessManager::finished, this,
-                [&cancelled](QNetworkReply* reply) {
+        connect(&DioClient::instance().network(), &HttpAccess::finished, this,
+                [&cancelled](HttpReply* reply) {
                     if (reply->error() == QNetworkReply::OperationCanceledError) {
                         cancelled.append(reply->url().path());
                     }

@@ -2,11 +2,10 @@
 #include "support/test_registry.h"
 
 #include "services/net/dio_client.h"
+#include "utils/http_access.h"
 #include "services/rest/knowledge/leader_profile_data.h"
 #include "state/landing/leader_profile_controller.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 #include <memory>
@@ -43,8 +42,8 @@ private Q_SLOTS:
         LeaderProfileController::forgetCachedProfile();
         LeaderProfileData::clearCachedEntries();
         m_cancelled.clear();
-        connect(&DioClient::instance().network(), &QNetworkAccessManager::finished, this,
-                [this](QNetworkReply* reply) {
+        connect(&DioClient::instance().network(), &HttpAccess::finished, this,
+                [this](HttpReply* reply) {
                     if (reply->error() == QNetworkReply::OperationCanceledError) {
                         m_cancelled.append(reply->url().path());
                     }

@@ -12,6 +12,7 @@ import sys
 MODULE_LIBRARIES = {
     "libkeld_store.so": ["libQt6Sql"],
     "libkeld_sockets.so": ["libQt6WebSockets"],
+    "libkeld_network.so": ["libQt6Network"],
     "libkeld_markdown.so": ["libcmark-gfm"],
     "libkeld_media.so": ["libQt6Multimedia", "libmpv"],
     "libkeld_web.so": ["libQt6WebEngineCore", "libQt6WebEngineWidgets"],

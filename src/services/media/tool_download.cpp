@@ -2,19 +2,14 @@
 
 #include "services/net/dio_transfer_watch.h"
 #include "services/net/http_request.h"
+#include "utils/http_access.h"
 #include "utils/reply_finished.h"
 #include "utils/sha256_digest.h"
 
 #include <QFile>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
-
-#include <qcoronetworkreply.h>
 
 namespace ToolDownload {
 
@@ -38,7 +33,7 @@ bool isSecureAddress(const QUrl& url)
         return false;
     }
     const QString host = url.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    return host == QLatin1String("localhost") || HttpAccesses::isLoopbackAddress(host);
 }
 
 namespace {
@@ -53,9 +48,8 @@ QString toolDownloadTooLarge(qint64 maxBytes)
 // Takes each piece of the body; false stops the download with `failure`.
 using ToolDownloadSink = std::function<bool(QByteArrayView piece, QString& failure)>;
 
-QCoro::Task<std::optional<Error>> toolDownloadRun(QNetworkAccessManager& network, QUrl url,
-                                                  Options options, qint64 maxBytes,
-                                                  ToolDownloadSink sink)
+QCoro::Task<std::optional<Error>> toolDownloadRun(HttpAccess& network, QUrl url, Options options,
+                                                  qint64 maxBytes, ToolDownloadSink sink)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
@@ -66,20 +60,18 @@ QCoro::Task<std::optional<Error>> toolDownloadRun(QNetworkAccessManager& network
     if (cancel && cancel->isCancelled()) {
         co_return Error(true, QStringLiteral("The download was cancelled"));
     }
-    QNetworkRequest wire(url);
-    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                      QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* raw = network.get(wire);
+    HttpReply* raw =
+        network.send({.url = url, .redirects = QNetworkRequest::NoLessSafeRedirectPolicy});
     // Bytes wait in the reply only until the next piece is taken: a large body never sits in
     // memory whole when the taker falls behind the network.
     raw->setReadBufferSize(kReadBufferBytes);
     // The reply may finish inside one of its own calls (abort() emits finished() at once), so
     // it is never deleted while that call runs.
-    const auto deleteLater = [](QNetworkReply* r) {
+    const auto deleteLater = [](HttpReply* r) {
         QObject::disconnect(r, nullptr, nullptr, nullptr);
         r->deleteLater();
     };
-    std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(raw, deleteLater);
+    std::unique_ptr<HttpReply, decltype(deleteLater)> reply(raw, deleteLater);
 
     const auto sinkFailure = std::make_shared<QString>();
     const auto take = [raw, sink, sinkFailure] {
@@ -95,13 +87,13 @@ QCoro::Task<std::optional<Error>> toolDownloadRun(QNetworkAccessManager& network
         const QByteArray piece = raw->readAll();
         if (!piece.isEmpty() && !sink(piece, *sinkFailure)) {
             // Not inside readyRead: abort() finishes the reply synchronously.
-            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(raw, &HttpReply::abort, Qt::QueuedConnection);
         }
     };
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    QObject::connect(raw, &HttpReply::readyRead, raw, take);
     if (options.onReceived) {
         const auto highest = std::make_shared<qint64>(0);
-        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+        QObject::connect(raw, &HttpReply::downloadProgress, raw,
                          [onReceived = options.onReceived, highest](qint64 received, qint64) {
                              if (received > *highest) {
                                  *highest = received;
@@ -110,9 +102,9 @@ QCoro::Task<std::optional<Error>> toolDownloadRun(QNetworkAccessManager& network
                          });
     }
     if (options.onProgress) {
-        QObject::connect(raw, &QNetworkReply::downloadProgress, raw, options.onProgress);
+        QObject::connect(raw, &HttpReply::downloadProgress, raw, options.onProgress);
     }
-    const quint64 abortId = cancel ? cancel->addAbort([target = QPointer<QNetworkReply>(raw)] {
+    const quint64 abortId = cancel ? cancel->addAbort([target = QPointer<HttpReply>(raw)] {
         if (target) {
             target->abort();
         }
@@ -172,7 +164,7 @@ QCoro::Task<std::optional<Error>> toolDownloadRun(QNetworkAccessManager& network
 
 } // namespace
 
-QCoro::Task<Fetched> fetchBytesOrFailure(QNetworkAccessManager& network, QUrl url, Options options,
+QCoro::Task<Fetched> fetchBytesOrFailure(HttpAccess& network, QUrl url, Options options,
                                          qint64 maxBytes)
 {
     const auto body = std::make_shared<QByteArray>();
@@ -189,8 +181,7 @@ QCoro::Task<Fetched> fetchBytesOrFailure(QNetworkAccessManager& network, QUrl ur
     co_return Fetched{failure ? QByteArray() : QByteArray(*body), std::move(failure)};
 }
 
-QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url, Options options,
-                                   qint64 maxBytes)
+QCoro::Task<QByteArray> fetchBytes(HttpAccess& network, QUrl url, Options options, qint64 maxBytes)
 {
     Fetched fetched =
         co_await fetchBytesOrFailure(network, std::move(url), std::move(options), maxBytes);
@@ -200,8 +191,8 @@ QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url, Opt
     co_return std::move(fetched.body);
 }
 
-QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url, QString path,
-                                 Options options, qint64 maxBytes)
+QCoro::Task<QString> fetchToFile(HttpAccess& network, QUrl url, QString path, Options options,
+                                 qint64 maxBytes)
 {
     const auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

@@ -14,7 +14,7 @@
 #include <optional>
 
 class HttpCancelToken;
-class QNetworkAccessManager;
+class HttpAccess;
 
 // Plain GET downloads for the encoder tools, on a network access of their own: no bearer token,
 // no session or client headers, never the shared client's hooks. Only http and https addresses;
@@ -57,8 +57,8 @@ struct Options {
 };
 
 // The whole body of a 2xx reply, at most maxBytes of it (a longer one fails). Throws Error.
-[[nodiscard]] QCoro::Task<QByteArray> fetchBytes(QNetworkAccessManager& network, QUrl url,
-                                                 Options options, qint64 maxBytes);
+[[nodiscard]] QCoro::Task<QByteArray> fetchBytes(HttpAccess& network, QUrl url, Options options,
+                                                 qint64 maxBytes);
 
 // What fetchBytesOrFailure() gives: the body, or why there is none.
 struct Fetched {
@@ -70,14 +70,14 @@ struct Fetched {
 // failure is an ordinary outcome (a check that runs in the background at every start): a thrown
 // error unwinds through every coroutine frame above the download, reading their unwinding
 // tables and cold code into the process.
-[[nodiscard]] QCoro::Task<Fetched> fetchBytesOrFailure(QNetworkAccessManager& network, QUrl url,
+[[nodiscard]] QCoro::Task<Fetched> fetchBytesOrFailure(HttpAccess& network, QUrl url,
                                                        Options options, qint64 maxBytes);
 
 // Writes the body of a 2xx reply to a new file at `path` (never over an existing file) as it
 // arrives, at most maxBytes of it (a reply announcing or bringing more fails as soon as it
 // shows, with nothing past the cap written), and gives the lower-case hexadecimal SHA-256 of
 // the bytes written. The file stays behind on failure; the caller owns its folder. Throws Error.
-[[nodiscard]] QCoro::Task<QString> fetchToFile(QNetworkAccessManager& network, QUrl url,
-                                               QString path, Options options, qint64 maxBytes);
+[[nodiscard]] QCoro::Task<QString> fetchToFile(HttpAccess& network, QUrl url, QString path,
+                                               Options options, qint64 maxBytes);
 
 } // namespace ToolDownload

@@ -4,6 +4,7 @@
 #include "services/media/video_tool_errors.h"
 #include "services/net/http_request.h"
 #include "utils/console.h"
+#include "utils/http_access.h"
 #include "utils/json_read.h"
 #include "utils/log_categories.h"
 #include "utils/settled.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -207,11 +207,14 @@ QUrl VideoToolsManager::manifestUrl() const
                 QStringLiteral("/latest.json"));
 }
 
-QNetworkAccessManager& VideoToolsManager::network()
+HttpAccess& VideoToolsManager::network()
 {
     if (!m_network) {
         // Owned by the application, so that it goes before the application does.
-        m_network = new QNetworkAccessManager(QCoreApplication::instance());
+        m_network = HttpAccesses::create(QCoreApplication::instance());
+        if (!m_network) {
+            throw ToolDownload::Error(false, HttpAccesses::errorText());
+        }
     }
     return *m_network;
 }
@@ -318,7 +321,7 @@ VideoToolsManager::downloadAndInstall(VideoToolsManifest manifest, Progress onPr
     }
 
     auto settlingFailure = settle([&]() -> QCoro::Task<void> {
-        QNetworkAccessManager& net = network();
+        HttpAccess& net = network();
         const qint64 total = manifest.totalBytes();
         // One received count per file; shared with the download's progress handler.
         struct Counts {

@@ -3,7 +3,6 @@
 #include "services/media/video_tools_manifest.h"
 #include "utils/single_flight.h"
 
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class HttpAccess;
 class HttpCancelToken;
 
 // The encoder tools (ffmpeg and ffprobe) that the program downloads for itself on the platforms
@@ -83,11 +83,11 @@ private:
 
     QCoro::Task<void> fetchAndInstall(std::shared_ptr<HttpCancelToken> cancelToken,
                                       Progress onProgress, Size onSize);
-    [[nodiscard]] QNetworkAccessManager& network();
+    [[nodiscard]] HttpAccess& network();
     void cleanupOtherBuilds(const QString& root, const QString& keep) const;
 
     QString m_rootOverride;
     QString m_hostOverride;
-    QPointer<QNetworkAccessManager> m_network;
+    QPointer<HttpAccess> m_network;
     SingleFlight<void> m_install;
 };

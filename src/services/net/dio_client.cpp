@@ -7,6 +7,7 @@
 #include "services/net/dio_error_rules.h"
 #include "services/net/dio_exception.h"
 #include "services/net/dio_transfer_watch.h"
+#include "utils/http_access.h"
 #include "services/net/http_transport.h"
 #include "services/net/logged_call.h"
 #include "services/rest/auth/brand_mismatch_exception.h"
@@ -25,16 +26,11 @@
 #include "utils/token_expiry.h"
 #include "utils/settled.h"
 
-#include <QHttpMultiPart>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <QCoroNetworkReply>
 #include <QCoroTimer>
 
 #include <nlohmann/json.hpp>
@@ -288,7 +284,7 @@ bool isTransportError(QNetworkReply::NetworkError error)
 // length its head stated is a broken connection, whether the body was read at the end or handed
 // to a chunk reader as it came (`received` counts it either way). Only a body the network access
 // did not decode is measured; a decoded one has another length than the one stated.
-bool bodyCutShort(const QNetworkReply& reply, qint64 received)
+bool bodyCutShort(const HttpReply& reply, qint64 received)
 {
     if (reply.operation() == QNetworkAccessManager::HeadOperation) {
         return false;
@@ -349,7 +345,12 @@ QCoro::Task<void> runBrandDialog(BrandMismatchException refusal)
 } // namespace
 
 struct DioClient::Private {
-    QNetworkAccessManager network;
+    // Where the access lives, so that it ends with the client.
+    QObject owner;
+    // Made on the first request: the network module is loaded then, not at start. Redirects
+    // stay on the origin they start from: another host must never receive the token, the
+    // delegation headers or a re-sent body.
+    LazyHttpAccess network{&owner, QNetworkRequest::SameOriginRedirectPolicy};
     bool initialized = false;
     DioTransferWatch::Limits limits{kDefaultTimeout, kDefaultTimeout, kDefaultTimeout};
     SingleFlight<RefreshResult> refresh;
@@ -364,9 +365,6 @@ struct DioClient::Private {
 DioClient::DioClient()
     : d(std::make_unique<Private>())
 {
-    // Redirects stay on the origin they start from: another host must never receive the token,
-    // the delegation headers or a re-sent body.
-    d->network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 DioClient::~DioClient() = default;
@@ -526,48 +524,35 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
             DioExceptionType::unknown, request, std::nullopt,
             QStringLiteral("Refused an address with a \".\" or \"..\" path segment"));
     }
-    QNetworkRequest wire(target);
-    QByteArray body;
-    std::unique_ptr<QHttpMultiPart> multipart;
+    HttpOutgoing wire{.url = target, .method = request.method};
+    // The body goes with the method, whatever the method: the client sends every request so.
+    wire.customVerb = true;
     if (request.json) {
-        body = QByteArray::fromStdString(request.json->dump());
-        wire.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        wire.body = QByteArray::fromStdString(request.json->dump());
+        wire.headers.append(
+            {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
     } else if (!request.rawBody.isEmpty()) {
-        body = request.rawBody;
+        wire.body = request.rawBody;
         if (!request.rawContentType.isEmpty()) {
-            wire.setHeader(QNetworkRequest::ContentTypeHeader, request.rawContentType);
+            wire.headers.append({QByteArrayLiteral("Content-Type"), request.rawContentType});
         }
     } else if (!request.multipart.isEmpty()) {
-        multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-        for (const auto& field : request.multipart) {
-            QHttpPart part;
-            QByteArray disposition = "form-data; name=\"" + field.name + '"';
-            if (!field.fileName.isEmpty()) {
-                // A quote or line break would end the header early: escaped as browsers do.
-                QByteArray fileName = field.fileName.toUtf8();
-                fileName.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
-                disposition += "; filename=\"" + fileName + '"';
-            }
-            part.setRawHeader("Content-Disposition", disposition);
-            if (!field.contentType.isEmpty()) {
-                part.setRawHeader("Content-Type", field.contentType);
-            }
-            part.setBody(field.data);
-            multipart->append(part);
-        }
+        wire.multipart = request.multipart;
     }
     for (const auto& [name, value] : request.headers) {
-        wire.setRawHeader(name, value);
+        wire.headers.append({name, value});
     }
 
-    QNetworkReply* raw = nullptr;
-    if (multipart) {
-        raw = d->network.sendCustomRequest(wire, request.method, multipart.get());
-    } else {
-        raw = d->network.sendCustomRequest(wire, request.method, body);
+    HttpAccess* access = nullptr;
+    try {
+        access = &network();
+    } catch (const std::exception& failure) {
+        throw DioException(DioExceptionType::unknown, request, std::nullopt,
+                           QString::fromUtf8(failure.what()));
     }
+    HttpReply* raw = access->send(wire);
     if (request.onSendProgress) {
-        QObject::connect(raw, &QNetworkReply::uploadProgress, raw, request.onSendProgress);
+        QObject::connect(raw, &HttpReply::uploadProgress, raw, request.onSendProgress);
     }
     // Set once the chunk reader has had enough: later bytes are dropped unread.
     const auto readerStopped = std::make_shared<bool>(false);
@@ -588,11 +573,11 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         if (!bytes.isEmpty() && !onChunk(bytes)) {
             *readerStopped = true;
             // Not inside readyRead: abort() finishes the reply synchronously.
-            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(raw, &HttpReply::abort, Qt::QueuedConnection);
         }
     };
     if (request.onReplyChunk) {
-        QObject::connect(raw, &QNetworkReply::readyRead, raw, handChunks);
+        QObject::connect(raw, &HttpReply::readyRead, raw, handChunks);
     }
     const std::shared_ptr<HttpCancelToken> cancelToken = request.cancelToken;
     if (cancelToken) {
@@ -600,13 +585,12 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
             raw->abort();
         }
     }
-    const quint64 abortId = cancelToken
-                                ? cancelToken->addAbort([reply = QPointer<QNetworkReply>(raw)] {
-                                      if (reply) {
-                                          reply->abort();
-                                      }
-                                  })
-                                : 0;
+    const quint64 abortId = cancelToken ? cancelToken->addAbort([reply = QPointer<HttpReply>(raw)] {
+        if (reply) {
+            reply->abort();
+        }
+    })
+                                        : 0;
     const auto forgetAbort = qScopeGuard([cancelToken, abortId] {
         if (cancelToken) {
             cancelToken->removeAbort(abortId);
@@ -614,8 +598,8 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
     });
     // The reply may finish inside one of its own calls (abort() on a time-out emits finished()
     // synchronously), so it is never deleted while that call runs.
-    const auto deleteLater = [](QNetworkReply* r) { r->deleteLater(); };
-    std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(raw, deleteLater);
+    const auto deleteLater = [](HttpReply* r) { r->deleteLater(); };
+    std::unique_ptr<HttpReply, decltype(deleteLater)> reply(raw, deleteLater);
     const qint64 maxReplyBytes = request.maxReplyBytes.value_or(HttpRequest::kDefaultMaxReplyBytes);
     const DioTransferWatch watch(reply.get(), {request.connectTimeout.value_or(d->limits.connect),
                                                request.sendTimeout.value_or(d->limits.send),
@@ -656,7 +640,7 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
             }
         });
         QObject::connect(
-            raw, &QNetworkReply::readyRead, raw, [raw, arrived, roomFor, later, takeSlice] {
+            raw, &HttpReply::readyRead, raw, [raw, arrived, roomFor, later, takeSlice] {
                 if (arrived->isEmpty()) {
                     bool told = false;
                     const qint64 length =
@@ -674,7 +658,7 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
         }
         // What is still held is taken a slice a turn, as while it arrived. The reply goes with
         // its client, which may be gone by the next turn.
-        const QPointer<QNetworkReply> alive(raw);
+        const QPointer<HttpReply> alive(raw);
         while (takeSlice()) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             if (!alive) {
@@ -1182,7 +1166,7 @@ QCoro::Task<DioClient::RefreshResult> DioClient::refreshOnce()
                      QStringLiteral("[DioClient] Token refreshed (expires_in: %1s)").arg(lifetime));
         FileLogger::log(QStringLiteral("[TOKEN_REFRESH] SUCCESS (expires_in: %1s)").arg(lifetime));
         // Queued: the session context follows the new token, nobody waits for it.
-        QTimer::singleShot(0, &d->network,
+        QTimer::singleShot(0, &d->owner,
                            [] { AsyncErrors::detach(refreshSessionContextQuietly()); });
         co_return outcome(RefreshOutcome::refreshed);
     });
@@ -1248,9 +1232,9 @@ bool DioClient::isLogoutInProgress() const
     return d->logoutInProgress;
 }
 
-QNetworkAccessManager& DioClient::network()
+HttpAccess& DioClient::network()
 {
-    return d->network;
+    return d->network.get();
 }
 
 void DioClient::resetForTesting()

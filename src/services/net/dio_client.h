@@ -14,7 +14,7 @@
 #include <optional>
 
 class HttpTransport;
-class QNetworkAccessManager;
+class HttpAccess;
 class SessionContext;
 
 // The four hosts of the service.
@@ -63,8 +63,9 @@ public:
     [[nodiscard]] QCoro::Task<void> handleTokenExpiration(QString reason, QString path);
     [[nodiscard]] bool isLogoutInProgress() const;
 
-    // The network access of the client, for the few callers with their own connections.
-    [[nodiscard]] QNetworkAccessManager& network();
+    // The network access of the client, for the few callers with their own connections. Made on
+    // the first call, which loads the network module; throws when that cannot be loaded.
+    [[nodiscard]] HttpAccess& network();
 
     // The client's time-outs for requests that set none (120 s each once init() has run).
     static constexpr std::chrono::milliseconds kDefaultTimeout{120000};

@@ -1,10 +1,10 @@
 #include "services/net/dio_transfer_watch.h"
 
-#include <QNetworkReply>
+#include "utils/http_access.h"
 
 #include <algorithm>
 
-DioTransferWatch::DioTransferWatch(QNetworkReply* reply, Limits limits)
+DioTransferWatch::DioTransferWatch(HttpReply* reply, Limits limits)
     : m_reply(reply)
     , m_limits(limits)
 {
@@ -13,23 +13,22 @@ DioTransferWatch::DioTransferWatch(QNetworkReply* reply, Limits limits)
     // Every connection uses the timer as its context: destroying the watch disconnects them.
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { onTimeout(); });
     QObject::connect(&m_bodyTimer, &QTimer::timeout, &m_timer, [this] { onBodyTimeout(); });
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &m_timer,
+    QObject::connect(reply, &HttpReply::uploadProgress, &m_timer,
                      [this](qint64 sent, qint64 total) {
                          if (sent <= 0 || m_phase == Phase::receiving) {
                              return;
                          }
                          enter(total > 0 && sent >= total ? Phase::receiving : Phase::sending);
                      });
-    QObject::connect(reply, &QNetworkReply::requestSent, &m_timer,
-                     [this] { enter(Phase::receiving); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_timer, [this] {
+    QObject::connect(reply, &HttpReply::requestSent, &m_timer, [this] { enter(Phase::receiving); });
+    QObject::connect(reply, &HttpReply::metaDataChanged, &m_timer, [this] {
         enter(Phase::receiving);
         startBodyLimit();
     });
     QObject::connect(
-        reply, &QNetworkReply::downloadProgress, &m_timer,
+        reply, &HttpReply::downloadProgress, &m_timer,
         [this](qint64 received, qint64 total) { onDownloadProgress(received, total); });
-    QObject::connect(reply, &QNetworkReply::finished, &m_timer, [this] {
+    QObject::connect(reply, &HttpReply::finished, &m_timer, [this] {
         // A reply may end before the last progress report was delivered.
         if (m_limits.maxBodyBytes > 0 && m_reply && !m_exceededCap && !m_expired &&
             m_reply->bytesAvailable() > m_limits.maxBodyBytes) {
@@ -126,7 +125,7 @@ void DioTransferWatch::abortLater()
         // abort() emits finished() synchronously, which resumes the waiting request and may
         // destroy this watch; so it runs once the current handler has returned. The call is
         // dropped if the reply is gone by then.
-        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_reply, &HttpReply::abort, Qt::QueuedConnection);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-class QNetworkReply;
+class HttpReply;
 
 // The connect, send and receive time-outs of one reply. Qt reports no "connected" moment for
 // HTTP, and Qt 6.4 emits requestSent() only together with the reply head over HTTP/1.1, so the
@@ -39,7 +39,7 @@ public:
         qint64 maxBodyBytes = 0;
     };
 
-    DioTransferWatch(QNetworkReply* reply, Limits limits);
+    DioTransferWatch(HttpReply* reply, Limits limits);
 
     DioTransferWatch(const DioTransferWatch&) = delete;
     DioTransferWatch& operator=(const DioTransferWatch&) = delete;
@@ -60,7 +60,7 @@ private:
     void startBodyLimit();
     void abortLater();
 
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpReply> m_reply;
     Limits m_limits;
     Phase m_phase = Phase::connecting;
     QTimer m_timer;

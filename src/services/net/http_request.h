@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/multipart_field.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -14,14 +16,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-// One field of a multipart/form-data body: a file part when fileName is set.
-struct MultipartField {
-    QByteArray name;
-    QByteArray data;
-    QString fileName = {};
-    QByteArray contentType = {};
-};
 
 // Lets whoever started a request end it while it runs: cancel() aborts the request in flight at
 // once (it fails as cancelled) and every later request that carries the same token.

@@ -1,10 +1,9 @@
 #include "services/net/remote_image_loader.h"
 
+#include "utils/http_access.h"
+
 #include <QBuffer>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 
 #include <qcorosignal.h>
@@ -14,10 +13,10 @@
 
 namespace {
 
-QNetworkAccessManager& network()
+HttpAccess& network()
 {
-    static auto* manager = new QNetworkAccessManager();
-    return *manager;
+    static LazyHttpAccess network;
+    return network.get();
 }
 
 } // namespace
@@ -60,16 +59,15 @@ QCoro::Task<QImage> RemoteImageLoader::load(QUrl url, QSize scaledTo,
     if (!isAllowed(url)) {
         throw std::runtime_error("only http and https pictures are loaded");
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(30000);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        network().get(request), [](QNetworkReply* r) { r->deleteLater(); });
-    QPointer<QNetworkReply> guard(reply.get());
+    const HttpOutgoing request{.url = url,
+                               .redirects = QNetworkRequest::NoLessSafeRedirectPolicy,
+                               .maximumRedirects = 5,
+                               .transferTimeout = std::chrono::milliseconds(30000)};
+    std::unique_ptr<HttpReply, void (*)(HttpReply*)> reply(network().send(request),
+                                                           [](HttpReply* r) { r->deleteLater(); });
+    QPointer<HttpReply> guard(reply.get());
     bool tooLarge = false;
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+    QObject::connect(reply.get(), &HttpReply::downloadProgress, reply.get(),
                      [guard, &tooLarge, &progress](qint64 received, qint64 total) {
                          if (guard && (received > kMaxBytes || total > kMaxBytes)) {
                              tooLarge = true;
@@ -81,7 +79,7 @@ QCoro::Task<QImage> RemoteImageLoader::load(QUrl url, QSize scaledTo,
                          }
                      });
     if (!reply->isFinished()) {
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
+        co_await qCoro(reply.get(), &HttpReply::finished);
     }
     if (tooLarge) {
         throw std::runtime_error("picture larger than the limit");

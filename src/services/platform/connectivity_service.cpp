@@ -1,6 +1,6 @@
 #include "services/platform/connectivity_service.h"
 
-#include "services/platform/system_connectivity_source.h"
+#include "utils/http_access.h"
 #include "services/rest/diagnostics/diagnostics_reporter.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
@@ -8,10 +8,12 @@
 
 #include <QPointer>
 
+#include <stdexcept>
+
 ConnectivityService::ConnectivityService(std::unique_ptr<ConnectivitySource> source,
                                          QObject* parent)
     : QObject(parent)
-    , m_source(source ? std::move(source) : std::make_unique<SystemConnectivitySource>())
+    , m_source(std::move(source))
 {
 }
 
@@ -20,6 +22,14 @@ ConnectivityService::~ConnectivityService() = default;
 QCoro::Task<void> ConnectivityService::init()
 {
     QPointer self(this);
+    if (!m_source) {
+        // The system's own source comes with the network module, loaded here rather than with
+        // the service (which is made at start).
+        m_source.reset(HttpAccesses::createConnectivitySource(nullptr));
+        if (!m_source) {
+            throw std::runtime_error(HttpAccesses::errorText().toStdString());
+        }
+    }
     const auto kinds = co_await m_source->checkConnectivity();
     if (!self) {
         co_return;

@@ -15,7 +15,8 @@
 class ConnectivityService final : public QObject {
     Q_OBJECT
 public:
-    // Without a source, the platform's network information is used.
+    // Without a source, the platform's network information is used (from the network module,
+    // loaded at the first init()).
     explicit ConnectivityService(std::unique_ptr<ConnectivitySource> source = nullptr,
                                  QObject* parent = nullptr);
     ~ConnectivityService() override;

@@ -5,6 +5,7 @@
 #include "services/platform/app_version.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/http_access.h"
 #include "utils/log_categories.h"
 #include "utils/owner_only_files.h"
 #include "utils/sha256_digest.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -266,14 +266,18 @@ QCoro::Task<bool> UpdateService::readManifest()
     }
     const QUrl address(base + QStringLiteral("/quobel/latest.json"));
     // A fresh network access for every check: nothing of an earlier one carries over.
-    QNetworkAccessManager network;
+    const std::unique_ptr<HttpAccess> network(HttpAccesses::create(nullptr));
+    if (!network) {
+        updateLog(QStringLiteral("manifest check failed: ") + HttpAccesses::errorText());
+        co_return false;
+    }
     ToolDownload::Options options;
     options.connectTimeout = kManifestTimeout;
     options.receiveTimeout = kManifestTimeout;
     // The host out of reach is the usual failure (offline, or a network that blocks it): it
     // comes back as a value, not thrown through the frames above.
     QCoro::Task<ToolDownload::Fetched> fetch =
-        ToolDownload::fetchBytesOrFailure(network, address, options, kMaxManifestBytes);
+        ToolDownload::fetchBytesOrFailure(*network, address, options, kMaxManifestBytes);
     const ToolDownload::Fetched fetched = co_await std::move(fetch);
     if (fetched.failure) {
         updateLog(QStringLiteral("manifest check failed: ") + fetched.failure->text());
@@ -474,7 +478,10 @@ QCoro::Task<void> UpdateService::startDownloadAndPrepare()
             throw std::runtime_error("an earlier installer cannot be removed");
         }
         started = true;
-        QNetworkAccessManager network;
+        const std::unique_ptr<HttpAccess> network(HttpAccesses::create(nullptr));
+        if (!network) {
+            throw std::runtime_error(HttpAccesses::errorText().toStdString());
+        }
         ToolDownload::Options options;
         options.connectTimeout = kDownloadConnectTimeout;
         options.receiveTimeout = kDownloadReceiveTimeout;
@@ -487,7 +494,7 @@ QCoro::Task<void> UpdateService::startDownloadAndPrepare()
                          std::clamp(double(received) / double(total), 0.0, 1.0), std::nullopt});
         };
         QCoro::Task<QString> fetch =
-            ToolDownload::fetchToFile(network, address, path, options, kMaxInstallerBytes);
+            ToolDownload::fetchToFile(*network, address, path, options, kMaxInstallerBytes);
         const QString digest = co_await std::move(fetch);
         const QString expected = download.sha256.toLower();
         if (digest != expected) {

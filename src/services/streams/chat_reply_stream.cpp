@@ -1,18 +1,19 @@
 #include "services/streams/chat_reply_stream.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "utils/http_access.h"
 
 #include <qcorosignal.h>
 
 #include <stdexcept>
 
-ChatReplyStream::ChatReplyStream(QNetworkAccessManager& network, const QNetworkRequest& request,
-                                 QByteArray body, QObject* parent)
+ChatReplyStream::ChatReplyStream(HttpAccess& network, const HttpOutgoing& request, QByteArray body,
+                                 QObject* parent)
     : QObject(parent)
 {
-    m_reply = network.post(request, body);
+    HttpOutgoing wire = request;
+    wire.method = QByteArrayLiteral("POST");
+    wire.body = std::move(body);
+    m_reply = network.send(wire);
     // Parented so that the reply dies with the stream even when the network access outlives it.
     m_reply->setParent(this);
     const auto markHead = [this] {
@@ -21,14 +22,14 @@ ChatReplyStream::ChatReplyStream(QNetworkAccessManager& network, const QNetworkR
             Q_EMIT headArrived();
         }
     };
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, markHead);
-    connect(m_reply, &QNetworkReply::readyRead, this, [this, markHead] {
+    connect(m_reply, &HttpReply::metaDataChanged, this, markHead);
+    connect(m_reply, &HttpReply::readyRead, this, [this, markHead] {
         markHead();
         if (m_started) {
             deliver();
         }
     });
-    connect(m_reply, &QNetworkReply::finished, this, [this, markHead] {
+    connect(m_reply, &HttpReply::finished, this, [this, markHead] {
         markHead();
         if (m_started) {
             onFinished();
@@ -59,7 +60,7 @@ QCoro::Task<std::optional<ChatReplyStream::Refused>> ChatReplyStream::open()
     }
     Refused refused{status.toInt(), {}};
     if (!m_reply->isFinished()) {
-        co_await qCoro(m_reply.data(), &QNetworkReply::finished);
+        co_await qCoro(m_reply.data(), &HttpReply::finished);
     }
     if (!self || m_cancelled || !m_reply) {
         throw std::runtime_error("The request was cancelled");

@@ -12,9 +12,9 @@
 
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
+class HttpAccess;
+class HttpReply;
+struct HttpOutgoing;
 
 // One streamed POST of a chat turn or answer: the request, its head, then the body cut into its
 // events (ChatStreamFramer). Whoever opens it owns it; destroying it aborts the request. After
@@ -29,7 +29,7 @@ public:
         QString body;
     };
 
-    ChatReplyStream(QNetworkAccessManager& network, const QNetworkRequest& request, QByteArray body,
+    ChatReplyStream(HttpAccess& network, const HttpOutgoing& request, QByteArray body,
                     QObject* parent = nullptr);
     ~ChatReplyStream() override;
 
@@ -61,7 +61,7 @@ private:
     void deliver();
     void onFinished();
 
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpReply> m_reply;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     ChatStreamFramer m_framer;
     bool m_headSeen = false;

@@ -2,6 +2,7 @@
 
 #include "services/net/dio_client.h"
 #include "utils/capped_image_fetch.h"
+#include "utils/log_categories.h"
 
 #include <QCache>
 #include <QString>
@@ -26,7 +27,14 @@ QCoro::Task<QImage> fetch(QUrl url)
     if (const QImage* kept = keptPictures().object(key)) {
         co_return *kept;
     }
-    auto fetching = CappedImageFetch::fetch(DioClient::instance().network(), std::move(url));
+    HttpAccess* network = nullptr;
+    try {
+        network = &DioClient::instance().network();
+    } catch (const std::exception& failure) {
+        qCInfo(lcUi) << "Picture not fetched:" << failure.what();
+        co_return QImage();
+    }
+    auto fetching = CappedImageFetch::fetch(*network, std::move(url));
     QImage image = co_await std::move(fetching);
     if (!image.isNull()) {
         keptPictures().insert(key, new QImage(image),

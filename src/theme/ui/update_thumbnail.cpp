@@ -1,5 +1,7 @@
 #include "theme/ui/update_thumbnail.h"
 
+#include "utils/http_access.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/keld_palette.h"
@@ -8,9 +10,6 @@
 
 #include <QCache>
 #include <QEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
@@ -44,14 +43,20 @@ QImage reducedForKeeping(const QImage& image)
 }
 } // namespace
 
-QNetworkAccessManager& UpdateThumbnail::network()
+HttpAccess& UpdateThumbnail::network()
 {
-    static QNetworkAccessManager* manager = [] {
-        auto* m = new QNetworkAccessManager;
-        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return m;
-    }();
-    return *manager;
+    static LazyHttpAccess network(nullptr, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return network.get();
+}
+
+HttpReply* UpdateThumbnail::download(const QUrl& address, std::chrono::milliseconds timeout)
+{
+    try {
+        return network().send({.url = address, .transferTimeout = timeout});
+    } catch (const std::exception& failure) {
+        qWarning("[UpdateThumbnail] %s", failure.what());
+        return nullptr;
+    }
 }
 
 UpdateThumbnail::UpdateThumbnail(const QString& url, bool isVideo, QWidget* parent, Look look)
@@ -77,16 +82,19 @@ UpdateThumbnail::UpdateThumbnail(const QString& url, bool isVideo, QWidget* pare
         m_phase = Phase::shown;
         return;
     }
-    QNetworkRequest request(address);
-    request.setTransferTimeout(30000);
-    m_reply = network().get(request);
-    QNetworkReply* reply = m_reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+    HttpReply* reply = download(address, std::chrono::milliseconds(30000));
+    if (!reply) {
+        m_phase = Phase::failed;
+        applyLook();
+        return;
+    }
+    m_reply = reply;
+    connect(reply, &HttpReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
         if (received > kMaxBytes) {
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+    connect(reply, &HttpReply::finished, this, [this, reply] { finish(reply); });
 }
 
 UpdateThumbnail::~UpdateThumbnail()
@@ -98,7 +106,7 @@ UpdateThumbnail::~UpdateThumbnail()
     }
 }
 
-void UpdateThumbnail::finish(QNetworkReply* reply)
+void UpdateThumbnail::finish(HttpReply* reply)
 {
     reply->deleteLater();
     QImage image;

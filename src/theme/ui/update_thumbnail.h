@@ -7,8 +7,11 @@
 #include <QString>
 #include <QWidget>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <chrono>
+
+class HttpAccess;
+class HttpReply;
+class QUrl;
 
 // The picture of an update card: a 96 × 72 box clipped to radius 4, filled bgSecondary, with the
 // picture at `url` covering it once loaded; for a video a 28 disc of black at 0.45 in the centre
@@ -44,7 +47,11 @@ public:
     void setImageForTest(const QImage& image);
 
     // The manager thumbnails download through; tests may point it elsewhere.
-    [[nodiscard]] static QNetworkAccessManager& network();
+    [[nodiscard]] static HttpAccess& network();
+    // A GET of `address` through network() that stops after `timeout` (0: none), owned by the
+    // caller; null, with a line in the log, when the network module cannot be loaded.
+    [[nodiscard]] static HttpReply* download(const QUrl& address,
+                                             std::chrono::milliseconds timeout = {});
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
@@ -54,7 +61,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void finish(QNetworkReply* reply);
+    void finish(HttpReply* reply);
     void paintBox(QPainter& p, const QRectF& box);
 
     void applyLook();
@@ -67,5 +74,5 @@ private:
     // The box as last painted, and what it was painted for.
     QPixmap m_painted;
     QByteArray m_paintedFor;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpReply> m_reply;
 };

@@ -1,5 +1,6 @@
 #include "pages/landing/leader/brand_avatar.h"
 
+#include "utils/http_access.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/update_thumbnail.h"
@@ -7,8 +8,6 @@
 
 #include <QEvent>
 #include <QLinearGradient>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -40,17 +39,18 @@ void BrandAvatar::load(const QString& url)
         address.host().isEmpty()) {
         return;
     }
-    QNetworkRequest request(address);
-    request.setTransferTimeout(30000);
     // The thumbnails' manager: no session headers go to a picture host.
-    QNetworkReply* reply = UpdateThumbnail::network().get(request);
+    HttpReply* reply = UpdateThumbnail::download(address, std::chrono::milliseconds(30000));
+    if (!reply) {
+        return;
+    }
     m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+    connect(reply, &HttpReply::downloadProgress, this, [reply](qint64 received, qint64) {
         if (received > kMaxBytes) {
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    connect(reply, &HttpReply::finished, this, [this, reply] {
         reply->deleteLater();
         QImage image;
         if (reply->error() == QNetworkReply::NoError) {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class QNetworkReply;
+class HttpReply;
 
 // The identity ring of the landing pages, 68 across at the zoom around it: 3 of the brand
 // gradient (the brand top left to the brand secondary bottom right), 2 of the card colour, then
@@ -46,5 +46,5 @@ private:
 
     QString m_initial;
     QImage m_picture;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpReply> m_reply;
 };

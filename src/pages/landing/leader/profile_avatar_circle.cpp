@@ -1,13 +1,11 @@
 #include "pages/landing/leader/profile_avatar_circle.h"
 
+#include "utils/http_access.h"
 #include "theme/app_theme.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
@@ -27,14 +25,17 @@ ProfileAvatarCircle::ProfileAvatarCircle(const QString& address, QWidget* parent
         url.host().isEmpty()) {
         return;
     }
-    m_reply = UpdateThumbnail::network().get(QNetworkRequest(url));
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+    m_reply = UpdateThumbnail::download(url);
+    if (!m_reply) {
+        return;
+    }
+    connect(m_reply, &HttpReply::downloadProgress, this, [this](qint64 received, qint64) {
         if (received > kMaxBytes && m_reply) {
             m_reply->abort();
         }
     });
-    connect(m_reply, &QNetworkReply::finished, this, [this] {
-        QNetworkReply* reply = m_reply;
+    connect(m_reply, &HttpReply::finished, this, [this] {
+        HttpReply* reply = m_reply;
         if (!reply) {
             return;
         }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-class QNetworkReply;
+class HttpReply;
 
 // The signed-in user's picture as a 40 × 40 circle with a 1 px border in the light border
 // colour: the image at `address` cover-fitted once loaded, else (no address, not http or https,
@@ -30,5 +30,5 @@ protected:
 
 private:
     QImage m_image;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpReply> m_reply;
 };

@@ -6,6 +6,7 @@
 #include "services/app_wide/new_conversation_notifier.h"
 #include "services/app_wide/service_locator.h"
 #include "services/net/dio_client.h"
+#include "utils/http_access.h"
 #include "services/net/logged_call.h"
 #include "services/net/repository_conventions.h"
 #include "services/rest/auth/auth_service.h"
@@ -20,13 +21,8 @@
 #include "utils/reply_finished.h"
 #include "utils/settled.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QStringList>
-
-#include <QCoroNetworkReply>
 
 #include <nlohmann/json.hpp>
 
@@ -70,11 +66,11 @@ QString chatTransportBoolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QNetworkRequest chatTransportRequest(const QUrl& url, const ChatService::Headers& headers)
+HttpOutgoing chatTransportRequest(const QUrl& url, const ChatService::Headers& headers)
 {
-    QNetworkRequest request(url);
+    HttpOutgoing request{.url = url};
     for (const auto& [name, value] : headers) {
-        request.setRawHeader(name, value);
+        request.headers.append({name, value});
     }
     return request;
 }
@@ -116,30 +112,25 @@ QString chatTransportBodySummary(const Json& body)
 }
 
 // Requests that may outlive their chat (the stop of a run) use this process-wide client.
-QNetworkAccessManager& chatTransportBackgroundNetwork()
+HttpAccess& chatTransportBackgroundNetwork()
 {
-    static auto* network = [] {
-        auto* manager = new QNetworkAccessManager();
-        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        return manager;
-    }();
-    return *network;
+    static LazyHttpAccess network(nullptr, QNetworkRequest::SameOriginRedirectPolicy);
+    return network.get();
 }
 
 struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+    void operator()(HttpReply* reply) const { reply->deleteLater(); }
 };
-using OwnedReply = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+using OwnedReply = std::unique_ptr<HttpReply, ReplyDeleter>;
 
 } // namespace
 
 ChatService::ChatService(QObject* parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
-{
     // The token and delegation headers go with every request: a redirect to another origin must
     // not carry them (nor re-send the body).
-    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    , m_network(this, QNetworkRequest::SameOriginRedirectPolicy)
+{
 }
 
 ChatService::~ChatService() = default;
@@ -150,9 +141,9 @@ NewConversationNotifier& ChatService::newConversationNotifier()
     return *notifier;
 }
 
-QNetworkAccessManager& ChatService::network()
+HttpAccess& ChatService::network()
 {
-    return *m_network;
+    return m_network.get();
 }
 
 // ---- Addresses and headers ----
@@ -341,7 +332,7 @@ QByteArray ChatService::answerBody(const QString& command, const QString& interr
 
 ChatReplyStream* ChatService::postReply(const Headers& headers, QByteArray body)
 {
-    return new ChatReplyStream(*m_network, chatTransportRequest(respondUrl(), headers),
+    return new ChatReplyStream(network(), chatTransportRequest(respondUrl(), headers),
                                std::move(body));
 }
 
@@ -361,13 +352,13 @@ QCoro::Task<std::optional<bool>> ChatService::fetchRunStatus(QString conversatio
         if (!self) {
             co_return std::nullopt;
         }
-        QNetworkRequest request =
+        HttpOutgoing request =
             chatTransportRequest(aiUrl(QStringLiteral("/conversation/") +
                                        RepositoryConventions::pathSegment(conversationId) +
                                        QStringLiteral("/run-status")),
                                  headers);
-        request.setTransferTimeout(kRunStatusTimeoutMs);
-        OwnedReply reply(m_network->get(request));
+        request.transferTimeout = std::chrono::milliseconds(kRunStatusTimeoutMs);
+        OwnedReply reply(network().send(request));
         if (!reply->isFinished()) {
             co_await replyFinished(reply.get());
         }
@@ -416,12 +407,13 @@ QCoro::Task<void> ChatService::postStopRun(QString conversationId)
         RestCall::guarded(failed.atDebugLevel(), [conversationId]() -> QCoro::Task<void> {
             Headers headers = co_await authHeaders();
             headers.emplaceBack("Content-Type", "application/json");
-            QNetworkRequest request =
+            HttpOutgoing request =
                 chatTransportRequest(aiUrl(QStringLiteral("/conversation/stop")), headers);
-            request.setTransferTimeout(int(kChatTransportStopTimeout.count()));
+            request.transferTimeout = kChatTransportStopTimeout;
             const Json body{{"conversationId", conversationId.toStdString()}};
-            QNetworkReply* reply = chatTransportBackgroundNetwork().post(
-                request, QByteArray::fromStdString(body.dump()));
+            request.method = QByteArrayLiteral("POST");
+            request.body = QByteArray::fromStdString(body.dump());
+            HttpReply* reply = chatTransportBackgroundNetwork().send(request);
             if (!reply->isFinished()) {
                 co_await replyFinished(reply);
             }
@@ -457,12 +449,13 @@ ChatService::commitSetupSession(QString conversationId, std::optional<QString> n
         if (!self) {
             co_return CommitOutcome{};
         }
-        QNetworkRequest request = chatTransportRequest(
+        HttpOutgoing request = chatTransportRequest(
             apiUrl(QStringLiteral("/setup/sessions/") +
                    RepositoryConventions::pathSegment(conversationId) + QStringLiteral("/commit")),
             headers);
-        request.setRawHeader("Content-Type", "application/json");
-        request.setTransferTimeout(int(timeout.count()));
+        request.headers.append(
+            {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+        request.transferTimeout = timeout;
         Json body = Json::object();
         if (name && !name->trimmed().isEmpty()) {
             body["name"] = name->trimmed().toStdString();
@@ -470,7 +463,9 @@ ChatService::commitSetupSession(QString conversationId, std::optional<QString> n
         if (narrative && !narrative->trimmed().isEmpty()) {
             body["narrative"] = narrative->trimmed().toStdString();
         }
-        OwnedReply reply(m_network->post(request, QByteArray::fromStdString(body.dump())));
+        request.method = QByteArrayLiteral("POST");
+        request.body = QByteArray::fromStdString(body.dump());
+        OwnedReply reply(network().send(request));
         if (!reply->isFinished()) {
             co_await replyFinished(reply.get());
         }

@@ -3,6 +3,7 @@
 #include "models/attachment.h"
 #include "models/message.h"
 #include "models/screen_snapshot.h"
+#include "utils/http_access.h"
 #include "services/rest/chat/chat_interrupt_answer.h"
 #include "services/streams/chat_reply_stream.h"
 
@@ -21,7 +22,6 @@
 #include <utility>
 
 class NewConversationNotifier;
-class QNetworkAccessManager;
 
 // What the body of a user's turn is made of.
 struct ChatTurnRequest {
@@ -114,11 +114,12 @@ public:
     // What the user reads of a commit that failed for no reason the service gave.
     [[nodiscard]] static QString commitFailedText();
 
-    // The service's own plain client; replies made with it die with the service.
-    [[nodiscard]] QNetworkAccessManager& network();
+    // The service's own plain client; replies made with it die with the service. Made on the
+    // first call, which loads the network module; throws when that cannot be loaded.
+    [[nodiscard]] HttpAccess& network();
 
     static constexpr int kRunStatusTimeoutMs = 5000;
 
 private:
-    QNetworkAccessManager* m_network = nullptr;
+    LazyHttpAccess m_network;
 };

@@ -1,12 +1,10 @@
 #include "services/rest/office/camera_metrics_service.h"
 
 #include "config/demo_camera_feeds.h"
+#include "utils/http_access.h"
 #include "utils/console.h"
 #include "utils/log_categories.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -18,10 +16,10 @@
 
 namespace {
 
-QNetworkAccessManager& cameraMetricsNetwork()
+HttpAccess& cameraMetricsNetwork()
 {
-    static auto* manager = new QNetworkAccessManager();
-    return *manager;
+    static LazyHttpAccess network;
+    return network.get();
 }
 
 } // namespace
@@ -33,17 +31,16 @@ CameraMetricsService::fetch(QString cameraKey, QPointer<QObject> owner, int time
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("camera"), cameraKey);
     url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        cameraMetricsNetwork().get(request), [](QNetworkReply* r) { r->deleteLater(); });
+    const HttpOutgoing request{.url = url,
+                               .redirects = QNetworkRequest::NoLessSafeRedirectPolicy,
+                               .transferTimeout = std::chrono::milliseconds(timeoutMs)};
+    std::unique_ptr<HttpReply, void (*)(HttpReply*)> reply(cameraMetricsNetwork().send(request),
+                                                           [](HttpReply* r) { r->deleteLater(); });
     if (owner) {
-        QObject::connect(owner.data(), &QObject::destroyed, reply.get(), &QNetworkReply::abort);
+        QObject::connect(owner.data(), &QObject::destroyed, reply.get(), &HttpReply::abort);
     }
     if (!reply->isFinished()) {
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
+        co_await qCoro(reply.get(), &HttpReply::finished);
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200) {

@@ -1,4 +1,4 @@
-#include "services/platform/system_connectivity_source.h"
+#include "services/net/qtnetwork/system_connectivity_source.h"
 
 #include "utils/console.h"
 #include "utils/log_categories.h"
