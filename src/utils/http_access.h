@@ -55,8 +55,8 @@ public:
 
     [[nodiscard]] virtual qint64 bytesAvailable() const = 0;
     // Up to `maxBytes` of the body into `into`; how many, or -1.
-    [[nodiscard]] virtual qint64 read(char* into, qint64 maxBytes) = 0;
-    [[nodiscard]] virtual QByteArray readAll() = 0;
+    virtual qint64 read(char* into, qint64 maxBytes) = 0;
+    virtual QByteArray readAll() = 0;
     // How much of the body the reply holds before it stops reading from the network; 0: all.
     virtual void setReadBufferSize(qint64 bytes) = 0;
 

@@ -22,8 +22,8 @@ public:
     [[nodiscard]] QNetworkAccessManager::Operation operation() const override;
     [[nodiscard]] QUrl url() const override;
     [[nodiscard]] qint64 bytesAvailable() const override;
-    [[nodiscard]] qint64 read(char* into, qint64 maxBytes) override;
-    [[nodiscard]] QByteArray readAll() override;
+    qint64 read(char* into, qint64 maxBytes) override;
+    QByteArray readAll() override;
     void setReadBufferSize(qint64 bytes) override;
     [[nodiscard]] bool isFinished() const override;
     [[nodiscard]] QNetworkReply::NetworkError error() const override;
