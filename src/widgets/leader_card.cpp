@@ -1,6 +1,5 @@
 #include "widgets/leader_card.h"
 
-#include "utils/http_access.h"
 #include "state/navigation_sink.h"
 #include "state/team_switch_rules.h"
 #include "theme/app_icons.h"
@@ -17,6 +16,7 @@
 #include "theme/ui/styled_text_label.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
+#include "utils/http_access.h"
 #include "utils/json_read.h"
 #include "utils/timestamp.h"
 

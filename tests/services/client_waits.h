@@ -8,8 +8,8 @@
 #include "support/fake_service.h"
 
 #include "services/net/dio_client.h"
-#include "utils/http_access.h"
 #include "services/net/http_request.h"
+#include "utils/http_access.h"
 
 #include <QDeadlineTimer>
 #include <QHash>

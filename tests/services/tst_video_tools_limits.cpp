@@ -7,9 +7,9 @@
 #include "services/media/video_tool_errors.h"
 #include "services/media/video_tools_manager.h"
 #include "services/media/video_tools_manifest.h"
-#include "utils/http_access.h"
 #include "settle_task.h"
 #include "tool_failure.h"
+#include "utils/http_access.h"
 #include "utils/json_read.h"
 
 #include <QCryptographicHash>

@@ -2,10 +2,10 @@
 #include "support/test_registry.h"
 
 #include "services/net/dio_client.h"
-#include "utils/http_access.h"
 #include "services/rest/analytics/analytics_service.h"
 #include "services/rest/analytics/audit_service.h"
 #include "state/landing/command_centre_reads.h"
+#include "utils/http_access.h"
 
 #include <QTest>
 

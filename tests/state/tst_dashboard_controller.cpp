@@ -6,7 +6,6 @@
 #include "services/app_wide/widget_failure_bus.h"
 #include "services/engines/widget_orchestrator_unavailable.h"
 #include "services/net/dio_client.h"
-#include "utils/http_access.h"
 #include "services/platform/app_version.h"
 #include "services/rest/diagnostics/diagnostics_reporter.h"
 #include "services/stores/memory_secure_store.h"
@@ -17,6 +16,7 @@
 #include "state/dashboard_view_mode.h"
 #include "state/generic_list_widget_provider.h"
 #include "state/widget_providers/module_widget_provider.h"
+#include "utils/http_access.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,9 +2,9 @@
 #include "support/test_registry.h"
 
 #include "services/net/dio_client.h"
-#include "utils/http_access.h"
 #include "services/rest/knowledge/leader_profile_data.h"
 #include "state/landing/leader_profile_controller.h"
+#include "utils/http_access.h"
 
 #include <QTest>
 

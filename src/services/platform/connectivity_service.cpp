@@ -1,9 +1,9 @@
 #include "services/platform/connectivity_service.h"
 
-#include "utils/http_access.h"
 #include "services/rest/diagnostics/diagnostics_reporter.h"
 #include "utils/async_errors.h"
 #include "utils/console.h"
+#include "utils/http_access.h"
 #include "utils/log_categories.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "pages/landing/leader/brand_avatar.h"
 
-#include "utils/http_access.h"
 #include "theme/app_theme.h"
 #include "theme/text_styles.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
+#include "utils/http_access.h"
 
 #include <QEvent>
 #include <QLinearGradient>

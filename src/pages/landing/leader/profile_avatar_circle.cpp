@@ -1,10 +1,10 @@
 #include "pages/landing/leader/profile_avatar_circle.h"
 
-#include "utils/http_access.h"
 #include "theme/app_theme.h"
 #include "theme/ui/asset_icon_view.h"
 #include "theme/ui/update_thumbnail.h"
 #include "theme/zoom_scope.h"
+#include "utils/http_access.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,9 +3,9 @@
 #include "models/attachment.h"
 #include "models/message.h"
 #include "models/screen_snapshot.h"
-#include "utils/http_access.h"
 #include "services/rest/chat/chat_interrupt_answer.h"
 #include "services/streams/chat_reply_stream.h"
+#include "utils/http_access.h"
 
 #include <QByteArray>
 #include <QList>

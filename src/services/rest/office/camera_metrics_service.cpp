@@ -1,8 +1,8 @@
 #include "services/rest/office/camera_metrics_service.h"
 
 #include "config/demo_camera_feeds.h"
-#include "utils/http_access.h"
 #include "utils/console.h"
+#include "utils/http_access.h"
 #include "utils/log_categories.h"
 
 #include <QUrl>
