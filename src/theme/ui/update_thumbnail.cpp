@@ -43,16 +43,11 @@ QImage reducedForKeeping(const QImage& image)
 }
 } // namespace
 
-HttpAccess& UpdateThumbnail::network()
-{
-    static LazyHttpAccess network(nullptr, QNetworkRequest::NoLessSafeRedirectPolicy);
-    return network.get();
-}
-
 HttpReply* UpdateThumbnail::download(const QUrl& address, std::chrono::milliseconds timeout)
 {
+    static LazyHttpAccess network(nullptr, QNetworkRequest::NoLessSafeRedirectPolicy);
     try {
-        return network().send({.url = address, .transferTimeout = timeout});
+        return network.get().send({.url = address, .transferTimeout = timeout});
     } catch (const std::exception& failure) {
         qWarning("[UpdateThumbnail] %s", failure.what());
         return nullptr;

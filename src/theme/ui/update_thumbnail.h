@@ -9,7 +9,6 @@
 
 #include <chrono>
 
-class HttpAccess;
 class HttpReply;
 class QUrl;
 
@@ -46,10 +45,9 @@ public:
     // For pictures and tests: show `image` as if it had been downloaded (a null image fails).
     void setImageForTest(const QImage& image);
 
-    // The manager thumbnails download through; tests may point it elsewhere.
-    [[nodiscard]] static HttpAccess& network();
-    // A GET of `address` through network() that stops after `timeout` (0: none), owned by the
-    // caller; null, with a line in the log, when the network module cannot be loaded.
+    // A GET of `address` through the pictures' own access (no session headers go to a picture
+    // host) that stops after `timeout` (0: none), owned by the caller; null, with a line in the
+    // log, when the network module cannot be loaded.
     [[nodiscard]] static HttpReply* download(const QUrl& address,
                                              std::chrono::milliseconds timeout = {});
 
