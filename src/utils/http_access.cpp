@@ -27,15 +27,6 @@ HttpAccess* HttpAccesses::create(QObject* parent)
     return made ? made->createAccess(parent) : nullptr;
 }
 
-HttpAccess& HttpAccesses::createOrThrow(QObject* parent)
-{
-    HttpAccess* access = create(parent);
-    if (!access) {
-        throw std::runtime_error(errorText().toStdString());
-    }
-    return *access;
-}
-
 ConnectivitySource* HttpAccesses::createConnectivitySource(QObject* parent)
 {
     HttpAccessFactory* made = factory();
@@ -63,7 +54,10 @@ LazyHttpAccess::LazyHttpAccess(QObject* parent,
 HttpAccess& LazyHttpAccess::get()
 {
     if (!m_access) {
-        m_access = &HttpAccesses::createOrThrow(m_parent);
+        m_access = HttpAccesses::create(m_parent);
+        if (!m_access) {
+            throw std::runtime_error(HttpAccesses::errorText().toStdString());
+        }
         if (m_redirects) {
             m_access->setRedirectPolicy(*m_redirects);
         }

@@ -133,8 +133,6 @@ public:
 
     // A new access owned by `parent`; null when the module cannot be loaded.
     [[nodiscard]] static HttpAccess* create(QObject* parent);
-    // As create(), but a module that cannot be loaded throws, with errorText() as its message.
-    [[nodiscard]] static HttpAccess& createOrThrow(QObject* parent);
     // Null when the module cannot be loaded.
     [[nodiscard]] static ConnectivitySource* createConnectivitySource(QObject* parent);
     // False when the module cannot be loaded.
@@ -153,8 +151,6 @@ public:
 
     // Throws, with HttpAccesses::errorText(), when the module cannot be loaded.
     [[nodiscard]] HttpAccess& get();
-    // Null until get() made it.
-    [[nodiscard]] HttpAccess* made() const { return m_access; }
 
 private:
     QObject* m_parent;

@@ -524,9 +524,8 @@ QCoro::Task<HttpResponse> DioClient::send(const HttpRequest& request)
             DioExceptionType::unknown, request, std::nullopt,
             QStringLiteral("Refused an address with a \".\" or \"..\" path segment"));
     }
-    HttpOutgoing wire{.url = target, .method = request.method};
     // The body goes with the method, whatever the method: the client sends every request so.
-    wire.customVerb = true;
+    HttpOutgoing wire{.url = target, .method = request.method, .customVerb = true};
     if (request.json) {
         wire.body = QByteArray::fromStdString(request.json->dump());
         wire.headers.append(

@@ -85,7 +85,7 @@ bool QtHttpReply::isFinished() const
 
 QNetworkReply::NetworkError QtHttpReply::error() const
 {
-    return m_reply ? m_reply->error() : m_lastError;
+    return m_reply ? m_reply->error() : QNetworkReply::OperationCanceledError;
 }
 
 QString QtHttpReply::errorString() const
@@ -154,11 +154,9 @@ HttpReply* QtHttpAccess::send(const HttpOutgoing& request)
         QHttpMultiPart* body = formData(request.multipart);
         raw = m_network.sendCustomRequest(wire, request.method, body);
         body->setParent(raw);
-    } else if (request.customVerb) {
-        raw = m_network.sendCustomRequest(wire, request.method, request.body);
-    } else if (request.method == "GET") {
+    } else if (!request.customVerb && request.method == "GET") {
         raw = m_network.get(wire);
-    } else if (request.method == "POST") {
+    } else if (!request.customVerb && request.method == "POST") {
         raw = m_network.post(wire, request.body);
     } else {
         raw = m_network.sendCustomRequest(wire, request.method, request.body);

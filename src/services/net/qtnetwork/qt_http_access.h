@@ -35,9 +35,8 @@ Q_SIGNALS:
     void aboutToFinish();
 
 private:
+    // Null once the access below it is gone: the reply then reads as cancelled.
     QPointer<QNetworkReply> m_reply;
-    // What the reply answered once it is gone (deleted with its access).
-    QNetworkReply::NetworkError m_lastError = QNetworkReply::OperationCanceledError;
 };
 
 // Qt's network access manager behind HttpAccess.
